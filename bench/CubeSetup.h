@@ -62,7 +62,7 @@ void timeCubeBuilds(benchmark::State& state, double edge, bool voronoi, Build bu
 
         state.PauseTiming();
         nodes = lattice.nodeArray().size();
-        springs = lattice.stores().springs.size();
+        springs = lattice.springs().size();
         setup.reset();
         state.ResumeTiming();
     }

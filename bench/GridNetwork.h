@@ -41,7 +41,7 @@ struct GridNetwork {
         for (int i = 0; i < side; ++i)
             for (int j = 0; j < side; ++j) {
                 auto* spring = new SpringML;
-                lattice->stores().springs.push_back(spring);
+                lattice->springs().push_back(spring);
                 auto* joint = new FJoint(network->nextFJointSeq());
                 joint->setSpring(spring);
                 spring->setFluidElement(joint);

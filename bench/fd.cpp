@@ -43,6 +43,7 @@
 #include "core/SpringStore.h"
 #include "fluid/Clust.h"
 #include "mechanics/CrackConnectivity.h"
+#include "mechanics/ForceDisplacement.h"
 #include "mechanics/SpringForceWorkers.h"
 #include "mechanics/SpringGather.h"
 
@@ -81,7 +82,7 @@ struct ForceModel {
         global.material(0).bulkModulus() = 1e10;
         global.material(0).fractureToughness = 1e30;
         if (kind == Lattices::broken || kind == Lattices::brokenOnPaths) {
-            SpringList& springs = lattice->stores().springs;
+            SpringList& springs = lattice->springs();
             for (size_t k = 0; k < springs.size(); k += 5)
                 springs[k]->setBrokenState(1);
         }
@@ -124,10 +125,10 @@ void timeForcePass(benchmark::State& state, Lattices kind) {
         benchmark::ClobberMemory();
         // The node phase the law of motion would take, untimed.
         state.PauseTiming();
-        m.lattice->stores().gather.completeDue(m.lattice->nodeArray(), morvel::ThreadPool::global_);
+        m.lattice->forcePass().gather().completeDue(m.lattice->nodeArray(), morvel::ThreadPool::global_);
         state.ResumeTiming();
     }
-    const int64_t springs = int64_t(m.lattice->stores().springs.size());
+    const int64_t springs = int64_t(m.lattice->springs().size());
     // The hot record read, its load written back (dense arrays: no partial
     // lines) and the spring's pointer.
     const double springBytes = double(sizeof(SpringStore::Link) + 2 * sizeof(SpringStore::Load) + sizeof(SpringML*));
@@ -181,7 +182,7 @@ void crackPathsInSpringOrder(benchmark::State& state) {
         CrackConnectivity::beforeForcePass(*m.lattice, settings, false, -1, held);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->stores().springs.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->springs().size()));
 }
 
 // The paths set back to their starts at every 64th node before each pass
@@ -203,7 +204,7 @@ void crackPathsFromTheWells(benchmark::State& state) {
         CrackConnectivity::beforeForcePass(*m.lattice, settings, false, -1, held);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->stores().springs.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->springs().size()));
 }
 
 } // namespace

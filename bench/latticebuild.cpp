@@ -85,7 +85,7 @@ void BM_ModelInitialisation(benchmark::State& state) {
         state.PauseTiming();
         if (!failure.isEmpty()) state.SkipWithError(failure.toStdString().c_str());
         nodes = global->L()->nodeArray().size();
-        springs = global->L()->stores().springs.size();
+        springs = global->L()->springs().size();
         global.reset();
         state.ResumeTiming();
     }

@@ -146,7 +146,7 @@ void BM_SplitCycle(benchmark::State& state) {
     state.counters["comm share"] = cycle > 0.0 ? comm / cycle : 0.0;
     state.counters["steps"] = double(steps);
     state.counters["processes"] = double(size);
-    state.counters["rank 0 springs"] = double(global.L()->stores().springs.size());
+    state.counters["rank 0 springs"] = double(global.L()->springs().size());
     scope.facade.reset();
 }
 // A fixed count: every rank must cycle alike (the cycle is collective).

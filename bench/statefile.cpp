@@ -79,7 +79,7 @@ SpringCube& cubeOf(benchmark::State& state) {
 }
 
 void countSection(benchmark::State& state, const SpringCube& c) {
-    const int64_t springs = int64_t(c.setup.global->L()->stores().springs.size());
+    const int64_t springs = int64_t(c.setup.global->L()->springs().size());
     state.counters["springs"] = double(springs);
     state.counters["MB"] = double(c.section.size()) / 1e6;
     state.SetItemsProcessed(int64_t(state.iterations()) * springs);
@@ -104,7 +104,7 @@ void BM_SpringSectionWriteRecordByRecord(benchmark::State& state) {
         CountingSink sink;
         std::ostream out(&sink);
         Archive ar(nullptr, &out, true, true, false);
-        for (const SpringML* spring : c.lattice().stores().springs) {
+        for (const SpringML* spring : c.lattice().springs()) {
             const QByteArray record = spring->packState(true, spring->end1(), spring->end2());
             ar.archiveBytes(const_cast<char*>(record.data()), record.size());
         }

@@ -131,7 +131,7 @@ void runMechanicalStep(benchmark::State& state, int tiles) {
     const bool tiled = plan.tiledSteps() - tiledBefore == int64_t(state.iterations());
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(nodes));
     state.counters["nodes"] = nodes;
-    state.counters["springs"] = double(m.lattice->stores().springs.size());
+    state.counters["springs"] = double(m.lattice->springs().size());
     state.counters["bytes_per_node_after_generation"] = m.bytesPerNode;
     // All of them after the spring phase in the two passes.
     state.counters["nodes_moved_after_region"] = tiled ? double(plan.nodesLeft()) / nodes : 1.0;
@@ -152,7 +152,7 @@ void forcePass(benchmark::State& state) {
         m.lattice->motion().lawOfMotion(*m.lattice, global);
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->stores().springs.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->springs().size()));
 }
 
 void lawOfMotionFromSlots(benchmark::State& state) {
@@ -167,7 +167,7 @@ void lawOfMotionFromSlots(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     const double nodes = double(m.lattice->nodeArray().size());
-    const double entriesPerNode = 2.0 * double(m.lattice->stores().springs.size()) / nodes;
+    const double entriesPerNode = 2.0 * double(m.lattice->springs().size()) / nodes;
     const double read = double(sizeof(NodeStore::State) + 2 * sizeof(uint8_t) + sizeof(NodeStore::Motion) +
                                sizeof(NodeStore::Travel) + sizeof(int64_t)) +
                         entriesPerNode * double(sizeof(uint32_t));
@@ -244,7 +244,7 @@ std::string takeLammpsData(int& argc, char** argv) {
 int writeLammpsData(const std::string& path) {
     StepModel& m = model();
     const auto& nodes = m.lattice->nodeArray();
-    const auto& springs = m.lattice->stores().springs;
+    const auto& springs = m.lattice->springs();
     std::FILE* out = std::fopen(path.c_str(), "w");
     if (!out) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());

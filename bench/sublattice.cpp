@@ -64,8 +64,8 @@ struct SubLatticeModel {
         if (zones == 0) return;
 
         auto* springs = new SpringBucket;
-        lattice->stores().springCells.reset(springs);
-        springs->fill(lattice->stores().springs, *lattice->stores().nodeCells.get(), lattice->nodeArray(),
+        lattice->springCellsSlot().reset(springs);
+        springs->fill(lattice->springs(), *lattice->nodeCells(), lattice->nodeArray(),
                       global.resolution() * global.springModel().springSearchFactor, false, lattice->runControl());
         ModelData& model = setup.model;
         model.material = "rock";
@@ -107,10 +107,10 @@ void iteration(benchmark::State& state, SubLatticeModel& m) {
         }
         benchmark::ClobberMemory();
     }
-    const int64_t mainItems = int64_t(m.lattice->nodeArray().size() + m.lattice->stores().springs.size());
+    const int64_t mainItems = int64_t(m.lattice->nodeArray().size() + m.lattice->springs().size());
     state.SetItemsProcessed(int64_t(state.iterations()) * (mainItems + m.subNodes + m.subSprings));
     state.counters["nodes"] = double(m.lattice->nodeArray().size());
-    state.counters["springs"] = double(m.lattice->stores().springs.size());
+    state.counters["springs"] = double(m.lattice->springs().size());
     state.counters["sub_nodes"] = double(m.subNodes);
     state.counters["sub_springs"] = double(m.subSprings);
 }

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } catch (const Exception&) {
         }
         // The springs must not keep joints that go with the network.
-        for (SpringML* spring : model->lattice->stores().springs)
+        for (SpringML* spring : model->lattice->springs())
             spring->setFluidElement(nullptr);
     });
     return 0;

@@ -121,8 +121,6 @@ LAYERS = [
 # number of includes it covers, reason); shell patterns over paths from the
 # repository root.
 EXCEPTIONS = [
-    ("lattice/assembly/LatticeStores.h", "lattice/mechanics/*.h", 2,
-     "the lattice's stores hold the gather and incidence arrays of the step by value"),
 ]
 
 # Include directories a file sees, in the compiler's search order, by the

@@ -34,7 +34,7 @@ void ResetLatticeLauncher::refreshForm(morvellattice::Kernel& kernel, const Rese
     if (kernel.getGlobal()) {
         const bool allow = kernel.allowApertureChange();
         if (InputFormAccess::setChecked(inputForm, "allowApertureChangeCbx", allow))
-            InputFormAccess::call(inputForm, "on_allowApertureChangeCbx_toggled", allow);
+            InputFormAccess::call(inputForm, "applyAllowApertureChange", allow);
     }
     if (options.resetGridEdge) InputFormAccess::setValue(inputForm, "latticeGridEdgeDsb", options.gridEdge);
     if (options.relaxationGridFactorActive)

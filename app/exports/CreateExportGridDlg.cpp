@@ -12,6 +12,10 @@ CreateExportGridDlg::CreateExportGridDlg(QWidget* mainWindow, QString* lastFolde
                                          QWidget* parent)
     : ExportDialogFrame(mainWindow, lastFolder, model, parent), ui_(std::make_unique<Ui::CreateExportGridDlg>()) {
     ui_->setupUi(this);
+    connect(ui_->browseBt, &QPushButton::clicked, this, &CreateExportGridDlg::chooseFile);
+    connect(ui_->createtBt, &QPushButton::clicked, this, &CreateExportGridDlg::createGrid);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &CreateExportGridDlg::cancel);
+    connect(ui_->cancelExportBt, &QPushButton::clicked, this, &CreateExportGridDlg::cancelRunningExport);
     setUpFrame({ui_->filenameEdt, ui_->resultsEdt, ui_->statusPb, ui_->createtBt, ui_->cancelExportBt, ui_->cancelBt});
     if (!model) return;
     if (model->useFieldUnits) {
@@ -30,11 +34,11 @@ CreateExportGridDlg::CreateExportGridDlg(QWidget* mainWindow, QString* lastFolde
 
 CreateExportGridDlg::~CreateExportGridDlg() = default;
 
-void CreateExportGridDlg::on_browseBt_clicked() {
+void CreateExportGridDlg::chooseFile() {
     browseOutput(QStringLiteral("Create Grid File"), QStringLiteral("Grid file: (*.cor *.t3grid *.dat);;All (*.*)"));
 }
 
-void CreateExportGridDlg::on_createtBt_clicked() {
+void CreateExportGridDlg::createGrid() {
     const auto checks = [this] {
         if (ui_->edgeDsb->value() == 0.0)
             return refuse(ui_->edgeDsb, QStringLiteral("Please valid positive value for 'Edge'"));
@@ -64,6 +68,6 @@ void CreateExportGridDlg::on_createtBt_clicked() {
     exportWith(checks, run, QStringLiteral("Error creating grid file"), true);
 }
 
-void CreateExportGridDlg::on_cancelBt_clicked() { reject(); }
+void CreateExportGridDlg::cancel() { reject(); }
 
-void CreateExportGridDlg::on_cancelExportBt_clicked(bool) { cancelExport(); }
+void CreateExportGridDlg::cancelRunningExport(bool) { cancelExport(); }

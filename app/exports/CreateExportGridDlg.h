@@ -23,10 +23,10 @@ public:
     ~CreateExportGridDlg() override;
 
 private slots:
-    void on_browseBt_clicked();
-    void on_createtBt_clicked();
-    void on_cancelBt_clicked();
-    void on_cancelExportBt_clicked(bool);
+    void chooseFile();
+    void createGrid();
+    void cancel();
+    void cancelRunningExport(bool);
 
 private:
     std::unique_ptr<Ui::CreateExportGridDlg> ui_;

@@ -36,12 +36,12 @@ void ExportDialogFrame::setUpFrame(const Widgets& widgets) {
     widgets_.progress->setMaximum(0);
     widgets_.progress->setValue(0);
     if (Kernel* kernel = Kernel::me_) {
-        connect(kernel, &Kernel::updateStatus, this, &ExportDialogFrame::on_updateStatus_emitted);
-        connect(kernel, &Kernel::resetProgressBar, this, &ExportDialogFrame::on_resetProgressBar_emitted);
+        connect(kernel, &Kernel::updateStatus, this, &ExportDialogFrame::showStatus);
+        connect(kernel, &Kernel::resetProgressBar, this, &ExportDialogFrame::resetProgress);
     }
 }
 
-void ExportDialogFrame::on_updateStatus_emitted(const QString& msg, int perc) {
+void ExportDialogFrame::showStatus(const QString& msg, int perc) {
     if (!msg.isEmpty()) {
         QString text = widgets_.results->toPlainText();
         if (!text.isEmpty()) text += QLatin1Char('\n');
@@ -50,7 +50,7 @@ void ExportDialogFrame::on_updateStatus_emitted(const QString& msg, int perc) {
     widgets_.progress->setValue(perc);
 }
 
-void ExportDialogFrame::on_resetProgressBar_emitted(int n) {
+void ExportDialogFrame::resetProgress(int n) {
     widgets_.progress->setMaximum(n);
     widgets_.progress->setValue(0);
 }

@@ -38,9 +38,9 @@ public:
     // Receivers of the kernel's signals (connected by the constructor).
     // A non-empty msg becomes the next line of the results; perc is the
     // progress bar's value either way.
-    void on_updateStatus_emitted(const QString& msg, int perc);
+    void showStatus(const QString& msg, int perc);
     // The progress bar runs from 0 to n.
-    void on_resetProgressBar_emitted(int n);
+    void resetProgress(int n);
 
 protected:
     // The frame's widgets of one form.

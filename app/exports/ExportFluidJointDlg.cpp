@@ -13,6 +13,12 @@ ExportFluidJointDlg::ExportFluidJointDlg(QWidget* mainWindow, QString* lastFolde
                                          QWidget* parent)
     : ExportDialogFrame(mainWindow, lastFolder, model, parent), ui_(std::make_unique<Ui::ExportFluidJointDlg>()) {
     ui_->setupUi(this);
+    connect(ui_->browseBt, &QPushButton::clicked, this, &ExportFluidJointDlg::chooseFile);
+    connect(ui_->exportBt, &QPushButton::clicked, this, &ExportFluidJointDlg::exportFile);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &ExportFluidJointDlg::cancel);
+    connect(ui_->cancelExportBt, &QPushButton::clicked, this, &ExportFluidJointDlg::cancelRunningExport);
+    connect(ui_->formatCSVBt, &QRadioButton::clicked, this, &ExportFluidJointDlg::chooseCsvFormat);
+    connect(ui_->fracmanFormatBt, &QRadioButton::clicked, this, &ExportFluidJointDlg::chooseFracmanFormat);
     setUpFrame({ui_->filenameEdt, ui_->resultsEdt, ui_->statusPb, ui_->exportBt, ui_->cancelExportBt, ui_->cancelBt});
     if (const QWidget* form = inputForm()) {
         const bool fieldUnits = InputFormAccess::checked(form, "useFieldUnitsChk");
@@ -21,25 +27,25 @@ ExportFluidJointDlg::ExportFluidJointDlg(QWidget* mainWindow, QString* lastFolde
                                                  : QStringLiteral("Filter by crack creation simulation time (secs)"));
     }
     ui_->formatCSVBt->setChecked(true);
-    on_formatCSVBt_clicked(true);
+    chooseCsvFormat(true);
 }
 
 ExportFluidJointDlg::~ExportFluidJointDlg() = default;
 
-void ExportFluidJointDlg::on_formatCSVBt_clicked(bool on) {
+void ExportFluidJointDlg::chooseCsvFormat(bool on) {
     ui_->usesGlobalCoordinatesCbx->setEnabled(!on);
     ui_->filterByTimeGb->setEnabled(on);
     ui_->apetureCapGb->setEnabled(on);
 }
 
-void ExportFluidJointDlg::on_fracmanFormatBt_clicked(bool on) { on_formatCSVBt_clicked(!on); }
+void ExportFluidJointDlg::chooseFracmanFormat(bool on) { chooseCsvFormat(!on); }
 
-void ExportFluidJointDlg::on_browseBt_clicked() {
+void ExportFluidJointDlg::chooseFile() {
     browseOutput(QStringLiteral("Save As"), ui_->fracmanFormatBt->isChecked() ? QStringLiteral("FRACMAN (*.fab)")
                                                                               : QStringLiteral("Dravo v4.0 (*.csv)"));
 }
 
-void ExportFluidJointDlg::on_exportBt_clicked() {
+void ExportFluidJointDlg::exportFile() {
     const auto checks = [this] {
         // in both formats, the time filter enabled or not
         if (ui_->filterFinalTimeDsb->value() < ui_->filterInitialTimeDsb->value())
@@ -64,6 +70,6 @@ void ExportFluidJointDlg::on_exportBt_clicked() {
     exportWith(checks, run, QStringLiteral("Error exporting pre-existing joints"));
 }
 
-void ExportFluidJointDlg::on_cancelBt_clicked() { reject(); }
+void ExportFluidJointDlg::cancel() { reject(); }
 
-void ExportFluidJointDlg::on_cancelExportBt_clicked(bool) { cancelExport(); }
+void ExportFluidJointDlg::cancelRunningExport(bool) { cancelExport(); }

@@ -22,12 +22,12 @@ public:
     ~ExportFluidJointDlg() override;
 
 private slots:
-    void on_browseBt_clicked();
-    void on_exportBt_clicked();
-    void on_cancelBt_clicked();
-    void on_cancelExportBt_clicked(bool);
-    void on_formatCSVBt_clicked(bool on);
-    void on_fracmanFormatBt_clicked(bool on);
+    void chooseFile();
+    void exportFile();
+    void cancel();
+    void cancelRunningExport(bool);
+    void chooseCsvFormat(bool on);
+    void chooseFracmanFormat(bool on);
 
 private:
     std::unique_ptr<Ui::ExportFluidJointDlg> ui_;

@@ -11,6 +11,11 @@ ExportFracmanDlg::ExportFracmanDlg(QWidget* mainWindow, QString* lastFolder, mor
                                    QWidget* parent)
     : ExportDialogFrame(mainWindow, lastFolder, model, parent), ui_(std::make_unique<Ui::ExportFracmanDlg>()) {
     ui_->setupUi(this);
+    connect(ui_->browseBt, &QPushButton::clicked, this, &ExportFracmanDlg::chooseFile);
+    connect(ui_->exportBt, &QPushButton::clicked, this, &ExportFracmanDlg::exportFile);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &ExportFracmanDlg::cancel);
+    connect(ui_->cancelExportBt, &QPushButton::clicked, this, &ExportFracmanDlg::cancelRunningExport);
+    connect(ui_->subGridActiveChk, &QCheckBox::clicked, this, &ExportFracmanDlg::applySubGridActive);
     followInputForm(ui_->apetureCapGb, ui_->subGridActiveChk, ui_->connectivityThresholdLbl,
                     ui_->connectivityThresholdDsb);
     setUpFrame({ui_->filenameEdt, ui_->resultsEdt, ui_->statusPb, ui_->exportBt, ui_->cancelExportBt, ui_->cancelBt});
@@ -18,16 +23,14 @@ ExportFracmanDlg::ExportFracmanDlg(QWidget* mainWindow, QString* lastFolder, mor
 
 ExportFracmanDlg::~ExportFracmanDlg() = default;
 
-void ExportFracmanDlg::on_subGridActiveChk_clicked(bool on) {
+void ExportFracmanDlg::applySubGridActive(bool on) {
     ui_->connectivityThresholdLbl->setEnabled(on);
     ui_->connectivityThresholdDsb->setEnabled(on);
 }
 
-void ExportFracmanDlg::on_browseBt_clicked() {
-    browseOutput(QStringLiteral("Save As"), QStringLiteral("FRACMAN (*.fab)"));
-}
+void ExportFracmanDlg::chooseFile() { browseOutput(QStringLiteral("Save As"), QStringLiteral("FRACMAN (*.fab)")); }
 
-void ExportFracmanDlg::on_exportBt_clicked() {
+void ExportFracmanDlg::exportFile() {
     exportWith([] { return true; },
                [this] {
                    morvellattice::FracmanMicrocrackSettings settings;
@@ -44,6 +47,6 @@ void ExportFracmanDlg::on_exportBt_clicked() {
                QStringLiteral("Error exporting microcracks"));
 }
 
-void ExportFracmanDlg::on_cancelBt_clicked() { reject(); }
+void ExportFracmanDlg::cancel() { reject(); }
 
-void ExportFracmanDlg::on_cancelExportBt_clicked(bool) { cancelExport(); }
+void ExportFracmanDlg::cancelRunningExport(bool) { cancelExport(); }

@@ -21,11 +21,11 @@ public:
     ~ExportFracmanDlg() override;
 
 private slots:
-    void on_browseBt_clicked();
-    void on_exportBt_clicked();
-    void on_cancelBt_clicked();
-    void on_cancelExportBt_clicked(bool);
-    void on_subGridActiveChk_clicked(bool on);
+    void chooseFile();
+    void exportFile();
+    void cancel();
+    void cancelRunningExport(bool);
+    void applySubGridActive(bool on);
 
 private:
     std::unique_ptr<Ui::ExportFracmanDlg> ui_;

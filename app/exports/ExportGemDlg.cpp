@@ -11,7 +11,10 @@ using morvellattice::Kernel;
 ExportGemDlg::ExportGemDlg(QWidget* mainWindow, QString* lastFolder, morvellattice::ModelData* model, QWidget* parent)
     : ExportDialogFrame(mainWindow, lastFolder, model, parent), ui_(std::make_unique<Ui::ExportGemDlg>()) {
     ui_->setupUi(this);
-    connect(ui_->browseGemFileBt, &QPushButton::clicked, this, &ExportGemDlg::on_browseBt_clicked);
+    connect(ui_->createtBt, &QPushButton::clicked, this, &ExportGemDlg::createGrid);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &ExportGemDlg::cancel);
+    connect(ui_->cancelExportBt, &QPushButton::clicked, this, &ExportGemDlg::cancelRunningExport);
+    connect(ui_->browseGemFileBt, &QPushButton::clicked, this, &ExportGemDlg::chooseFile);
     if (model && model->useFieldUnits) ui_->gridPropertiesGb->setTitle(QStringLiteral("Grid Properties (ft)"));
     setUpFrame(
         {ui_->gemFilenameEdt, ui_->resultsEdt, ui_->statusPb, ui_->createtBt, ui_->cancelExportBt, ui_->cancelBt});
@@ -19,11 +22,11 @@ ExportGemDlg::ExportGemDlg(QWidget* mainWindow, QString* lastFolder, morvellatti
 
 ExportGemDlg::~ExportGemDlg() = default;
 
-void ExportGemDlg::on_browseBt_clicked() {
+void ExportGemDlg::chooseFile() {
     browseOutput(QStringLiteral("Create Grid File"), QStringLiteral("Grid file: (*.cor *.t3grid *.dat);;All (*.*)"));
 }
 
-void ExportGemDlg::on_createtBt_clicked() {
+void ExportGemDlg::createGrid() {
     const auto checks = [this] {
         if (ui_->edgeGemFileDsb->value() == 0.0)
             return refuse(ui_->edgeGemFileDsb, QStringLiteral("Please valid positive value for 'Edge'"));
@@ -45,6 +48,6 @@ void ExportGemDlg::on_createtBt_clicked() {
     exportWith(checks, run, QStringLiteral("Error creating grid file"), true);
 }
 
-void ExportGemDlg::on_cancelBt_clicked() { reject(); }
+void ExportGemDlg::cancel() { reject(); }
 
-void ExportGemDlg::on_cancelExportBt_clicked(bool) { cancelExport(); }
+void ExportGemDlg::cancelRunningExport(bool) { cancelExport(); }

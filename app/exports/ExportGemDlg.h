@@ -22,12 +22,12 @@ public:
     ~ExportGemDlg() override;
 
     // The browse of browseGemFileBt (connected by the constructor).
-    void on_browseBt_clicked();
+    void chooseFile();
 
 private slots:
-    void on_createtBt_clicked();
-    void on_cancelBt_clicked();
-    void on_cancelExportBt_clicked(bool);
+    void createGrid();
+    void cancel();
+    void cancelRunningExport(bool);
 
 private:
     std::unique_ptr<Ui::ExportGemDlg> ui_;

@@ -14,6 +14,10 @@ ExportHistoryDlg::ExportHistoryDlg(QWidget* mainWindow, QString* lastFolder, mor
                                    QWidget* parent)
     : ExportDialogFrame(mainWindow, lastFolder, model, parent), ui_(std::make_unique<Ui::ExportHistoryDlg>()) {
     ui_->setupUi(this);
+    connect(ui_->browseBt, &QPushButton::clicked, this, &ExportHistoryDlg::chooseFile);
+    connect(ui_->exportBt, &QPushButton::clicked, this, &ExportHistoryDlg::exportFile);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &ExportHistoryDlg::cancel);
+    connect(ui_->cancelExportBt, &QPushButton::clicked, this, &ExportHistoryDlg::cancelRunningExport);
     setUpFrame({ui_->filenameEdt, ui_->resultsEdt, ui_->statusPb, ui_->exportBt, ui_->cancelExportBt, ui_->cancelBt});
     // every named entry of the boreholes' stage schedules, in model order,
     // with its start time
@@ -32,11 +36,9 @@ ExportHistoryDlg::ExportHistoryDlg(QWidget* mainWindow, QString* lastFolder, mor
 
 ExportHistoryDlg::~ExportHistoryDlg() = default;
 
-void ExportHistoryDlg::on_browseBt_clicked() {
-    browseOutput(QStringLiteral("Save As"), QStringLiteral("Dravo v4.0 (*.csv)"));
-}
+void ExportHistoryDlg::chooseFile() { browseOutput(QStringLiteral("Save As"), QStringLiteral("Dravo v4.0 (*.csv)")); }
 
-void ExportHistoryDlg::on_exportBt_clicked() {
+void ExportHistoryDlg::exportFile() {
     exportWith([] { return true; },
                [this] {
                    const QByteArray file = ui_->filenameEdt->text().toUtf8();
@@ -48,6 +50,6 @@ void ExportHistoryDlg::on_exportBt_clicked() {
                QStringLiteral("Error exporting history data"));
 }
 
-void ExportHistoryDlg::on_cancelBt_clicked() { reject(); }
+void ExportHistoryDlg::cancel() { reject(); }
 
-void ExportHistoryDlg::on_cancelExportBt_clicked(bool) { cancelExport(); }
+void ExportHistoryDlg::cancelRunningExport(bool) { cancelExport(); }

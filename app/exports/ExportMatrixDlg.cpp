@@ -12,29 +12,33 @@ ExportMatrixDlg::ExportMatrixDlg(QWidget* mainWindow, QString* lastFolder, morve
                                  QWidget* parent)
     : ExportDialogFrame(mainWindow, lastFolder, model, parent), ui_(std::make_unique<Ui::ExportMatrixDlg>()) {
     ui_->setupUi(this);
+    connect(ui_->browseBt, &QPushButton::clicked, this, &ExportMatrixDlg::chooseFile);
+    connect(ui_->exportBt, &QPushButton::clicked, this, &ExportMatrixDlg::exportFile);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &ExportMatrixDlg::cancel);
+    connect(ui_->cancelExportBt, &QPushButton::clicked, this, &ExportMatrixDlg::cancelRunningExport);
+    connect(ui_->browseGridBt, &QPushButton::clicked, this, &ExportMatrixDlg::chooseGridFile);
+    connect(ui_->usesExportGridCbx, &QCheckBox::clicked, this, &ExportMatrixDlg::applyUsesExportGrid);
     setUpFrame({ui_->filenameEdt, ui_->resultsEdt, ui_->statusPb, ui_->exportBt, ui_->cancelExportBt, ui_->cancelBt});
     ui_->usesExportGridCbx->setChecked(true);
-    on_usesExportGridCbx_clicked(true);
+    applyUsesExportGrid(true);
 }
 
 ExportMatrixDlg::~ExportMatrixDlg() = default;
 
-void ExportMatrixDlg::on_usesExportGridCbx_clicked(bool on) {
+void ExportMatrixDlg::applyUsesExportGrid(bool on) {
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->filenameGridEdt, ui_->translationGb, ui_->usesFieldUnitsCbx,
                                                       ui_->rotatationAngleLb, ui_->rotatationAngleDsb})
         w->setEnabled(on);
 }
 
-void ExportMatrixDlg::on_browseBt_clicked() {
-    browseOutput(QStringLiteral("Save As"), QStringLiteral("Dravo v4.0 (*.csv)"));
-}
+void ExportMatrixDlg::chooseFile() { browseOutput(QStringLiteral("Save As"), QStringLiteral("Dravo v4.0 (*.csv)")); }
 
-void ExportMatrixDlg::on_browseGridBt_clicked() {
+void ExportMatrixDlg::chooseGridFile() {
     const QString name = browseExportGrid();
     if (!name.isEmpty()) ui_->filenameGridEdt->setText(name);
 }
 
-void ExportMatrixDlg::on_exportBt_clicked() {
+void ExportMatrixDlg::exportFile() {
     exportWith([this] { return checkExportGrid(ui_->usesExportGridCbx->isChecked(), ui_->filenameGridEdt); },
                [this] {
                    Kernel* k = Kernel::me_;
@@ -54,6 +58,6 @@ void ExportMatrixDlg::on_exportBt_clicked() {
                QStringLiteral("Error exporting matrix"));
 }
 
-void ExportMatrixDlg::on_cancelBt_clicked() { reject(); }
+void ExportMatrixDlg::cancel() { reject(); }
 
-void ExportMatrixDlg::on_cancelExportBt_clicked(bool) { cancelExport(); }
+void ExportMatrixDlg::cancelRunningExport(bool) { cancelExport(); }

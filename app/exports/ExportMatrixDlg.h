@@ -21,12 +21,12 @@ public:
     ~ExportMatrixDlg() override;
 
 private slots:
-    void on_browseBt_clicked();
-    void on_exportBt_clicked();
-    void on_cancelBt_clicked();
-    void on_cancelExportBt_clicked(bool);
-    void on_browseGridBt_clicked();
-    void on_usesExportGridCbx_clicked(bool on);
+    void chooseFile();
+    void exportFile();
+    void cancel();
+    void cancelRunningExport(bool);
+    void chooseGridFile();
+    void applyUsesExportGrid(bool on);
 
 private:
     std::unique_ptr<Ui::ExportMatrixDlg> ui_;

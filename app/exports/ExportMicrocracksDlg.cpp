@@ -13,17 +13,24 @@ ExportMicrocracksDlg::ExportMicrocracksDlg(QWidget* mainWindow, QString* lastFol
                                            QWidget* parent)
     : ExportDialogFrame(mainWindow, lastFolder, model, parent), ui_(std::make_unique<Ui::ExportMicrocracksDlg>()) {
     ui_->setupUi(this);
+    connect(ui_->browseBt, &QPushButton::clicked, this, &ExportMicrocracksDlg::chooseFile);
+    connect(ui_->exportBt, &QPushButton::clicked, this, &ExportMicrocracksDlg::exportFile);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &ExportMicrocracksDlg::cancel);
+    connect(ui_->cancelExportBt, &QPushButton::clicked, this, &ExportMicrocracksDlg::cancelRunningExport);
+    connect(ui_->browseGridBt, &QPushButton::clicked, this, &ExportMicrocracksDlg::chooseGridFile);
+    connect(ui_->usesExportGridCbx, &QCheckBox::clicked, this, &ExportMicrocracksDlg::applyUsesExportGrid);
+    connect(ui_->subGridActiveChk, &QCheckBox::clicked, this, &ExportMicrocracksDlg::applySubGridActive);
     followInputForm(ui_->apetureCapGb, ui_->subGridActiveChk, ui_->connectivityThresholdLbl,
                     ui_->connectivityThresholdDsb);
     // opens on one row per microcrack
     ui_->usesExportGridCbx->setChecked(false);
-    on_usesExportGridCbx_clicked(false);
+    applyUsesExportGrid(false);
     setUpFrame({ui_->filenameEdt, ui_->resultsEdt, ui_->statusPb, ui_->exportBt, ui_->cancelExportBt, ui_->cancelBt});
 }
 
 ExportMicrocracksDlg::~ExportMicrocracksDlg() = default;
 
-void ExportMicrocracksDlg::on_usesExportGridCbx_clicked(bool on) {
+void ExportMicrocracksDlg::applyUsesExportGrid(bool on) {
     for (QWidget* w : std::initializer_list<QWidget*>{
              ui_->filenameGridEdt, ui_->translationGb, ui_->usesFieldUnitsCbx, ui_->rotatationAngleLb,
              ui_->rotatationAngleDsb, ui_->includeNaturalFracturesCbx, ui_->includeOpenFracturesCbx, ui_->formatGb})
@@ -32,21 +39,21 @@ void ExportMicrocracksDlg::on_usesExportGridCbx_clicked(bool on) {
     ui_->useQuotesInTextChk->setEnabled(!on);
 }
 
-void ExportMicrocracksDlg::on_subGridActiveChk_clicked(bool on) {
+void ExportMicrocracksDlg::applySubGridActive(bool on) {
     ui_->connectivityThresholdLbl->setEnabled(on);
     ui_->connectivityThresholdDsb->setEnabled(on);
 }
 
-void ExportMicrocracksDlg::on_browseBt_clicked() {
+void ExportMicrocracksDlg::chooseFile() {
     browseOutput(QStringLiteral("Save As"), QStringLiteral("Dravo v4.0 (*.csv)"));
 }
 
-void ExportMicrocracksDlg::on_browseGridBt_clicked() {
+void ExportMicrocracksDlg::chooseGridFile() {
     const QString name = browseExportGrid();
     if (!name.isEmpty()) ui_->filenameGridEdt->setText(name);
 }
 
-void ExportMicrocracksDlg::on_exportBt_clicked() {
+void ExportMicrocracksDlg::exportFile() {
     const auto checks = [this] { return checkExportGrid(ui_->usesExportGridCbx->isChecked(), ui_->filenameGridEdt); };
     const auto run = [this] {
         Kernel* k = Kernel::me_;
@@ -89,6 +96,6 @@ void ExportMicrocracksDlg::on_exportBt_clicked() {
     exportWith(checks, run, QStringLiteral("Error exporting microcracks"));
 }
 
-void ExportMicrocracksDlg::on_cancelBt_clicked() { reject(); }
+void ExportMicrocracksDlg::cancel() { reject(); }
 
-void ExportMicrocracksDlg::on_cancelExportBt_clicked(bool) { cancelExport(); }
+void ExportMicrocracksDlg::cancelRunningExport(bool) { cancelExport(); }

@@ -23,13 +23,13 @@ public:
     ~ExportMicrocracksDlg() override;
 
 private slots:
-    void on_browseBt_clicked();
-    void on_exportBt_clicked();
-    void on_cancelBt_clicked();
-    void on_cancelExportBt_clicked(bool);
-    void on_browseGridBt_clicked();
-    void on_usesExportGridCbx_clicked(bool on);
-    void on_subGridActiveChk_clicked(bool on);
+    void chooseFile();
+    void exportFile();
+    void cancel();
+    void cancelRunningExport(bool);
+    void chooseGridFile();
+    void applyUsesExportGrid(bool on);
+    void applySubGridActive(bool on);
 
 private:
     std::unique_ptr<Ui::ExportMicrocracksDlg> ui_;

@@ -10,16 +10,20 @@ ExportMicroseismicityDlg::ExportMicroseismicityDlg(QWidget* mainWindow, QString*
                                                    morvellattice::ModelData* model, QWidget* parent)
     : ExportDialogFrame(mainWindow, lastFolder, model, parent), ui_(std::make_unique<Ui::ExportMicroseismicityDlg>()) {
     ui_->setupUi(this);
+    connect(ui_->browseBt, &QPushButton::clicked, this, &ExportMicroseismicityDlg::chooseFile);
+    connect(ui_->exportBt, &QPushButton::clicked, this, &ExportMicroseismicityDlg::exportFile);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &ExportMicroseismicityDlg::cancel);
+    connect(ui_->cancelExportBt, &QPushButton::clicked, this, &ExportMicroseismicityDlg::cancelRunningExport);
     setUpFrame({ui_->filenameEdt, ui_->resultsEdt, ui_->statusPb, ui_->exportBt, ui_->cancelExportBt, ui_->cancelBt});
 }
 
 ExportMicroseismicityDlg::~ExportMicroseismicityDlg() = default;
 
-void ExportMicroseismicityDlg::on_browseBt_clicked() {
+void ExportMicroseismicityDlg::chooseFile() {
     browseOutput(QStringLiteral("Save As"), QStringLiteral("Dravo v4.0 (*.csv)"));
 }
 
-void ExportMicroseismicityDlg::on_exportBt_clicked() {
+void ExportMicroseismicityDlg::exportFile() {
     exportWith([] { return true; },
                [this] {
                    const QByteArray file = ui_->filenameEdt->text().toUtf8();
@@ -30,6 +34,6 @@ void ExportMicroseismicityDlg::on_exportBt_clicked() {
                QStringLiteral("Error exporting microseismicity events"));
 }
 
-void ExportMicroseismicityDlg::on_cancelBt_clicked() { reject(); }
+void ExportMicroseismicityDlg::cancel() { reject(); }
 
-void ExportMicroseismicityDlg::on_cancelExportBt_clicked(bool) { cancelExport(); }
+void ExportMicroseismicityDlg::cancelRunningExport(bool) { cancelExport(); }

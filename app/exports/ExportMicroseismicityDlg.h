@@ -20,10 +20,10 @@ public:
     ~ExportMicroseismicityDlg() override;
 
 private slots:
-    void on_browseBt_clicked();
-    void on_exportBt_clicked();
-    void on_cancelBt_clicked();
-    void on_cancelExportBt_clicked(bool);
+    void chooseFile();
+    void exportFile();
+    void cancel();
+    void cancelRunningExport(bool);
 
 private:
     std::unique_ptr<Ui::ExportMicroseismicityDlg> ui_;

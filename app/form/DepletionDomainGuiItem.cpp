@@ -6,6 +6,7 @@
 #include "model/ModelData.h"
 
 #include <QStandardItem>
+#include <QTableView>
 
 void DepletionSpecGuiItem::setupTable(QWidget* view) {
     if (fieldUnits)

@@ -6,6 +6,7 @@
 #include "model/ModelData.h"
 
 #include <QStandardItem>
+#include <QTableView>
 
 void HfBoreholeGuiItem::setupTable(QWidget* view) {
     headerLabels << QStringList{tr("name"), tr("Segments"), tr("Radius"), tr("Pressure"), tr("Injec Rate")};

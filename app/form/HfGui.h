@@ -1,11 +1,12 @@
 #pragma once
 // The model-input form: one widget that shows and edits the whole model
-// description in the tabs of HfGui.ui. The widgets are public (ui), as the
-// shell, the model manager and the dialogs read and set them directly.
+// description in the tabs of HfGui.ui. The generated form is private; other
+// classes reach a widget by its object name (InputFormAccess) or through
+// the narrow accessors below.
 //
 // Construction builds the form over the given model (not owned): the
-// designer set-up (which connects the on_<object>_<signal> slots by name),
-// number validators on the free-text fields, the eight table controllers,
+// designer set-up and the connections of its widgets' handlers, number
+// validators on the free-text fields, the eight table controllers,
 // the explicit connections, the first load of the model and the enabled
 // states that follow from it. hfGuiInstance points to the form from then on.
 //
@@ -17,8 +18,6 @@
 // value alone, so a value shown rounded, a name its list does not hold and
 // a default shown for an unset value reach the model unchanged.
 
-#include "ui_HfGui.h"
-
 #include "gorsk/Vector.h"
 
 #include <QHash>
@@ -28,8 +27,13 @@
 #include <QWidget>
 #include <array>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
+
+namespace Ui {
+class HfGuiClass;
+}
 
 class QComboBox;
 class QDoubleValidator;
@@ -57,13 +61,16 @@ public:
     HfGui(morvellattice::ModelData* model, QWidget* parent);
     ~HfGui() override;
 
-    Ui::HfGuiClass ui;
-
     morvellattice::ModelData* model() const { return model_; }
     // True while no lattice model exists (no kernel, or no model built).
     static bool noLatticeModel();
     bool isLoading() const { return loading_; }
-    double fluidTimeStepFactor() const { return ui.fluidTimeStepFactorDsb->value(); }
+    double fluidTimeStepFactor() const;
+    // Whether the flat-joint model box is ticked.
+    bool flatJointModelActive() const;
+    // The sub-lattice box enabled when allowed; a ticked box stays enabled
+    // so that it can always be unticked.
+    void allowSubGrid(bool allowed);
 
     SeamGuiItem* seamController() const { return seamItem_; }
     JointsetGuiItem* jointSetController() const { return jointSetItem_; }
@@ -126,7 +133,7 @@ public slots:
     void onCalibrationModeChanged(bool on);
     void onEnableSimulationVariables(bool on);
     void loadLabels(bool fieldUnits);
-    void on_fluidTimeStepFactorChanged(const double& factor);
+    void applyFluidTimeStepFactor(double factor);
     void onUpdateHFPage();
     void onUpdateJointPage();
     void onUpdateSeamPage();
@@ -161,91 +168,94 @@ public slots:
     // width, height); the widgets report the change.
     void setGeometry(const DVect3& referencePoint, const DVect3& size);
 
-    // Connected by name by the set-up.
-    void on_springModelCb_currentIndexChanged(const QString& name);
-    void on_rockMaterialCb_currentIndexChanged(const QString& name);
-    void on_useFieldUnitsChk_toggled(bool fieldUnits);
-    void on_stressRollerFarFieldBoundCkb_toggled(bool on);
-    void on_calibBendingTestChkBox_toggled(bool on);
-    void on_resolutionSpecAddBt_clicked();
-    void on_resolutionSpecDeleteBt_clicked();
-    void on_resolutionSpecCloneBt_clicked();
-    void on_resolutionSpecNestBt_clicked();
-    void on_resolutionAddPerfTunnelResBt_clicked();
-    // Only on the features tab: the joint-set page (0) or the seam page (1).
-    void on_featureAddBt_clicked();
-    void on_featureDeleteBt_clicked();
-    void on_featureCloneBt_clicked();
-    // Only on the features tab: a joint set at every cluster.
-    void on_createInitialCracksBt_clicked();
-    void on_depletionAddBt_clicked();
-    void on_depletionDeleteBt_clicked();
-    void on_depletionCloneBt_clicked();
-    void on_propImportConductivityVsStressTableBt_clicked();
-    void on_propImportVelVsConcentrationTableBt_clicked();
-    void on_propEraseConductivityVsStressTableBt_clicked();
-    void on_propEraseVelVsConcentrationTableBt_clicked();
-    void on_importWellTrajectoryBt_clicked();
-    void on_addWellTrajectoryBt_clicked();
-    void on_deleteWellTrajectoryBt_clicked();
-    void on_cloneWellTrajectoryBt_clicked();
-    void on_buildWellTrajectoryBt_clicked();
-    // Only on the hydraulic-fracturing tab; the initial-cracks button
-    // follows whether boreholes exist.
-    void on_clusterAddBt_clicked();
-    void on_clusterDeleteBt_clicked();
-    void on_clusterCloneBt_clicked();
-    void on_clusterImportBt_clicked();
-    void on_simSequenceAddBt_clicked();
-    void on_simSequenceDeleteBt_clicked();
-    void on_simSequenceCloneBt_clicked();
-    void on_simSequenceUpBt_clicked();
-    void on_simSequenceDownBt_clicked();
-    void on_historyAddBt_clicked();
-    void on_historyDeleteBt_clicked();
-    void on_historyCloneBt_clicked();
-    void on_tabWidgetFeatures_currentChanged(int index);
-    void on_baseFluidPropCb_currentIndexChanged(const QString& name);
-    void on_fluidResolutionDsb_valueChanged(double value);
-    void on_presGradFractureChk_toggled(bool on);
-    void on_presGradMatrixChk_toggled(bool on);
-    void on_gradientPressureChk_toggled(bool on);
-    void on_propEffectSlurryViscActiveChk_toggled(bool on);
-    void on_permFunctionStressChk_toggled(bool on);
-    void on_permFunctionConductivityCurveNameCb_currentIndexChanged(const QString& name);
-    void on_rockTempGradientChk_toggled(bool on);
-    void on_fluidGradientTempChk_toggled(bool on);
-    void on_thermalBCNCb_toggled(bool on);
-    void on_thermalBCSCb_toggled(bool on);
-    void on_thermalBCECb_toggled(bool on);
-    void on_thermalBCWCb_toggled(bool on);
-    void on_thermalBCUCb_toggled(bool on);
-    void on_thermalBCDCb_toggled(bool on);
-    void on_sinkActiveChk_toggled(bool on);
-    void on_sinkConstPressureRb_toggled(bool on);
-    void on_simSequenceBatchBt_clicked();
-    void on_histSaUseThisApertureCapChk_toggled(bool on);
-    void on_solutionSubstepActiveChk_toggled(bool on);
-    void on_fjModelActiveChk_toggled(bool on);
-    void on_solutionFluidFlowRb_toggled(bool on);
-    void on_solutionMatrixFlowRb_toggled(bool on);
-    void on_solutionCarterLeakoffRb_toggled(bool on);
-    void on_simpUseYoungMinValChk_toggled(bool on);
-    void on_allowApertureChangeCbx_toggled(bool on);
-    void on_doNotApplyCapRb_toggled(bool on);
-    void on_fixedApertureCapRb_toggled(bool on);
-    void on_clusterAverageApertureFactorRb_toggled(bool on);
-    void on_noPressureDropRb_toggled(bool on);
-    void on_solutionThermalRb_toggled(bool on);
-    void on_subGridActiveChk_toggled(bool on);
-    void on_accumDeterministicInteger64Bt_toggled(bool on);
+    // The aperture-change box; also called by name by the reset launcher.
+    void applyAllowApertureChange(bool on);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
+private slots:
+    // The handlers of the form's widgets, connected by the constructor.
+    void applySpringModel(const QString& name);
+    void applyRockMaterial(const QString& name);
+    void applyUnitSystem(bool fieldUnits);
+    void applyStressRollerFarFieldBound(bool on);
+    void applyCalibBendingTest(bool on);
+    void addResolutionSpec();
+    void deleteResolutionSpec();
+    void cloneResolutionSpec();
+    void nestResolutionSpec();
+    void addPerfTunnelResolution();
+    // Only on the features tab: the joint-set page (0) or the seam page (1).
+    void addFeature();
+    void deleteFeature();
+    void cloneFeature();
+    // Only on the features tab: a joint set at every cluster.
+    void createInitialCracks();
+    void addDepletion();
+    void deleteDepletion();
+    void cloneDepletion();
+    void importConductivityVsStressTable();
+    void importVelocityVsConcentrationTable();
+    void eraseConductivityVsStressTable();
+    void eraseVelocityVsConcentrationTable();
+    void importWellTrajectory();
+    void addWellTrajectory();
+    void deleteWellTrajectory();
+    void cloneWellTrajectory();
+    void buildWellTrajectory();
+    // Only on the hydraulic-fracturing tab; the initial-cracks button
+    // follows whether boreholes exist.
+    void addCluster();
+    void deleteCluster();
+    void cloneCluster();
+    void importCluster();
+    void addSimSequence();
+    void deleteSimSequence();
+    void cloneSimSequence();
+    void moveSimSequenceUp();
+    void moveSimSequenceDown();
+    void addHistory();
+    void deleteHistory();
+    void cloneHistory();
+    void followFeaturesTab(int index);
+    void applyBaseFluidProp(const QString& name);
+    void applyFluidResolution(double value);
+    void applyPresGradFracture(bool on);
+    void applyPresGradMatrix(bool on);
+    void applyGradientPressure(bool on);
+    void applyPropEffectSlurryViscActive(bool on);
+    void applyPermFunctionStress(bool on);
+    void applyPermFunctionConductivityCurveName(const QString& name);
+    void applyRockTempGradient(bool on);
+    void applyFluidGradientTemp(bool on);
+    void applyThermalBCN(bool on);
+    void applyThermalBCS(bool on);
+    void applyThermalBCE(bool on);
+    void applyThermalBCW(bool on);
+    void applyThermalBCU(bool on);
+    void applyThermalBCD(bool on);
+    void applySinkActive(bool on);
+    void applySinkConstPressure(bool on);
+    void requestSequenceBuild();
+    void applyHistSaUseThisApertureCap(bool on);
+    void applySolutionSubstepActive(bool on);
+    void applyFjModelActive(bool on);
+    void applySolutionFluidFlow(bool on);
+    void applySolutionMatrixFlow(bool on);
+    void applySolutionCarterLeakoff(bool on);
+    void applySimpUseYoungMinVal(bool on);
+    void applyDoNotApplyCap(bool on);
+    void applyFixedApertureCap(bool on);
+    void applyClusterAverageApertureFactor(bool on);
+    void applyNoPressureDrop(bool on);
+    void applySolutionThermal(bool on);
+    void applySubGridActive(bool on);
+    void applyAccumDeterministicInteger64(bool on);
+
 private:
     // Whether the form shows oil-field units.
-    bool fieldUnits() const { return ui.useFieldUnitsChk->isChecked(); }
+    bool fieldUnits() const;
     void setValidator(QLineEdit* edit, QDoubleValidator*& member, double bottom, double top, int decimals);
     // Double click to the controller's editRow, set-up, first fill.
     template <class Item> void bindTable(QTableView* view, Item* item);
@@ -347,6 +357,7 @@ private:
     QDoubleValidator* sigma3Validator_ = nullptr;
     QDoubleValidator* minStressRefValidator_ = nullptr;
     QDoubleValidator* implicitConvergenceValidator_ = nullptr;
+    std::unique_ptr<Ui::HfGuiClass> ui_;
 };
 
 // The program's one form; null until the project page has created it.

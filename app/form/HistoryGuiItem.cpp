@@ -6,6 +6,7 @@
 #include "model/ModelData.h"
 
 #include <QStandardItem>
+#include <QTableView>
 
 void HistoryGuiItem::setupTable(QWidget* view) {
     headerLabels << tr("History Description");

@@ -9,6 +9,7 @@
 
 #include <QMessageBox>
 #include <QStandardItem>
+#include <QTableView>
 
 #include <algorithm>
 

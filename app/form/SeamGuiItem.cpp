@@ -8,6 +8,7 @@
 
 #include <QMessageBox>
 #include <QStandardItem>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -121,7 +122,5 @@ bool SeamGuiItem::hasFlatJointSeam(const morvellattice::ModelData* model) {
 
 void SeamGuiItem::updateSubGridEnabled(HfGui* form) {
     if (!form) return;
-    const bool flat = form->ui.fjModelActiveChk->isChecked() || hasFlatJointSeam(form->model());
-    // a checked box can always be unchecked
-    form->ui.subGridActiveChk->setEnabled(!flat || form->ui.subGridActiveChk->isChecked());
+    form->allowSubGrid(!form->flatJointModelActive() && !hasFlatJointSeam(form->model()));
 }

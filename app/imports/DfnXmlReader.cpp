@@ -14,13 +14,14 @@
 using morvellattice::JointSetDFN;
 using morvellattice::JointTriangle;
 
-DfnIssueDlg::DfnIssueDlg(const QStringList& lines, QWidget* parent) : QDialog(parent), ui_(new Ui::DfnIssueDlg) {
+DfnIssueDlg::DfnIssueDlg(const QStringList& lines, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::DfnIssueDlg>()) {
     ui_->setupUi(this);
     for (const QString& line : lines)
         ui_->textEdit->append(line);
 }
 
-DfnIssueDlg::~DfnIssueDlg() { delete ui_; }
+DfnIssueDlg::~DfnIssueDlg() = default;
 
 DfnXmlReader::DfnXmlReader(morvellattice::ModelData* model) : model_(model) {}
 

@@ -32,7 +32,7 @@ public:
     ~DfnIssueDlg() override;
 
 private:
-    Ui::DfnIssueDlg* ui_;
+    std::unique_ptr<Ui::DfnIssueDlg> ui_;
 };
 
 class DfnXmlReader : public QXmlStreamReader {

@@ -20,32 +20,33 @@ using morvellattice::CADLayer;
 
 ImportDXFItemsDlg::ImportDXFItemsDlg(QWidget* mainWindow, QString* lastFolder, morvellattice::ModelData* model,
                                      bool fieldUnits)
-    : QDialog(mainWindow), ui_(new Ui::ImportDxfItemDlgClass), mainWindow_(mainWindow), lastFolder_(lastFolder),
-      modelData_(model), fieldUnits_(fieldUnits) {
+    : QDialog(mainWindow), ui_(std::make_unique<Ui::ImportDxfItemDlgClass>()), mainWindow_(mainWindow),
+      lastFolder_(lastFolder), modelData_(model), fieldUnits_(fieldUnits) {
     ui_->setupUi(this);
+    connect(ui_->browseBt, &QPushButton::clicked, this, &ImportDXFItemsDlg::chooseFile);
+    connect(ui_->okBt, &QPushButton::clicked, this, &ImportDXFItemsDlg::acceptEntries);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &ImportDXFItemsDlg::cancel);
+    connect(ui_->readBt, &QPushButton::clicked, this, &ImportDXFItemsDlg::readFile);
     layerItem_ = new ImportDXFGuiItem(model, this, &layerData_, fieldUnits);
-    connect(ui_->cadLayerTableView, SIGNAL(doubleClicked(QModelIndex)), layerItem_, SLOT(editRow(QModelIndex)));
+    connect(ui_->cadLayerTableView, &QTableView::doubleClicked, layerItem_, &ImportDXFGuiItem::editRow);
     layerItem_->setupTable(ui_->cadLayerTableView);
     ui_->readBt->setEnabled(false);
 }
 
-ImportDXFItemsDlg::~ImportDXFItemsDlg() {
-    delete layerItem_;
-    delete ui_;
-}
+ImportDXFItemsDlg::~ImportDXFItemsDlg() { delete layerItem_; }
 
 void ImportDXFItemsDlg::appendResult(const QString& text) {
     ui_->resultsTxt->setPlainText(ui_->resultsTxt->toPlainText() + text);
 }
 
-void ImportDXFItemsDlg::on_browseBt_clicked() {
+void ImportDXFItemsDlg::chooseFile() {
     const QString name = openImportFile(this, lastFolder_, QStringLiteral("Joint File (*.dxf)"));
     if (name.isEmpty()) return;
     ui_->filenameEdt->setText(name);
     ui_->readBt->setEnabled(true);
 }
 
-void ImportDXFItemsDlg::on_cancelBt_clicked() { reject(); }
+void ImportDXFItemsDlg::cancel() { reject(); }
 
 void ImportDXFItemsDlg::buildLayerList(const morvellattice::DXFData& drawing, const QString& defaultMaterial) {
     layerData_.reset();
@@ -54,7 +55,7 @@ void ImportDXFItemsDlg::buildLayerList(const morvellattice::DXFData& drawing, co
         layerData_.layers.append(CADLayer::fromDrawing(layer->name, defaultMaterial));
 }
 
-void ImportDXFItemsDlg::on_readBt_clicked() {
+void ImportDXFItemsDlg::readFile() {
     const QString name = ui_->filenameEdt->text();
     if (name.isEmpty()) {
         warn(this, QStringLiteral("Error"), QStringLiteral("Field 'File Name' must be populated."));
@@ -89,7 +90,7 @@ void ImportDXFItemsDlg::on_readBt_clicked() {
     ui_->readBt->setEnabled(false);
 }
 
-void ImportDXFItemsDlg::on_okBt_clicked() {
+void ImportDXFItemsDlg::acceptEntries() {
     if (!drawing_) {
         warn(this, QStringLiteral("Error"),
              QStringLiteral("You must read the file first and assign joints and seams properties."));

@@ -9,6 +9,7 @@
 #include "model/CADData.h"
 
 #include <QDialog>
+#include <memory>
 
 class ImportDXFGuiItem;
 
@@ -32,16 +33,16 @@ public:
     morvellattice::CADData& layers() { return layerData_; }
 
 private slots:
-    void on_browseBt_clicked();
-    void on_okBt_clicked();
-    void on_cancelBt_clicked();
-    void on_readBt_clicked();
+    void chooseFile();
+    void acceptEntries();
+    void cancel();
+    void readFile();
 
 private:
     void buildLayerList(const morvellattice::DXFData& drawing, const QString& defaultMaterial);
     void appendResult(const QString& text);
 
-    Ui::ImportDxfItemDlgClass* ui_;
+    std::unique_ptr<Ui::ImportDxfItemDlgClass> ui_;
     QWidget* mainWindow_;
     QString* lastFolder_;
     morvellattice::ModelData* modelData_;

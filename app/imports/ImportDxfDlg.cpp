@@ -21,9 +21,22 @@ bool stressesOrthogonal(const double (&dipDirection)[3], const double (&dip)[3])
 
 ImportDxfDlg::ImportDxfDlg(morvellattice::ModelData* model, morvellattice::CADData* cadData, int layerIndex,
                            bool fieldUnits, QWidget* parent)
-    : QDialog(parent), ui_(new Ui::ImportDxfDlgClass), modelData_(model), cadData_(cadData), layerIndex_(layerIndex),
-      fieldUnits_(fieldUnits) {
+    : QDialog(parent), ui_(std::make_unique<Ui::ImportDxfDlgClass>()), modelData_(model), cadData_(cadData),
+      layerIndex_(layerIndex), fieldUnits_(fieldUnits) {
     ui_->setupUi(this);
+    connect(ui_->noneBt, &QRadioButton::toggled, this, &ImportDxfDlg::applyNoneType);
+    connect(ui_->seamBt, &QRadioButton::toggled, this, &ImportDxfDlg::applySeamType);
+    connect(ui_->jointBt, &QRadioButton::toggled, this, &ImportDxfDlg::applyJointType);
+    connect(ui_->jointConditionCb, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &ImportDxfDlg::applyJointCondition);
+    connect(ui_->flatJointChk, &QCheckBox::toggled, this, &ImportDxfDlg::applyFlatJoint);
+    connect(ui_->pressureActiveChk, &QCheckBox::toggled, this, &ImportDxfDlg::applyPressureActive);
+    connect(ui_->gradientPressureChk, &QCheckBox::toggled, this, &ImportDxfDlg::applyGradientPressure);
+    connect(ui_->leakoffActiveChk, &QCheckBox::toggled, this, &ImportDxfDlg::applyLeakoffActive);
+    connect(ui_->seamMaterialTypeCb, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &ImportDxfDlg::applySeamMaterialType);
+    connect(ui_->okBt, &QPushButton::clicked, this, &ImportDxfDlg::acceptEntries);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &ImportDxfDlg::cancel);
     ui_->seamMaterialTypeCb->clear();
     for (const auto& entry : modelData_->materials)
         ui_->seamMaterialTypeCb->addItem(QString::fromStdString(entry.first));
@@ -56,28 +69,28 @@ ImportDxfDlg::ImportDxfDlg(morvellattice::ModelData* model, morvellattice::CADDa
                                          : QStringLiteral("Elevation of ref. point (m) *"));
     ui_->gradientPressureChk->setText(f ? QStringLiteral("Gradient pressure (psi/ft)")
                                         : QStringLiteral("Gradient pressure (MPa/m)"));
-    on_flatJointChk_toggled(ui_->flatJointChk->isChecked());
+    applyFlatJoint(ui_->flatJointChk->isChecked());
 }
 
-ImportDxfDlg::~ImportDxfDlg() { delete ui_; }
+ImportDxfDlg::~ImportDxfDlg() = default;
 
-void ImportDxfDlg::on_noneBt_toggled(bool checked) {
+void ImportDxfDlg::applyNoneType(bool checked) {
     ui_->seamGb->setEnabled(!checked);
     ui_->jointGb->setEnabled(!checked);
 }
 
-void ImportDxfDlg::on_seamBt_toggled(bool checked) {
+void ImportDxfDlg::applySeamType(bool checked) {
     ui_->seamGb->setEnabled(checked);
     ui_->jointGb->setEnabled(!checked);
 }
 
-void ImportDxfDlg::on_jointBt_toggled(bool checked) {
+void ImportDxfDlg::applyJointType(bool checked) {
     ui_->seamGb->setEnabled(!checked);
     ui_->jointGb->setEnabled(checked);
     if (checked) strengthRule();
 }
 
-void ImportDxfDlg::on_jointConditionCb_currentIndexChanged(int) { strengthRule(); }
+void ImportDxfDlg::applyJointCondition(int) { strengthRule(); }
 
 void ImportDxfDlg::strengthRule() {
     const bool user = ui_->jointConditionCb->currentText() == userDefinedText();
@@ -87,12 +100,12 @@ void ImportDxfDlg::strengthRule() {
         w->setEnabled(user);
 }
 
-void ImportDxfDlg::on_flatJointChk_toggled(bool checked) {
+void ImportDxfDlg::applyFlatJoint(bool checked) {
     ui_->fjDiskRadiusMultiplierDsb->setEnabled(checked);
     ui_->fjNumberContactPointsSb->setEnabled(checked);
 }
 
-void ImportDxfDlg::on_pressureActiveChk_toggled(bool checked) {
+void ImportDxfDlg::applyPressureActive(bool checked) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{ui_->resetJointsPresureChk, ui_->resetMatrixPressureChk,
                                          ui_->constantPressureLbl, ui_->constPresDsb, ui_->gradientPressureChk})
@@ -103,20 +116,18 @@ void ImportDxfDlg::on_pressureActiveChk_toggled(bool checked) {
         w->setEnabled(gradient);
 }
 
-void ImportDxfDlg::on_gradientPressureChk_toggled(bool checked) {
+void ImportDxfDlg::applyGradientPressure(bool checked) {
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->gradientPresDsb, ui_->gradPresElevelDsp,
                                                       ui_->presGradElevationLbl, ui_->presGradElevRefPointLbl})
         w->setEnabled(checked);
 }
 
-void ImportDxfDlg::on_leakoffActiveChk_toggled(bool checked) {
+void ImportDxfDlg::applyLeakoffActive(bool checked) {
     ui_->carterLeakOffCoefLbl->setEnabled(checked);
     ui_->carterSpurrLossCoefLbl->setEnabled(checked);
 }
 
-void ImportDxfDlg::on_seamMaterialTypeCb_currentIndexChanged(int) {
-    showMaterialLeakoff(ui_->seamMaterialTypeCb->currentText());
-}
+void ImportDxfDlg::applySeamMaterialType(int) { showMaterialLeakoff(ui_->seamMaterialTypeCb->currentText()); }
 
 void ImportDxfDlg::showMaterialLeakoff(const QString& material) {
     const auto it = modelData_->materials.find(material.toStdString());
@@ -224,7 +235,7 @@ void ImportDxfDlg::storeLayer(CADLayer& l) const {
     l.excludeFromSubLattice = ui_->excludeFromSubLatticeCreationCkb->isChecked();
 }
 
-void ImportDxfDlg::on_okBt_clicked() {
+void ImportDxfDlg::acceptEntries() {
     CADLayer layer;
     storeLayer(layer);
     if (layer.kind == CADLayer::SeamLayer && layer.seamMaterial.isEmpty()) {
@@ -255,4 +266,4 @@ void ImportDxfDlg::on_okBt_clicked() {
     accept();
 }
 
-void ImportDxfDlg::on_cancelBt_clicked() { reject(); }
+void ImportDxfDlg::cancel() { reject(); }

@@ -6,6 +6,7 @@
 // OK, as a whole new record; nothing else is changed.
 
 #include <QDialog>
+#include <memory>
 
 namespace morvellattice {
 class CADData;
@@ -26,17 +27,17 @@ public:
     ~ImportDxfDlg() override;
 
 private slots:
-    void on_noneBt_toggled(bool checked);
-    void on_seamBt_toggled(bool checked);
-    void on_jointBt_toggled(bool checked);
-    void on_jointConditionCb_currentIndexChanged(int index);
-    void on_flatJointChk_toggled(bool checked);
-    void on_pressureActiveChk_toggled(bool checked);
-    void on_gradientPressureChk_toggled(bool checked);
-    void on_leakoffActiveChk_toggled(bool checked);
-    void on_seamMaterialTypeCb_currentIndexChanged(int index);
-    void on_okBt_clicked();
-    void on_cancelBt_clicked();
+    void applyNoneType(bool checked);
+    void applySeamType(bool checked);
+    void applyJointType(bool checked);
+    void applyJointCondition(int index);
+    void applyFlatJoint(bool checked);
+    void applyPressureActive(bool checked);
+    void applyGradientPressure(bool checked);
+    void applyLeakoffActive(bool checked);
+    void applySeamMaterialType(int index);
+    void acceptEntries();
+    void cancel();
 
 private:
     void loadLayer(const morvellattice::CADLayer& layer);
@@ -44,7 +45,7 @@ private:
     void strengthRule();
     void showMaterialLeakoff(const QString& material);
 
-    Ui::ImportDxfDlgClass* ui_;
+    std::unique_ptr<Ui::ImportDxfDlgClass> ui_;
     morvellattice::ModelData* modelData_;
     morvellattice::CADData* cadData_;
     int layerIndex_;

@@ -34,9 +34,15 @@ const QString parseTitle = QStringLiteral("Error parsing FRACMAN file");
 
 ImportFracmanDlg::ImportFracmanDlg(QWidget* mainWindow, QString* lastFolder, morvellattice::ModelData* model,
                                    bool fieldUnits, QWidget* parent)
-    : QDialog(parent), ui_(new Ui::ImportFracmanDlgClass), mainWindow_(mainWindow), lastFolder_(lastFolder),
-      modelData_(model), fieldUnits_(fieldUnits) {
+    : QDialog(parent), ui_(std::make_unique<Ui::ImportFracmanDlgClass>()), mainWindow_(mainWindow),
+      lastFolder_(lastFolder), modelData_(model), fieldUnits_(fieldUnits) {
     ui_->setupUi(this);
+    connect(ui_->descriptionCb, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &ImportFracmanDlg::applyDescription);
+    connect(ui_->browseBt, &QPushButton::clicked, this, &ImportFracmanDlg::chooseFile);
+    connect(ui_->okBt, &QPushButton::clicked, this, &ImportFracmanDlg::acceptEntries);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &ImportFracmanDlg::cancel);
+    connect(ui_->infoBt, &QPushButton::clicked, this, &ImportFracmanDlg::scanFile);
     ui_->statusPb->setValue(0);
     ui_->okBt->setEnabled(false);
     ui_->apertureOverrideFileCbx->setChecked(true);
@@ -46,7 +52,7 @@ ImportFracmanDlg::ImportFracmanDlg(QWidget* mainWindow, QString* lastFolder, mor
         const QSignalBlocker block(ui_->descriptionCb);
         fillJointConditions(*ui_->descriptionCb, model);
     }
-    on_descriptionCb_currentIndexChanged(ui_->descriptionCb->currentIndex());
+    applyDescription(ui_->descriptionCb->currentIndex());
     progressTimer_ = new QTimer(this);
     connect(progressTimer_, &QTimer::timeout, this, &ImportFracmanDlg::update);
     setUnitLabels();
@@ -61,10 +67,7 @@ ImportFracmanDlg::ImportFracmanDlg(QWidget* mainWindow, QString* lastFolder, mor
                                          : QStringLiteral("Aperture (fluid) (m)"));
 }
 
-ImportFracmanDlg::~ImportFracmanDlg() {
-    delete progressTimer_;
-    delete ui_;
-}
+ImportFracmanDlg::~ImportFracmanDlg() { delete progressTimer_; }
 
 void ImportFracmanDlg::setUnitLabels() {
     ui_->apertureUnitLbl->setText(fieldUnits_ ? QStringLiteral("feet") : QStringLiteral("meters"));
@@ -84,19 +87,19 @@ void ImportFracmanDlg::enableFileProperties(bool on) {
         w->setEnabled(on);
 }
 
-void ImportFracmanDlg::on_descriptionCb_currentIndexChanged(int) {
+void ImportFracmanDlg::applyDescription(int) {
     const bool user = ui_->descriptionCb->currentText() == userDefinedText();
     for (QWidget* w : std::initializer_list<QWidget*>{ui_->tensileStrengthDsb, ui_->frictionDsb, ui_->cohesionDsb,
                                                       ui_->dilationAngleDsb, ui_->zeroDilationSlipDsb})
         w->setEnabled(user);
 }
 
-void ImportFracmanDlg::on_browseBt_clicked() {
+void ImportFracmanDlg::chooseFile() {
     const QString name = openImportFile(this, lastFolder_, QStringLiteral("FRACMAN (*.fab)"));
     if (!name.isEmpty()) ui_->filenameEdt->setText(name);
 }
 
-void ImportFracmanDlg::on_cancelBt_clicked() { reject(); }
+void ImportFracmanDlg::cancel() { reject(); }
 
 void ImportFracmanDlg::update() { ui_->statusPb->setValue(int(readCount_)); }
 
@@ -106,7 +109,7 @@ void ImportFracmanDlg::enableButtons(bool on) {
     ui_->infoBt->setEnabled(on);
 }
 
-void ImportFracmanDlg::on_infoBt_clicked() {
+void ImportFracmanDlg::scanFile() {
     enableButtons(false);
     const bool scanned = scanFileInfo();
     ui_->okBt->setEnabled(scanned);
@@ -185,7 +188,7 @@ bool ImportFracmanDlg::scanFileInfo() {
     return true;
 }
 
-void ImportFracmanDlg::on_okBt_clicked() {
+void ImportFracmanDlg::acceptEntries() {
     enableButtons(false);
     importFile();
     enableButtons(true);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class QTimer;
 
@@ -34,11 +35,11 @@ public:
     int column(int property) const { return columns_[property]; }
 
 private slots:
-    void on_descriptionCb_currentIndexChanged(int index);
-    void on_browseBt_clicked();
-    void on_okBt_clicked();
-    void on_cancelBt_clicked();
-    void on_infoBt_clicked();
+    void applyDescription(int index);
+    void chooseFile();
+    void acceptEntries();
+    void cancel();
+    void scanFile();
     void update();
 
 private:
@@ -49,7 +50,7 @@ private:
     bool scanFileInfo();
     void enableButtons(bool on);
 
-    Ui::ImportFracmanDlgClass* ui_;
+    std::unique_ptr<Ui::ImportFracmanDlgClass> ui_;
     QWidget* mainWindow_;
     QString* lastFolder_;
     morvellattice::ModelData* modelData_;

@@ -9,47 +9,50 @@
 
 #include <QFile>
 
-ImportJointDlg::ImportJointDlg(QObject* receiver, QString* lastFolder, morvellattice::ModelData* model, bool fieldUnits,
-                               QWidget* parent)
-    : QDialog(parent), ui_(new Ui::ImportJointDlgClass), lastFolder_(lastFolder), modelData_(model),
+ImportJointDlg::ImportJointDlg(QString* lastFolder, morvellattice::ModelData* model, bool fieldUnits, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::ImportJointDlgClass>()), lastFolder_(lastFolder), modelData_(model),
       fieldUnits_(fieldUnits) {
     ui_->setupUi(this);
+    connect(ui_->descriptionCb, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &ImportJointDlg::applyDescription);
+    connect(ui_->browseBt, &QPushButton::clicked, this, &ImportJointDlg::chooseFile);
+    connect(ui_->okBt, &QPushButton::clicked, this, &ImportJointDlg::acceptEntries);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &ImportJointDlg::cancel);
+    connect(ui_->useRectangularFormatCkb, &QCheckBox::toggled, this, &ImportJointDlg::applyUseRectangularFormat);
     fillJointConditions(*ui_->descriptionCb, model);
-    on_descriptionCb_currentIndexChanged(ui_->descriptionCb->currentIndex());
+    applyDescription(ui_->descriptionCb->currentIndex());
     ui_->tensileStrengthLbl->setText(fieldUnits ? QStringLiteral("Tensile strength (psi)")
                                                 : QStringLiteral("Tensile strength (MPa)"));
     ui_->cohesionLbl->setText(fieldUnits ? QStringLiteral("Cohesion (psi)") : QStringLiteral("Cohesion (MPa)"));
     ui_->apertureLbl->setText(fieldUnits ? QStringLiteral("Aperture (in)") : QStringLiteral("Aperture (m)"));
     ui_->refPointGb->setTitle(fieldUnits ? QStringLiteral("Translation reference point (ft) and rotation (degree)")
                                          : QStringLiteral("Translation reference point (m) and rotation (degree)"));
-    if (receiver && receiver->metaObject()->indexOfSlot("onUpdateJointPage()") >= 0)
-        connect(this, SIGNAL(updateJointPage()), receiver, SLOT(onUpdateJointPage()));
 }
 
-ImportJointDlg::~ImportJointDlg() { delete ui_; }
+ImportJointDlg::~ImportJointDlg() = default;
 
-void ImportJointDlg::on_descriptionCb_currentIndexChanged(int) {
+void ImportJointDlg::applyDescription(int) {
     const bool user = ui_->descriptionCb->currentText() == userDefinedText();
     ui_->tensileStrengthDsb->setEnabled(user);
     ui_->frictionDsb->setEnabled(user);
     ui_->cohesionDsb->setEnabled(user);
 }
 
-void ImportJointDlg::on_useRectangularFormatCkb_toggled(bool on) {
+void ImportJointDlg::applyUseRectangularFormat(bool on) {
     ui_->refPointGb->setEnabled(!on);
     ui_->apertureDsb->setEnabled(!on);
     ui_->apertureLbl->setEnabled(!on);
 }
 
-void ImportJointDlg::on_browseBt_clicked() {
+void ImportJointDlg::chooseFile() {
     const QString name =
         openImportFile(this, lastFolder_, QStringLiteral("Joint File  (*.csv *.dat *.txt);;All (*.*)"));
     if (!name.isEmpty()) ui_->filenameEdt->setText(name);
 }
 
-void ImportJointDlg::on_cancelBt_clicked() { reject(); }
+void ImportJointDlg::cancel() { reject(); }
 
-void ImportJointDlg::on_okBt_clicked() {
+void ImportJointDlg::acceptEntries() {
     const QString name = ui_->filenameEdt->text();
     if (name.isEmpty()) {
         warn(this, QStringLiteral("Error"), QStringLiteral("Field 'File Name' must be populated"));

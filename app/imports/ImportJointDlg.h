@@ -7,6 +7,7 @@
 #include "JointTextReader.h"
 
 #include <QDialog>
+#include <memory>
 
 class QIODevice;
 
@@ -21,10 +22,9 @@ class ImportJointDlg : public QDialog {
     Q_OBJECT
 
 public:
-    // receiver: its onUpdateJointPage() slot is connected to updateJointPage
-    // (may be null). fieldUnits chooses captions only.
-    ImportJointDlg(QObject* receiver, QString* lastFolder, morvellattice::ModelData* model, bool fieldUnits,
-                   QWidget* parent = nullptr);
+    // fieldUnits chooses captions only; the caller connects updateJointPage
+    // to the page that shows the joint sets.
+    ImportJointDlg(QString* lastFolder, morvellattice::ModelData* model, bool fieldUnits, QWidget* parent = nullptr);
     ~ImportJointDlg() override;
 
     // The values the last Import captured from the form.
@@ -39,17 +39,17 @@ signals:
     void updateJointPage();
 
 private slots:
-    void on_descriptionCb_currentIndexChanged(int index);
-    void on_browseBt_clicked();
-    void on_okBt_clicked();
-    void on_cancelBt_clicked();
-    void on_useRectangularFormatCkb_toggled(bool on);
+    void applyDescription(int index);
+    void chooseFile();
+    void acceptEntries();
+    void cancel();
+    void applyUseRectangularFormat(bool on);
 
 private:
     int commit(JointReadResult result);
     void showProgress(int value, int maximum);
 
-    Ui::ImportJointDlgClass* ui_;
+    std::unique_ptr<Ui::ImportJointDlgClass> ui_;
     QString* lastFolder_;
     morvellattice::ModelData* modelData_;
     bool fieldUnits_;

@@ -19,9 +19,13 @@ QString fixed(double v) { return QStringLiteral("%1").arg(v, 0, 'f', 3); }
 ImportMicroseismicEventsDlg::ImportMicroseismicEventsDlg(QWidget* mainWindow, QString* lastFolder,
                                                          morvellattice::ModelData* model, bool fieldUnits,
                                                          const DVect3& referencePoint, QWidget* parent)
-    : QDialog(parent), ui_(new Ui::ImportMicroseismicEventsDlg), mainWindow_(mainWindow), lastFolder_(lastFolder),
-      modelData_(model), fieldUnits_(fieldUnits) {
+    : QDialog(parent), ui_(std::make_unique<Ui::ImportMicroseismicEventsDlg>()), mainWindow_(mainWindow),
+      lastFolder_(lastFolder), modelData_(model), fieldUnits_(fieldUnits) {
     ui_->setupUi(this);
+    connect(ui_->browseBt, &QPushButton::clicked, this, &ImportMicroseismicEventsDlg::chooseFile);
+    connect(ui_->okBt, &QPushButton::clicked, this, &ImportMicroseismicEventsDlg::acceptEntries);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &ImportMicroseismicEventsDlg::cancel);
+    connect(ui_->infoBt, &QPushButton::clicked, this, &ImportMicroseismicEventsDlg::showFileInfo);
     ui_->statusPb->setValue(0);
     progressTimer_ = new QTimer(this);
     connect(progressTimer_, &QTimer::timeout, this, &ImportMicroseismicEventsDlg::update);
@@ -31,17 +35,14 @@ ImportMicroseismicEventsDlg::ImportMicroseismicEventsDlg(QWidget* mainWindow, QS
     ui_->dateTimeEdit->setDateTime(QDateTime::currentDateTime());
 }
 
-ImportMicroseismicEventsDlg::~ImportMicroseismicEventsDlg() {
-    delete progressTimer_;
-    delete ui_;
-}
+ImportMicroseismicEventsDlg::~ImportMicroseismicEventsDlg() { delete progressTimer_; }
 
-void ImportMicroseismicEventsDlg::on_browseBt_clicked() {
+void ImportMicroseismicEventsDlg::chooseFile() {
     const QString name = openImportFile(this, lastFolder_, QStringLiteral("MS events (*.csv *.dat *.txt);;All (*.*)"));
     if (!name.isEmpty()) ui_->filenameEdt->setText(name);
 }
 
-void ImportMicroseismicEventsDlg::on_cancelBt_clicked() { reject(); }
+void ImportMicroseismicEventsDlg::cancel() { reject(); }
 
 void ImportMicroseismicEventsDlg::update() { ui_->statusPb->setValue(linesRead_); }
 
@@ -64,7 +65,7 @@ bool ImportMicroseismicEventsDlg::openFile(QFile& file) {
     return true;
 }
 
-void ImportMicroseismicEventsDlg::on_infoBt_clicked() {
+void ImportMicroseismicEventsDlg::showFileInfo() {
     QFile file;
     if (!openFile(file)) return;
     const MicroseismicRead read = readMicroseismicEvents(file, file.fileName(), 1.0, DVect3(0.0));
@@ -93,7 +94,7 @@ void ImportMicroseismicEventsDlg::on_infoBt_clicked() {
     ui_->dateTimeEdit->setDateTime(read.earliest);
 }
 
-void ImportMicroseismicEventsDlg::on_okBt_clicked() {
+void ImportMicroseismicEventsDlg::acceptEntries() {
     if (importEvents()) {
         if (LatticeInterface* facade = LatticeInterface::me_)
             facade->importedMicroseismicEventReferenceTime() = ui_->dateTimeEdit->dateTime();

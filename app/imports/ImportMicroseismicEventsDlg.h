@@ -9,6 +9,7 @@
 #include "gorsk/Vector.h"
 
 #include <QDialog>
+#include <memory>
 
 class QFile;
 class QTimer;
@@ -30,10 +31,10 @@ public:
     ~ImportMicroseismicEventsDlg() override;
 
 private slots:
-    void on_browseBt_clicked();
-    void on_okBt_clicked();
-    void on_cancelBt_clicked();
-    void on_infoBt_clicked();
+    void chooseFile();
+    void acceptEntries();
+    void cancel();
+    void showFileInfo();
     void update();
 
 private:
@@ -41,7 +42,7 @@ private:
     bool openFile(QFile& file);
     bool importEvents();
 
-    Ui::ImportMicroseismicEventsDlg* ui_;
+    std::unique_ptr<Ui::ImportMicroseismicEventsDlg> ui_;
     QWidget* mainWindow_;
     QString* lastFolder_;
     morvellattice::ModelData* modelData_;

@@ -31,9 +31,15 @@ int springCount() {
 
 ImportTarqaBlockModelDlg::ImportTarqaBlockModelDlg(QWidget* mainWindow, QString* lastFolder,
                                                    morvellattice::ModelData* model, bool fieldUnits, QWidget* parent)
-    : QDialog(parent), ui_(new Ui::ImportTarqaBlockModelDlg), mainWindow_(mainWindow), lastFolder_(lastFolder),
-      modelData_(model), fieldUnits_(fieldUnits) {
+    : QDialog(parent), ui_(std::make_unique<Ui::ImportTarqaBlockModelDlg>()), mainWindow_(mainWindow),
+      lastFolder_(lastFolder), modelData_(model), fieldUnits_(fieldUnits) {
     ui_->setupUi(this);
+    connect(ui_->browseBt, &QPushButton::clicked, this, &ImportTarqaBlockModelDlg::chooseFile);
+    connect(ui_->okBt, &QPushButton::clicked, this, &ImportTarqaBlockModelDlg::acceptEntries);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &ImportTarqaBlockModelDlg::cancel);
+    connect(ui_->infoBt, &QPushButton::clicked, this, &ImportTarqaBlockModelDlg::readFileInfo);
+    connect(ui_->setGeometryBt, &QPushButton::clicked, this, &ImportTarqaBlockModelDlg::copyZoneToGeometry);
+    connect(ui_->resetBt, &QPushButton::clicked, this, &ImportTarqaBlockModelDlg::resetValues);
     ui_->statusPb->setValue(0);
     ui_->okBt->setEnabled(!modelData_->blockModelZones.empty());
     if (Kernel::me_) connect(Kernel::me_, &Kernel::updateProgress, this, &ImportTarqaBlockModelDlg::onUpdateProgresss);
@@ -53,10 +59,7 @@ ImportTarqaBlockModelDlg::ImportTarqaBlockModelDlg(QWidget* mainWindow, QString*
     ui_->referenceStressEdt->setText(QString::number(modelData_->overrideMinStressReference, 'e', 6));
 }
 
-ImportTarqaBlockModelDlg::~ImportTarqaBlockModelDlg() {
-    delete progressTimer_;
-    delete ui_;
-}
+ImportTarqaBlockModelDlg::~ImportTarqaBlockModelDlg() { delete progressTimer_; }
 
 void ImportTarqaBlockModelDlg::resetRanges() {
     zoneCount_ = 0;
@@ -89,7 +92,7 @@ void ImportTarqaBlockModelDlg::showRanges() {
     ui_->numberOfZonesLbl->setText(QStringLiteral("Number of zones = %L1").arg(zoneCount_));
 }
 
-void ImportTarqaBlockModelDlg::on_browseBt_clicked() {
+void ImportTarqaBlockModelDlg::chooseFile() {
     const QString name = openImportFile(this, lastFolder_, QStringLiteral("BlockModel (*.csv *.dat *.txt);;All (*.*)"));
     if (!name.isEmpty()) ui_->filenameEdt->setText(name);
 }
@@ -100,7 +103,7 @@ void ImportTarqaBlockModelDlg::enableButtons(bool on) {
     ui_->infoBt->setEnabled(on);
 }
 
-void ImportTarqaBlockModelDlg::on_infoBt_clicked() {
+void ImportTarqaBlockModelDlg::readFileInfo() {
     enableButtons(false);
     const bool read = readBlockModelFile();
     ui_->okBt->setEnabled(read);
@@ -108,7 +111,7 @@ void ImportTarqaBlockModelDlg::on_infoBt_clicked() {
     ui_->infoBt->setEnabled(true);
 }
 
-void ImportTarqaBlockModelDlg::on_okBt_clicked() {
+void ImportTarqaBlockModelDlg::acceptEntries() {
     if (!modelExists_) {
         warn(nullptr, QStringLiteral("Model not initialized"),
              QStringLiteral("You must initialize the model to import data"));
@@ -119,7 +122,7 @@ void ImportTarqaBlockModelDlg::on_okBt_clicked() {
     enableButtons(true);
 }
 
-void ImportTarqaBlockModelDlg::on_cancelBt_clicked() { reject(); }
+void ImportTarqaBlockModelDlg::cancel() { reject(); }
 
 bool ImportTarqaBlockModelDlg::checkMaterials() {
     if (missingMaterials_.isEmpty()) return true;
@@ -160,7 +163,7 @@ void ImportTarqaBlockModelDlg::onUpdateProgresss(int springs) {
 
 void ImportTarqaBlockModelDlg::update() { ui_->statusPb->setValue(zoneCount_); }
 
-void ImportTarqaBlockModelDlg::on_setGeometryBt_clicked() {
+void ImportTarqaBlockModelDlg::copyZoneToGeometry() {
     const DCube& e = modelData_->blockModelExtent;
     if (e.isEmpty()) return; // no zone: nothing to copy
     const DVect3 size = e.size();
@@ -168,7 +171,7 @@ void ImportTarqaBlockModelDlg::on_setGeometryBt_clicked() {
     if (hfGuiInstance) hfGuiInstance->setGeometry(reference, size);
 }
 
-void ImportTarqaBlockModelDlg::on_resetBt_clicked() {
+void ImportTarqaBlockModelDlg::resetValues() {
     zoneCount_ = 0;
     resetRanges();
     ui_->globalCordinateCkb->setChecked(modelData_->blockModelUsesGlobalCoordinates);

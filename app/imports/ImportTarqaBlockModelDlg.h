@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <memory>
 
 class QTimer;
 
@@ -30,12 +31,12 @@ public:
     const QStringList& missingMaterials() const { return missingMaterials_; }
 
 private slots:
-    void on_browseBt_clicked();
-    void on_okBt_clicked();
-    void on_cancelBt_clicked();
-    void on_infoBt_clicked();
-    void on_setGeometryBt_clicked();
-    void on_resetBt_clicked();
+    void chooseFile();
+    void acceptEntries();
+    void cancel();
+    void readFileInfo();
+    void copyZoneToGeometry();
+    void resetValues();
     void update();
     void onUpdateProgresss(int springs);
 
@@ -49,7 +50,7 @@ private:
     bool readBlockModelFile();
     void enableButtons(bool on);
 
-    Ui::ImportTarqaBlockModelDlg* ui_;
+    std::unique_ptr<Ui::ImportTarqaBlockModelDlg> ui_;
     QWidget* mainWindow_;
     QString* lastFolder_;
     morvellattice::ModelData* modelData_;

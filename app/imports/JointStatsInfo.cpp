@@ -9,8 +9,11 @@
 #include <QSignalBlocker>
 
 JointStatsInfo::JointStatsInfo(morvellattice::ModelData* model, QWidget* parent)
-    : QDialog(parent), ui_(new Ui::JointStatsInfoClass) {
+    : QDialog(parent), ui_(std::make_unique<Ui::JointStatsInfoClass>()) {
     ui_->setupUi(this);
+    connect(ui_->okBt, &QPushButton::clicked, this, &JointStatsInfo::acceptEntries);
+    connect(ui_->descriptionCb, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &JointStatsInfo::applyChosenDescription);
     ui_->noticeEdtBox->setEnabled(false);
     {
         const QSignalBlocker block(ui_->descriptionCb);
@@ -19,7 +22,7 @@ JointStatsInfo::JointStatsInfo(morvellattice::ModelData* model, QWidget* parent)
     applyDescription(ui_->descriptionCb->currentText());
 }
 
-JointStatsInfo::~JointStatsInfo() { delete ui_; }
+JointStatsInfo::~JointStatsInfo() = default;
 
 void JointStatsInfo::setJointData(int number, const QString& desc, double tensile, double fric, double coh,
                                   double dilation, double zeroSlip) {
@@ -33,7 +36,7 @@ void JointStatsInfo::setJointData(int number, const QString& desc, double tensil
     zeroDilationSlip = zeroSlip;
 }
 
-void JointStatsInfo::on_descriptionCb_currentIndexChanged(int) { applyDescription(ui_->descriptionCb->currentText()); }
+void JointStatsInfo::applyChosenDescription(int) { applyDescription(ui_->descriptionCb->currentText()); }
 
 void JointStatsInfo::applyDescription(const QString& text) {
     const bool user = text == userDefinedText();
@@ -43,7 +46,7 @@ void JointStatsInfo::applyDescription(const QString& text) {
     if (!user) ui_->frictionDsb->setValue(conditionFrictionAngle(text));
 }
 
-void JointStatsInfo::on_okBt_clicked() {
+void JointStatsInfo::acceptEntries() {
     description = ui_->descriptionCb->currentText();
     tensileStrength = ui_->tensileStrengthDsb->value();
     friction = ui_->frictionDsb->value();

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
 
 namespace morvellattice {
 class ModelData;
@@ -35,11 +36,11 @@ public:
     int jointNumber = 0;
 
 private slots:
-    void on_okBt_clicked();
-    void on_descriptionCb_currentIndexChanged(int index);
+    void acceptEntries();
+    void applyChosenDescription(int index);
 
 private:
     void applyDescription(const QString& text);
 
-    Ui::JointStatsInfoClass* ui_;
+    std::unique_ptr<Ui::JointStatsInfoClass> ui_;
 };

@@ -1,4 +1,5 @@
 #include "ConductivityCurveItemDlg.h"
+#include "ui_ConductivityCurveItemDlg.h"
 
 #include "StressConductivityItem.h"
 
@@ -17,35 +18,46 @@ ConductivityCurveItemDlg::ConductivityCurveItemDlg(const QString& proppantName, 
                                                    morvellattice::ModelData* modelData,
                                                    morvellattice::ConductivityCurve* curve, bool fieldUnits,
                                                    QWidget* parent)
-    : QDialog(parent), curve(curve), modelData(modelData) {
-    ui.setupUi(this);
+    : QDialog(parent), curve(curve), modelData(modelData), ui_(std::make_unique<Ui::ConductivityCurveItemDlgClass>()) {
+    ui_->setupUi(this);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &ConductivityCurveItemDlg::cancel);
+    connect(ui_->okBt, &QPushButton::clicked, this, &ConductivityCurveItemDlg::acceptEntries);
+    connect(ui_->importBt, &QPushButton::clicked, this, &ConductivityCurveItemDlg::importTable);
+    connect(ui_->pasteBt, &QPushButton::clicked, this, &ConductivityCurveItemDlg::pasteTable);
+    connect(ui_->deleteBt, &QPushButton::clicked, this, &ConductivityCurveItemDlg::deletePair);
+    connect(ui_->addBt, &QPushButton::clicked, this, &ConductivityCurveItemDlg::addPair);
+    connect(ui_->cloneBt, &QPushButton::clicked, this, &ConductivityCurveItemDlg::clonePair);
     pairTable = new StressConductivityItem(modelData, curve, fieldUnits, this);
-    connect(ui.stressVsConductivityTableView, &QTableView::doubleClicked, pairTable, &StressConductivityItem::editRow,
+    connect(ui_->stressVsConductivityTableView, &QTableView::doubleClicked, pairTable, &StressConductivityItem::editRow,
             Qt::DirectConnection);
-    pairTable->setupTable(ui.stressVsConductivityTableView);
+    pairTable->setupTable(ui_->stressVsConductivityTableView);
     pairTable->populate();
-    ui.concentrationDsb->setValue(curve->concentration);
-    ui.concentrationLbl->setText(fieldUnits ? tr("Concentration (lb/sft2)") : tr("Concentration (kg/m2)"));
-    ui.proppantNameEdt->setEnabled(!existingProppant);
-    ui.proppantNameEdt->setText(proppantName);
+    ui_->concentrationDsb->setValue(curve->concentration);
+    ui_->concentrationLbl->setText(fieldUnits ? tr("Concentration (lb/sft2)") : tr("Concentration (kg/m2)"));
+    ui_->proppantNameEdt->setEnabled(!existingProppant);
+    ui_->proppantNameEdt->setText(proppantName);
 }
 
-void ConductivityCurveItemDlg::on_okBt_clicked() {
-    if (ui.proppantNameEdt->isEnabled() && modelData &&
-        modelData->conductivityCurves.contains(ui.proppantNameEdt->text())) {
+void ConductivityCurveItemDlg::acceptEntries() {
+    if (ui_->proppantNameEdt->isEnabled() && modelData &&
+        modelData->conductivityCurves.contains(ui_->proppantNameEdt->text())) {
         QMessageBox::warning(this, QStringLiteral("Failed to add proppant"),
                              QStringLiteral("Proppant name must be unique"), QMessageBox::Ok);
         return;
     }
-    curve->concentration = ui.concentrationDsb->value();
+    curve->concentration = ui_->concentrationDsb->value();
     accept();
 }
 
-void ConductivityCurveItemDlg::on_importBt_clicked() {
+void ConductivityCurveItemDlg::importTable() {
     if (confirmSameUnits(this)) pairTable->importFile();
 }
 
-void ConductivityCurveItemDlg::on_pasteBt_clicked() { pairTable->paste(); }
-void ConductivityCurveItemDlg::on_deleteBt_clicked() { pairTable->deleteRows(); }
-void ConductivityCurveItemDlg::on_addBt_clicked() { pairTable->addRow(); }
-void ConductivityCurveItemDlg::on_cloneBt_clicked() { pairTable->cloneRows(); }
+void ConductivityCurveItemDlg::pasteTable() { pairTable->paste(); }
+void ConductivityCurveItemDlg::deletePair() { pairTable->deleteRows(); }
+void ConductivityCurveItemDlg::addPair() { pairTable->addRow(); }
+void ConductivityCurveItemDlg::clonePair() { pairTable->cloneRows(); }
+
+ConductivityCurveItemDlg::~ConductivityCurveItemDlg() = default;
+
+QString ConductivityCurveItemDlg::proppantName() const { return ui_->proppantNameEdt->text(); }

@@ -7,11 +7,14 @@
 // name the library already holds (exact); the caller reads
 // proppantNameEdt after exec().
 
-#include "ui_ConductivityCurveItemDlg.h"
-
 #include "model/MaterialRecords.h"
 
 #include <QDialog>
+#include <memory>
+
+namespace Ui {
+class ConductivityCurveItemDlgClass;
+}
 
 class StressConductivityItem;
 
@@ -29,21 +32,23 @@ class ConductivityCurveItemDlg : public QDialog {
 public:
     ConductivityCurveItemDlg(const QString& proppantName, bool existingProppant, morvellattice::ModelData* modelData,
                              morvellattice::ConductivityCurve* curve, bool fieldUnits, QWidget* parent);
-
-    Ui::ConductivityCurveItemDlgClass ui;
+    ~ConductivityCurveItemDlg() override;
     StressConductivityItem* pairs() const { return pairTable; }
+    // The name in the proppant-name field.
+    QString proppantName() const;
 
 private slots:
-    void on_cancelBt_clicked() { reject(); }
-    void on_okBt_clicked();
-    void on_importBt_clicked();
-    void on_pasteBt_clicked();
-    void on_deleteBt_clicked();
-    void on_addBt_clicked();
-    void on_cloneBt_clicked();
+    void cancel() { reject(); }
+    void acceptEntries();
+    void importTable();
+    void pasteTable();
+    void deletePair();
+    void addPair();
+    void clonePair();
 
 private:
     morvellattice::ConductivityCurve* curve;
     morvellattice::ModelData* modelData;
     StressConductivityItem* pairTable = nullptr;
+    std::unique_ptr<Ui::ConductivityCurveItemDlgClass> ui_;
 };

@@ -1,4 +1,5 @@
 #include "ConductivityCurvesDlg.h"
+#include "ui_ConductivityCurvesDlg.h"
 
 #include "ConductivityCurveItemDlg.h"
 #include "ConductivityCurvesItem.h"
@@ -16,10 +17,18 @@
 using morvellattice::ConductivityCurve;
 
 ConductivityCurvesDlg::ConductivityCurvesDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent)
-    : QDialog(parent), model_(model), fieldUnits_(fieldUnits) {
-    ui.setupUi(this);
+    : QDialog(parent), model_(model), fieldUnits_(fieldUnits), ui_(std::make_unique<Ui::ConductivityCurvesDlgClass>()) {
+    ui_->setupUi(this);
+    connect(ui_->okButton, &QPushButton::clicked, this, &ConductivityCurvesDlg::acceptEntries);
+    connect(ui_->cloneBt, &QPushButton::clicked, this, &ConductivityCurvesDlg::cloneCurve);
+    connect(ui_->deleteBt, &QPushButton::clicked, this, &ConductivityCurvesDlg::deleteCurve);
+    connect(ui_->addBt, &QPushButton::clicked, this, &ConductivityCurvesDlg::addCurve);
+    connect(ui_->importBt, &QPushButton::clicked, this, &ConductivityCurvesDlg::importFromDataset);
+    connect(ui_->cloneProppantBt, &QPushButton::clicked, this, &ConductivityCurvesDlg::cloneProppant);
+    connect(ui_->deleteProppantBt, &QPushButton::clicked, this, &ConductivityCurvesDlg::deleteProppant);
+    connect(ui_->addProppantBt, &QPushButton::clicked, this, &ConductivityCurvesDlg::addProppant);
     item_ = new ConductivityCurvesItem(model, fieldUnits, this);
-    connect(ui.conductivityCurvesTableView, &QTableView::doubleClicked, item_, &ConductivityCurvesItem::editRow,
+    connect(ui_->conductivityCurvesTableView, &QTableView::doubleClicked, item_, &ConductivityCurvesItem::editRow,
             Qt::DirectConnection);
     if (model_) {
         for (auto it = model_->conductivityCurves.begin(); it != model_->conductivityCurves.end(); ++it)
@@ -28,21 +37,17 @@ ConductivityCurvesDlg::ConductivityCurvesDlg(morvellattice::ModelData* model, bo
             auto first = model_->conductivityCurves.begin();
             item_->curves = &first.value();
             item_->proppantName = first.key();
-            ui.conductivityCurvesTree->setCurrentItem(ui.conductivityCurvesTree->topLevelItem(0));
+            ui_->conductivityCurvesTree->setCurrentItem(ui_->conductivityCurvesTree->topLevelItem(0));
         }
     }
-    item_->setupTable(ui.conductivityCurvesTableView);
+    item_->setupTable(ui_->conductivityCurvesTableView);
     item_->populate();
-    ui.conductivityCurvesTree->setColumnCount(1);
-    ui.conductivityCurvesTree->setHeaderLabels({tr("Proppant name")});
-    connect(ui.conductivityCurvesTree, &QTreeWidget::itemClicked, this,
-            &ConductivityCurvesDlg::on_condCurvesTreeItemClicked);
-    connect(ui.conductivityCurvesTree, &QTreeWidget::itemDoubleClicked, this,
-            &ConductivityCurvesDlg::on_condCurvesTreeItemDoubleClicked);
+    ui_->conductivityCurvesTree->setColumnCount(1);
+    ui_->conductivityCurvesTree->setHeaderLabels({tr("Proppant name")});
+    connect(ui_->conductivityCurvesTree, &QTreeWidget::itemClicked, this, &ConductivityCurvesDlg::showProppantCurves);
+    connect(ui_->conductivityCurvesTree, &QTreeWidget::itemDoubleClicked, this, &ConductivityCurvesDlg::renameProppant);
     enableCurveButtons();
     connect(item_, &ConductivityCurvesItem::dataChanged, this, &ConductivityCurvesDlg::setDataChanged);
-    connectToParent(this, SIGNAL(permFunctionConductivityCurvesChanged()), parent,
-                    SLOT(onPermFunctionConductivityCurvesChanged()));
 }
 
 // The signal goes first, while the controller and the dialog are whole.
@@ -66,63 +71,63 @@ void ConductivityCurvesDlg::bind(const QString& name) {
 
 QTreeWidgetItem* ConductivityCurvesDlg::appendProppant(const QString& name) {
     auto* treeItem = new QTreeWidgetItem(QStringList{name});
-    ui.conductivityCurvesTree->addTopLevelItem(treeItem);
+    ui_->conductivityCurvesTree->addTopLevelItem(treeItem);
     return treeItem;
 }
 
 void ConductivityCurvesDlg::enableCurveButtons() {
     const bool any = model_ && !model_->conductivityCurves.isEmpty();
-    for (QPushButton* b : {ui.addBt, ui.deleteBt, ui.cloneBt})
+    for (QPushButton* b : {ui_->addBt, ui_->deleteBt, ui_->cloneBt})
         b->setEnabled(any);
 }
 
-void ConductivityCurvesDlg::on_condCurvesTreeItemClicked(QTreeWidgetItem* treeItem, int) {
+void ConductivityCurvesDlg::showProppantCurves(QTreeWidgetItem* treeItem, int) {
     if (!treeItem || !model_) return;
     const QString name = treeItem->text(0);
     if (model_->conductivityCurves.contains(name)) bind(name);
 }
 
-void ConductivityCurvesDlg::on_addBt_clicked() { item_->addRow(); }
+void ConductivityCurvesDlg::addCurve() { item_->addRow(); }
 
-void ConductivityCurvesDlg::on_deleteBt_clicked() {
+void ConductivityCurvesDlg::deleteCurve() {
     item_->deleteRows();
-    if (QTreeWidgetItem* current = ui.conductivityCurvesTree->currentItem())
-        on_condCurvesTreeItemClicked(current, 0);
+    if (QTreeWidgetItem* current = ui_->conductivityCurvesTree->currentItem())
+        showProppantCurves(current, 0);
     else
         item_->refresh();
 }
 
-void ConductivityCurvesDlg::on_cloneBt_clicked() { item_->cloneRows(); }
+void ConductivityCurvesDlg::cloneCurve() { item_->cloneRows(); }
 
-void ConductivityCurvesDlg::on_addProppantBt_clicked() {
+void ConductivityCurvesDlg::addProppant() {
     if (!model_) return;
     ConductivityCurve curve;
-    ConductivityCurveItemDlg dialog(QString(), false, model_, &curve, fieldUnits_, ui.conductivityCurvesTree);
+    ConductivityCurveItemDlg dialog(QString(), false, model_, &curve, fieldUnits_, ui_->conductivityCurvesTree);
     if (dialog.exec() != QDialog::Accepted) return;
     dataChanged_ = true;
-    const QString name = dialog.ui.proppantNameEdt->text();
+    const QString name = dialog.proppantName();
     QTreeWidgetItem* treeItem = appendProppant(name);
     model_->conductivityCurves.insert(name, {curve});
     enableCurveButtons();
-    ui.conductivityCurvesTree->setCurrentItem(treeItem);
+    ui_->conductivityCurvesTree->setCurrentItem(treeItem);
     bind(name);
 }
 
-void ConductivityCurvesDlg::on_deleteProppantBt_clicked() {
-    QTreeWidgetItem* current = ui.conductivityCurvesTree->currentItem();
+void ConductivityCurvesDlg::deleteProppant() {
+    QTreeWidgetItem* current = ui_->conductivityCurvesTree->currentItem();
     if (!current || !model_) return;
     dataChanged_ = true;
     model_->conductivityCurves.remove(current->text(0));
-    delete ui.conductivityCurvesTree->takeTopLevelItem(ui.conductivityCurvesTree->indexOfTopLevelItem(current));
-    if (QTreeWidgetItem* next = ui.conductivityCurvesTree->currentItem())
-        on_condCurvesTreeItemClicked(next, 0);
+    delete ui_->conductivityCurvesTree->takeTopLevelItem(ui_->conductivityCurvesTree->indexOfTopLevelItem(current));
+    if (QTreeWidgetItem* next = ui_->conductivityCurvesTree->currentItem())
+        showProppantCurves(next, 0);
     else
         bind(QString());
     enableCurveButtons();
 }
 
-void ConductivityCurvesDlg::on_cloneProppantBt_clicked() {
-    QTreeWidgetItem* current = ui.conductivityCurvesTree->currentItem();
+void ConductivityCurvesDlg::cloneProppant() {
+    QTreeWidgetItem* current = ui_->conductivityCurvesTree->currentItem();
     if (!current || !model_) return;
     dataChanged_ = true;
     const QString name = current->text(0);
@@ -132,15 +137,15 @@ void ConductivityCurvesDlg::on_cloneProppantBt_clicked() {
     const QString clone = QString::fromStdString(freeCloneName(
         name.toStdString(), [&library](const std::string& n) { return library.contains(QString::fromStdString(n)); }));
     library.insert(clone, library.value(name));
-    ui.conductivityCurvesTree->setCurrentItem(appendProppant(clone));
+    ui_->conductivityCurvesTree->setCurrentItem(appendProppant(clone));
     bind(clone);
     enableCurveButtons();
 }
 
-void ConductivityCurvesDlg::on_condCurvesTreeItemDoubleClicked(QTreeWidgetItem* treeItem, int) {
+void ConductivityCurvesDlg::renameProppant(QTreeWidgetItem* treeItem, int) {
     if (!treeItem || !model_) return;
     const QString oldName = treeItem->text(0);
-    PropNameDlg dialog(oldName, ui.conductivityCurvesTree);
+    PropNameDlg dialog(oldName, ui_->conductivityCurvesTree);
     if (dialog.exec() != QDialog::Accepted || dialog.name() == oldName) return;
     const QString newName = dialog.name();
     auto& library = model_->conductivityCurves;
@@ -157,7 +162,7 @@ void ConductivityCurvesDlg::on_condCurvesTreeItemDoubleClicked(QTreeWidgetItem* 
     bind(newName);
 }
 
-void ConductivityCurvesDlg::on_importBt_clicked() {
+void ConductivityCurvesDlg::importFromDataset() {
     if (!confirmSameUnits(this)) return;
     morvellattice::ModelData other;
     QString fileName;
@@ -185,10 +190,10 @@ void ConductivityCurvesDlg::importProppants(const morvellattice::ModelData& othe
         dataChanged_ = true;
         library.insert(it.key(), it.value());
         last = appendProppant(it.key());
-        if (!ui.conductivityCurvesTree->currentItem()) ui.conductivityCurvesTree->setCurrentItem(last);
+        if (!ui_->conductivityCurvesTree->currentItem()) ui_->conductivityCurvesTree->setCurrentItem(last);
     }
     if (!last) return;
-    ui.conductivityCurvesTree->setCurrentItem(last);
-    on_condCurvesTreeItemClicked(last, 0);
+    ui_->conductivityCurvesTree->setCurrentItem(last);
+    showProppantCurves(last, 0);
     enableCurveButtons();
 }

@@ -9,9 +9,12 @@
 // change goes into the model at once; after any change, imports included,
 // the destructor emits permFunctionConductivityCurvesChanged() once.
 
-#include "ui_ConductivityCurvesDlg.h"
-
 #include <QDialog>
+#include <memory>
+
+namespace Ui {
+class ConductivityCurvesDlgClass;
+}
 
 class ConductivityCurvesItem;
 class QTreeWidgetItem;
@@ -26,8 +29,6 @@ class ConductivityCurvesDlg : public QDialog {
 public:
     ConductivityCurvesDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent);
     ~ConductivityCurvesDlg() override;
-
-    Ui::ConductivityCurvesDlgClass ui;
     ConductivityCurvesItem* item() const { return item_; }
     bool dataChanged() const { return dataChanged_; }
     // Takes the proppants of the project file fileName that the library
@@ -41,16 +42,16 @@ public slots:
     void setDataChanged(bool changed) { dataChanged_ = changed; }
 
 private slots:
-    void on_okButton_clicked() { accept(); }
-    void on_cloneBt_clicked();
-    void on_deleteBt_clicked();
-    void on_addBt_clicked();
-    void on_importBt_clicked();
-    void on_cloneProppantBt_clicked();
-    void on_deleteProppantBt_clicked();
-    void on_addProppantBt_clicked();
-    void on_condCurvesTreeItemClicked(QTreeWidgetItem* treeItem, int column);
-    void on_condCurvesTreeItemDoubleClicked(QTreeWidgetItem* treeItem, int column);
+    void acceptEntries() { accept(); }
+    void cloneCurve();
+    void deleteCurve();
+    void addCurve();
+    void importFromDataset();
+    void cloneProppant();
+    void deleteProppant();
+    void addProppant();
+    void showProppantCurves(QTreeWidgetItem* treeItem, int column);
+    void renameProppant(QTreeWidgetItem* treeItem, int column);
 
 private:
     // Binds the table to the proppant name (none when the library lacks it)
@@ -64,4 +65,5 @@ private:
     ConductivityCurvesItem* item_ = nullptr;
     bool fieldUnits_;
     bool dataChanged_ = false;
+    std::unique_ptr<Ui::ConductivityCurvesDlgClass> ui_;
 };

@@ -1,4 +1,5 @@
 #include "EditClusterDesignDlg.h"
+#include "ui_EditClusterDesignDlg.h"
 
 #include "DatasetImport.h"
 #include "EditClusterDesignItem.h"
@@ -6,12 +7,17 @@
 #include "model/ModelData.h"
 
 EditClusterDesignDlg::EditClusterDesignDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent)
-    : QDialog(parent), model_(model) {
-    ui.setupUi(this);
+    : QDialog(parent), model_(model), ui_(std::make_unique<Ui::ClusterDesignItemsDlgClass>()) {
+    ui_->setupUi(this);
+    connect(ui_->okButton, &QPushButton::clicked, this, &EditClusterDesignDlg::acceptEntries);
+    connect(ui_->cloneBt, &QPushButton::clicked, this, &EditClusterDesignDlg::cloneSelected);
+    connect(ui_->deleteBt, &QPushButton::clicked, this, &EditClusterDesignDlg::deleteSelected);
+    connect(ui_->addBt, &QPushButton::clicked, this, &EditClusterDesignDlg::addItem);
+    connect(ui_->importBt, &QPushButton::clicked, this, &EditClusterDesignDlg::importFromDataset);
     item_ = new EditClusterDesignItem(model, fieldUnits, this);
-    connect(ui.clusterDesignTableView, &QTableView::doubleClicked, item_, &EditClusterDesignItem::editRow,
+    connect(ui_->clusterDesignTableView, &QTableView::doubleClicked, item_, &EditClusterDesignItem::editRow,
             Qt::DirectConnection);
-    item_->setupTable(ui.clusterDesignTableView);
+    item_->setupTable(ui_->clusterDesignTableView);
     item_->populate();
 }
 
@@ -21,14 +27,14 @@ EditClusterDesignDlg::~EditClusterDesignDlg() { delete item_; }
 // The view's fixed size bounds the result.
 void EditClusterDesignDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    if (item_ && item_->view()) ui.clusterDesignTableView->resize(width() - 10, height());
+    if (item_ && item_->view()) ui_->clusterDesignTableView->resize(width() - 10, height());
 }
 
-void EditClusterDesignDlg::on_cloneBt_clicked() { item_->cloneRows(); }
-void EditClusterDesignDlg::on_deleteBt_clicked() { item_->deleteRows(); }
-void EditClusterDesignDlg::on_addBt_clicked() { item_->addRow(); }
+void EditClusterDesignDlg::cloneSelected() { item_->cloneRows(); }
+void EditClusterDesignDlg::deleteSelected() { item_->deleteRows(); }
+void EditClusterDesignDlg::addItem() { item_->addRow(); }
 
-void EditClusterDesignDlg::on_importBt_clicked() {
+void EditClusterDesignDlg::importFromDataset() {
     morvellattice::ModelData other;
     if (readOtherDataset(this, other)) importRecords(other);
 }

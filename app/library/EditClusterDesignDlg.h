@@ -3,9 +3,12 @@
 // import from another dataset (each design with its installed joint), each
 // changing the model at once; Close only ends the dialog.
 
-#include "ui_EditClusterDesignDlg.h"
-
 #include <QDialog>
+#include <memory>
+
+namespace Ui {
+class ClusterDesignItemsDlgClass;
+}
 
 class EditClusterDesignItem;
 
@@ -19,8 +22,6 @@ class EditClusterDesignDlg : public QDialog {
 public:
     EditClusterDesignDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent);
     ~EditClusterDesignDlg() override;
-
-    Ui::ClusterDesignItemsDlgClass ui;
     EditClusterDesignItem* item() const { return item_; }
     // Copies every cluster design of the project file fileName into the library.
     void importFrom(const QString& fileName);
@@ -29,15 +30,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private slots:
-    void on_okButton_clicked() { accept(); }
-    void on_cloneBt_clicked();
-    void on_deleteBt_clicked();
-    void on_addBt_clicked();
-    void on_importBt_clicked();
+    void acceptEntries() { accept(); }
+    void cloneSelected();
+    void deleteSelected();
+    void addItem();
+    void importFromDataset();
 
 private:
     void importRecords(const morvellattice::ModelData& other);
 
     morvellattice::ModelData* model_;
     EditClusterDesignItem* item_ = nullptr;
+    std::unique_ptr<Ui::ClusterDesignItemsDlgClass> ui_;
 };

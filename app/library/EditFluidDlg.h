@@ -1,11 +1,14 @@
 #pragma once
 // The fluid library: add, edit (double click), delete and clone, each
-// changing the model at once; Close only ends the dialog. The parent's
-// onFluidPropertyChanged() hears of the changes once, when it closes.
-
-#include "ui_EditFluidDlg.h"
+// changing the model at once; Close only ends the dialog. The item's
+// fluidPropertyChanged tells of the changes once, when the dialog closes.
 
 #include <QDialog>
+#include <memory>
+
+namespace Ui {
+class EditFluidDlgClass;
+}
 
 class EditFluidGuiItem;
 
@@ -19,20 +22,19 @@ class EditFluidDlg : public QDialog {
 public:
     EditFluidDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent);
     ~EditFluidDlg() override;
-
-    Ui::EditFluidDlgClass ui;
     EditFluidGuiItem* item() const { return item_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private slots:
-    void on_addBt_clicked();
-    void on_deleteBt_clicked();
-    void on_cloneBt_clicked();
-    void on_okButton_clicked() { accept(); }
+    void addItem();
+    void deleteSelected();
+    void cloneSelected();
+    void acceptEntries() { accept(); }
 
 private:
     morvellattice::ModelData* model_;
     EditFluidGuiItem* item_ = nullptr;
+    std::unique_ptr<Ui::EditFluidDlgClass> ui_;
 };

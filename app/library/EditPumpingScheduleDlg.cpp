@@ -1,4 +1,5 @@
 #include "EditPumpingScheduleDlg.h"
+#include "ui_EditPumpingScheduleDlg.h"
 
 #include "DatasetImport.h"
 #include "EditPumpingScheduleItem.h"
@@ -12,12 +13,19 @@
 using morvellattice::PumpingSchedule;
 
 EditPumpingScheduleDlg::EditPumpingScheduleDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent)
-    : QDialog(parent), model_(model), fieldUnits_(fieldUnits) {
-    ui.setupUi(this);
+    : QDialog(parent), model_(model), fieldUnits_(fieldUnits),
+      ui_(std::make_unique<Ui::PumpingScheduleItemsDlgClass>()) {
+    ui_->setupUi(this);
+    connect(ui_->okButton, &QPushButton::clicked, this, &EditPumpingScheduleDlg::acceptEntries);
+    connect(ui_->cloneBt, &QPushButton::clicked, this, &EditPumpingScheduleDlg::cloneSelected);
+    connect(ui_->deleteBt, &QPushButton::clicked, this, &EditPumpingScheduleDlg::deleteSelected);
+    connect(ui_->addBt, &QPushButton::clicked, this, &EditPumpingScheduleDlg::addItem);
+    connect(ui_->importBt, &QPushButton::clicked, this, &EditPumpingScheduleDlg::importFromDataset);
+    connect(ui_->generateBt, &QPushButton::clicked, this, &EditPumpingScheduleDlg::generateSchedule);
     item_ = new EditPumpingScheduleItem(model, fieldUnits, this);
-    connect(ui.pumpingScheduleTableView, &QTableView::doubleClicked, item_, &EditPumpingScheduleItem::editRow,
+    connect(ui_->pumpingScheduleTableView, &QTableView::doubleClicked, item_, &EditPumpingScheduleItem::editRow,
             Qt::DirectConnection);
-    item_->setupTable(ui.pumpingScheduleTableView);
+    item_->setupTable(ui_->pumpingScheduleTableView);
     item_->populate();
 }
 
@@ -29,11 +37,11 @@ void EditPumpingScheduleDlg::resizeEvent(QResizeEvent* event) {
     if (item_ && item_->view()) item_->view()->resize(width() - 10, height());
 }
 
-void EditPumpingScheduleDlg::on_cloneBt_clicked() { item_->cloneRows(); }
-void EditPumpingScheduleDlg::on_deleteBt_clicked() { item_->deleteRows(); }
-void EditPumpingScheduleDlg::on_addBt_clicked() { item_->addRow(); }
+void EditPumpingScheduleDlg::cloneSelected() { item_->cloneRows(); }
+void EditPumpingScheduleDlg::deleteSelected() { item_->deleteRows(); }
+void EditPumpingScheduleDlg::addItem() { item_->addRow(); }
 
-void EditPumpingScheduleDlg::on_generateBt_clicked() {
+void EditPumpingScheduleDlg::generateSchedule() {
     if (!model_) return;
     PumpingSchedule schedule;
     PumpingScheduleImportDlg dialog(model_, &schedule, fieldUnits_, this);
@@ -42,7 +50,7 @@ void EditPumpingScheduleDlg::on_generateBt_clicked() {
         item_->appendRecordRow(schedule);
 }
 
-void EditPumpingScheduleDlg::on_importBt_clicked() {
+void EditPumpingScheduleDlg::importFromDataset() {
     morvellattice::ModelData other;
     if (readOtherDataset(this, other)) importSchedules(other);
 }

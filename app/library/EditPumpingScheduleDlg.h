@@ -6,9 +6,12 @@
 // goes into the model at once; Close only ends the dialog. The imports
 // append their rows and leave the change mark as it was.
 
-#include "ui_EditPumpingScheduleDlg.h"
-
 #include <QDialog>
+#include <memory>
+
+namespace Ui {
+class PumpingScheduleItemsDlgClass;
+}
 
 class EditPumpingScheduleItem;
 
@@ -22,8 +25,6 @@ class EditPumpingScheduleDlg : public QDialog {
 public:
     EditPumpingScheduleDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent);
     ~EditPumpingScheduleDlg() override;
-
-    Ui::PumpingScheduleItemsDlgClass ui;
     EditPumpingScheduleItem* item() const { return item_; }
     // Copies every pumping schedule of the project file fileName into the
     // library.
@@ -33,12 +34,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private slots:
-    void on_okButton_clicked() { accept(); }
-    void on_cloneBt_clicked();
-    void on_deleteBt_clicked();
-    void on_addBt_clicked();
-    void on_importBt_clicked();
-    void on_generateBt_clicked();
+    void acceptEntries() { accept(); }
+    void cloneSelected();
+    void deleteSelected();
+    void addItem();
+    void importFromDataset();
+    void generateSchedule();
 
 private:
     void importSchedules(const morvellattice::ModelData& other);
@@ -46,4 +47,5 @@ private:
     morvellattice::ModelData* model_;
     EditPumpingScheduleItem* item_ = nullptr;
     bool fieldUnits_;
+    std::unique_ptr<Ui::PumpingScheduleItemsDlgClass> ui_;
 };

@@ -1,4 +1,5 @@
 #include "EditResourceStageDlg.h"
+#include "ui_EditResourceStageDlg.h"
 
 #include "LibraryDialog.h"
 #include "StageItem.h"
@@ -6,11 +7,16 @@
 #include <QTableView>
 
 EditResourceStageDlg::EditResourceStageDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent)
-    : QDialog(parent), model_(model) {
-    ui.setupUi(this);
+    : QDialog(parent), model_(model), ui_(std::make_unique<Ui::EditResourceStageDlgClass>()) {
+    ui_->setupUi(this);
+    connect(ui_->stagesImportBt, &QPushButton::clicked, this, &EditResourceStageDlg::importFromDataset);
+    connect(ui_->stagesAddBt, &QPushButton::clicked, this, &EditResourceStageDlg::addStage);
+    connect(ui_->stagesDeleteBt, &QPushButton::clicked, this, &EditResourceStageDlg::deleteStage);
+    connect(ui_->stagesCloneBt, &QPushButton::clicked, this, &EditResourceStageDlg::cloneStage);
+    connect(ui_->okButton, &QPushButton::clicked, this, &EditResourceStageDlg::acceptEntries);
     item_ = new StageItem(true, model, fieldUnits, this);
-    connect(ui.stagesTableView, &QTableView::doubleClicked, item_, &StageItem::editRow, Qt::DirectConnection);
-    item_->setupTable(ui.stagesTableView);
+    connect(ui_->stagesTableView, &QTableView::doubleClicked, item_, &StageItem::editRow, Qt::DirectConnection);
+    item_->setupTable(ui_->stagesTableView);
     item_->populate();
 }
 
@@ -21,13 +27,13 @@ EditResourceStageDlg::~EditResourceStageDlg() { delete item_; }
 void EditResourceStageDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (!item_ || !item_->view()) return;
-    placeTableAndButtons(this, ui.stagesTableView, ui.bottonsGb);
-    QTableView* table = ui.stagesTableView;
+    placeTableAndButtons(this, ui_->stagesTableView, ui_->bottonsGb);
+    QTableView* table = ui_->stagesTableView;
     table->resize(table->width(), table->height() - table->y());
-    ui.stagesGb->resize(width(), height() - 38);
+    ui_->stagesGb->resize(width(), height() - 38);
 }
 
-void EditResourceStageDlg::on_stagesImportBt_clicked() { item_->importFromDataset(); }
-void EditResourceStageDlg::on_stagesAddBt_clicked() { item_->addRow(); }
-void EditResourceStageDlg::on_stagesDeleteBt_clicked() { item_->deleteRows(); }
-void EditResourceStageDlg::on_stagesCloneBt_clicked() { item_->cloneRows(); }
+void EditResourceStageDlg::importFromDataset() { item_->importFromDataset(); }
+void EditResourceStageDlg::addStage() { item_->addRow(); }
+void EditResourceStageDlg::deleteStage() { item_->deleteRows(); }
+void EditResourceStageDlg::cloneStage() { item_->cloneRows(); }

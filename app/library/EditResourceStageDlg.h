@@ -4,9 +4,12 @@
 // changing the model at once; Close only ends the dialog. The table's
 // stageDesignsChanged reports each change.
 
-#include "ui_EditResourceStageDlg.h"
-
 #include <QDialog>
+#include <memory>
+
+namespace Ui {
+class EditResourceStageDlgClass;
+}
 
 class StageItem;
 
@@ -20,21 +23,20 @@ class EditResourceStageDlg : public QDialog {
 public:
     EditResourceStageDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent);
     ~EditResourceStageDlg() override;
-
-    Ui::EditResourceStageDlgClass ui;
     StageItem* item() const { return item_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private slots:
-    void on_stagesImportBt_clicked();
-    void on_stagesAddBt_clicked();
-    void on_stagesDeleteBt_clicked();
-    void on_stagesCloneBt_clicked();
-    void on_okButton_clicked() { accept(); }
+    void importFromDataset();
+    void addStage();
+    void deleteStage();
+    void cloneStage();
+    void acceptEntries() { accept(); }
 
 private:
     [[maybe_unused]] morvellattice::ModelData* model_;
     StageItem* item_ = nullptr;
+    std::unique_ptr<Ui::EditResourceStageDlgClass> ui_;
 };

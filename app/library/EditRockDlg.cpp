@@ -1,4 +1,5 @@
 #include "EditRockDlg.h"
+#include "ui_EditRockDlg.h"
 
 #include "DatasetImport.h"
 #include "EditRockGuiItem.h"
@@ -7,13 +8,17 @@
 #include "model/ModelData.h"
 
 EditRockDlg::EditRockDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent)
-    : QDialog(parent), model_(model) {
-    ui.setupUi(this);
+    : QDialog(parent), model_(model), ui_(std::make_unique<Ui::EditMaterialsDlgClass>()) {
+    ui_->setupUi(this);
+    connect(ui_->addBt, &QPushButton::clicked, this, &EditRockDlg::addItem);
+    connect(ui_->deleteBt, &QPushButton::clicked, this, &EditRockDlg::deleteSelected);
+    connect(ui_->cloneBt, &QPushButton::clicked, this, &EditRockDlg::cloneSelected);
+    connect(ui_->okButton, &QPushButton::clicked, this, &EditRockDlg::acceptEntries);
+    connect(ui_->importBt, &QPushButton::clicked, this, &EditRockDlg::importFromDataset);
     item_ = new EditRockGuiItem(model, fieldUnits, this);
-    connect(ui.materialTableView, &QTableView::doubleClicked, item_, &EditRockGuiItem::editRow, Qt::DirectConnection);
-    item_->setupTable(ui.materialTableView);
+    connect(ui_->materialTableView, &QTableView::doubleClicked, item_, &EditRockGuiItem::editRow, Qt::DirectConnection);
+    item_->setupTable(ui_->materialTableView);
     item_->populate();
-    connectToParent(item_, SIGNAL(materialPropertyChanged()), parent, SLOT(onRockPropertyChanged()));
 }
 
 // The controller goes first: its change signal reaches the parent now.
@@ -21,14 +26,14 @@ EditRockDlg::~EditRockDlg() { delete item_; }
 
 void EditRockDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    if (item_ && item_->view()) placeTableAndButtons(this, ui.materialTableView, ui.bottonsGb);
+    if (item_ && item_->view()) placeTableAndButtons(this, ui_->materialTableView, ui_->bottonsGb);
 }
 
-void EditRockDlg::on_addBt_clicked() { item_->addRow(); }
-void EditRockDlg::on_deleteBt_clicked() { item_->deleteRows(); }
-void EditRockDlg::on_cloneBt_clicked() { item_->cloneRows(); }
+void EditRockDlg::addItem() { item_->addRow(); }
+void EditRockDlg::deleteSelected() { item_->deleteRows(); }
+void EditRockDlg::cloneSelected() { item_->cloneRows(); }
 
-void EditRockDlg::on_importBt_clicked() {
+void EditRockDlg::importFromDataset() {
     morvellattice::ModelData other;
     if (readOtherDataset(this, other)) importRecords(other);
 }

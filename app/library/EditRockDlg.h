@@ -1,12 +1,15 @@
 #pragma once
 // The rock-material library: add, edit (double click), delete, clone and
 // import from another dataset, each changing the model at once; Close only
-// ends the dialog. The parent's onRockPropertyChanged() hears of the
+// ends the dialog. The item's materialPropertyChanged tells of the
 // dialog's own changes once, when it closes.
 
-#include "ui_EditRockDlg.h"
-
 #include <QDialog>
+#include <memory>
+
+namespace Ui {
+class EditMaterialsDlgClass;
+}
 
 class EditRockGuiItem;
 
@@ -20,8 +23,6 @@ class EditRockDlg : public QDialog {
 public:
     EditRockDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent);
     ~EditRockDlg() override;
-
-    Ui::EditMaterialsDlgClass ui;
     EditRockGuiItem* item() const { return item_; }
     // Copies every material of the project file fileName into the library.
     void importFrom(const QString& fileName);
@@ -30,15 +31,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private slots:
-    void on_addBt_clicked();
-    void on_deleteBt_clicked();
-    void on_cloneBt_clicked();
-    void on_okButton_clicked() { accept(); }
-    void on_importBt_clicked();
+    void addItem();
+    void deleteSelected();
+    void cloneSelected();
+    void acceptEntries() { accept(); }
+    void importFromDataset();
 
 private:
     void importRecords(morvellattice::ModelData& other);
 
     morvellattice::ModelData* model_;
     EditRockGuiItem* item_ = nullptr;
+    std::unique_ptr<Ui::EditMaterialsDlgClass> ui_;
 };

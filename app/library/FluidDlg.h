@@ -3,12 +3,16 @@
 // flag picks the label texts and the smallest viscosity accepted) and writes
 // it back only when OK passes every check.
 
-#include "ui_FluidDlg.h"
-
 #include <QDialog>
 #include <QVector>
+#include <memory>
+
+namespace Ui {
+class FluidDlgClass;
+}
 
 class QDoubleValidator;
+class QLineEdit;
 
 namespace morvellattice {
 class ModelData;
@@ -22,15 +26,14 @@ public:
     // row: the record's position in the library's key order, -1 for a new one.
     FluidDlg(morvellattice::ModelData* model, int row, morvellattice::FluidProperty* record, bool fieldUnits,
              QWidget* parent);
-
-    Ui::FluidDlgClass ui;
+    ~FluidDlg() override;
 
 private slots:
-    void on_okBt_clicked();
-    void on_cancelBt_clicked();
+    void acceptEntries();
+    void cancel();
     // a user's click only: the power-law fields serve a non-Newtonian fluid
-    void on_newtonianCkb_clicked(bool on);
-    void on_flowBehaviorIndexEdt_textChanged(const QString&) {}
+    void applyNewtonian(bool on);
+    void applyFlowBehaviorIndex(const QString&) {}
 
 private:
     struct Entry {
@@ -44,4 +47,5 @@ private:
     int row_;
     morvellattice::FluidProperty* record_;
     QVector<Entry> entries_; // in the order OK checks them
+    std::unique_ptr<Ui::FluidDlgClass> ui_;
 };

@@ -7,10 +7,6 @@ class QGroupBox;
 class QTableView;
 class QWidget;
 
-// Connects signal of item to slot of parent when the parent has that slot
-// (the main window; a test's plain widget has none).
-void connectToParent(QObject* item, const char* signal, QObject* parent, const char* slot);
-
 // The table fills the width less 10 and the height less 40; the buttons
 // keep their size at the right edge, 35 pixels above the bottom.
 void placeTableAndButtons(QWidget* dialog, QTableView* table, QGroupBox* buttons);

@@ -2,17 +2,19 @@
 // Asks for a proppant's new name; the creator reads name() after exec().
 // The name is the edit's text as typed (not trimmed).
 
-#include "ui_PropNameDlg.h"
-
 #include <QDialog>
+#include <memory>
+
+namespace Ui {
+class PropNameDlgClass;
+}
 
 class PropNameDlg : public QDialog {
     Q_OBJECT
 
 public:
     PropNameDlg(const QString& name, QWidget* parent);
-
-    Ui::PropNameDlgClass ui;
+    ~PropNameDlg() override;
     QString name() const { return name_; }
 
 public slots:
@@ -20,4 +22,5 @@ public slots:
 
 private:
     QString name_;
+    std::unique_ptr<Ui::PropNameDlgClass> ui_;
 };

@@ -3,12 +3,16 @@
 // model's unit system; the field-units flag only picks the label texts) and
 // writes it back only when OK passes every check.
 
-#include "ui_RockDlg.h"
-
 #include <QDialog>
 #include <QVector>
+#include <memory>
+
+namespace Ui {
+class MaterialsDlgClass;
+}
 
 class QDoubleValidator;
+class QLineEdit;
 
 namespace morvellattice {
 class ModelData;
@@ -22,13 +26,12 @@ public:
     // row: the record's position in the library's key order, -1 for a new one.
     RockDlg(morvellattice::ModelData* model, int row, morvellattice::MaterialProperty* record, bool fieldUnits,
             QWidget* parent);
-
-    Ui::MaterialsDlgClass ui;
+    ~RockDlg() override;
 
 private slots:
-    void on_okBt_clicked();
-    void on_cancelBt_clicked();
-    void on_anisotropyActiveChk_toggled(bool on);
+    void acceptEntries();
+    void cancel();
+    void applyAnisotropyActive(bool on);
 
 private:
     struct Entry {
@@ -45,4 +48,5 @@ private:
     int row_;
     morvellattice::MaterialProperty* record_;
     QVector<Entry> entries_; // in the order OK checks them
+    std::unique_ptr<Ui::MaterialsDlgClass> ui_;
 };

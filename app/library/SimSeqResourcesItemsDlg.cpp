@@ -1,4 +1,5 @@
 #include "SimSeqResourcesItemsDlg.h"
+#include "ui_SimSeqResourcesItemsDlg.h"
 
 #include "DatasetImport.h"
 #include "SimSequenceIResourcetem.h"
@@ -9,18 +10,23 @@
 #include <QMessageBox>
 
 SimSeqResourcesItemsDlg::SimSeqResourcesItemsDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent)
-    : QDialog(parent), model_(model) {
+    : QDialog(parent), model_(model), ui_(std::make_unique<Ui::SimSeqResourcesItemsDlgClass>()) {
     ready = model_ && !model_->pumpingSchedules.empty();
     if (!ready) {
         QMessageBox::warning(this, QStringLiteral("Unable to open Simulation Sequence Resource Dialog"),
                              QStringLiteral("You must populate the model with 'Pumping Schedule' resources"));
         return;
     }
-    ui.setupUi(this);
+    ui_->setupUi(this);
+    connect(ui_->addBt, &QPushButton::clicked, this, &SimSeqResourcesItemsDlg::addItem);
+    connect(ui_->deleteBt, &QPushButton::clicked, this, &SimSeqResourcesItemsDlg::deleteSelected);
+    connect(ui_->cloneBt, &QPushButton::clicked, this, &SimSeqResourcesItemsDlg::cloneSelected);
+    connect(ui_->okButton, &QPushButton::clicked, this, &SimSeqResourcesItemsDlg::acceptEntries);
+    connect(ui_->importBt, &QPushButton::clicked, this, &SimSeqResourcesItemsDlg::importFromDataset);
     item_ = new SimSequenceIResourcetem(model, fieldUnits, this);
-    connect(ui.simSequenceresourceTableView, &QTableView::doubleClicked, item_, &SimSequenceIResourcetem::editRow,
+    connect(ui_->simSequenceresourceTableView, &QTableView::doubleClicked, item_, &SimSequenceIResourcetem::editRow,
             Qt::DirectConnection);
-    item_->setupTable(ui.simSequenceresourceTableView);
+    item_->setupTable(ui_->simSequenceresourceTableView);
     item_->populate();
 }
 
@@ -28,14 +34,14 @@ SimSeqResourcesItemsDlg::~SimSeqResourcesItemsDlg() { delete item_; }
 
 void SimSeqResourcesItemsDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    if (item_ && item_->view()) ui.simSequenceresourceTableView->resize(width() - 10, height());
+    if (item_ && item_->view()) ui_->simSequenceresourceTableView->resize(width() - 10, height());
 }
 
-void SimSeqResourcesItemsDlg::on_addBt_clicked() { item_->addRow(); }
-void SimSeqResourcesItemsDlg::on_deleteBt_clicked() { item_->deleteRows(); }
-void SimSeqResourcesItemsDlg::on_cloneBt_clicked() { item_->cloneRows(); }
+void SimSeqResourcesItemsDlg::addItem() { item_->addRow(); }
+void SimSeqResourcesItemsDlg::deleteSelected() { item_->deleteRows(); }
+void SimSeqResourcesItemsDlg::cloneSelected() { item_->cloneRows(); }
 
-void SimSeqResourcesItemsDlg::on_importBt_clicked() {
+void SimSeqResourcesItemsDlg::importFromDataset() {
     morvellattice::ModelData other;
     if (readOtherDataset(this, other)) importRecords(other);
 }

@@ -5,9 +5,12 @@
 // otherwise the constructor warns, builds nothing and leaves ready false,
 // and the caller does not show it.
 
-#include "ui_SimSeqResourcesItemsDlg.h"
-
 #include <QDialog>
+#include <memory>
+
+namespace Ui {
+class SimSeqResourcesItemsDlgClass;
+}
 
 class SimSequenceIResourcetem;
 
@@ -21,8 +24,6 @@ class SimSeqResourcesItemsDlg : public QDialog {
 public:
     SimSeqResourcesItemsDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent);
     ~SimSeqResourcesItemsDlg() override;
-
-    Ui::SimSeqResourcesItemsDlgClass ui;
     bool ready = false;
     SimSequenceIResourcetem* item() const { return item_; }
     // Copies every library entry of the project file fileName into the library.
@@ -32,15 +33,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private slots:
-    void on_addBt_clicked();
-    void on_deleteBt_clicked();
-    void on_cloneBt_clicked();
-    void on_okButton_clicked() { accept(); }
-    void on_importBt_clicked();
+    void addItem();
+    void deleteSelected();
+    void cloneSelected();
+    void acceptEntries() { accept(); }
+    void importFromDataset();
 
 private:
     void importRecords(morvellattice::ModelData& other);
 
     morvellattice::ModelData* model_;
     SimSequenceIResourcetem* item_ = nullptr;
+    std::unique_ptr<Ui::SimSeqResourcesItemsDlgClass> ui_;
 };

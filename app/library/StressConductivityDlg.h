@@ -5,12 +5,16 @@
 // the stress (0 to 1e20, at most five decimals, scientific notation allowed)
 // and writes both into the pair; Cancel leaves it untouched.
 
-#include "ui_StressConductivityDlg.h"
-
 #include <QDialog>
 #include <QPair>
+#include <memory>
+
+namespace Ui {
+class StressConductivityDlg;
+}
 
 class QDoubleValidator;
+class QLineEdit;
 
 class StressConductivityDlg : public QDialog {
     Q_OBJECT
@@ -18,12 +22,11 @@ class StressConductivityDlg : public QDialog {
 public:
     using Pair = QPair<double, double>; // stress, conductivity
     StressConductivityDlg(Pair* pair, bool fieldUnits, QWidget* parent);
-
-    Ui::StressConductivityDlg ui;
+    ~StressConductivityDlg() override;
 
 private slots:
-    void on_okBt_clicked();
-    void on_cancelBt_clicked() { reject(); }
+    void acceptEntries();
+    void cancel() { reject(); }
 
 private:
     bool validateField(QLineEdit* field, QDoubleValidator* validator, const QString& label);
@@ -31,4 +34,5 @@ private:
     Pair* pair;
     QDoubleValidator* stressValidator = nullptr;
     QDoubleValidator* conductivityValidator = nullptr;
+    std::unique_ptr<Ui::StressConductivityDlg> ui_;
 };

@@ -147,6 +147,11 @@ signals:
     void historiesChanged();
     // The wells' stages changed (a simulation sequence built).
     void stageListChanged();
+    // A library dialog changed the rock, fluid or conductivity-curve library
+    // (told once, as it closes); connected to the main window's refresh.
+    void rockLibraryChanged();
+    void fluidLibraryChanged();
+    void conductivityCurvesChanged();
 
 public slots:
     void setChanged();

@@ -34,7 +34,8 @@ void ModelManager::onImportDFN() {
 
 void ModelManager::onImportJoints() {
     const bool fieldUnits = InputFormAccess::checked(inputForm(), "useFieldUnitsChk");
-    ImportJointDlg dialog(window(), &lastFolder, &globalModelData, fieldUnits, nullptr);
+    ImportJointDlg dialog(&lastFolder, &globalModelData, fieldUnits, nullptr);
+    connect(&dialog, &ImportJointDlg::updateJointPage, this, &ModelManager::jointsChanged);
     dialog.exec();
 }
 

@@ -11,9 +11,11 @@
 #include "library/EditClusterDesignDlg.h"
 #include "library/EditClusterDesignItem.h"
 #include "library/EditFluidDlg.h"
+#include "library/EditFluidGuiItem.h"
 #include "library/EditPumpingScheduleDlg.h"
 #include "library/EditResourceStageDlg.h"
 #include "library/EditRockDlg.h"
+#include "library/EditRockGuiItem.h"
 #include "library/SimSeqResourcesItemsDlg.h"
 #include "library/StageItem.h"
 #include "study/ParametricStudyDlg.h"
@@ -27,9 +29,17 @@ template <class Dialog> void runLibraryDialog(QWidget* form, QWidget* mainWindow
 
 } // namespace
 
-void ModelManager::onEditRock() { runLibraryDialog<EditRockDlg>(inputForm(), window()); }
+void ModelManager::onEditRock() {
+    EditRockDlg dialog(&globalModelData, InputFormAccess::checked(inputForm(), "useFieldUnitsChk"), window());
+    connect(dialog.item(), &EditRockGuiItem::materialPropertyChanged, this, &ModelManager::rockLibraryChanged);
+    dialog.exec();
+}
 
-void ModelManager::onEditFluid() { runLibraryDialog<EditFluidDlg>(inputForm(), window()); }
+void ModelManager::onEditFluid() {
+    EditFluidDlg dialog(&globalModelData, InputFormAccess::checked(inputForm(), "useFieldUnitsChk"), window());
+    connect(dialog.item(), &EditFluidGuiItem::fluidPropertyChanged, this, &ModelManager::fluidLibraryChanged);
+    dialog.exec();
+}
 
 // Shown only over a model with pumping schedules; the dialog warns otherwise.
 void ModelManager::onEditResourceSimSeqDesign() {
@@ -61,7 +71,12 @@ void ModelManager::onEditResourceStageDesign() {
 }
 
 // The dialog tells the main window of a changed library as it closes.
-void ModelManager::onEditConductivityCurves() { runLibraryDialog<ConductivityCurvesDlg>(inputForm(), window()); }
+void ModelManager::onEditConductivityCurves() {
+    ConductivityCurvesDlg dialog(&globalModelData, InputFormAccess::checked(inputForm(), "useFieldUnitsChk"), window());
+    connect(&dialog, &ConductivityCurvesDlg::permFunctionConductivityCurvesChanged, this,
+            &ModelManager::conductivityCurvesChanged);
+    dialog.exec();
+}
 
 // Over the dataset's batch and study, which the dialog edits in place.
 void ModelManager::callParamStudyDlg() {

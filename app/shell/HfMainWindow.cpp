@@ -75,8 +75,7 @@ HfMainWindow::HfMainWindow(const QStringList&, QWidget* parent, bool acknowledge
     new morvel3d::GuiRangeElementRegistry(this);
     readSettings();
     if (morvel3d::UserInterface* ui = morvel3d::UserInterface::global_) {
-        connect(ui, SIGNAL(notifySignal(QVariant, QVariant, QVariant)), this,
-                SLOT(notifySlot(QVariant, QVariant, QVariant)), Qt::QueuedConnection);
+        connect(ui, &morvel3d::UserInterface::notifySignal, this, &HfMainWindow::notifySlot, Qt::QueuedConnection);
     }
     connect(kernel_, &morvellattice::Kernel::updatePlot, this, &HfMainWindow::onStepCountChanged);
     onStepCountChanged(0);

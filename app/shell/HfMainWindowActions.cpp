@@ -21,14 +21,17 @@
 
 namespace {
 
-QAction* addEntry(QMenu* menu, const QString& text, const QString& icon, const QString& tip, QObject* target,
-                  const char* signal) {
+// A menu entry whose trigger emits the given signal of the main window.
+using WindowSignal = void (HfMainWindow::*)();
+
+QAction* addEntry(QMenu* menu, const QString& text, const QString& icon, const QString& tip, HfMainWindow* target,
+                  WindowSignal signal) {
     QAction* action = icon.isEmpty() ? menu->addAction(text) : menu->addAction(kelbro::IIcon(icon), text);
     if (!tip.isEmpty()) {
         action->setToolTip(tip);
         action->setWhatsThis(tip);
     }
-    QObject::connect(action, SIGNAL(triggered()), target, signal);
+    QObject::connect(action, &QAction::triggered, target, signal);
     return action;
 }
 
@@ -64,29 +67,29 @@ void HfMainWindow::adjustMenus() {
     if (QMenu* tools = getToolsMenu()) {
         tools->addSeparator();
         addEntry(tools, QStringLiteral("Batch simulation..."), QStringLiteral(":/hf/batch.png"),
-                 QStringLiteral("Runs a batch simulation"), this, SIGNAL(batchSimulate()));
+                 QStringLiteral("Runs a batch simulation"), this, &HfMainWindow::batchSimulate);
         tools->addSeparator();
         addEntry(tools, QStringLiteral("Parametric study..."), QStringLiteral(":/hf/paramstudy.png"),
-                 QStringLiteral("Invoke Parametric Study dialog"), this, SIGNAL(emitInvokeParamStudyDlg()));
+                 QStringLiteral("Invoke Parametric Study dialog"), this, &HfMainWindow::emitInvokeParamStudyDlg);
         tools->addSeparator();
         addEntry(tools, QStringLiteral("Test sub-lattice activation..."), QString(),
-                 QStringLiteral("Activates a sub-lattice zone for testing"), this, SIGNAL(activateZone()));
+                 QStringLiteral("Activates a sub-lattice zone for testing"), this, &HfMainWindow::activateZone);
         addEntry(tools, QStringLiteral("Test sub-lattice connectivity..."), QString(),
-                 QStringLiteral("Test sub-lattice connectivity"), this, SIGNAL(testSubConnectivity()));
+                 QStringLiteral("Test sub-lattice connectivity"), this, &HfMainWindow::testSubConnectivity);
     }
     auto* resources = new QMenu(QStringLiteral("&Resources"), this);
     const struct {
         const char* text;
         const char* icon;
-        const char* signal;
+        WindowSignal signal;
     } entries[] = {
-        {"&Conductivity curves...", ":/hf/conductivity_curves.png", SIGNAL(emitConductivityCurves())},
-        {"&Cluster Design...", ":/hf/edit_clust_design.png", SIGNAL(emitEditClusterDesign())},
-        {"&Fluid...", ":/hf/edit_fluid.png", SIGNAL(emitEditFluid())},
-        {"&Materials...", ":/hf/edit_materials.png", SIGNAL(emitEditRock())},
-        {"&Pumping Schedule...", ":/hf/edit_pump_sched.png", SIGNAL(emitEditPumpingSchedule())},
-        {"&Simulation Sequence Design...", ":/hf/edit_simseqesign.png", SIGNAL(emitEditResourceSimSeqDesign())},
-        {"&Stage Design...", ":/hf/edit_stagedesign.png", SIGNAL(emitEditResourceStageDesign())},
+        {"&Conductivity curves...", ":/hf/conductivity_curves.png", &HfMainWindow::emitConductivityCurves},
+        {"&Cluster Design...", ":/hf/edit_clust_design.png", &HfMainWindow::emitEditClusterDesign},
+        {"&Fluid...", ":/hf/edit_fluid.png", &HfMainWindow::emitEditFluid},
+        {"&Materials...", ":/hf/edit_materials.png", &HfMainWindow::emitEditRock},
+        {"&Pumping Schedule...", ":/hf/edit_pump_sched.png", &HfMainWindow::emitEditPumpingSchedule},
+        {"&Simulation Sequence Design...", ":/hf/edit_simseqesign.png", &HfMainWindow::emitEditResourceSimSeqDesign},
+        {"&Stage Design...", ":/hf/edit_stagedesign.png", &HfMainWindow::emitEditResourceStageDesign},
     };
     for (const auto& e : entries)
         addEntry(resources, QString::fromLatin1(e.text), QString::fromLatin1(e.icon), QString(), this, e.signal);
@@ -213,73 +216,73 @@ void HfMainWindow::createFileMenu() {
         const char* text;
         const char* tip;
         const char* help;
-        const char* signal;
+        WindowSignal signal;
     } exportEntries[] = {
         {"&Clusters", "Export cluster location, injection rate and fluid pressure",
-         "Export cluster location, injection rate and fluid pressure to a CSV file", SIGNAL(exportClusters())},
+         "Export cluster location, injection rate and fluid pressure to a CSV file", &HfMainWindow::exportClusters},
         {"&Displacement history", "Export displacement history", "Exports displacement history data to a CSV file",
-         SIGNAL(exportDispHistory())},
+         &HfMainWindow::exportDispHistory},
         {"&Export fluid nodes (pre-existing joints and microcracks)...",
          "Export fluid element location, fluid pressure, proppant concentration, aperture and conductivity",
          "Export fluid element (microcracks and pre-existing joint/DFN) location, fluid pressure, proppant "
          "concentration, aperture and conductivity to a CSV file",
-         SIGNAL(exportFluidElements())},
-        {"&History...", "Export history", "Exports history data to a CSV file", SIGNAL(exportHistory())},
+         &HfMainWindow::exportFluidElements},
+        {"&History...", "Export history", "Exports history data to a CSV file", &HfMainWindow::exportHistory},
         {"&Joint and microcracks normal displacement", "Export joint and microcracks normal displacement",
-         "Exports joint and microcracks normal displacement to a CSV file", SIGNAL(exportJointDisplacement())},
+         "Exports joint and microcracks normal displacement to a CSV file", &HfMainWindow::exportJointDisplacement},
         {"Matri&x (intact springs)...", "Export matrix location, matrix pressure and temperature",
          "Export matrix(intact springs) location, matrix pressure and temperature to a CSV file",
-         SIGNAL(exportMatrix())},
+         &HfMainWindow::exportMatrix},
         {"&Microcracks ...",
          "Exports microcracks location, fluid pressure, reset counter, time create, proppant concentration, "
          "aperture and conductivity",
          "Exports microcracks location, fluid pressure, reset counter, time create, proppant concentration, "
          "aperture and conductivity to a CSV file",
-         SIGNAL(exportMicrocracks())},
+         &HfMainWindow::exportMicrocracks},
         {"&Fluid nodes to FRACMAN ...", "Exports fluid nodes to a file in FRACMAN format",
-         "Exports fluid nodes to a file in FRACMAN format", SIGNAL(exportFracman())},
+         "Exports fluid nodes to a file in FRACMAN format", &HfMainWindow::exportFracman},
         {"&Microseismicity...", "Export Microseismicity (X,Y,Z, time, type, moment and magnitude)",
          "Export Microseismicity (X,Y,Z, time, type, moment and magnitude) to a CSV file",
-         SIGNAL(exportAcousticEmissions())},
+         &HfMainWindow::exportAcousticEmissions},
         {"&Nodes", "Export nodes location, displacement and velocity",
-         "Export nodes location, displacement and velocity to a CSV file", SIGNAL(exportNodes())},
+         "Export nodes location, displacement and velocity to a CSV file", &HfMainWindow::exportNodes},
         {"&Pipes", "Export pipe location and flow rate", "Export pipe location and flow rate to a CSV file",
-         SIGNAL(exportPipes())},
-        {"&Sub-lattice nodes", nullptr, "Export Sub-lattice nodes to a CSV file", SIGNAL(exportSBNodes())},
-        {"&Sub-lattice springs", nullptr, "Export Sub-lattice springs to a CSV file", SIGNAL(exportSBSprings())},
+         &HfMainWindow::exportPipes},
+        {"&Sub-lattice nodes", nullptr, "Export Sub-lattice nodes to a CSV file", &HfMainWindow::exportSBNodes},
+        {"&Sub-lattice springs", nullptr, "Export Sub-lattice springs to a CSV file", &HfMainWindow::exportSBSprings},
     };
     for (const auto& e : exportEntries) {
         QAction* a = exports->addAction(QString::fromLatin1(e.text));
         if (e.tip) a->setToolTip(QString::fromLatin1(e.tip));
         a->setWhatsThis(QString::fromLatin1(e.help));
-        connect(a, SIGNAL(triggered()), this, e.signal);
+        connect(a, &QAction::triggered, this, e.signal);
     }
     file->addSeparator();
     addEntry(file, QStringLiteral("&Create export grid..."), QString(), QStringLiteral("Create export grid"), this,
-             SIGNAL(createExportGrid()));
+             &HfMainWindow::createExportGrid);
     file->addSeparator();
     QMenu* imports = file->addMenu(QStringLiteral("&Import data..."));
-    auto importEntry = [&](const char* text, const char* tip, const char* help, const char* signal) {
+    auto importEntry = [&](const char* text, const char* tip, const char* help, WindowSignal signal) {
         QAction* a = imports->addAction(QString::fromLatin1(text));
         a->setToolTip(QString::fromLatin1(tip));
         a->setWhatsThis(QString::fromLatin1(help));
-        connect(a, SIGNAL(triggered()), this, signal);
+        connect(a, &QAction::triggered, this, signal);
     };
     importEntry("DFN from a file in &XML format", "Import DFN from a file in XML format",
-                "Imports DFN joint sets from a XML file", SIGNAL(importDFN()));
+                "Imports DFN joint sets from a XML file", &HfMainWindow::importDFN);
     importEntry("DFN from a file in &CSV (Morvel-Quill) format", "Import DFN from a file in ascii format",
-                "Imports DFN joint sets from a CSV (Morvel-Quill) formatted file", SIGNAL(importJoints()));
+                "Imports DFN joint sets from a CSV (Morvel-Quill) formatted file", &HfMainWindow::importJoints);
     importEntry("DFN from a file in &FRACMAN format", "DFN from a file in FRACMAN format",
-                "Imports DFN joint sets from a FRACMAN file", SIGNAL(importFracman()));
+                "Imports DFN joint sets from a FRACMAN file", &HfMainWindow::importFracman);
     imports->addSeparator();
     importEntry("DFN and Seams from a D&XF file", "Import DFN and Seams form a file DXF format",
-                "Imports DFN and seams created in a DXF formatted file", SIGNAL(importDXFData()));
+                "Imports DFN and seams created in a DXF formatted file", &HfMainWindow::importDXFData);
     imports->addSeparator();
     importEntry("Tarqa3D Block Model (stresses and lithology)", "Import stresses and lithology from a Tarqa3D model",
-                "Import stresses and lithology from a Tarqa3D model", SIGNAL(importTarqa3DBlockModel()));
+                "Import stresses and lithology from a Tarqa3D model", &HfMainWindow::importTarqa3DBlockModel);
     imports->addSeparator();
     importEntry("Microseismic events", "Import microseismic events", "Import microseismic events from a .CSV file",
-                SIGNAL(importMicroseismicEvents()));
+                &HfMainWindow::importMicroseismicEvents);
     file->addSeparator();
     QAction* quit = file->addAction(QStringLiteral("&Quit"));
     quit->setShortcut(QKeySequence());

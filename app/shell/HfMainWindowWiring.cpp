@@ -66,6 +66,10 @@ void HfMainWindow::connectModelManager(ModelManager* manager) {
     connect(this, &HfMainWindow::emitEditClusterDesign, manager, &ModelManager::onEditClusterDesign);
     connect(this, &HfMainWindow::emitEditResourceStageDesign, manager, &ModelManager::onEditResourceStageDesign);
     connect(this, &HfMainWindow::emitConductivityCurves, manager, &ModelManager::onEditConductivityCurves);
+    connect(manager, &ModelManager::rockLibraryChanged, this, &HfMainWindow::onRockPropertyChanged);
+    connect(manager, &ModelManager::fluidLibraryChanged, this, &HfMainWindow::onFluidPropertyChanged);
+    connect(manager, &ModelManager::conductivityCurvesChanged, this,
+            &HfMainWindow::onPermFunctionConductivityCurvesChanged);
     connect(this, &HfMainWindow::emitInvokeParamStudyDlg, manager, &ModelManager::callParamStudyDlg);
 
     connect(manager, &ModelManager::enableSimulationVariables, this, &HfMainWindow::enableSimulationVariables);

@@ -7,12 +7,15 @@
 // was changed, the working copy into the record; any other way out leaves
 // the record as it was.
 
-#include "ui_Param0SimSequenceDlg.h"
-
 #include "model/SimSequence.h"
 
 #include <QDialog>
 #include <QVector>
+#include <memory>
+
+namespace Ui {
+class Param0SimSequenceDesignDlgClass;
+}
 
 namespace morvellattice {
 class ModelData;
@@ -28,19 +31,17 @@ public:
                          QWidget* parent = nullptr);
     ~Param0SimSequenceDlg() override;
 
-    Ui::Param0SimSequenceDesignDlgClass ui;
-
     const QVector<morvellattice::SimSequence>& working() const { return workingSequences; }
 
 private slots:
-    void on_cancelBt_clicked() { reject(); }
-    void on_saveBt_clicked();
-    void on_simSequenceAddBt_clicked();
-    void on_simSequenceDeleteBt_clicked();
-    void on_simSequenceCloneBt_clicked();
-    void on_simSequenceUpBt_clicked();
-    void on_simSequenceDownBt_clicked();
-    void on_simSequenceGetSequenceBt_clicked();
+    void cancel() { reject(); }
+    void saveFile();
+    void addSimSequence();
+    void deleteSimSequence();
+    void cloneSimSequence();
+    void moveSimSequenceUp();
+    void moveSimSequenceDown();
+    void getSimSequence();
 
 private:
     void loadFromRecord();
@@ -52,4 +53,5 @@ private:
     Param0SimSequenceBoreholeItem* sequenceItems = nullptr;
     // Shares the record's list until its first change.
     QVector<morvellattice::SimSequence> workingSequences;
+    std::unique_ptr<Ui::Param0SimSequenceDesignDlgClass> ui_;
 };

@@ -8,15 +8,18 @@
 // it and the working copy into the record; any other way out leaves the
 // record as it was.
 
-#include "ui_Param0StageDesignDlg.h"
-
 #include "study/Param0StageDesign.h"
 
 #include <QDialog>
+#include <memory>
+
+namespace Ui {
+class Param0StageDesignDlgClass;
+}
 
 namespace morvellattice {
 class ModelData;
-}
+} // namespace morvellattice
 class Param0WellStageDesignItem;
 
 class Param0StageDesignDlg : public QDialog {
@@ -27,17 +30,15 @@ public:
                          QWidget* parent = nullptr);
     ~Param0StageDesignDlg() override;
 
-    Ui::Param0StageDesignDlgClass ui;
-
     const morvellattice::Param0StageDesign& workingCopy() const { return working_; }
 
 private slots:
-    void on_saveBt_clicked();
-    void on_getStageDesignBt_clicked();
-    void on_stagesSlideBt_clicked();
-    void on_stagesAddBt_clicked();
-    void on_stagesDeleteBt_clicked();
-    void on_stagesCloneBt_clicked();
+    void saveFile();
+    void getStageDesign();
+    void slideStages();
+    void addStage();
+    void deleteStage();
+    void cloneStage();
 
 private:
     morvellattice::ModelData* model_;
@@ -45,4 +46,5 @@ private:
     morvellattice::Param0StageDesign working_;
     bool fieldUnits_;
     Param0WellStageDesignItem* stages_;
+    std::unique_ptr<Ui::Param0StageDesignDlgClass> ui_;
 };

@@ -7,9 +7,12 @@
 // then an empty stage name, then a missing design, and otherwise writes the
 // record and accepts; any other way out leaves the record as it was.
 
-#include "ui_Param0WellStageDesignDlg.h"
-
 #include <QDialog>
+#include <memory>
+
+namespace Ui {
+class Param0WellStageDesignDlgClass;
+}
 
 namespace morvellattice {
 class ModelData;
@@ -23,12 +26,11 @@ public:
     // The model is read only here, for the borehole and design names.
     Param0WellStageDesignDlg(morvellattice::ModelData* model, morvellattice::Param0BoreholeStageDesign* record,
                              bool fieldUnits, QWidget* parent = nullptr);
-
-    Ui::Param0WellStageDesignDlgClass ui;
+    ~Param0WellStageDesignDlg() override;
 
 private slots:
-    void on_okBt_clicked();
-    void on_cancelBt_clicked() { reject(); }
+    void acceptEntries();
+    void cancel() { reject(); }
 
 private:
     // A warning under title, then the focus to field.
@@ -36,4 +38,5 @@ private:
 
     morvellattice::Param0BoreholeStageDesign* record_;
     bool fieldUnits_;
+    std::unique_ptr<Ui::Param0WellStageDesignDlgClass> ui_;
 };

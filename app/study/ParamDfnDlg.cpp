@@ -1,4 +1,5 @@
 #include "ParamDfnDlg.h"
+#include "ui_ParamDfnDlg.h"
 
 #include "dialogs/JointConditions.h"
 
@@ -10,89 +11,96 @@
 
 ParamDfnDlg::ParamDfnDlg(morvellattice::ParamDfn* record, morvellattice::ModelData* model, const QString& projectPath,
                          bool fieldUnits, QWidget* parent)
-    : QDialog(parent), record_(record), model_(model), projectPath_(projectPath) {
-    ui.setupUi(this);
-    fillJointConditions(*ui.descriptionCb, model_);
+    : QDialog(parent), record_(record), model_(model), projectPath_(projectPath),
+      ui_(std::make_unique<Ui::ParamDfnDlgClass>()) {
+    ui_->setupUi(this);
+    connect(ui_->okBt, &QPushButton::clicked, this, &ParamDfnDlg::acceptEntries);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &ParamDfnDlg::cancel);
+    connect(ui_->descriptionCb, qOverload<int>(&QComboBox::currentIndexChanged), this, &ParamDfnDlg::applyDescription);
+    connect(ui_->browseBt, &QPushButton::clicked, this, &ParamDfnDlg::chooseFile);
+    fillJointConditions(*ui_->descriptionCb, model_);
 
     const morvellattice::ParamDfn& r = *record_;
-    ui.fileNameEdt->setText(r.filename);
-    ui.descriptionCb->setCurrentIndex(ui.descriptionCb->findText(r.description));
-    ui.labelEdt->setText(r.label);
-    ui.refEastDsb->setValue(r.translation[0]);
-    ui.refNorthDsb->setValue(r.translation[1]);
-    ui.refUpDsb->setValue(r.translation[2]);
-    ui.apertureDsb->setValue(r.aperture);
-    ui.tensileStrengthDsb->setValue(r.tensileStrength);
-    ui.frictionDsb->setValue(r.friction);
-    ui.cohesionDsb->setValue(r.cohesion);
-    ui.dilationAngleDsb->setValue(r.dilationAngle);
-    ui.zeroDilationSlipDsb->setValue(r.zeroDilationSlip);
-    ui.normalStiffnessDsb->setValue(r.normalStiffness);
-    ui.shearStiffnessDsb->setValue(r.shearStiffness);
-    ui.normalStiffnessOverrideFileCbx->setChecked(r.overrideKn);
-    ui.shearStiffnessOverrideFileCbx->setChecked(r.overrideKs);
-    ui.apertureOverrideFileCbx->setChecked(r.overrideApert);
-    ui.jointImpermeableCkb->setChecked(r.impermeable);
-    ui.excludeFromSubLatticeCreationCkb->setChecked(r.excludeFromSubLatticeCreation);
-    ui.rotateDipDirectionDsb->setValue(r.rotation);
+    ui_->fileNameEdt->setText(r.filename);
+    ui_->descriptionCb->setCurrentIndex(ui_->descriptionCb->findText(r.description));
+    ui_->labelEdt->setText(r.label);
+    ui_->refEastDsb->setValue(r.translation[0]);
+    ui_->refNorthDsb->setValue(r.translation[1]);
+    ui_->refUpDsb->setValue(r.translation[2]);
+    ui_->apertureDsb->setValue(r.aperture);
+    ui_->tensileStrengthDsb->setValue(r.tensileStrength);
+    ui_->frictionDsb->setValue(r.friction);
+    ui_->cohesionDsb->setValue(r.cohesion);
+    ui_->dilationAngleDsb->setValue(r.dilationAngle);
+    ui_->zeroDilationSlipDsb->setValue(r.zeroDilationSlip);
+    ui_->normalStiffnessDsb->setValue(r.normalStiffness);
+    ui_->shearStiffnessDsb->setValue(r.shearStiffness);
+    ui_->normalStiffnessOverrideFileCbx->setChecked(r.overrideKn);
+    ui_->shearStiffnessOverrideFileCbx->setChecked(r.overrideKs);
+    ui_->apertureOverrideFileCbx->setChecked(r.overrideApert);
+    ui_->jointImpermeableCkb->setChecked(r.impermeable);
+    ui_->excludeFromSubLatticeCreationCkb->setChecked(r.excludeFromSubLatticeCreation);
+    ui_->rotateDipDirectionDsb->setValue(r.rotation);
     enableJointProperties();
 
-    ui.tensileStrengthLbl->setText(fieldUnits ? QStringLiteral("Tensile strength (psi)")
-                                              : QStringLiteral("Tensile strength (MPa)"));
-    ui.cohesionLbl->setText(fieldUnits ? QStringLiteral("Cohesion (psi)") : QStringLiteral("Cohesion (MPa)"));
-    ui.zeroDilationSlipLbl->setText(fieldUnits ? QStringLiteral("Zero dilation slip (inch)")
-                                               : QStringLiteral("Zero dilation slip (mm)"));
-    ui.stiffnessGb->setTitle(fieldUnits ? QStringLiteral("Stiffness (psi/ft)") : QStringLiteral("Stiffness (GPa/m)"));
-    ui.apertureGb->setTitle(fieldUnits ? QStringLiteral("Aperture (fluid) (in)")
-                                       : QStringLiteral("Aperture (fluid) (m)"));
+    ui_->tensileStrengthLbl->setText(fieldUnits ? QStringLiteral("Tensile strength (psi)")
+                                                : QStringLiteral("Tensile strength (MPa)"));
+    ui_->cohesionLbl->setText(fieldUnits ? QStringLiteral("Cohesion (psi)") : QStringLiteral("Cohesion (MPa)"));
+    ui_->zeroDilationSlipLbl->setText(fieldUnits ? QStringLiteral("Zero dilation slip (inch)")
+                                                 : QStringLiteral("Zero dilation slip (mm)"));
+    ui_->stiffnessGb->setTitle(fieldUnits ? QStringLiteral("Stiffness (psi/ft)") : QStringLiteral("Stiffness (GPa/m)"));
+    ui_->apertureGb->setTitle(fieldUnits ? QStringLiteral("Aperture (fluid) (in)")
+                                         : QStringLiteral("Aperture (fluid) (m)"));
 }
 
-bool ParamDfnDlg::userDefined() const { return ui.descriptionCb->currentText() == userDefinedText(); }
+bool ParamDfnDlg::userDefined() const { return ui_->descriptionCb->currentText() == userDefinedText(); }
 
 void ParamDfnDlg::enableJointProperties() {
     const bool typed = userDefined();
-    for (QWidget* w : {static_cast<QWidget*>(ui.tensileStrengthDsb), static_cast<QWidget*>(ui.frictionDsb),
-                       static_cast<QWidget*>(ui.cohesionDsb), static_cast<QWidget*>(ui.dilationAngleDsb),
-                       static_cast<QWidget*>(ui.zeroDilationSlipDsb)})
+    for (QWidget* w : {static_cast<QWidget*>(ui_->tensileStrengthDsb), static_cast<QWidget*>(ui_->frictionDsb),
+                       static_cast<QWidget*>(ui_->cohesionDsb), static_cast<QWidget*>(ui_->dilationAngleDsb),
+                       static_cast<QWidget*>(ui_->zeroDilationSlipDsb)})
         w->setEnabled(typed);
 }
 
-void ParamDfnDlg::on_descriptionCb_currentIndexChanged(int) { enableJointProperties(); }
+void ParamDfnDlg::applyDescription(int) { enableJointProperties(); }
 
-void ParamDfnDlg::on_browseBt_clicked() {
+void ParamDfnDlg::chooseFile() {
     const QString file = QFileDialog::getOpenFileName(
         this, QStringLiteral("Open File"), QFileInfo(projectPath_).absolutePath(), QStringLiteral("FRACMAN (*.fab)"));
-    if (!file.isEmpty()) ui.fileNameEdt->setText(file);
+    if (!file.isEmpty()) ui_->fileNameEdt->setText(file);
 }
 
-void ParamDfnDlg::on_okBt_clicked() {
-    if (userDefined() && ui.frictionDsb->value() <= ui.frictionDsb->minimum()) {
+void ParamDfnDlg::acceptEntries() {
+    if (userDefined() && ui_->frictionDsb->value() <= ui_->frictionDsb->minimum()) {
         QMessageBox::warning(this, QStringLiteral("Invalid entry"),
                              QStringLiteral("Please enter a value greater that ZERO for 'Friction Angle'"),
                              QMessageBox::Ok);
-        ui.frictionDsb->setFocus(Qt::OtherFocusReason);
+        ui_->frictionDsb->setFocus(Qt::OtherFocusReason);
         return;
     }
     morvellattice::ParamDfn& r = *record_;
-    r.filename = ui.fileNameEdt->text();
-    r.translation = {ui.refEastDsb->value(), ui.refNorthDsb->value(), ui.refUpDsb->value()};
-    r.aperture = ui.apertureDsb->value();
-    r.label = ui.labelEdt->text();
-    r.description = ui.descriptionCb->currentText();
-    r.tensileStrength = ui.tensileStrengthDsb->value();
-    r.friction = ui.frictionDsb->value();
-    r.cohesion = ui.cohesionDsb->value();
-    r.dilationAngle = ui.dilationAngleDsb->value();
-    r.zeroDilationSlip = ui.zeroDilationSlipDsb->value();
-    r.normalStiffness = ui.normalStiffnessDsb->value();
-    r.shearStiffness = ui.shearStiffnessDsb->value();
-    r.impermeable = ui.jointImpermeableCkb->isChecked();
-    r.excludeFromSubLatticeCreation = ui.excludeFromSubLatticeCreationCkb->isChecked();
-    r.rotation = ui.rotateDipDirectionDsb->value();
-    r.overrideKn = ui.normalStiffnessOverrideFileCbx->isChecked();
-    r.overrideKs = ui.shearStiffnessOverrideFileCbx->isChecked();
-    r.overrideApert = ui.apertureOverrideFileCbx->isChecked();
+    r.filename = ui_->fileNameEdt->text();
+    r.translation = {ui_->refEastDsb->value(), ui_->refNorthDsb->value(), ui_->refUpDsb->value()};
+    r.aperture = ui_->apertureDsb->value();
+    r.label = ui_->labelEdt->text();
+    r.description = ui_->descriptionCb->currentText();
+    r.tensileStrength = ui_->tensileStrengthDsb->value();
+    r.friction = ui_->frictionDsb->value();
+    r.cohesion = ui_->cohesionDsb->value();
+    r.dilationAngle = ui_->dilationAngleDsb->value();
+    r.zeroDilationSlip = ui_->zeroDilationSlipDsb->value();
+    r.normalStiffness = ui_->normalStiffnessDsb->value();
+    r.shearStiffness = ui_->shearStiffnessDsb->value();
+    r.impermeable = ui_->jointImpermeableCkb->isChecked();
+    r.excludeFromSubLatticeCreation = ui_->excludeFromSubLatticeCreationCkb->isChecked();
+    r.rotation = ui_->rotateDipDirectionDsb->value();
+    r.overrideKn = ui_->normalStiffnessOverrideFileCbx->isChecked();
+    r.overrideKs = ui_->shearStiffnessOverrideFileCbx->isChecked();
+    r.overrideApert = ui_->apertureOverrideFileCbx->isChecked();
     accept();
 }
 
-void ParamDfnDlg::on_cancelBt_clicked() { reject(); }
+void ParamDfnDlg::cancel() { reject(); }
+
+ParamDfnDlg::~ParamDfnDlg() = default;

@@ -7,9 +7,12 @@
 // user-defined friction angle is above zero; the active flag is left alone.
 // Numbers are shown and stored as held: the unit flag picks captions only.
 
-#include "ui_ParamDfnDlg.h"
-
 #include <QDialog>
+#include <memory>
+
+namespace Ui {
+class ParamDfnDlgClass;
+}
 
 namespace morvellattice {
 class ModelData;
@@ -23,14 +26,13 @@ public:
     // projectPath: the dataset file; Browse starts in its folder.
     ParamDfnDlg(morvellattice::ParamDfn* record, morvellattice::ModelData* model, const QString& projectPath,
                 bool fieldUnits, QWidget* parent);
-
-    Ui::ParamDfnDlgClass ui;
+    ~ParamDfnDlg() override;
 
 private slots:
-    void on_okBt_clicked();
-    void on_cancelBt_clicked();
-    void on_descriptionCb_currentIndexChanged(int index);
-    void on_browseBt_clicked();
+    void acceptEntries();
+    void cancel();
+    void applyDescription(int index);
+    void chooseFile();
 
 private:
     // The five joint-property boxes are typed only for "User Defined".
@@ -40,4 +42,5 @@ private:
     morvellattice::ParamDfn* record_;
     morvellattice::ModelData* model_;
     QString projectPath_;
+    std::unique_ptr<Ui::ParamDfnDlgClass> ui_;
 };

@@ -7,9 +7,12 @@
 
 #include "ParamEntries.h"
 
-#include "ui_ParamFluidDlg.h"
-
 #include <QDialog>
+#include <memory>
+
+namespace Ui {
+class ParamFluidDlgClass;
+}
 
 namespace morvellattice {
 class ModelData;
@@ -23,19 +26,19 @@ public:
     // row: the record's position in the study's fluid list (not used).
     ParamFluidDlg(int row, morvellattice::ParamFluid* record, morvellattice::ModelData* model, bool fieldUnits,
                   QWidget* parent);
+    ~ParamFluidDlg() override;
 
     void loadFromRecord();
     void saveToRecord();
 
-    Ui::ParamFluidDlgClass ui;
-
 private slots:
-    void on_okBt_clicked();
-    void on_resetBt_clicked();
-    void on_cancelBt_clicked();
+    void acceptEntries();
+    void resetValues();
+    void cancel();
 
 private:
     morvellattice::ParamFluid* record_;
     morvellattice::ModelData* model_;
     DistributionRows rows_; // flow behaviour index, viscosity, flow consistency index
+    std::unique_ptr<Ui::ParamFluidDlgClass> ui_;
 };

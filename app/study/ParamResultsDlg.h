@@ -3,14 +3,17 @@
 // folder of the batch: the peak pressure and the fracture area per cluster,
 // as the kernel gathers them. Reads only.
 
-#include "ui_ParamResultsDlg.h"
-
 #include <QDialog>
 #include <QString>
+#include <memory>
+
+namespace Ui {
+class ParamResultsDlgClass;
+}
 
 namespace morvellattice {
 class ParametricStudyData;
-}
+} // namespace morvellattice
 
 class ParamResultsDlg : public QDialog {
     Q_OBJECT
@@ -18,14 +21,14 @@ class ParamResultsDlg : public QDialog {
 public:
     ParamResultsDlg(morvellattice::ParametricStudyData* study, const QString& savedFilesDirectory,
                     QWidget* parent = nullptr);
-
-    Ui::ParamResultsDlgClass ui;
+    ~ParamResultsDlg() override;
 
 private slots:
-    void on_resultsBt_clicked();
-    void on_cancelBt_clicked() { reject(); }
+    void createResults();
+    void cancel() { reject(); }
 
 private:
     morvellattice::ParametricStudyData* paramStudyData;
     QString savedFilesDirectory;
+    std::unique_ptr<Ui::ParamResultsDlgClass> ui_;
 };

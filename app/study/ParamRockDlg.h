@@ -7,9 +7,12 @@
 
 #include "ParamEntries.h"
 
-#include "ui_ParamRockDlg.h"
-
 #include <QDialog>
+#include <memory>
+
+namespace Ui {
+class ParamMaterialsDlgClass;
+}
 
 namespace morvellattice {
 class ModelData;
@@ -23,19 +26,19 @@ public:
     // row: the record's position in the study's material list (not used).
     ParamRockDlg(int row, morvellattice::ParamMaterial* record, morvellattice::ModelData* model, bool fieldUnits,
                  QWidget* parent);
+    ~ParamRockDlg() override;
 
     void loadFromRecord();
     void saveToRecord();
 
-    Ui::ParamMaterialsDlgClass ui;
-
 private slots:
-    void on_okBt_clicked();
-    void on_resetBt_clicked();
-    void on_cancelBt_clicked();
+    void acceptEntries();
+    void resetValues();
+    void cancel();
 
 private:
     morvellattice::ParamMaterial* record_;
     morvellattice::ModelData* model_;
     DistributionRows rows_; // Young's modulus, UCS, tensile strength, fracture toughness
+    std::unique_ptr<Ui::ParamMaterialsDlgClass> ui_;
 };

@@ -1,4 +1,5 @@
 #include "ParamStressDlg.h"
+#include "ui_ParamStressDlg.h"
 
 #include "ParamEntries.h"
 #include "RecordEntry.h"
@@ -19,23 +20,29 @@ const char* const spreadFields[3] = {"Sigma1 standard deviation", "Sigma2 standa
 
 ParamStressDlg::ParamStressDlg(int row, morvellattice::ParamStress* record, morvellattice::ModelData* model,
                                bool fieldUnits, QWidget* parent)
-    : QDialog(parent), row_(row), record_(record), model_(model) {
-    ui.setupUi(this);
+    : QDialog(parent), row_(row), record_(record), model_(model), ui_(std::make_unique<Ui::ParamStressDlgClass>()) {
+    ui_->setupUi(this);
+    connect(ui_->okBt, &QPushButton::clicked, this, &ParamStressDlg::acceptEntries);
+    connect(ui_->resetBt, &QPushButton::clicked, this, &ParamStressDlg::resetValues);
+    connect(ui_->cancelBt, &QPushButton::clicked, this, &ParamStressDlg::cancel);
+    connect(ui_->orientationSigma1DipRb, &QRadioButton::toggled, this, &ParamStressDlg::applyOrientationSigma1Dip);
+    connect(ui_->orientationSigma2DipRb, &QRadioButton::toggled, this, &ParamStressDlg::applyOrientationSigma2Dip);
+    connect(ui_->orientationSigma3DipRb, &QRadioButton::toggled, this, &ParamStressDlg::applyOrientationSigma3Dip);
     orientation_ = new QButtonGroup(this);
     roll_ = new QButtonGroup(this);
-    QRadioButton* const orientationButtons[3] = {ui.orientationSigma1DipRb, ui.orientationSigma2DipRb,
-                                                 ui.orientationSigma3DipRb};
-    QRadioButton* const rollButtons[3] = {ui.rollSigma1Rb, ui.rollSigma2Rb, ui.rollSigma3Rb};
+    QRadioButton* const orientationButtons[3] = {ui_->orientationSigma1DipRb, ui_->orientationSigma2DipRb,
+                                                 ui_->orientationSigma3DipRb};
+    QRadioButton* const rollButtons[3] = {ui_->rollSigma1Rb, ui_->rollSigma2Rb, ui_->rollSigma3Rb};
     for (int k = 0; k < 3; ++k) {
         orientation_->addButton(orientationButtons[k], k);
         roll_->addButton(rollButtons[k], k);
     }
-    QLineEdit* const spreads[3] = {ui.sigma1StdDevEdt, ui.sigma2StdDevEdt, ui.sigma3StdDevEdt};
+    QLineEdit* const spreads[3] = {ui_->sigma1StdDevEdt, ui_->sigma2StdDevEdt, ui_->sigma3StdDevEdt};
     const double tops[3] = {1e21, 1e21, 1e20};
     for (int k = 0; k < 3; ++k)
         spreadValidators_[k] = installValidator(spreads[k], 0.0, tops[k], magnitudeDigits);
     loadFromRecord();
-    ui.magnitudeGb->setTitle(fieldUnits ? QStringLiteral("Magnitude (psi)") : QStringLiteral("Magnitude (MPa)"));
+    ui_->magnitudeGb->setTitle(fieldUnits ? QStringLiteral("Magnitude (psi)") : QStringLiteral("Magnitude (MPa)"));
 }
 
 void ParamStressDlg::checkComponent(QButtonGroup* group, int id) {
@@ -56,34 +63,34 @@ void ParamStressDlg::orientationChosen(int n) {
         b->setEnabled(roll_->id(b) != n);
 }
 
-void ParamStressDlg::on_orientationSigma1DipRb_toggled(bool on) {
+void ParamStressDlg::applyOrientationSigma1Dip(bool on) {
     if (on) orientationChosen(0);
 }
-void ParamStressDlg::on_orientationSigma2DipRb_toggled(bool on) {
+void ParamStressDlg::applyOrientationSigma2Dip(bool on) {
     if (on) orientationChosen(1);
 }
-void ParamStressDlg::on_orientationSigma3DipRb_toggled(bool on) {
+void ParamStressDlg::applyOrientationSigma3Dip(bool on) {
     if (on) orientationChosen(2);
 }
 
 void ParamStressDlg::loadFromRecord() {
     const morvellattice::ParamStress& r = *record_;
-    ui.layerNameEdt->setText(r.layerName);
+    ui_->layerNameEdt->setText(r.layerName);
     const morvellattice::Distribution* sigmas[3] = {&r.sigma1, &r.sigma2, &r.sigma3};
-    QLineEdit* const magnitudes[3] = {ui.sigma1MagEdt, ui.sigma2MagEdt, ui.sigma3MagEdt};
-    QLineEdit* const spreads[3] = {ui.sigma1StdDevEdt, ui.sigma2StdDevEdt, ui.sigma3StdDevEdt};
-    QDoubleSpinBox* const gradients[3] = {ui.stressSigma1GradDsb, ui.stressSigma2GradDsb, ui.stressSigma3GradDsb};
+    QLineEdit* const magnitudes[3] = {ui_->sigma1MagEdt, ui_->sigma2MagEdt, ui_->sigma3MagEdt};
+    QLineEdit* const spreads[3] = {ui_->sigma1StdDevEdt, ui_->sigma2StdDevEdt, ui_->sigma3StdDevEdt};
+    QDoubleSpinBox* const gradients[3] = {ui_->stressSigma1GradDsb, ui_->stressSigma2GradDsb, ui_->stressSigma3GradDsb};
     for (int k = 0; k < 3; ++k)
         magnitudes[k]->setText(exponentText(sigmas[k]->val(), magnitudeDigits));
-    ui.activeCBx->setChecked(r.active);
-    fillDistributionKinds(*ui.distribributionCb, model_, r.distribution);
+    ui_->activeCBx->setChecked(r.active);
+    fillDistributionKinds(*ui_->distribributionCb, model_, r.distribution);
     for (int k = 0; k < 3; ++k) {
         spreads[k]->setText(exponentText(sigmas[k]->stdDev(), magnitudeDigits));
         gradients[k]->setValue(r.gradient[k]);
     }
     checkComponent(roll_, r.rollType);
-    ui.rollMeanDsb->setValue(r.roll.val());
-    ui.rollStdDevDsb->setValue(r.roll.stdDev());
+    ui_->rollMeanDsb->setValue(r.roll.val());
+    ui_->rollStdDevDsb->setValue(r.roll.stdDev());
     checkComponent(orientation_, r.orientationType);
     // the toggle does not fire when the button was checked already
     if (orientation_->checkedId() >= 0)
@@ -91,40 +98,41 @@ void ParamStressDlg::loadFromRecord() {
     else
         for (QAbstractButton* b : roll_->buttons())
             b->setEnabled(false);
-    ui.orientationMeanDipDsb->setValue(r.orientationDip.val());
-    ui.orientationStdDevDipDsb->setValue(r.orientationDip.stdDev());
-    ui.stressOrientDipDirDsb->setValue(r.orientationDipDir.val());
-    ui.stressOrientDipDirStdDevDsb->setValue(r.orientationDipDir.stdDev());
+    ui_->orientationMeanDipDsb->setValue(r.orientationDip.val());
+    ui_->orientationStdDevDipDsb->setValue(r.orientationDip.stdDev());
+    ui_->stressOrientDipDirDsb->setValue(r.orientationDipDir.val());
+    ui_->stressOrientDipDirStdDevDsb->setValue(r.orientationDipDir.stdDev());
 }
 
 void ParamStressDlg::saveToRecord() {
     morvellattice::ParamStress& r = *record_;
-    r.active = ui.activeCBx->isChecked();
-    r.distribution = ui.distribributionCb->currentText();
+    r.active = ui_->activeCBx->isChecked();
+    r.distribution = ui_->distribributionCb->currentText();
     morvellattice::Distribution* sigmas[3] = {&r.sigma1, &r.sigma2, &r.sigma3};
-    const QLineEdit* const magnitudes[3] = {ui.sigma1MagEdt, ui.sigma2MagEdt, ui.sigma3MagEdt};
-    const QLineEdit* const spreads[3] = {ui.sigma1StdDevEdt, ui.sigma2StdDevEdt, ui.sigma3StdDevEdt};
+    const QLineEdit* const magnitudes[3] = {ui_->sigma1MagEdt, ui_->sigma2MagEdt, ui_->sigma3MagEdt};
+    const QLineEdit* const spreads[3] = {ui_->sigma1StdDevEdt, ui_->sigma2StdDevEdt, ui_->sigma3StdDevEdt};
     for (int k = 0; k < 3; ++k)
         *sigmas[k] = morvellattice::Distribution(entryValue(magnitudes[k]), entryValue(spreads[k]), r.distribution);
-    r.gradient = {ui.stressSigma1GradDsb->value(), ui.stressSigma2GradDsb->value(), ui.stressSigma3GradDsb->value()};
+    r.gradient = {ui_->stressSigma1GradDsb->value(), ui_->stressSigma2GradDsb->value(),
+                  ui_->stressSigma3GradDsb->value()};
     if (orientation_->checkedId() >= 0) r.setOrientationType(orientation_->checkedId());
-    r.orientationDip = morvellattice::Distribution(ui.orientationMeanDipDsb->value(),
-                                                   ui.orientationStdDevDipDsb->value(), r.distribution);
-    r.orientationDipDir = morvellattice::Distribution(ui.stressOrientDipDirDsb->value(),
-                                                      ui.stressOrientDipDirStdDevDsb->value(), r.distribution);
+    r.orientationDip = morvellattice::Distribution(ui_->orientationMeanDipDsb->value(),
+                                                   ui_->orientationStdDevDipDsb->value(), r.distribution);
+    r.orientationDipDir = morvellattice::Distribution(ui_->stressOrientDipDirDsb->value(),
+                                                      ui_->stressOrientDipDirStdDevDsb->value(), r.distribution);
     if (roll_->checkedId() >= 0) r.setRollType(roll_->checkedId());
-    r.roll = morvellattice::Distribution(ui.rollMeanDsb->value(), ui.rollStdDevDsb->value(), r.distribution);
+    r.roll = morvellattice::Distribution(ui_->rollMeanDsb->value(), ui_->rollStdDevDsb->value(), r.distribution);
 }
 
-void ParamStressDlg::on_okBt_clicked() {
-    QLineEdit* const spreads[3] = {ui.sigma1StdDevEdt, ui.sigma2StdDevEdt, ui.sigma3StdDevEdt};
+void ParamStressDlg::acceptEntries() {
+    QLineEdit* const spreads[3] = {ui_->sigma1StdDevEdt, ui_->sigma2StdDevEdt, ui_->sigma3StdDevEdt};
     for (int k = 0; k < 3; ++k)
         if (!validateEntry(spreads[k], spreadValidators_[k], QString::fromLatin1(spreadFields[k]))) return;
     saveToRecord();
     accept();
 }
 
-void ParamStressDlg::on_resetBt_clicked() {
+void ParamStressDlg::resetValues() {
     morvellattice::ParamStress& r = *record_;
     DVect3 s1, s2, s3;
     std::array<double, 3> gradient;
@@ -151,4 +159,6 @@ void ParamStressDlg::on_resetBt_clicked() {
     loadFromRecord();
 }
 
-void ParamStressDlg::on_cancelBt_clicked() { reject(); }
+void ParamStressDlg::cancel() { reject(); }
+
+ParamStressDlg::~ParamStressDlg() = default;

@@ -13,9 +13,12 @@
 // into it and shows the whole record again, so Cancel after Reset still
 // leaves the study's record as it was.
 
-#include "ui_ParamStressDlg.h"
-
 #include <QDialog>
+#include <memory>
+
+namespace Ui {
+class ParamStressDlgClass;
+}
 
 class QButtonGroup;
 class QDoubleValidator;
@@ -33,19 +36,18 @@ public:
     // belongs to the model's seam r - 1 (Reset).
     ParamStressDlg(int row, morvellattice::ParamStress* record, morvellattice::ModelData* model, bool fieldUnits,
                    QWidget* parent);
+    ~ParamStressDlg() override;
 
     void loadFromRecord();
     void saveToRecord();
 
-    Ui::ParamStressDlgClass ui;
-
 private slots:
-    void on_okBt_clicked();
-    void on_resetBt_clicked();
-    void on_cancelBt_clicked();
-    void on_orientationSigma1DipRb_toggled(bool on);
-    void on_orientationSigma2DipRb_toggled(bool on);
-    void on_orientationSigma3DipRb_toggled(bool on);
+    void acceptEntries();
+    void resetValues();
+    void cancel();
+    void applyOrientationSigma1Dip(bool on);
+    void applyOrientationSigma2Dip(bool on);
+    void applyOrientationSigma3Dip(bool on);
 
 private:
     // Orientation component n (0..2) chosen: the roll leaves n, roll button
@@ -60,4 +62,5 @@ private:
     QButtonGroup* orientation_; // ids 0..2: Sigma 1..3
     QButtonGroup* roll_;
     QDoubleValidator* spreadValidators_[3];
+    std::unique_ptr<Ui::ParamStressDlgClass> ui_;
 };

@@ -1,4 +1,5 @@
 #include "ParametricStudyDlg.h"
+#include "ui_ParametricStudyDlg.h"
 
 #include "Param0SimSequenceItems.h"
 #include "Param0StageDesignGuiItem.h"
@@ -61,55 +62,105 @@ ParametricStudyDlg::ParametricStudyDlg(const QString& projectFileName, morvellat
                                        morvellattice::BatchSimulation* batch, morvellattice::ParametricStudyData* study,
                                        QWidget* parent)
     : QDialog(parent), paramStudyData(study), modelData(model), batchSimulation(batch),
-      projectFileName(projectFileName) {
-    ui.setupUi(this);
-    ui.resetBt->setEnabled(ui.paramStudyTabWidget->currentIndex() == 0);
+      projectFileName(projectFileName), ui_(std::make_unique<Ui::ParametricStudy>()) {
+    ui_->setupUi(this);
+    connect(ui_->paramStudyTabWidget, &QTabWidget::currentChanged, this, &ParametricStudyDlg::enableResetForTab);
+    connect(ui_->resetBt, &QPushButton::clicked, this, &ParametricStudyDlg::resetValues);
+    connect(ui_->generateScriptBt, &QPushButton::clicked, this, &ParametricStudyDlg::generateScript);
+    connect(ui_->copyScriptToClipBoardBt, &QPushButton::clicked, this, &ParametricStudyDlg::copyScriptToClipBoard);
+    connect(ui_->submitBt, &QPushButton::clicked, this, &ParametricStudyDlg::submitJob);
+    connect(ui_->checkStatusBt, &QPushButton::clicked, this, &ParametricStudyDlg::checkStatus);
+    connect(ui_->showLogFileBt, &QPushButton::clicked, this, &ParametricStudyDlg::showLogFile);
+    connect(ui_->loadlLogFilesBt, &QPushButton::clicked, this, &ParametricStudyDlg::loadLogFiles);
+    connect(ui_->closeBt, &QPushButton::clicked, this, &ParametricStudyDlg::closeDialog);
+    connect(ui_->browseBt, &QPushButton::clicked, this, &ParametricStudyDlg::chooseFile);
+    connect(ui_->refreshBt, &QPushButton::clicked, this, &ParametricStudyDlg::refreshView);
+    connect(ui_->clusterQueueCb, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &ParametricStudyDlg::applyClusterQueue);
+    connect(ui_->gridBrowseBt, &QPushButton::clicked, this, &ParametricStudyDlg::chooseGridFile);
+    connect(ui_->outputMicrocrackCbx, &QCheckBox::toggled, this, &ParametricStudyDlg::applyOutputMicrocrack);
+    connect(ui_->outputMicrocracksUsingGridCbx, &QCheckBox::toggled, this,
+            &ParametricStudyDlg::applyOutputMicrocracksUsingGrid);
+    connect(ui_->statusRefreshIntervalSb, qOverload<int>(&QSpinBox::valueChanged), this,
+            &ParametricStudyDlg::applyStatusRefreshInterval);
+    connect(ui_->parallelEnvironmentCb, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &ParametricStudyDlg::applyParallelEnvironment);
+    connect(ui_->dfnCloneItemsBt, &QPushButton::clicked, this, &ParametricStudyDlg::cloneDfn);
+    connect(ui_->dfnAddBt, &QPushButton::clicked, this, &ParametricStudyDlg::addDfn);
+    connect(ui_->dfnDeleteBt, &QPushButton::clicked, this, &ParametricStudyDlg::deleteDfn);
+    connect(ui_->resultsBt, &QPushButton::clicked, this, &ParametricStudyDlg::showResults);
+    connect(ui_->loadFilesBt, &QPushButton::clicked, this, &ParametricStudyDlg::loadFiles);
+    connect(ui_->removeFilesBt, &QPushButton::clicked, this, &ParametricStudyDlg::removeFiles);
+    connect(ui_->copyFilesBt, &QPushButton::clicked, this, &ParametricStudyDlg::copyFiles);
+    connect(ui_->paramStudyFilesRb, &QRadioButton::toggled, this, &ParametricStudyDlg::applyParamStudyFiles);
+    connect(ui_->terminateJobBt, &QPushButton::clicked, this, &ParametricStudyDlg::terminateJob);
+    connect(ui_->useSubGridCkb, &QCheckBox::clicked, this, &ParametricStudyDlg::applyUseSubGrid);
+    connect(ui_->createMergeFilesBt, &QPushButton::clicked, this, &ParametricStudyDlg::createMergeFiles);
+    connect(ui_->mergeFilesBt, &QPushButton::clicked, this, &ParametricStudyDlg::mergeFiles);
+    connect(ui_->stageDesignAddBt, &QPushButton::clicked, this, &ParametricStudyDlg::addStageDesign);
+    connect(ui_->stageDesignCloneItemsBt, &QPushButton::clicked, this, &ParametricStudyDlg::cloneStageDesign);
+    connect(ui_->stageDesignDeleteBt, &QPushButton::clicked, this, &ParametricStudyDlg::deleteStageDesign);
+    connect(ui_->simSeqDesignDesignAddBt, &QPushButton::clicked, this, &ParametricStudyDlg::addSimSeqDesign);
+    connect(ui_->simSeqDesignDesignCloneItemsBt, &QPushButton::clicked, this, &ParametricStudyDlg::cloneSimSeqDesign);
+    connect(ui_->simSeqDesignDesignDeleteBt, &QPushButton::clicked, this, &ParametricStudyDlg::deleteSimSeqDesign);
+    connect(ui_->slurmScriptRb, &QRadioButton::toggled, this, &ParametricStudyDlg::applySlurmScript);
+    connect(ui_->noProcessesPerNodeSb, qOverload<int>(&QSpinBox::valueChanged), this,
+            &ParametricStudyDlg::applyNoProcessesPerNode);
+    connect(ui_->xDomainPartition, qOverload<int>(&QSpinBox::valueChanged), this,
+            &ParametricStudyDlg::applyXDomainPartition);
+    connect(ui_->yDomainPartition, qOverload<int>(&QSpinBox::valueChanged), this,
+            &ParametricStudyDlg::applyYDomainPartition);
+    connect(ui_->zDomainPartition, qOverload<int>(&QSpinBox::valueChanged), this,
+            &ParametricStudyDlg::applyZDomainPartition);
+    connect(ui_->useMpiChk, &QCheckBox::toggled, this, &ParametricStudyDlg::applyUseMpi);
+    ui_->resetBt->setEnabled(ui_->paramStudyTabWidget->currentIndex() == 0);
     setupTables();
 
     fillClusterQueues();
-    if (ui.clusterQueueCb->count() > 0) on_clusterQueueCb_currentIndexChanged(ui.clusterQueueCb->currentIndex());
+    if (ui_->clusterQueueCb->count() > 0) applyClusterQueue(ui_->clusterQueueCb->currentIndex());
     loadFromData();
 
     ParametricStudyRun& run = paramStudyData->ppRun();
     QString folder;
-    if (!ui.workingDirEdt->text().isEmpty()) {
+    if (!ui_->workingDirEdt->text().isEmpty()) {
         folder = QFileInfo(projectFileName).absolutePath();
     } else {
         QSettings settings;
         settings.beginGroup(QStringLiteral("HfGui"));
         folder = settings.value(QStringLiteral("path")).toString();
     }
-    ui.workingDirEdt->setText(folder);
+    ui_->workingDirEdt->setText(folder);
     run.workingDir = folder;
 
-    if (ui.baseFileNameEdt->text().isEmpty())
-        ui.baseFileNameEdt->setText(QFileInfo(projectFileName).fileName().section(QLatin1Char('.'), 0, 0));
-    if (ui.gridFileNameEdt->text().isEmpty()) ui.gridFileNameEdt->setText(QFileInfo(projectFileName).absolutePath());
+    if (ui_->baseFileNameEdt->text().isEmpty())
+        ui_->baseFileNameEdt->setText(QFileInfo(projectFileName).fileName().section(QLatin1Char('.'), 0, 0));
+    if (ui_->gridFileNameEdt->text().isEmpty())
+        ui_->gridFileNameEdt->setText(QFileInfo(projectFileName).absolutePath());
 
-    ui.submitBt->setEnabled(false);
-    ui.checkStatusBt->setEnabled(false);
-    ui.loadlLogFilesBt->setEnabled(true);
-    ui.logFilesCb->clear();
+    ui_->submitBt->setEnabled(false);
+    ui_->checkStatusBt->setEnabled(false);
+    ui_->loadlLogFilesBt->setEnabled(true);
+    ui_->logFilesCb->clear();
 
     statusTimer = new QTimer(this);
-    connect(statusTimer, &QTimer::timeout, this, &ParametricStudyDlg::on_checkStatusBt_clicked);
+    connect(statusTimer, &QTimer::timeout, this, &ParametricStudyDlg::checkStatus);
 
-    ui.jobNameEdt->setValidator(
+    ui_->jobNameEdt->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[a-zA-Z]\\w*")), this));
 
-    ui.statusRefreshIntervalSb->setMaximum(300);
-    ui.statusRefreshIntervalSb->setMinimum(15);
-    ui.statusRefreshIntervalSb->setValue(120);
+    ui_->statusRefreshIntervalSb->setMaximum(300);
+    ui_->statusRefreshIntervalSb->setMinimum(15);
+    ui_->statusRefreshIntervalSb->setValue(120);
 
     if (QWidget* form = GuiItem::inputForm())
-        ui.apertureCapGb->setTitle(InputFormAccess::checked(form, "useFieldUnitsChk")
-                                       ? QStringLiteral("Aperture cap for conductivity computation (in)")
-                                       : QStringLiteral("Aperture cap for conductivity computation (m)"));
-    on_outputMicrocrackCbx_toggled(paramStudyData->ppOutput().postProcess.outputMicrocracks);
+        ui_->apertureCapGb->setTitle(InputFormAccess::checked(form, "useFieldUnitsChk")
+                                         ? QStringLiteral("Aperture cap for conductivity computation (in)")
+                                         : QStringLiteral("Aperture cap for conductivity computation (m)"));
+    applyOutputMicrocrack(paramStudyData->ppOutput().postProcess.outputMicrocracks);
 
     updateNodeCount();
-    ui.mpiParametersGb->setEnabled(run.useMpi);
-    ui.noMPINodesSb->setEnabled(false);
+    ui_->mpiParametersGb->setEnabled(run.useMpi);
+    ui_->noMPINodesSb->setEnabled(false);
 }
 
 ParametricStudyDlg::~ParametricStudyDlg() {
@@ -135,12 +186,12 @@ void ParametricStudyDlg::setupTables() {
         QTableView* view;
     };
     const Table tables[] = {
-        {paramRockItems, ui.materialPropertiesTableView},
-        {paramFluidItems, ui.fluidPropertiesTableView},
-        {paramStressItems, ui.stressTableView},
-        {paramDfnItems, ui.dfnTableView},
-        {param0StageDesignItems, ui.stageDesignTableView},
-        {param0SimSequenceItems, ui.simSequenceDesignTableView},
+        {paramRockItems, ui_->materialPropertiesTableView},
+        {paramFluidItems, ui_->fluidPropertiesTableView},
+        {paramStressItems, ui_->stressTableView},
+        {paramDfnItems, ui_->dfnTableView},
+        {param0StageDesignItems, ui_->stageDesignTableView},
+        {param0SimSequenceItems, ui_->simSequenceDesignTableView},
     };
     for (const Table& t : tables) {
         t.view->setAlternatingRowColors(true);
@@ -150,13 +201,13 @@ void ParametricStudyDlg::setupTables() {
         c->populate();
     }
 
-    loadedFiles = new QStandardItemModel(0, 1, ui.loadedFilesTableView);
+    loadedFiles = new QStandardItemModel(0, 1, ui_->loadedFilesTableView);
     loadedFiles->setHorizontalHeaderLabels({QStringLiteral("Path")});
-    ui.loadedFilesTableView->setModel(loadedFiles);
-    ui.loadedFilesTableView->setColumnWidth(0, 800);
-    ui.loadedFilesTableView->setAlternatingRowColors(true);
-    if (!ui.loadedFilesTableView->selectionModel())
-        ui.loadedFilesTableView->setSelectionModel(new QItemSelectionModel(loadedFiles, ui.loadedFilesTableView));
+    ui_->loadedFilesTableView->setModel(loadedFiles);
+    ui_->loadedFilesTableView->setColumnWidth(0, 800);
+    ui_->loadedFilesTableView->setAlternatingRowColors(true);
+    if (!ui_->loadedFilesTableView->selectionModel())
+        ui_->loadedFilesTableView->setSelectionModel(new QItemSelectionModel(loadedFiles, ui_->loadedFilesTableView));
 }
 
 void ParametricStudyDlg::runOn(GuiItem* controller, void (GuiItem::*operation)()) { (controller->*operation)(); }
@@ -168,9 +219,9 @@ void ParametricStudyDlg::fillClusterQueues() {
     } catch (const Exception&) {
         queues.clear(); // no scheduler answers: no queue to offer
     }
-    ui.clusterQueueCb->clear();
+    ui_->clusterQueueCb->clear();
     for (auto it = queues.cbegin(); it != queues.cend(); ++it)
-        ui.clusterQueueCb->addItem(QStringLiteral("%1\t\tAvail = %2").arg(it.key()).arg(it.value()), it.key());
+        ui_->clusterQueueCb->addItem(QStringLiteral("%1\t\tAvail = %2").arg(it.key()).arg(it.value()), it.key());
 }
 
 void ParametricStudyDlg::fillParallelEnvironments() {
@@ -180,80 +231,80 @@ void ParametricStudyDlg::fillParallelEnvironments() {
     } catch (const Exception&) {
         names.clear();
     }
-    ui.parallelEnvironmentCb->clear();
-    ui.parallelEnvironmentCb->addItem(QString());
-    ui.parallelEnvironmentCb->addItems(names);
+    ui_->parallelEnvironmentCb->clear();
+    ui_->parallelEnvironmentCb->addItem(QString());
+    ui_->parallelEnvironmentCb->addItems(names);
 }
 
 void ParametricStudyDlg::loadFromData() {
     const ParametricStudyRun& run = paramStudyData->ppRun();
-    ui.projectNameEdt->setText(run.projectName);
-    ui.jobNameEdt->setText(run.jobName);
-    ui.baseFileNameEdt->setText(run.baseFileName());
-    ui.workingDirEdt->setText(run.workingDir);
-    ui.fileConnectSymbolEdt->setText(run.fileConnectSymbol);
-    ui.noRealizationsSb->setValue(run.noRealizations);
-    (run.useExistingFiles ? ui.existingFilesRb : ui.paramStudyFilesRb)->setChecked(true);
+    ui_->projectNameEdt->setText(run.projectName);
+    ui_->jobNameEdt->setText(run.jobName);
+    ui_->baseFileNameEdt->setText(run.baseFileName());
+    ui_->workingDirEdt->setText(run.workingDir);
+    ui_->fileConnectSymbolEdt->setText(run.fileConnectSymbol);
+    ui_->noRealizationsSb->setValue(run.noRealizations);
+    (run.useExistingFiles ? ui_->existingFilesRb : ui_->paramStudyFilesRb)->setChecked(true);
     // Slurm is always offered first; toggling it stores the choice and
     // lists the partitions.
-    const bool wasSlurm = ui.slurmScriptRb->isChecked();
-    ui.slurmScriptRb->setChecked(true);
-    if (wasSlurm) on_slurmScriptRb_toggled(true);
+    const bool wasSlurm = ui_->slurmScriptRb->isChecked();
+    ui_->slurmScriptRb->setChecked(true);
+    if (wasSlurm) applySlurmScript(true);
     const int threads = run.noProcesses, perNode = run.noProcsPerNode;
-    ui.noThreadsPerNodeSb->setValue(threads);
-    ui.noProcessesPerNodeSb->setValue(perNode);
+    ui_->noThreadsPerNodeSb->setValue(threads);
+    ui_->noProcessesPerNodeSb->setValue(perNode);
     const int pe =
-        ui.parallelEnvironmentCb->findText(run.paralellEnvironment, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (pe >= 0) ui.parallelEnvironmentCb->setCurrentIndex(pe);
-    ui.maxRunTimeDsb->setValue(run.maxHoursRun);
-    ui.statusRefreshIntervalSb->setValue(run.statusRefreshInterval());
-    QRadioButton* modes[] = {ui.accumNonDeterministicBt, ui.accumDeterministicFloatQuadBt,
-                             ui.accumDeterministicInteger64Bt};
+        ui_->parallelEnvironmentCb->findText(run.paralellEnvironment, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (pe >= 0) ui_->parallelEnvironmentCb->setCurrentIndex(pe);
+    ui_->maxRunTimeDsb->setValue(run.maxHoursRun);
+    ui_->statusRefreshIntervalSb->setValue(run.statusRefreshInterval());
+    QRadioButton* modes[] = {ui_->accumNonDeterministicBt, ui_->accumDeterministicFloatQuadBt,
+                             ui_->accumDeterministicInteger64Bt};
     if (run.accMode() >= 0 && run.accMode() <= 2) modes[run.accMode()]->setChecked(true);
-    ui.xDomainPartition->setValue(run.doms[0]);
-    ui.yDomainPartition->setValue(run.doms[1]);
-    ui.zDomainPartition->setValue(run.doms[2]);
-    ui.useMpiChk->setChecked(run.useMpi);
+    ui_->xDomainPartition->setValue(run.doms[0]);
+    ui_->yDomainPartition->setValue(run.doms[1]);
+    ui_->zDomainPartition->setValue(run.doms[2]);
+    ui_->useMpiChk->setChecked(run.useMpi);
 
     const PostProcess& post = paramStudyData->ppOutput().postProcess;
     for (const OutputSwitch& s : outputSwitches)
-        (ui.*s.box)->setChecked(post.*s.field);
-    ui.connectivityThresholdDsb->setValue(post.outputConnectivityThreshold);
-    ui.conductivityApertureCapDsb->setValue(post.apertureForConductivity);
-    ui.gridFileNameEdt->setText(post.gridFileName);
+        ((*ui_).*s.box)->setChecked(post.*s.field);
+    ui_->connectivityThresholdDsb->setValue(post.outputConnectivityThreshold);
+    ui_->conductivityApertureCapDsb->setValue(post.apertureForConductivity);
+    ui_->gridFileNameEdt->setText(post.gridFileName);
 }
 
 void ParametricStudyDlg::storeToData(ParametricStudyRun* run) {
-    run->projectName = ui.projectNameEdt->text();
-    run->jobName = ui.jobNameEdt->text();
-    run->setBaseFileName(ui.baseFileNameEdt->text());
-    run->fileConnectSymbol = ui.fileConnectSymbolEdt->text();
-    run->workingDir = ui.workingDirEdt->text();
-    run->noRealizations = ui.noRealizationsSb->value();
-    run->useExistingFiles = ui.existingFilesRb->isChecked();
-    run->useSlurmScript = ui.slurmScriptRb->isChecked();
-    run->noProcesses = ui.noThreadsPerNodeSb->value();
-    run->noProcsPerNode = ui.noProcessesPerNodeSb->value();
-    run->paralellEnvironment = ui.parallelEnvironmentCb->currentText();
-    run->maxHoursRun = ui.maxRunTimeDsb->value();
-    run->setStatusRefreshInterval(ui.statusRefreshIntervalSb->value());
-    if (ui.clusterQueueCb->currentIndex() >= 0) run->clusterQueue = ui.clusterQueueCb->currentData().toString();
-    const QRadioButton* modes[] = {ui.accumNonDeterministicBt, ui.accumDeterministicFloatQuadBt,
-                                   ui.accumDeterministicInteger64Bt};
+    run->projectName = ui_->projectNameEdt->text();
+    run->jobName = ui_->jobNameEdt->text();
+    run->setBaseFileName(ui_->baseFileNameEdt->text());
+    run->fileConnectSymbol = ui_->fileConnectSymbolEdt->text();
+    run->workingDir = ui_->workingDirEdt->text();
+    run->noRealizations = ui_->noRealizationsSb->value();
+    run->useExistingFiles = ui_->existingFilesRb->isChecked();
+    run->useSlurmScript = ui_->slurmScriptRb->isChecked();
+    run->noProcesses = ui_->noThreadsPerNodeSb->value();
+    run->noProcsPerNode = ui_->noProcessesPerNodeSb->value();
+    run->paralellEnvironment = ui_->parallelEnvironmentCb->currentText();
+    run->maxHoursRun = ui_->maxRunTimeDsb->value();
+    run->setStatusRefreshInterval(ui_->statusRefreshIntervalSb->value());
+    if (ui_->clusterQueueCb->currentIndex() >= 0) run->clusterQueue = ui_->clusterQueueCb->currentData().toString();
+    const QRadioButton* modes[] = {ui_->accumNonDeterministicBt, ui_->accumDeterministicFloatQuadBt,
+                                   ui_->accumDeterministicInteger64Bt};
     for (int m = 0; m < 3; ++m)
         if (modes[m]->isChecked()) {
             run->setAccMode(m);
             break;
         }
-    run->doms = {ui.xDomainPartition->value(), ui.yDomainPartition->value(), ui.zDomainPartition->value()};
-    run->useMpi = ui.useMpiChk->isChecked();
+    run->doms = {ui_->xDomainPartition->value(), ui_->yDomainPartition->value(), ui_->zDomainPartition->value()};
+    run->useMpi = ui_->useMpiChk->isChecked();
 
     PostProcess& post = paramStudyData->ppOutput().postProcess;
     for (const OutputSwitch& s : outputSwitches)
-        post.*s.field = (ui.*s.box)->isChecked();
-    post.outputConnectivityThreshold = ui.connectivityThresholdDsb->value();
-    post.apertureForConductivity = ui.conductivityApertureCapDsb->value();
-    post.gridFileName = ui.gridFileNameEdt->text();
+        post.*s.field = ((*ui_).*s.box)->isChecked();
+    post.outputConnectivityThreshold = ui_->connectivityThresholdDsb->value();
+    post.apertureForConductivity = ui_->conductivityApertureCapDsb->value();
+    post.gridFileName = ui_->gridFileNameEdt->text();
 }
 
 QStringList ParametricStudyDlg::selectedFilePaths() const {
@@ -264,142 +315,138 @@ QStringList ParametricStudyDlg::selectedFilePaths() const {
 }
 
 void ParametricStudyDlg::showSimulationFiles(int count) {
-    ui.submitBt->setEnabled(count > 0);
-    ui.checkStatusBt->setEnabled(count > 0);
-    ui.loadlLogFilesBt->setEnabled(count == 0);
-    ui.logFilesCb->clear();
-    ui.logFilesCb->addItems(simulationFiles.mid(0, count));
+    ui_->submitBt->setEnabled(count > 0);
+    ui_->checkStatusBt->setEnabled(count > 0);
+    ui_->loadlLogFilesBt->setEnabled(count == 0);
+    ui_->logFilesCb->clear();
+    ui_->logFilesCb->addItems(simulationFiles.mid(0, count));
 }
 
 void ParametricStudyDlg::updateNodeCount() {
-    const int perNode = std::max(1, ui.noProcessesPerNodeSb->value());
-    ui.noMPINodesSb->setValue(ui.xDomainPartition->value() * ui.yDomainPartition->value() *
-                              ui.zDomainPartition->value() / perNode);
+    const int perNode = std::max(1, ui_->noProcessesPerNodeSb->value());
+    ui_->noMPINodesSb->setValue(ui_->xDomainPartition->value() * ui_->yDomainPartition->value() *
+                                ui_->zDomainPartition->value() / perNode);
 }
 
 // ---- control rules ----
 
-void ParametricStudyDlg::on_paramStudyTabWidget_currentChanged(int index) { ui.resetBt->setEnabled(index == 0); }
+void ParametricStudyDlg::enableResetForTab(int index) { ui_->resetBt->setEnabled(index == 0); }
 
-void ParametricStudyDlg::on_clusterQueueCb_currentIndexChanged(int) {
-    paramStudyData->ppRun().clusterQueue = ui.clusterQueueCb->currentData().toString();
+void ParametricStudyDlg::applyClusterQueue(int) {
+    paramStudyData->ppRun().clusterQueue = ui_->clusterQueueCb->currentData().toString();
     fillParallelEnvironments();
 }
 
-void ParametricStudyDlg::on_slurmScriptRb_toggled(bool on) {
-    ui.clusterQueueCb->setEnabled(!on);
-    ui.refreshBt->setEnabled(!on);
-    ui.label_10->setText(on ? QStringLiteral("Partition") : QStringLiteral("Parallel environment"));
+void ParametricStudyDlg::applySlurmScript(bool on) {
+    ui_->clusterQueueCb->setEnabled(!on);
+    ui_->refreshBt->setEnabled(!on);
+    ui_->label_10->setText(on ? QStringLiteral("Partition") : QStringLiteral("Parallel environment"));
     paramStudyData->ppRun().useSlurmScript = on;
     fillParallelEnvironments();
 }
 
-void ParametricStudyDlg::on_parallelEnvironmentCb_currentIndexChanged(int) {
-    const QString pe = ui.parallelEnvironmentCb->currentText().trimmed();
+void ParametricStudyDlg::applyParallelEnvironment(int) {
+    const QString pe = ui_->parallelEnvironmentCb->currentText().trimmed();
     auto has = [&pe](const char* name) { return pe.contains(QLatin1String(name), Qt::CaseInsensitive); };
     if (has("haswell") || has("cascadelake")) {
-        ui.noThreadsPerNodeSb->setRange(1, 96);
-        ui.noThreadsPerNodeSb->setValue(96);
+        ui_->noThreadsPerNodeSb->setRange(1, 96);
+        ui_->noThreadsPerNodeSb->setValue(96);
     } else if (has("skylake")) {
-        ui.noThreadsPerNodeSb->setRange(1, 36);
-        ui.noThreadsPerNodeSb->setValue(36);
+        ui_->noThreadsPerNodeSb->setRange(1, 36);
+        ui_->noThreadsPerNodeSb->setValue(36);
     } else {
-        ui.noThreadsPerNodeSb->setRange(1, 200);
+        ui_->noThreadsPerNodeSb->setRange(1, 200);
     }
-    ui.noProcessesPerNodeSb->setRange(1, 4);
-    ui.noProcessesPerNodeSb->setValue(1);
+    ui_->noProcessesPerNodeSb->setRange(1, 4);
+    ui_->noProcessesPerNodeSb->setValue(1);
 }
 
-void ParametricStudyDlg::on_noProcessesPerNodeSb_valueChanged(int value) {
+void ParametricStudyDlg::applyNoProcessesPerNode(int value) {
     if (value == 3) {
-        const QSignalBlocker block(ui.noProcessesPerNodeSb);
-        ui.noProcessesPerNodeSb->setValue(lastProcessesPerNode < 3 ? 4 : 2);
+        const QSignalBlocker block(ui_->noProcessesPerNodeSb);
+        ui_->noProcessesPerNodeSb->setValue(lastProcessesPerNode < 3 ? 4 : 2);
     }
-    lastProcessesPerNode = ui.noProcessesPerNodeSb->value();
+    lastProcessesPerNode = ui_->noProcessesPerNodeSb->value();
     updateNodeCount();
 }
 
-void ParametricStudyDlg::on_useMpiChk_toggled(bool on) {
-    ui.mpiParametersGb->setEnabled(on);
-    ui.noMPINodesSb->setEnabled(false);
+void ParametricStudyDlg::applyUseMpi(bool on) {
+    ui_->mpiParametersGb->setEnabled(on);
+    ui_->noMPINodesSb->setEnabled(false);
 }
 
-void ParametricStudyDlg::on_outputMicrocrackCbx_toggled(bool on) {
-    for (QWidget* w : {static_cast<QWidget*>(ui.connectedCkb), static_cast<QWidget*>(ui.proppedCkb),
-                       static_cast<QWidget*>(ui.useSubGridCkb)})
+void ParametricStudyDlg::applyOutputMicrocrack(bool on) {
+    for (QWidget* w : {static_cast<QWidget*>(ui_->connectedCkb), static_cast<QWidget*>(ui_->proppedCkb),
+                       static_cast<QWidget*>(ui_->useSubGridCkb)})
         w->setEnabled(on);
-    const bool threshold = on && ui.useSubGridCkb->isChecked();
-    ui.connectivityThresholdLbl->setEnabled(threshold);
-    ui.connectivityThresholdDsb->setEnabled(threshold);
+    const bool threshold = on && ui_->useSubGridCkb->isChecked();
+    ui_->connectivityThresholdLbl->setEnabled(threshold);
+    ui_->connectivityThresholdDsb->setEnabled(threshold);
     if (QWidget* form = GuiItem::inputForm())
-        ui.apertureCapGb->setEnabled(on && InputFormAccess::checked(form, "allowApertureChangeCbx"));
-    ui.outputMicrocracksUsingGridCbx->setEnabled(on);
-    const bool grid = on && ui.outputMicrocracksUsingGridCbx->isChecked();
+        ui_->apertureCapGb->setEnabled(on && InputFormAccess::checked(form, "allowApertureChangeCbx"));
+    ui_->outputMicrocracksUsingGridCbx->setEnabled(on);
+    const bool grid = on && ui_->outputMicrocracksUsingGridCbx->isChecked();
     for (QWidget* w :
-         {static_cast<QWidget*>(ui.includeNaturalFracturesCbx), static_cast<QWidget*>(ui.includeOpenFracturesCbx),
-          static_cast<QWidget*>(ui.gridFileNameEdt), static_cast<QWidget*>(ui.gridBrowseBt)})
+         {static_cast<QWidget*>(ui_->includeNaturalFracturesCbx), static_cast<QWidget*>(ui_->includeOpenFracturesCbx),
+          static_cast<QWidget*>(ui_->gridFileNameEdt), static_cast<QWidget*>(ui_->gridBrowseBt)})
         w->setEnabled(grid);
 }
 
-void ParametricStudyDlg::on_useSubGridCkb_clicked(bool on) {
-    ui.connectivityThresholdLbl->setEnabled(on);
-    ui.connectivityThresholdDsb->setEnabled(on);
+void ParametricStudyDlg::applyUseSubGrid(bool on) {
+    ui_->connectivityThresholdLbl->setEnabled(on);
+    ui_->connectivityThresholdDsb->setEnabled(on);
 }
 
-void ParametricStudyDlg::on_outputMicrocracksUsingGridCbx_toggled(bool on) {
+void ParametricStudyDlg::applyOutputMicrocracksUsingGrid(bool on) {
     for (QWidget* w :
-         {static_cast<QWidget*>(ui.includeNaturalFracturesCbx), static_cast<QWidget*>(ui.includeOpenFracturesCbx),
-          static_cast<QWidget*>(ui.gridFileNameEdt), static_cast<QWidget*>(ui.gridBrowseBt)})
+         {static_cast<QWidget*>(ui_->includeNaturalFracturesCbx), static_cast<QWidget*>(ui_->includeOpenFracturesCbx),
+          static_cast<QWidget*>(ui_->gridFileNameEdt), static_cast<QWidget*>(ui_->gridBrowseBt)})
         w->setEnabled(on);
 }
 
-void ParametricStudyDlg::on_statusRefreshIntervalSb_valueChanged(int) {
-    if (statusTimer) statusTimer->start(ui.statusRefreshIntervalSb->value() * 1000);
+void ParametricStudyDlg::applyStatusRefreshInterval(int) {
+    if (statusTimer) statusTimer->start(ui_->statusRefreshIntervalSb->value() * 1000);
 }
 
-void ParametricStudyDlg::on_browseBt_clicked() {
+void ParametricStudyDlg::chooseFile() {
     const QString folder =
-        QFileDialog::getExistingDirectory(this, QStringLiteral("Open Directory"), ui.workingDirEdt->text(),
+        QFileDialog::getExistingDirectory(this, QStringLiteral("Open Directory"), ui_->workingDirEdt->text(),
                                           QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty()) return;
-    ui.workingDirEdt->setText(folder);
+    ui_->workingDirEdt->setText(folder);
     paramStudyData->ppRun().workingDir = folder;
 }
 
-void ParametricStudyDlg::on_gridBrowseBt_clicked() {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open file"), ui.gridFileNameEdt->text(),
+void ParametricStudyDlg::chooseGridFile() {
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open file"), ui_->gridFileNameEdt->text(),
                                                       QStringLiteral("Export grid (*.*)"));
-    if (!file.isEmpty()) ui.gridFileNameEdt->setText(file);
+    if (!file.isEmpty()) ui_->gridFileNameEdt->setText(file);
 }
 
-void ParametricStudyDlg::on_dfnAddBt_clicked() { runOn(paramDfnItems, &GuiItem::addRow); }
-void ParametricStudyDlg::on_dfnCloneItemsBt_clicked() { runOn(paramDfnItems, &GuiItem::cloneRows); }
-void ParametricStudyDlg::on_dfnDeleteBt_clicked() { runOn(paramDfnItems, &GuiItem::deleteRows); }
-void ParametricStudyDlg::on_stageDesignAddBt_clicked() { runOn(param0StageDesignItems, &GuiItem::addRow); }
-void ParametricStudyDlg::on_stageDesignCloneItemsBt_clicked() { runOn(param0StageDesignItems, &GuiItem::cloneRows); }
-void ParametricStudyDlg::on_stageDesignDeleteBt_clicked() { runOn(param0StageDesignItems, &GuiItem::deleteRows); }
-void ParametricStudyDlg::on_simSeqDesignDesignAddBt_clicked() { runOn(param0SimSequenceItems, &GuiItem::addRow); }
-void ParametricStudyDlg::on_simSeqDesignDesignCloneItemsBt_clicked() {
-    runOn(param0SimSequenceItems, &GuiItem::cloneRows);
-}
-void ParametricStudyDlg::on_simSeqDesignDesignDeleteBt_clicked() {
-    runOn(param0SimSequenceItems, &GuiItem::deleteRows);
-}
+void ParametricStudyDlg::addDfn() { runOn(paramDfnItems, &GuiItem::addRow); }
+void ParametricStudyDlg::cloneDfn() { runOn(paramDfnItems, &GuiItem::cloneRows); }
+void ParametricStudyDlg::deleteDfn() { runOn(paramDfnItems, &GuiItem::deleteRows); }
+void ParametricStudyDlg::addStageDesign() { runOn(param0StageDesignItems, &GuiItem::addRow); }
+void ParametricStudyDlg::cloneStageDesign() { runOn(param0StageDesignItems, &GuiItem::cloneRows); }
+void ParametricStudyDlg::deleteStageDesign() { runOn(param0StageDesignItems, &GuiItem::deleteRows); }
+void ParametricStudyDlg::addSimSeqDesign() { runOn(param0SimSequenceItems, &GuiItem::addRow); }
+void ParametricStudyDlg::cloneSimSeqDesign() { runOn(param0SimSequenceItems, &GuiItem::cloneRows); }
+void ParametricStudyDlg::deleteSimSeqDesign() { runOn(param0SimSequenceItems, &GuiItem::deleteRows); }
 
 // ---- Reset, Close ----
 
-void ParametricStudyDlg::on_resetBt_clicked() {
+void ParametricStudyDlg::resetValues() {
     paramStudyData->reset();
     for (GuiItem* c : controllers())
         runOn(c, &GuiItem::refresh);
     simulationFiles.clear();
-    ui.submitBt->setEnabled(false);
-    ui.checkStatusBt->setEnabled(false);
-    ui.loadlLogFilesBt->setEnabled(true);
-    ui.logFilesCb->clear();
+    ui_->submitBt->setEnabled(false);
+    ui_->checkStatusBt->setEnabled(false);
+    ui_->loadlLogFilesBt->setEnabled(true);
+    ui_->logFilesCb->clear();
 }
 
-void ParametricStudyDlg::on_closeBt_clicked() {
+void ParametricStudyDlg::closeDialog() {
     storeToData(&paramStudyData->ppRun());
     accept();
 }

@@ -14,11 +14,14 @@
 // ParametricStudyDlgJobs.cpp (generation, submission, status, log files),
 // ParametricStudyDlgFiles.cpp (existing files, merge files, results).
 
-#include "ui_ParametricStudyDlg.h"
-
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+namespace Ui {
+class ParametricStudy;
+}
 
 class GuiItem;
 class Param0SimSequenceItems;
@@ -46,8 +49,6 @@ public:
                        QWidget* parent = nullptr);
     ~ParametricStudyDlg() override;
 
-    Ui::ParametricStudy ui;
-
     // The run files of the current study, full paths.
     const QStringList& files() const { return simulationFiles; }
     QTimer* timer() const { return statusTimer; }
@@ -59,47 +60,47 @@ public:
     static bool holdsRefusedCharacter(const QString& name);
 
 private slots:
-    void on_paramStudyTabWidget_currentChanged(int index);
-    void on_resetBt_clicked();
-    void on_generateScriptBt_clicked();
-    void on_copyScriptToClipBoardBt_clicked();
-    void on_submitBt_clicked();
-    void on_checkStatusBt_clicked();
-    void on_showLogFileBt_clicked();
-    void on_loadlLogFilesBt_clicked();
-    void on_closeBt_clicked();
-    void on_browseBt_clicked();
-    void on_refreshBt_clicked() { fillClusterQueues(); }
-    void on_clusterQueueCb_currentIndexChanged(int);
-    void on_gridBrowseBt_clicked();
-    void on_outputMicrocrackCbx_toggled(bool on);
-    void on_outputMicrocracksUsingGridCbx_toggled(bool on);
-    void on_statusRefreshIntervalSb_valueChanged(int);
-    void on_parallelEnvironmentCb_currentIndexChanged(int);
-    void on_dfnCloneItemsBt_clicked();
-    void on_dfnAddBt_clicked();
-    void on_dfnDeleteBt_clicked();
-    void on_resultsBt_clicked();
-    void on_loadFilesBt_clicked();
-    void on_removeFilesBt_clicked();
-    void on_copyFilesBt_clicked();
-    void on_paramStudyFilesRb_toggled(bool) {}
-    void on_terminateJobBt_clicked();
-    void on_useSubGridCkb_clicked(bool on);
-    void on_createMergeFilesBt_clicked();
-    void on_mergeFilesBt_clicked();
-    void on_stageDesignAddBt_clicked();
-    void on_stageDesignCloneItemsBt_clicked();
-    void on_stageDesignDeleteBt_clicked();
-    void on_simSeqDesignDesignAddBt_clicked();
-    void on_simSeqDesignDesignCloneItemsBt_clicked();
-    void on_simSeqDesignDesignDeleteBt_clicked();
-    void on_slurmScriptRb_toggled(bool on);
-    void on_noProcessesPerNodeSb_valueChanged(int value);
-    void on_xDomainPartition_valueChanged(int) { updateNodeCount(); }
-    void on_yDomainPartition_valueChanged(int) { updateNodeCount(); }
-    void on_zDomainPartition_valueChanged(int) { updateNodeCount(); }
-    void on_useMpiChk_toggled(bool on);
+    void enableResetForTab(int index);
+    void resetValues();
+    void generateScript();
+    void copyScriptToClipBoard();
+    void submitJob();
+    void checkStatus();
+    void showLogFile();
+    void loadLogFiles();
+    void closeDialog();
+    void chooseFile();
+    void refreshView() { fillClusterQueues(); }
+    void applyClusterQueue(int);
+    void chooseGridFile();
+    void applyOutputMicrocrack(bool on);
+    void applyOutputMicrocracksUsingGrid(bool on);
+    void applyStatusRefreshInterval(int);
+    void applyParallelEnvironment(int);
+    void cloneDfn();
+    void addDfn();
+    void deleteDfn();
+    void showResults();
+    void loadFiles();
+    void removeFiles();
+    void copyFiles();
+    void applyParamStudyFiles(bool) {}
+    void terminateJob();
+    void applyUseSubGrid(bool on);
+    void createMergeFiles();
+    void mergeFiles();
+    void addStageDesign();
+    void cloneStageDesign();
+    void deleteStageDesign();
+    void addSimSeqDesign();
+    void cloneSimSeqDesign();
+    void deleteSimSeqDesign();
+    void applySlurmScript(bool on);
+    void applyNoProcessesPerNode(int value);
+    void applyXDomainPartition(int) { updateNodeCount(); }
+    void applyYDomainPartition(int) { updateNodeCount(); }
+    void applyZDomainPartition(int) { updateNodeCount(); }
+    void applyUseMpi(bool on);
 
 private:
     void setupTables();
@@ -132,4 +133,5 @@ private:
     QStringList simulationFiles;
     QTimer* statusTimer = nullptr;
     QStandardItemModel* loadedFiles = nullptr;
+    std::unique_ptr<Ui::ParametricStudy> ui_;
 };

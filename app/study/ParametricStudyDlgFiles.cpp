@@ -3,6 +3,7 @@
 // the design sets, the merge of chosen pairs and the results dialog.
 
 #include "ParametricStudyDlg.h"
+#include "ui_ParametricStudyDlg.h"
 
 #include "WholeRows.h"
 
@@ -39,11 +40,11 @@ QStandardItem* pathCell(const QString& path) {
 
 } // namespace
 
-void ParametricStudyDlg::setSelectedFilesCount() { ui.noRealizationsSb->setValue(loadedFiles->rowCount()); }
+void ParametricStudyDlg::setSelectedFilesCount() { ui_->noRealizationsSb->setValue(loadedFiles->rowCount()); }
 
-void ParametricStudyDlg::on_loadFilesBt_clicked() {
+void ParametricStudyDlg::loadFiles() {
     const QStringList chosen =
-        QFileDialog::getOpenFileNames(this, QStringLiteral("Select one or more files"), ui.workingDirEdt->text(),
+        QFileDialog::getOpenFileNames(this, QStringLiteral("Select one or more files"), ui_->workingDirEdt->text(),
                                       QStringLiteral("Dravo v4.0 (*.xml)"));
     if (chosen.isEmpty()) return;
     for (const QString& path : chosen)
@@ -51,15 +52,15 @@ void ParametricStudyDlg::on_loadFilesBt_clicked() {
     setSelectedFilesCount();
 }
 
-void ParametricStudyDlg::on_removeFilesBt_clicked() {
-    removeWholeSelectedRows(ui.loadedFilesTableView);
+void ParametricStudyDlg::removeFiles() {
+    removeWholeSelectedRows(ui_->loadedFilesTableView);
     setSelectedFilesCount();
 }
 
-void ParametricStudyDlg::on_copyFilesBt_clicked() {
-    const QDir folder(ui.workingDirEdt->text());
+void ParametricStudyDlg::copyFiles() {
+    const QDir folder(ui_->workingDirEdt->text());
     const QString target = folder.absolutePath();
-    if (ui.workingDirEdt->text().isEmpty() || !folder.exists()) {
+    if (ui_->workingDirEdt->text().isEmpty() || !folder.exists()) {
         QMessageBox::critical(this, QStringLiteral("Unable to copy files"),
                               QStringLiteral("Directory '%1' does not exist").arg(target));
         return;
@@ -70,7 +71,7 @@ void ParametricStudyDlg::on_copyFilesBt_clicked() {
     const QString counting = QStringLiteral("copying %1 files").arg(paths.size());
     morvel::IKernelOutput* out = kernelOutput();
     if (out) {
-        out->waitNotice(QStringLiteral("Please wait, %1 to %2").arg(counting, ui.workingDirEdt->text()));
+        out->waitNotice(QStringLiteral("Please wait, %1 to %2").arg(counting, ui_->workingDirEdt->text()));
         out->progress(-1, counting);
     }
     const QString canonicalTarget = QFileInfo(target).canonicalFilePath();
@@ -116,17 +117,17 @@ void ParametricStudyDlg::on_copyFilesBt_clicked() {
     setSelectedFilesCount();
 }
 
-void ParametricStudyDlg::on_createMergeFilesBt_clicked() {
+void ParametricStudyDlg::createMergeFiles() {
     QStringList messages;
-    paramStudyData->ppSetup().createParamMergedFile(modelData, ui.workingDirEdt->text(), messages);
+    paramStudyData->ppSetup().createParamMergedFile(modelData, ui_->workingDirEdt->text(), messages);
     QMessageBox::warning(this,
                          QStringLiteral("Results for generating 'merge' files completion design and simulation "
                                         "sequence"),
                          messages.join(QLatin1Char('\n')));
 }
 
-void ParametricStudyDlg::on_mergeFilesBt_clicked() {
-    SelectCompDesignMergeFilesDlg select(ui.workingDirEdt->text(), this);
+void ParametricStudyDlg::mergeFiles() {
+    SelectCompDesignMergeFilesDlg select(ui_->workingDirEdt->text(), this);
     if (select.exec() != QDialog::Accepted) return;
     // The kernel merges every pair on its own copy of the dataset, so the
     // model, batch and study held here keep their content.
@@ -134,13 +135,13 @@ void ParametricStudyDlg::on_mergeFilesBt_clicked() {
     QString merged;
     QStringList messages;
     paramStudyData->ppSetup().mergeParamMergeFiles(modelData, batchSimulation, paramStudyData, projectFileName,
-                                                   select.mergeFilePairs, ui.workingDirEdt->text(), merged, fieldUnits,
-                                                   messages);
+                                                   select.mergeFilePairs, ui_->workingDirEdt->text(), merged,
+                                                   fieldUnits, messages);
     QMessageBox::warning(this, QStringLiteral("Results for merging files completion design and simulation sequence"),
                          messages.join(QLatin1Char('\n')));
 }
 
-void ParametricStudyDlg::on_resultsBt_clicked() {
+void ParametricStudyDlg::showResults() {
     ParamResultsDlg results(paramStudyData, batchSimulation->savedFilesDirectory, this);
     results.exec();
 }

@@ -3,6 +3,7 @@
 // the log files of the runs.
 
 #include "ParametricStudyDlg.h"
+#include "ui_ParametricStudyDlg.h"
 
 #include "core/Kernel.h"
 #include "model/ModelData.h"
@@ -66,31 +67,32 @@ bool ParametricStudyDlg::refuse(QWidget* field, const QString& title, const QStr
 
 bool ParametricStudyDlg::validateJobInput() {
     const QString badName = QStringLiteral("Invalid file name");
-    if (ui.parallelEnvironmentCb->currentText().isEmpty())
-        return refuse(ui.parallelEnvironmentCb, QStringLiteral("Parallel Environment or Partition"),
+    if (ui_->parallelEnvironmentCb->currentText().isEmpty())
+        return refuse(ui_->parallelEnvironmentCb, QStringLiteral("Parallel Environment or Partition"),
                       QStringLiteral("You must specify a 'Parallel Environment or Partition'"));
-    if (!QFileInfo::exists(ui.workingDirEdt->text()))
-        return refuse(ui.workingDirEdt, QStringLiteral("Invalid Directory"),
-                      QStringLiteral("Directory %1 does not exist").arg(ui.workingDirEdt->text()));
-    const QString base = ui.baseFileNameEdt->text();
-    if (base.isEmpty()) return refuse(ui.baseFileNameEdt, badName, QStringLiteral("Please provide a base file name."));
+    if (!QFileInfo::exists(ui_->workingDirEdt->text()))
+        return refuse(ui_->workingDirEdt, QStringLiteral("Invalid Directory"),
+                      QStringLiteral("Directory %1 does not exist").arg(ui_->workingDirEdt->text()));
+    const QString base = ui_->baseFileNameEdt->text();
+    if (base.isEmpty())
+        return refuse(ui_->baseFileNameEdt, badName, QStringLiteral("Please provide a base file name."));
     if (holdsRefusedCharacter(base))
-        return refuse(ui.baseFileNameEdt, badName,
+        return refuse(ui_->baseFileNameEdt, badName,
                       refusedList + QStringLiteral("Please provide a 'valid' base file name"));
-    if (ui.outputMicrocracksUsingGridCbx->isChecked()) {
-        const QString grid = ui.gridFileNameEdt->text();
+    if (ui_->outputMicrocracksUsingGridCbx->isChecked()) {
+        const QString grid = ui_->gridFileNameEdt->text();
         if (grid.isEmpty())
-            return refuse(ui.gridFileNameEdt, badName, QStringLiteral("Please provide a GRID file name."));
+            return refuse(ui_->gridFileNameEdt, badName, QStringLiteral("Please provide a GRID file name."));
         const QString last = grid.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
         if (holdsRefusedCharacter(last))
-            return refuse(ui.gridFileNameEdt, badName,
+            return refuse(ui_->gridFileNameEdt, badName,
                           refusedList + QStringLiteral("Please provide a 'valid' GRID file name"));
     }
     return true;
 }
 
-void ParametricStudyDlg::on_generateScriptBt_clicked() {
-    ui.paramStudyTabWidget->setCurrentIndex(4);
+void ParametricStudyDlg::generateScript() {
+    ui_->paramStudyTabWidget->setCurrentIndex(4);
     if (!validateJobInput()) return;
     simulationFiles.clear();
     ParametricStudyRun& run = paramStudyData->ppRun();
@@ -132,7 +134,7 @@ void ParametricStudyDlg::on_generateScriptBt_clicked() {
         reportSimulationFiles();
     }
     showSimulationFiles(simulationFiles.size());
-    ui.scriptEdt->clear();
+    ui_->scriptEdt->clear();
     produceJobScript();
 }
 
@@ -157,16 +159,16 @@ void ParametricStudyDlg::produceJobScript() {
                                 : run.generateSGEMPIscriptJob(error, selectedFilePaths(), fieldUnits, script);
     }
     if (ok)
-        ui.scriptEdt->setPlainText(script);
+        ui_->scriptEdt->setPlainText(script);
     else
         QMessageBox::critical(this, title, error);
 }
 
-void ParametricStudyDlg::on_copyScriptToClipBoardBt_clicked() {
-    QApplication::clipboard()->setText(ui.scriptEdt->document()->toPlainText(), QClipboard::Clipboard);
+void ParametricStudyDlg::copyScriptToClipBoard() {
+    QApplication::clipboard()->setText(ui_->scriptEdt->document()->toPlainText(), QClipboard::Clipboard);
 }
 
-void ParametricStudyDlg::on_submitBt_clicked() {
+void ParametricStudyDlg::submitJob() {
     ParametricStudyRun& run = paramStudyData->ppRun();
     QString reply;
     try {
@@ -177,23 +179,23 @@ void ParametricStudyDlg::on_submitBt_clicked() {
     }
     if (reply.isEmpty()) return;
     QMessageBox::information(this, QStringLiteral("Job submit ") + run.jobName, reply);
-    on_checkStatusBt_clicked();
-    statusTimer->start(ui.statusRefreshIntervalSb->value() * 1000);
+    checkStatus();
+    statusTimer->start(ui_->statusRefreshIntervalSb->value() * 1000);
 }
 
-void ParametricStudyDlg::on_checkStatusBt_clicked() {
+void ParametricStudyDlg::checkStatus() {
     QString status;
     try {
         status = paramStudyData->ppRun().checkStatus();
     } catch (const Exception&) {
         status.clear(); // a scheduler that does not answer shows no jobs
     }
-    ui.statusEdt->setPlainText(status);
-    if (!statusTimer->isActive()) statusTimer->start(ui.statusRefreshIntervalSb->value() * 1000);
+    ui_->statusEdt->setPlainText(status);
+    if (!statusTimer->isActive()) statusTimer->start(ui_->statusRefreshIntervalSb->value() * 1000);
 }
 
-void ParametricStudyDlg::on_terminateJobBt_clicked() {
-    const QString job = ui.jobNumberSb->text();
+void ParametricStudyDlg::terminateJob() {
+    const QString job = ui_->jobNumberSb->text();
     QString reply;
     waitNotice(QStringLiteral("Please wait, terminating job %1").arg(job));
     try {
@@ -207,7 +209,7 @@ void ParametricStudyDlg::on_terminateJobBt_clicked() {
     if (!reply.isEmpty()) QMessageBox::information(this, QStringLiteral("Job %1 terminated").arg(job), reply);
 }
 
-void ParametricStudyDlg::on_loadlLogFilesBt_clicked() {
+void ParametricStudyDlg::loadLogFiles() {
     if (!simulationFiles.isEmpty()) return;
     auto run = std::make_unique<ParametricStudyRun>(batchSimulation);
     storeToData(run.get());
@@ -226,7 +228,7 @@ void ParametricStudyDlg::on_loadlLogFilesBt_clicked() {
             loadedFiles->appendRow(cell);
             ++taken;
         }
-        ui.noRealizationsSb->setValue(taken);
+        ui_->noRealizationsSb->setValue(taken);
     } else {
         for (int i = 1; i <= run->noRealizations; ++i)
             if (QFileInfo::exists(run->getFileName(i))) simulationFiles << run->getFileName(i);
@@ -236,7 +238,7 @@ void ParametricStudyDlg::on_loadlLogFilesBt_clicked() {
 }
 
 void ParametricStudyDlg::reportSimulationFiles() {
-    const QString folder = ui.workingDirEdt->text();
+    const QString folder = ui_->workingDirEdt->text();
     if (simulationFiles.isEmpty())
         QMessageBox::information(this, QStringLiteral("Simulation files"),
                                  QStringLiteral("No files available on directory '%1'").arg(folder));
@@ -245,19 +247,19 @@ void ParametricStudyDlg::reportSimulationFiles() {
                                  simulationFiles.join(QLatin1Char('\n')));
 }
 
-void ParametricStudyDlg::on_showLogFileBt_clicked() {
-    const QString chosen = ui.logFilesCb->currentText();
+void ParametricStudyDlg::showLogFile() {
+    const QString chosen = ui_->logFilesCb->currentText();
     if (chosen.isEmpty()) {
         QMessageBox::critical(this, QStringLiteral("Unable to get log file"),
                               QStringLiteral("Please select a file name"));
-        ui.logFilesCb->setFocus();
+        ui_->logFilesCb->setFocus();
         return;
     }
     const QString log = logFileOf(chosen);
     QFile file(log);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        ui.logEdt->setPlainText(QStringLiteral("Unable to open file %1. Error:").arg(log) + file.errorString());
+        ui_->logEdt->setPlainText(QStringLiteral("Unable to open file %1. Error:").arg(log) + file.errorString());
         return;
     }
-    ui.logEdt->setPlainText(QString::fromUtf8(file.readAll()));
+    ui_->logEdt->setPlainText(QString::fromUtf8(file.readAll()));
 }

@@ -4,12 +4,15 @@
 // Rows are typed or browsed and kept as they stand; OK hands them over as a
 // set (identical rows count once). Reads and writes no file.
 
-#include "ui_SelectCompDesignMergeFilesDlg.h"
-
 #include <QDialog>
 #include <QPair>
 #include <QSet>
 #include <QString>
+#include <memory>
+
+namespace Ui {
+class SelectCompDesignMergeFilesDlg;
+}
 
 class QStandardItemModel;
 
@@ -18,20 +21,21 @@ class SelectCompDesignMergeFilesDlg : public QDialog {
 
 public:
     SelectCompDesignMergeFilesDlg(const QString& workingDirectory, QWidget* parent = nullptr);
+    ~SelectCompDesignMergeFilesDlg() override;
 
     // (stage-design file, simulation-sequence file); filled by OK only.
     QSet<QPair<QString, QString>> mergeFilePairs;
-    Ui::SelectCompDesignMergeFilesDlg ui;
 
 private slots:
-    void on_addBt_clicked();
-    void on_deleteBt_clicked();
-    void on_browseStageDesignFileBt_clicked();
-    void on_browseSimSequenceFileBt_clicked();
-    void on_saveBt_clicked();
-    void on_cancelBt_clicked() { reject(); }
+    void addItem();
+    void deleteSelected();
+    void chooseStageDesignFile();
+    void chooseSimSequenceFile();
+    void saveFile();
+    void cancel() { reject(); }
 
 private:
     QString workingDirectory;
     QStandardItemModel* rows;
+    std::unique_ptr<Ui::SelectCompDesignMergeFilesDlg> ui_;
 };

@@ -314,27 +314,27 @@ TEST_F(BoreholeDialogs, theFormsBoreholeTableAddsAndEditsThroughTheDialog) {
 TEST_F(BoreholeDialogs, theFormsAddButtonAndDoubleClickRunTheDialogAndMarkTheDataset) {
     HfGui gui(&model, nullptr);
     QSignalSpy changed(&gui, &HfGui::setChanged);
-    gui.ui.mainTab->setCurrentIndex(3);
+    namedChild<QTabWidget>(gui, "mainTab")->setCurrentIndex(3);
     {
         const modal::Answer answer = modal::answer([](QWidget* w) {
             namedChild<QLineEdit>(*w, "nameEdt")->setText(QStringLiteral("W5"));
             modal::press(w, QStringLiteral("Save"));
         });
-        gui.ui.clusterAddBt->click();
+        namedChild<QPushButton>(gui, "clusterAddBt")->click();
     }
     ASSERT_EQ(2u, model.boreholes.size());
-    EXPECT_EQ(QStringLiteral("W5"), cellText(*gui.ui.hfBoreholeTableView, 1, 0));
+    EXPECT_EQ(QStringLiteral("W5"), cellText(*namedChild<QTableView>(gui, "hfBoreholeTableView"), 1, 0));
     EXPECT_EQ(1, changed.count());
     {
         const modal::Answer answer = modal::answer([](QWidget* w) {
             namedChild<QDoubleSpinBox>(*w, "radiusDsb")->setValue(0.3);
             modal::press(w, QStringLiteral("Save"));
         });
-        QTableView* view = gui.ui.hfBoreholeTableView;
+        QTableView* view = namedChild<QTableView>(gui, "hfBoreholeTableView");
         QMetaObject::invokeMethod(view, "doubleClicked", Q_ARG(QModelIndex, view->model()->index(1, 0)));
     }
     EXPECT_EQ(0.3, model.boreholes[1].radius);
-    EXPECT_EQ(QStringLiteral("0.300"), cellText(*gui.ui.hfBoreholeTableView, 1, 2));
+    EXPECT_EQ(QStringLiteral("0.300"), cellText(*namedChild<QTableView>(gui, "hfBoreholeTableView"), 1, 2));
     EXPECT_EQ(3, changed.count()) << "the radius typed and the save";
 }
 

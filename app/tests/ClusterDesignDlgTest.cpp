@@ -35,6 +35,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -320,7 +321,7 @@ TEST(ClusterDesignLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         EditClusterDesignDlg dialog(&model, false, nullptr);
         QObject::connect(dialog.item(), &EditClusterDesignItem::clusterDesignPropertyChanged, [&] { ++changes; });
         EXPECT_EQ(QStringLiteral("Cluster Design Items Dialog"), dialog.windowTitle());
-        QTableView* view = dialog.ui.clusterDesignTableView;
+        QTableView* view = namedChild<QTableView>(dialog, "clusterDesignTableView");
         ASSERT_EQ(9, view->model()->columnCount());
         EXPECT_EQ(QStringLiteral("Radius(m)"), header(view, 2));
         EXPECT_EQ(QStringLiteral("Fract. Vol."), header(view, 8));
@@ -337,7 +338,7 @@ TEST(ClusterDesignLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         // a cancelled add and a cancelled edit change nothing
         {
             auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("Cancel")); });
-            dialog.ui.addBt->click();
+            namedChild<QPushButton>(dialog, "addBt")->click();
         }
         {
             auto answer = answerWith<ClusterDesignDlg>([](ClusterDesignDlg& d) {
@@ -355,7 +356,7 @@ TEST(ClusterDesignLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
                 namedChild<QLineEdit>(d, "clusterDesignNameEdt")->setText(QStringLiteral("Perf"));
                 namedChild<QPushButton>(d, "okBt")->click();
             });
-            dialog.ui.addBt->click();
+            namedChild<QPushButton>(dialog, "addBt")->click();
         }
         ASSERT_EQ(1u, model.clusterDesigns.count("Perf"));
         EXPECT_EQ("Weak= (0.10)", model.clusterDesigns["Perf"].installedJoint.description);
@@ -376,20 +377,20 @@ TEST(ClusterDesignLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         EXPECT_EQ("C", model.clusterDesigns.at("C").name);
         // clones of rows 1 and 2 come bottom up; then delete B and Perf
         selectOnly(view, {1, 2});
-        dialog.ui.cloneBt->click();
+        namedChild<QPushButton>(dialog, "cloneBt")->click();
         ASSERT_EQ(6, view->model()->rowCount());
         EXPECT_TRUE(isCloneOf(cellText(view, 4, 0), QStringLiteral("b"))) << cellText(view, 4, 0).toStdString();
         EXPECT_TRUE(isCloneOf(cellText(view, 5, 0), QStringLiteral("B"))) << cellText(view, 5, 0).toStdString();
         EXPECT_EQ(1u, model.clusterDesigns.count(cellText(view, 5, 0).toStdString()));
         EXPECT_TRUE(model.clusterDesigns.at(cellText(view, 5, 0).toStdString()).clusterVolumeHistory);
         selectOnly(view, {1, 3});
-        dialog.ui.deleteBt->click();
+        namedChild<QPushButton>(dialog, "deleteBt")->click();
         EXPECT_EQ(0u, model.clusterDesigns.count("B"));
         EXPECT_EQ(0u, model.clusterDesigns.count("Perf"));
         EXPECT_EQ(4, view->model()->rowCount());
         EXPECT_EQ(4u, model.clusterDesigns.size());
         EXPECT_EQ(0, changes);
-        dialog.ui.okButton->click();
+        namedChild<QPushButton>(dialog, "okButton")->click();
     }
     EXPECT_EQ(1, changes) << "once, however many changes";
 
@@ -399,13 +400,13 @@ TEST(ClusterDesignLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
     {
         EditClusterDesignDlg dialog(&model, true, nullptr);
         QObject::connect(dialog.item(), &EditClusterDesignItem::clusterDesignPropertyChanged, [&] { ++changes; });
-        QTableView* view = dialog.ui.clusterDesignTableView;
+        QTableView* view = namedChild<QTableView>(dialog, "clusterDesignTableView");
         EXPECT_EQ(QStringLiteral("Radius(ft)"), header(view, 2));
         EXPECT_EQ(QStringLiteral("Vol. Hist."), header(view, 8));
         EXPECT_EQ(QStringLiteral("C"), cellText(view, 1, 0)) << "in key order again";
         EXPECT_EQ(QStringLiteral("0.50000"), cellText(view, 1, 2));
-        dialog.ui.deleteBt->click();
-        dialog.ui.cloneBt->click();
+        namedChild<QPushButton>(dialog, "deleteBt")->click();
+        namedChild<QPushButton>(dialog, "cloneBt")->click();
         auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("Cancel")); });
         emit view->doubleClicked(view->model()->index(0, 0));
     }
@@ -439,7 +440,7 @@ TEST(StageDesignDialog, firstValuesLabelsAndTheLeastStress) {
             namedChild<QDoubleSpinBox>(d, "dipDirDsb")->setValue(12.0);
             namedChild<QPushButton>(d, "okBt")->click();
         });
-        library.ui.stagesAddBt->click();
+        namedChild<QPushButton>(library, "stagesAddBt")->click();
     }
     ASSERT_TRUE(model.stageDesigns.contains(QStringLiteral("S1")));
     const ml::StageDesign& s1 = model.stageDesigns[QStringLiteral("S1")];
@@ -652,8 +653,8 @@ TEST(StageDesignLibrary, rowsEditDeleteWithWellStagesAndClone) {
         Parent parent;
         EditResourceStageDlg dialog(&model, true, &parent);
         EXPECT_EQ(QStringLiteral("Edit Stage Design Items"), dialog.windowTitle());
-        EXPECT_EQ(QStringLiteral("Stages"), dialog.ui.stagesGb->title());
-        QTableView* view = dialog.ui.stagesTableView;
+        EXPECT_EQ(QStringLiteral("Stages"), namedChild<QGroupBox>(dialog, "stagesGb")->title());
+        QTableView* view = namedChild<QTableView>(dialog, "stagesTableView");
         ASSERT_EQ(10, view->model()->columnCount());
         EXPECT_EQ(QStringLiteral("Spacing"), header(view, 3));
         EXPECT_EQ(QStringLiteral("Resolution(in)"), header(view, 5));
@@ -688,17 +689,17 @@ TEST(StageDesignLibrary, rowsEditDeleteWithWellStagesAndClone) {
         EXPECT_EQ(3, model.stageDesigns[QStringLiteral("C")].numberOfClusters);
         // clones bottom up, then delete B with the well stages that use it
         selectOnly(view, {0, 2});
-        dialog.ui.stagesCloneBt->click();
+        namedChild<QPushButton>(dialog, "stagesCloneBt")->click();
         ASSERT_EQ(5, view->model()->rowCount());
         EXPECT_TRUE(isCloneOf(cellText(view, 3, 0), QStringLiteral("b")));
         EXPECT_TRUE(isCloneOf(cellText(view, 4, 0), QStringLiteral("C")));
         EXPECT_EQ(15.0, model.stageDesigns[cellText(view, 4, 0)].spacingBetweenClusters);
         selectOnly(view, {1});
-        dialog.ui.stagesDeleteBt->click();
+        namedChild<QPushButton>(dialog, "stagesDeleteBt")->click();
         EXPECT_FALSE(model.stageDesigns.contains(QStringLiteral("B")));
         EXPECT_EQ(4, view->model()->rowCount());
         EXPECT_EQ(4, model.stageDesigns.size());
-        dialog.ui.okButton->click();
+        namedChild<QPushButton>(dialog, "okButton")->click();
     }
     ASSERT_EQ(1, model.wellGeometries["W1"].stages.size());
     EXPECT_EQ(QStringLiteral("A"), model.wellGeometries["W1"].stages[0].stageDesignName)
@@ -708,7 +709,7 @@ TEST(StageDesignLibrary, rowsEditDeleteWithWellStagesAndClone) {
 TEST(StageDesignLibrary, everyChangeOfTheLibraryIsReported) {
     ml::ModelData model = smallModel();
     EditResourceStageDlg dialog(&model, false, nullptr);
-    QTableView* view = dialog.ui.stagesTableView;
+    QTableView* view = namedChild<QTableView>(dialog, "stagesTableView");
     QSignalSpy changes(dialog.item(), &StageItem::stageDesignsChanged);
     const struct {
         const char* what;
@@ -729,23 +730,23 @@ TEST(StageDesignLibrary, everyChangeOfTheLibraryIsReported) {
              emit view->doubleClicked(view->model()->index(0, 0));
          },
          1},
-        {"a clone without a selection", [&] { dialog.ui.stagesCloneBt->click(); }, 1},
+        {"a clone without a selection", [&] { namedChild<QPushButton>(dialog, "stagesCloneBt")->click(); }, 1},
         {"a clone",
          [&] {
              selectOnly(view, {0});
-             dialog.ui.stagesCloneBt->click();
+             namedChild<QPushButton>(dialog, "stagesCloneBt")->click();
          },
          2},
         {"a delete",
          [&] {
              selectOnly(view, {1});
-             dialog.ui.stagesDeleteBt->click();
+             namedChild<QPushButton>(dialog, "stagesDeleteBt")->click();
          },
          3},
         {"a delete without a selection",
          [&] {
              view->clearSelection();
-             dialog.ui.stagesDeleteBt->click();
+             namedChild<QPushButton>(dialog, "stagesDeleteBt")->click();
          },
          3},
         {"an import", [&] { dialog.item()->importFrom(QStringLiteral(DRAVO_TEMPLATE)); }, 4},
@@ -778,7 +779,7 @@ TEST_F(ClusterLibraryImport, bothLibrariesOfTheTemplateComeInAndATakenNameIsClon
     {
         EditClusterDesignDlg dialog(&model, false, nullptr);
         QObject::connect(dialog.item(), &EditClusterDesignItem::clusterDesignPropertyChanged, [&] { ++changes; });
-        QTableView* view = dialog.ui.clusterDesignTableView;
+        QTableView* view = namedChild<QTableView>(dialog, "clusterDesignTableView");
         dialog.importFrom(sample);
         ASSERT_EQ(4u, model.clusterDesigns.size());
         EXPECT_EQ(QString::fromStdString(clusterName), cellText(view, 3, 0)) << "below the rows there";
@@ -799,7 +800,7 @@ TEST_F(ClusterLibraryImport, bothLibrariesOfTheTemplateComeInAndATakenNameIsClon
     EXPECT_EQ(0, changes) << "an import alone marks nothing";
 
     EditResourceStageDlg stages(&model, false, nullptr);
-    QTableView* view = stages.ui.stagesTableView;
+    QTableView* view = namedChild<QTableView>(stages, "stagesTableView");
     stages.item()->importFrom(sample);
     stages.item()->importFrom(sample);
     ASSERT_EQ(5, model.stageDesigns.size());
@@ -812,7 +813,7 @@ TEST_F(ClusterLibraryImport, bothLibrariesOfTheTemplateComeInAndATakenNameIsClon
     // the stage import's prompt: parented to the table, in the stored folder
     QTemporaryDir dir;
     QSettings().setValue(QStringLiteral("HfGui/path"), dir.path());
-    expectDatasetPrompt(stages.ui.stagesImportBt, dir.path());
+    expectDatasetPrompt(namedChild<QPushButton>(stages, "stagesImportBt"), dir.path());
     EXPECT_EQ(5, model.stageDesigns.size());
 }
 
@@ -846,8 +847,8 @@ TEST_F(ClusterLibraryImport, launchersOpenTheLibrariesAndAClusterDesignChangeMar
                 namedChild<QLineEdit>(d, "clusterDesignNameEdt")->setText(QStringLiteral("Launched"));
                 namedChild<QPushButton>(d, "okBt")->click();
             });
-            library->ui.addBt->click();
-            library->ui.okButton->click();
+            namedChild<QPushButton>(*library, "addBt")->click();
+            namedChild<QPushButton>(*library, "okButton")->click();
         });
         emit window->emitEditClusterDesign();
     }
@@ -867,9 +868,9 @@ TEST_F(ClusterLibraryImport, aStageDesignChangeMarksTheDataset) {
         auto answer = modal::answer([](QWidget* w) {
             auto* library = qobject_cast<EditResourceStageDlg*>(w);
             ASSERT_NE(nullptr, library);
-            selectOnly(library->ui.stagesTableView, {0});
-            library->ui.stagesDeleteBt->click();
-            library->ui.okButton->click();
+            selectOnly(namedChild<QTableView>(*library, "stagesTableView"), {0});
+            namedChild<QPushButton>(*library, "stagesDeleteBt")->click();
+            namedChild<QPushButton>(*library, "okButton")->click();
         });
         emit window->emitEditResourceStageDesign();
     }

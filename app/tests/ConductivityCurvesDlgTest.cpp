@@ -25,12 +25,16 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -65,15 +69,15 @@ Box renameTo(QTreeWidget* tree, int row, const QString& name) {
     Box box;
     std::unique_ptr<modal::Answer> warning;
     auto rename = answerWith<PropNameDlg>([&](PropNameDlg& d) {
-        EXPECT_EQ(tree->topLevelItem(row)->text(0), d.ui.proppantNameEdt->text());
+        EXPECT_EQ(tree->topLevelItem(row)->text(0), namedChild<QLineEdit>(d, "proppantNameEdt")->text());
         warning = std::make_unique<modal::Answer>(modal::answer(
             [&box](QWidget* w) {
                 box = {w->windowTitle(), modal::text(w)};
                 modal::press(w, QStringLiteral("OK"));
             },
             &d));
-        d.ui.proppantNameEdt->setText(name);
-        d.ui.buttonBox->button(QDialogButtonBox::Ok)->click();
+        namedChild<QLineEdit>(d, "proppantNameEdt")->setText(name);
+        namedChild<QDialogButtonBox>(d, "buttonBox")->button(QDialogButtonBox::Ok)->click();
     });
     emit tree->itemDoubleClicked(tree->topLevelItem(row), 0);
     return box;
@@ -132,13 +136,14 @@ TEST(StressConductivityDialog, firstValuesAndLabelsInBothUnitSystems) {
     StressConductivityDlg si(&fresh, false, nullptr);
     StressConductivityDlg field(&pair, true, nullptr);
     EXPECT_EQ(QStringLiteral("Stress-Conductivity Dialog"), si.windowTitle());
-    EXPECT_EQ(QStringLiteral("0.00000e+00"), si.ui.stressEdt->text());
-    EXPECT_EQ(QStringLiteral("0.00000e+00"), si.ui.conductivityEdt->text());
-    EXPECT_EQ(QStringLiteral("1.50000e+03"), field.ui.stressEdt->text());
-    EXPECT_EQ(QStringLiteral("2.50000e-13"), field.ui.conductivityEdt->text());
+    EXPECT_EQ(QStringLiteral("0.00000e+00"), namedChild<QLineEdit>(si, "stressEdt")->text());
+    EXPECT_EQ(QStringLiteral("0.00000e+00"), namedChild<QLineEdit>(si, "conductivityEdt")->text());
+    EXPECT_EQ(QStringLiteral("1.50000e+03"), namedChild<QLineEdit>(field, "stressEdt")->text());
+    EXPECT_EQ(QStringLiteral("2.50000e-13"), namedChild<QLineEdit>(field, "conductivityEdt")->text());
     expectUnitTexts(
-        {{si.ui.stressLbl, field.ui.stressLbl, "Stress (MPa)", "Stress (psi)"},
-         {si.ui.conductivityLbl, field.ui.conductivityLbl, "Conductivity (m^2.m)", "Conductivity (mD.ft)"}});
+        {{namedChild<QLabel>(si, "stressLbl"), namedChild<QLabel>(field, "stressLbl"), "Stress (MPa)", "Stress (psi)"},
+         {namedChild<QLabel>(si, "conductivityLbl"), namedChild<QLabel>(field, "conductivityLbl"),
+          "Conductivity (m^2.m)", "Conductivity (mD.ft)"}});
 }
 
 // The conductivity is checked first; a refusal leaves the pair and focuses
@@ -161,8 +166,8 @@ TEST(StressConductivityDialog, okStoresValidValuesAndRefusesTheOthers) {
         Pair pair(7, 8);
         StressConductivityDlg dialog(&pair, false, nullptr);
         dialog.show();
-        dialog.ui.stressEdt->setText(QString::fromLatin1(c.stress));
-        dialog.ui.conductivityEdt->setText(QString::fromLatin1(c.conductivity));
+        namedChild<QLineEdit>(dialog, "stressEdt")->setText(QString::fromLatin1(c.stress));
+        namedChild<QLineEdit>(dialog, "conductivityEdt")->setText(QString::fromLatin1(c.conductivity));
         const Box box = pressOk(dialog);
         const QString refused = QString::fromLatin1(c.refused);
         if (refused.isEmpty()) {
@@ -174,7 +179,8 @@ TEST(StressConductivityDialog, okStoresValidValuesAndRefusesTheOthers) {
         }
         EXPECT_EQ(QStringLiteral("Invalid Entry"), box.title) << c.stress << " " << c.conductivity;
         EXPECT_EQ(bounds.arg(refused), box.text) << c.stress << " " << c.conductivity;
-        EXPECT_EQ(refused == QStringLiteral("Stress") ? dialog.ui.stressEdt : dialog.ui.conductivityEdt,
+        EXPECT_EQ(refused == QStringLiteral("Stress") ? namedChild<QLineEdit>(dialog, "stressEdt")
+                                                      : namedChild<QLineEdit>(dialog, "conductivityEdt"),
                   dialog.focusWidget())
             << c.stress << " " << c.conductivity;
         EXPECT_EQ(Pair(7, 8), pair) << "the pair stays";
@@ -183,8 +189,8 @@ TEST(StressConductivityDialog, okStoresValidValuesAndRefusesTheOthers) {
 
     Pair pair(7, 8);
     StressConductivityDlg dialog(&pair, true, nullptr);
-    dialog.ui.stressEdt->setText(QStringLiteral("1"));
-    dialog.ui.cancelBt->click();
+    namedChild<QLineEdit>(dialog, "stressEdt")->setText(QStringLiteral("1"));
+    namedChild<QPushButton>(dialog, "cancelBt")->click();
     EXPECT_EQ(QDialog::Rejected, dialog.result());
     EXPECT_EQ(Pair(7, 8), pair);
 }
@@ -209,10 +215,10 @@ TEST(StressConductivityTable, rowsAddEditDeleteAndClone) {
 
     {
         auto add = answerWith<StressConductivityDlg>([](StressConductivityDlg& d) {
-            EXPECT_EQ(QStringLiteral("0.00000e+00"), d.ui.stressEdt->text());
-            d.ui.stressEdt->setText(QStringLiteral("3000"));
-            d.ui.conductivityEdt->setText(QStringLiteral("0.5"));
-            d.ui.okBt->click();
+            EXPECT_EQ(QStringLiteral("0.00000e+00"), namedChild<QLineEdit>(d, "stressEdt")->text());
+            namedChild<QLineEdit>(d, "stressEdt")->setText(QStringLiteral("3000"));
+            namedChild<QLineEdit>(d, "conductivityEdt")->setText(QStringLiteral("0.5"));
+            namedChild<QPushButton>(d, "okBt")->click();
         });
         item.addRow();
     }
@@ -220,9 +226,9 @@ TEST(StressConductivityTable, rowsAddEditDeleteAndClone) {
     EXPECT_EQ(QStringLiteral("3.00000E+03"), cellText(&si, 2, 0));
     {
         auto edit = answerWith<StressConductivityDlg>([](StressConductivityDlg& d) {
-            EXPECT_EQ(QStringLiteral("2.00000e+03"), d.ui.stressEdt->text());
-            d.ui.conductivityEdt->setText(QStringLiteral("4"));
-            d.ui.okBt->click();
+            EXPECT_EQ(QStringLiteral("2.00000e+03"), namedChild<QLineEdit>(d, "stressEdt")->text());
+            namedChild<QLineEdit>(d, "conductivityEdt")->setText(QStringLiteral("4"));
+            namedChild<QPushButton>(d, "okBt")->click();
         });
         item.editRow(si.model()->index(1, 0));
     }
@@ -231,8 +237,8 @@ TEST(StressConductivityTable, rowsAddEditDeleteAndClone) {
     {
         const auto cancel = [] {
             return answerWith<StressConductivityDlg>([](StressConductivityDlg& d) {
-                d.ui.conductivityEdt->setText(QStringLiteral("9"));
-                d.ui.cancelBt->click();
+                namedChild<QLineEdit>(d, "conductivityEdt")->setText(QStringLiteral("9"));
+                namedChild<QPushButton>(d, "cancelBt")->click();
             });
         };
         {
@@ -371,19 +377,20 @@ TEST(ConductivityCurveDialog, firstValuesLabelsAndTheNameField) {
     ConductivityCurve fresh;
     ConductivityCurveItemDlg field(QString(), false, &model, &fresh, true, nullptr);
     EXPECT_EQ(QStringLiteral("Conductivity Curve Dialog"), si.windowTitle());
-    expectUnitTexts(
-        {{si.ui.concentrationLbl, field.ui.concentrationLbl, "Concentration (kg/m2)", "Concentration (lb/sft2)"}});
-    EXPECT_EQ(QStringLiteral("A"), si.ui.proppantNameEdt->text());
-    EXPECT_FALSE(si.ui.proppantNameEdt->isEnabled());
-    EXPECT_TRUE(field.ui.proppantNameEdt->isEnabled());
-    EXPECT_DOUBLE_EQ(1e9, si.ui.concentrationDsb->value()) << "clamped to the range";
-    EXPECT_EQ(5, si.ui.concentrationDsb->decimals());
-    QTableView* table = si.ui.stressVsConductivityTableView;
+    expectUnitTexts({{namedChild<QLabel>(si, "concentrationLbl"), namedChild<QLabel>(field, "concentrationLbl"),
+                      "Concentration (kg/m2)", "Concentration (lb/sft2)"}});
+    EXPECT_EQ(QStringLiteral("A"), namedChild<QLineEdit>(si, "proppantNameEdt")->text());
+    EXPECT_FALSE(namedChild<QLineEdit>(si, "proppantNameEdt")->isEnabled());
+    EXPECT_TRUE(namedChild<QLineEdit>(field, "proppantNameEdt")->isEnabled());
+    EXPECT_DOUBLE_EQ(1e9, namedChild<QDoubleSpinBox>(si, "concentrationDsb")->value()) << "clamped to the range";
+    EXPECT_EQ(5, namedChild<QDoubleSpinBox>(si, "concentrationDsb")->decimals());
+    QTableView* table = namedChild<QTableView>(si, "stressVsConductivityTableView");
     ASSERT_EQ(1, table->model()->rowCount());
     EXPECT_EQ(QStringLiteral("Stress (MPa)"), header(table, 0));
-    EXPECT_EQ(QStringLiteral("Stress (psi)"), header(field.ui.stressVsConductivityTableView, 0));
+    EXPECT_EQ(QStringLiteral("Stress (psi)"),
+              header(namedChild<QTableView>(field, "stressVsConductivityTableView"), 0));
 
-    si.ui.okBt->click();
+    namedChild<QPushButton>(si, "okBt")->click();
     EXPECT_EQ(QDialog::Accepted, si.result());
     EXPECT_DOUBLE_EQ(1e9, c.concentration) << "stored clamped";
 }
@@ -404,8 +411,8 @@ TEST(ConductivityCurveDialog, okRefusesATakenNewNameOnly) {
         ConductivityCurveItemDlg dialog(c.existing ? QStringLiteral("A") : QString(), c.existing, &model, &target,
                                         false, nullptr);
         dialog.show();
-        if (!c.existing) dialog.ui.proppantNameEdt->setText(QString::fromLatin1(c.name));
-        dialog.ui.concentrationDsb->setValue(4.5);
+        if (!c.existing) namedChild<QLineEdit>(dialog, "proppantNameEdt")->setText(QString::fromLatin1(c.name));
+        namedChild<QDoubleSpinBox>(dialog, "concentrationDsb")->setValue(4.5);
         const Box box = pressOk(dialog);
         if (c.refused) {
             EXPECT_EQ(QStringLiteral("Failed to add proppant"), box.title) << c.name;
@@ -430,22 +437,22 @@ TEST(ConductivityCurveDialog, pairButtonsEditTheCurveAndAbortImportsNothing) {
     ml::ModelData model;
     ConductivityCurve c = curve(1, {{1, 2}});
     ConductivityCurveItemDlg dialog(QStringLiteral("A"), true, &model, &c, false, nullptr);
-    QTableView* table = dialog.ui.stressVsConductivityTableView;
+    QTableView* table = namedChild<QTableView>(dialog, "stressVsConductivityTableView");
     QApplication::clipboard()->setText(QStringLiteral("3,4\n"));
-    dialog.ui.pasteBt->click();
+    namedChild<QPushButton>(dialog, "pasteBt")->click();
     EXPECT_EQ((Pairs{{1, 2}, {3, 4}}), c.stressConductivity);
     selectOnly(table, {0});
-    dialog.ui.cloneBt->click();
+    namedChild<QPushButton>(dialog, "cloneBt")->click();
     EXPECT_EQ((Pairs{{1, 2}, {3, 4}, {1, 2}}), c.stressConductivity);
     selectOnly(table, {1});
-    dialog.ui.deleteBt->click();
+    namedChild<QPushButton>(dialog, "deleteBt")->click();
     EXPECT_EQ((Pairs{{1, 2}, {1, 2}}), c.stressConductivity);
     {
         auto add = answerWith<StressConductivityDlg>([](StressConductivityDlg& d) {
-            d.ui.stressEdt->setText(QStringLiteral("5"));
-            d.ui.okBt->click();
+            namedChild<QLineEdit>(d, "stressEdt")->setText(QStringLiteral("5"));
+            namedChild<QPushButton>(d, "okBt")->click();
         });
-        dialog.ui.addBt->click();
+        namedChild<QPushButton>(dialog, "addBt")->click();
     }
     EXPECT_EQ((Pairs{{1, 2}, {1, 2}, {5, 0}}), c.stressConductivity);
     EXPECT_EQ(3, table->model()->rowCount());
@@ -456,7 +463,7 @@ TEST(ConductivityCurveDialog, pairButtonsEditTheCurveAndAbortImportsNothing) {
             warning = {w->windowTitle(), modal::text(w)};
             modal::press(w, QStringLiteral("Abort"));
         });
-        dialog.ui.importBt->click();
+        namedChild<QPushButton>(dialog, "importBt")->click();
     }
     EXPECT_EQ(QStringLiteral("Attention"), warning.title);
     EXPECT_EQ(QStringLiteral("Make sure that the tables are in the same unit standard! Press OK to continue or "
@@ -513,13 +520,13 @@ TEST(ConductivityCurvesTable, addEditDeleteCloneThroughTheCurveDialog) {
 
     {
         auto add = answerWith<ConductivityCurveItemDlg>([](ConductivityCurveItemDlg& d) {
-            EXPECT_EQ(QStringLiteral("A"), d.ui.proppantNameEdt->text());
-            EXPECT_FALSE(d.ui.proppantNameEdt->isEnabled());
-            EXPECT_EQ(0, d.ui.stressVsConductivityTableView->model()->rowCount());
-            d.ui.concentrationDsb->setValue(7);
+            EXPECT_EQ(QStringLiteral("A"), namedChild<QLineEdit>(d, "proppantNameEdt")->text());
+            EXPECT_FALSE(namedChild<QLineEdit>(d, "proppantNameEdt")->isEnabled());
+            EXPECT_EQ(0, namedChild<QTableView>(d, "stressVsConductivityTableView")->model()->rowCount());
+            namedChild<QDoubleSpinBox>(d, "concentrationDsb")->setValue(7);
             QApplication::clipboard()->setText(QStringLiteral("10,20"));
-            d.ui.pasteBt->click();
-            d.ui.okBt->click();
+            namedChild<QPushButton>(d, "pasteBt")->click();
+            namedChild<QPushButton>(d, "okBt")->click();
         });
         item.addRow();
     }
@@ -534,9 +541,9 @@ TEST(ConductivityCurvesTable, addEditDeleteCloneThroughTheCurveDialog) {
         const auto cancel = [] {
             return answerWith<ConductivityCurveItemDlg>([](ConductivityCurveItemDlg& d) {
                 QApplication::clipboard()->setText(QStringLiteral("30,40"));
-                d.ui.pasteBt->click();
-                d.ui.concentrationDsb->setValue(99);
-                d.ui.cancelBt->click();
+                namedChild<QPushButton>(d, "pasteBt")->click();
+                namedChild<QDoubleSpinBox>(d, "concentrationDsb")->setValue(99);
+                namedChild<QPushButton>(d, "cancelBt")->click();
             });
         };
         {
@@ -553,9 +560,9 @@ TEST(ConductivityCurvesTable, addEditDeleteCloneThroughTheCurveDialog) {
 
     {
         auto edit = answerWith<ConductivityCurveItemDlg>([](ConductivityCurveItemDlg& d) {
-            EXPECT_EQ(2, d.ui.stressVsConductivityTableView->model()->rowCount());
-            d.ui.concentrationDsb->setValue(1.5);
-            d.ui.okBt->click();
+            EXPECT_EQ(2, namedChild<QTableView>(d, "stressVsConductivityTableView")->model()->rowCount());
+            namedChild<QDoubleSpinBox>(d, "concentrationDsb")->setValue(1.5);
+            namedChild<QPushButton>(d, "okBt")->click();
         });
         item.editRow(view.model()->index(0, 1));
     }
@@ -586,25 +593,29 @@ TEST(ConductivityCurvesLibrary, firstViewAndTheEmptyLibrary) {
     ml::ModelData model = smallModel();
     ConductivityCurvesDlg dialog(&model, false, nullptr);
     EXPECT_EQ(QStringLiteral("Conductivity Curves Dialog"), dialog.windowTitle());
-    QTreeWidget* tree = dialog.ui.conductivityCurvesTree;
+    QTreeWidget* tree = namedChild<QTreeWidget>(dialog, "conductivityCurvesTree");
     EXPECT_EQ(QStringLiteral("Proppant name"), tree->headerItem()->text(0));
     EXPECT_EQ((QStringList{QStringLiteral("A"), QStringLiteral("B")}), treeNames(tree));
     ASSERT_NE(nullptr, tree->currentItem());
     EXPECT_EQ(QStringLiteral("A"), tree->currentItem()->text(0));
-    EXPECT_EQ(2, dialog.ui.conductivityCurvesTableView->model()->rowCount());
-    for (QPushButton* b : {dialog.ui.addBt, dialog.ui.deleteBt, dialog.ui.cloneBt})
+    EXPECT_EQ(2, namedChild<QTableView>(dialog, "conductivityCurvesTableView")->model()->rowCount());
+    for (QPushButton* b : {namedChild<QPushButton>(dialog, "addBt"), namedChild<QPushButton>(dialog, "deleteBt"),
+                           namedChild<QPushButton>(dialog, "cloneBt")})
         EXPECT_TRUE(b->isEnabled());
 
     ml::ModelData empty;
     Parent parent;
     {
         ConductivityCurvesDlg none(&empty, false, &parent);
-        EXPECT_EQ(0, none.ui.conductivityCurvesTree->topLevelItemCount());
-        EXPECT_EQ(0, none.ui.conductivityCurvesTableView->model()->rowCount());
-        for (QPushButton* b : {none.ui.addBt, none.ui.deleteBt, none.ui.cloneBt})
+        QObject::connect(&none, &ConductivityCurvesDlg::permFunctionConductivityCurvesChanged, &parent,
+                         &Parent::onPermFunctionConductivityCurvesChanged);
+        EXPECT_EQ(0, namedChild<QTreeWidget>(none, "conductivityCurvesTree")->topLevelItemCount());
+        EXPECT_EQ(0, namedChild<QTableView>(none, "conductivityCurvesTableView")->model()->rowCount());
+        for (QPushButton* b : {namedChild<QPushButton>(none, "addBt"), namedChild<QPushButton>(none, "deleteBt"),
+                               namedChild<QPushButton>(none, "cloneBt")})
             EXPECT_FALSE(b->isEnabled());
-        none.ui.deleteProppantBt->click();
-        none.ui.cloneProppantBt->click();
+        namedChild<QPushButton>(none, "deleteProppantBt")->click();
+        namedChild<QPushButton>(none, "cloneProppantBt")->click();
         EXPECT_TRUE(empty.conductivityCurves.isEmpty());
         EXPECT_FALSE(none.dataChanged());
     }
@@ -618,37 +629,40 @@ TEST(ConductivityCurvesLibrary, proppantOperationsAndOneReportOnClose) {
     Parent parent;
     {
         ConductivityCurvesDlg dialog(&model, false, &parent);
-        QTreeWidget* tree = dialog.ui.conductivityCurvesTree;
-        QTableView* table = dialog.ui.conductivityCurvesTableView;
+        QObject::connect(&dialog, &ConductivityCurvesDlg::permFunctionConductivityCurvesChanged, &parent,
+                         &Parent::onPermFunctionConductivityCurvesChanged);
+        QTreeWidget* tree = namedChild<QTreeWidget>(dialog, "conductivityCurvesTree");
+        QTableView* table = namedChild<QTableView>(dialog, "conductivityCurvesTableView");
         {
             auto cancel = answerWith<ConductivityCurveItemDlg>([](ConductivityCurveItemDlg& d) { d.reject(); });
-            dialog.ui.addProppantBt->click();
+            namedChild<QPushButton>(dialog, "addProppantBt")->click();
         }
         EXPECT_FALSE(dialog.dataChanged()) << "a cancelled add changes nothing";
         {
             auto add = answerWith<ConductivityCurveItemDlg>([](ConductivityCurveItemDlg& d) {
-                EXPECT_TRUE(d.ui.proppantNameEdt->isEnabled());
-                EXPECT_EQ(QString(), d.ui.proppantNameEdt->text());
-                d.ui.proppantNameEdt->setText(QStringLiteral("Sand"));
-                d.ui.concentrationDsb->setValue(2);
-                d.ui.okBt->click();
+                EXPECT_TRUE(namedChild<QLineEdit>(d, "proppantNameEdt")->isEnabled());
+                EXPECT_EQ(QString(), namedChild<QLineEdit>(d, "proppantNameEdt")->text());
+                namedChild<QLineEdit>(d, "proppantNameEdt")->setText(QStringLiteral("Sand"));
+                namedChild<QDoubleSpinBox>(d, "concentrationDsb")->setValue(2);
+                namedChild<QPushButton>(d, "okBt")->click();
             });
-            dialog.ui.addProppantBt->click();
+            namedChild<QPushButton>(dialog, "addProppantBt")->click();
         }
         ASSERT_EQ(1, model.conductivityCurves.size());
         EXPECT_EQ(1, model.conductivityCurves[QStringLiteral("Sand")].size()) << "with its one curve";
         EXPECT_EQ(QStringLiteral("Sand"), tree->currentItem()->text(0));
         EXPECT_EQ(1, table->model()->rowCount());
-        EXPECT_TRUE(dialog.ui.addBt->isEnabled()) << "the curve buttons follow the library";
+        EXPECT_TRUE(namedChild<QPushButton>(dialog, "addBt")->isEnabled()) << "the curve buttons follow the library";
 
         // a clone stands last, current, and takes the next curve
-        dialog.ui.cloneProppantBt->click();
+        namedChild<QPushButton>(dialog, "cloneProppantBt")->click();
         const QString clone = tree->currentItem()->text(0);
         EXPECT_TRUE(isCloneOf(clone, QStringLiteral("Sand"))) << clone.toStdString();
         EXPECT_EQ((QStringList{QStringLiteral("Sand"), clone}), treeNames(tree));
         {
-            auto add = answerWith<ConductivityCurveItemDlg>([](ConductivityCurveItemDlg& d) { d.ui.okBt->click(); });
-            dialog.ui.addBt->click();
+            auto add = answerWith<ConductivityCurveItemDlg>(
+                [](ConductivityCurveItemDlg& d) { namedChild<QPushButton>(d, "okBt")->click(); });
+            namedChild<QPushButton>(dialog, "addBt")->click();
         }
         EXPECT_EQ(2, model.conductivityCurves[clone].size());
         EXPECT_EQ(1, model.conductivityCurves[QStringLiteral("Sand")].size());
@@ -666,13 +680,13 @@ TEST(ConductivityCurvesLibrary, proppantOperationsAndOneReportOnClose) {
 
         // delete: the next current item is shown; the last leaves all empty
         tree->setCurrentItem(tree->topLevelItem(1));
-        dialog.ui.deleteProppantBt->click();
+        namedChild<QPushButton>(dialog, "deleteProppantBt")->click();
         EXPECT_EQ(QStringList{QStringLiteral("Ceramic ")}, treeNames(tree));
-        dialog.ui.deleteProppantBt->click();
+        namedChild<QPushButton>(dialog, "deleteProppantBt")->click();
         EXPECT_TRUE(model.conductivityCurves.isEmpty());
         EXPECT_EQ(0, tree->topLevelItemCount());
         EXPECT_EQ(0, table->model()->rowCount());
-        EXPECT_FALSE(dialog.ui.cloneBt->isEnabled());
+        EXPECT_FALSE(namedChild<QPushButton>(dialog, "cloneBt")->isEnabled());
         EXPECT_EQ(0, parent.reports) << "nothing before the close";
     }
     EXPECT_EQ(1, parent.reports);
@@ -682,7 +696,7 @@ TEST(ConductivityCurvesLibrary, proppantOperationsAndOneReportOnClose) {
 TEST(ConductivityCurvesLibrary, renameToATakenNameWarnsAndCurveDeleteRefreshes) {
     ml::ModelData model = smallModel();
     ConductivityCurvesDlg dialog(&model, false, nullptr);
-    QTreeWidget* tree = dialog.ui.conductivityCurvesTree;
+    QTreeWidget* tree = namedChild<QTreeWidget>(dialog, "conductivityCurvesTree");
     const Box box = renameTo(tree, 0, QStringLiteral("B"));
     EXPECT_EQ(QStringLiteral("Failed to change proppant name"), box.title);
     EXPECT_EQ(QStringLiteral("Proppant name must be unique"), box.text);
@@ -690,12 +704,12 @@ TEST(ConductivityCurvesLibrary, renameToATakenNameWarnsAndCurveDeleteRefreshes) 
     EXPECT_FALSE(dialog.dataChanged());
 
     // a click makes the item current and binds its proppant
-    QTableView* table = dialog.ui.conductivityCurvesTableView;
+    QTableView* table = namedChild<QTableView>(dialog, "conductivityCurvesTableView");
     tree->setCurrentItem(tree->topLevelItem(1));
     emit tree->itemClicked(tree->topLevelItem(1), 0);
     ASSERT_EQ(1, table->model()->rowCount());
     selectOnly(table, {0});
-    dialog.ui.deleteBt->click();
+    namedChild<QPushButton>(dialog, "deleteBt")->click();
     EXPECT_TRUE(model.conductivityCurves[QStringLiteral("B")].isEmpty());
     EXPECT_EQ(0, table->model()->rowCount());
     EXPECT_TRUE(dialog.dataChanged());
@@ -716,23 +730,27 @@ TEST_F(ConductivityCurvesImport, proppantsComeInWholeAndATakenNameIsSkipped) {
     Parent parent;
     {
         ConductivityCurvesDlg dialog(&model, true, &parent);
+        QObject::connect(&dialog, &ConductivityCurvesDlg::permFunctionConductivityCurvesChanged, &parent,
+                         &Parent::onPermFunctionConductivityCurvesChanged);
         dialog.importFrom(sample);
         EXPECT_EQ(summary(other.conductivityCurves), summary(model.conductivityCurves))
             << "numbers unchanged, in field units too";
-        EXPECT_EQ(QStringList{name}, treeNames(dialog.ui.conductivityCurvesTree));
-        EXPECT_EQ(name, dialog.ui.conductivityCurvesTree->currentItem()->text(0));
-        EXPECT_EQ(other.conductivityCurves.first().size(), dialog.ui.conductivityCurvesTableView->model()->rowCount());
-        EXPECT_TRUE(dialog.ui.addBt->isEnabled());
+        EXPECT_EQ(QStringList{name}, treeNames(namedChild<QTreeWidget>(dialog, "conductivityCurvesTree")));
+        EXPECT_EQ(name, namedChild<QTreeWidget>(dialog, "conductivityCurvesTree")->currentItem()->text(0));
+        EXPECT_EQ(other.conductivityCurves.first().size(),
+                  namedChild<QTableView>(dialog, "conductivityCurvesTableView")->model()->rowCount());
+        EXPECT_TRUE(namedChild<QPushButton>(dialog, "addBt")->isEnabled());
 
         model.conductivityCurves[name][0].concentration = 42;
         const Box box = answerBox([&] { dialog.importFrom(sample); });
         EXPECT_EQ(QStringLiteral("Unable to import proppant conductivity curves"), box.title);
         EXPECT_EQ(QStringLiteral("Database '%1' has proppant with the same name '%2'").arg(sample, name), box.text);
         EXPECT_DOUBLE_EQ(42, model.conductivityCurves[name][0].concentration) << "the one there stays";
-        EXPECT_EQ(1, dialog.ui.conductivityCurvesTree->topLevelItemCount());
+        EXPECT_EQ(1, namedChild<QTreeWidget>(dialog, "conductivityCurvesTree")->topLevelItemCount());
 
         // Abort asks for no file; OK asks in the stored folder
-        const Box abort = answerBox([&] { dialog.ui.importBt->click(); }, QStringLiteral("Abort"));
+        const Box abort =
+            answerBox([&] { namedChild<QPushButton>(dialog, "importBt")->click(); }, QStringLiteral("Abort"));
         EXPECT_EQ(QStringLiteral("Attention"), abort.title);
         QTemporaryDir dir;
         QSettings().setValue(QStringLiteral("HfGui/path"), dir.path());
@@ -750,7 +768,7 @@ TEST_F(ConductivityCurvesImport, proppantsComeInWholeAndATakenNameIsSkipped) {
                     w));
                 modal::press(w, QStringLiteral("OK"));
             });
-            dialog.ui.importBt->click();
+            namedChild<QPushButton>(dialog, "importBt")->click();
         }
         EXPECT_EQ(QStringLiteral("Open File"), prompt.caption);
         EXPECT_EQ(QDir(dir.path()).absolutePath(), prompt.folder);
@@ -776,11 +794,11 @@ TEST_F(ConductivityCurvesImport, launcherOpensTheLibraryAndTheFormHearsOfTheChan
             auto* library = qobject_cast<ConductivityCurvesDlg*>(w);
             ASSERT_NE(nullptr, library);
             auto add = answerWith<ConductivityCurveItemDlg>([](ConductivityCurveItemDlg& d) {
-                d.ui.proppantNameEdt->setText(QStringLiteral("Launched"));
-                d.ui.okBt->click();
+                namedChild<QLineEdit>(d, "proppantNameEdt")->setText(QStringLiteral("Launched"));
+                namedChild<QPushButton>(d, "okBt")->click();
             });
-            library->ui.addProppantBt->click();
-            library->ui.okButton->click();
+            namedChild<QPushButton>(*library, "addProppantBt")->click();
+            namedChild<QPushButton>(*library, "okButton")->click();
         });
         emit window->emitConductivityCurves();
     }
@@ -790,3 +808,4 @@ TEST_F(ConductivityCurvesImport, launcherOpensTheLibraryAndTheFormHearsOfTheChan
 }
 
 #include "ConductivityCurvesDlgTest.moc"
+#include "NamedWidget.h"

@@ -49,7 +49,7 @@ public slots:
         updatedFactors << factor;
         fluidTimeStepFactor->setValue(factor);
     }
-    void on_allowApertureChangeCbx_toggled(bool on) { apertureToggles << on; }
+    void applyAllowApertureChange(bool on) { apertureToggles << on; }
 
 private:
     template <class W> W* addChild(const char* name) {

@@ -3,6 +3,7 @@
 // model description (validators, unit texts, enabled states, slots).
 
 #include "HfGui.h"
+#include "ui_HfGui.h"
 
 #include "ModalAnswer.h"
 #include "OkAnswer.h"
@@ -10,6 +11,7 @@
 
 #include "../../common/tests/GoldenFile.h"
 
+#include "NamedWidget.h"
 #include "core/Kernel.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
@@ -19,11 +21,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDomDocument>
+#include <QDoubleSpinBox>
 #include <QDoubleValidator>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -693,39 +706,39 @@ protected:
 
 TEST_F(Form, constructionOverADefaultModel) {
     build();
-    Ui::HfGuiClass& ui = form->ui;
     EXPECT_EQ(form.get(), hfGuiInstance);
     EXPECT_FALSE(form->isLoading());
     EXPECT_EQ(&model, form->model());
-    EXPECT_EQ(0, ui.mainTab->currentIndex());
+    EXPECT_EQ(0, namedChild<QTabWidget>(*form, "mainTab")->currentIndex());
 
-    ASSERT_EQ(3, ui.msEventTypeCb->count());
+    ASSERT_EQ(3, namedChild<QComboBox>(*form, "msEventTypeCb")->count());
     const char* const events[] = {"Shear Events", "Tensile Events", "Shear and Tensile Events"};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(QLatin1String(events[i]), ui.msEventTypeCb->itemText(i));
-        EXPECT_EQ(i, ui.msEventTypeCb->itemData(i).toInt());
+        EXPECT_EQ(QLatin1String(events[i]), namedChild<QComboBox>(*form, "msEventTypeCb")->itemText(i));
+        EXPECT_EQ(i, namedChild<QComboBox>(*form, "msEventTypeCb")->itemData(i).toInt());
     }
-    EXPECT_EQ(model.microseismicityEventType, ui.msEventTypeCb->currentData().toInt());
+    EXPECT_EQ(model.microseismicityEventType, namedChild<QComboBox>(*form, "msEventTypeCb")->currentData().toInt());
 
-    EXPECT_EQ(QStringLiteral("1.000000e-04"), ui.simpPressureDropRelaxFactEdt->text());
-    EXPECT_EQ(std::numeric_limits<double>::max(), ui.fluidUPresDsb->maximum());
-    EXPECT_EQ(std::numeric_limits<double>::max(), ui.gradientPresDsb->maximum());
-    EXPECT_FALSE(ui.implicitSolverDataGb->isEnabled()) << "a time-step factor of exactly 1";
-    EXPECT_TRUE(ui.slipThresholdLbl->isHidden());
-    EXPECT_TRUE(ui.slipThresholdDsb->isHidden());
+    EXPECT_EQ(QStringLiteral("1.000000e-04"), namedChild<QLineEdit>(*form, "simpPressureDropRelaxFactEdt")->text());
+    EXPECT_EQ(std::numeric_limits<double>::max(), namedChild<QDoubleSpinBox>(*form, "fluidUPresDsb")->maximum());
+    EXPECT_EQ(std::numeric_limits<double>::max(), namedChild<QDoubleSpinBox>(*form, "gradientPresDsb")->maximum());
+    EXPECT_FALSE(namedChild<QGroupBox>(*form, "implicitSolverDataGb")->isEnabled())
+        << "a time-step factor of exactly 1";
+    EXPECT_TRUE(namedChild<QLabel>(*form, "slipThresholdLbl")->isHidden());
+    EXPECT_TRUE(namedChild<QDoubleSpinBox>(*form, "slipThresholdDsb")->isHidden());
 
     // Every bound table view has its controller's header.
     const std::pair<QTableView*, const char*> tables[] = {
-        {ui.featSeamTableView, "Name"},
-        {ui.featJointSetTableView, "Descr."},
-        {ui.historyTableView, "History Description"},
-        {ui.hfBoreholeTableView, "name"},
-        {ui.resolutionSpecTableView, "Name"},
-        {ui.depletionTableView, "Name"},
-        {ui.simSequenceTableView, "Name"},
-        {ui.wellGeometryTableView, "Well Name"},
-        {ui.propConductivityVsStressTbl, "Fract. permability (m^2)"},
-        {ui.propVelVsConcentrationTbl, "Settling velocity(dimensionless)"}};
+        {namedChild<QTableView>(*form, "featSeamTableView"), "Name"},
+        {namedChild<QTableView>(*form, "featJointSetTableView"), "Descr."},
+        {namedChild<QTableView>(*form, "historyTableView"), "History Description"},
+        {namedChild<QTableView>(*form, "hfBoreholeTableView"), "name"},
+        {namedChild<QTableView>(*form, "resolutionSpecTableView"), "Name"},
+        {namedChild<QTableView>(*form, "depletionTableView"), "Name"},
+        {namedChild<QTableView>(*form, "simSequenceTableView"), "Name"},
+        {namedChild<QTableView>(*form, "wellGeometryTableView"), "Well Name"},
+        {namedChild<QTableView>(*form, "propConductivityVsStressTbl"), "Fract. permability (m^2)"},
+        {namedChild<QTableView>(*form, "propVelVsConcentrationTbl"), "Settling velocity(dimensionless)"}};
     for (const auto& [view, header] : tables) {
         ASSERT_NE(nullptr, view->model()) << view->objectName().toStdString();
         EXPECT_EQ(0, view->model()->rowCount());
@@ -739,8 +752,8 @@ TEST_F(Form, referenceYoungsModulusIsTheSmallestOfTheRockLibrary) {
     model.materials["granite"].youngsModulus = 5.5e10;
     model.materials["shale"].youngsModulus = 1.25e10;
     build();
-    EXPECT_EQ(QStringLiteral("1.250000e+10"), form->ui.simpReferenceYoungModulusEdt->text());
-    EXPECT_EQ(2, form->ui.rockMaterialCb->count());
+    EXPECT_EQ(QStringLiteral("1.250000e+10"), namedChild<QLineEdit>(*form, "simpReferenceYoungModulusEdt")->text());
+    EXPECT_EQ(2, namedChild<QComboBox>(*form, "rockMaterialCb")->count());
 }
 
 TEST_F(Form, implicitSolverFollowsTheFluidTimeStepFactor) {
@@ -748,37 +761,37 @@ TEST_F(Form, implicitSolverFollowsTheFluidTimeStepFactor) {
     for (const auto& [factor, enabled] : cases) {
         model.fluidTimeStepFactor = factor;
         build();
-        EXPECT_EQ(enabled, form->ui.implicitSolverDataGb->isEnabled()) << "after construction at " << factor;
-        form->ui.fluidTimeStepFactorDsb->setValue(1.0);
-        form->ui.fluidTimeStepFactorDsb->setValue(factor);
-        EXPECT_EQ(enabled, form->ui.implicitSolverDataGb->isEnabled()) << "typed " << factor;
+        EXPECT_EQ(enabled, namedChild<QGroupBox>(*form, "implicitSolverDataGb")->isEnabled())
+            << "after construction at " << factor;
+        namedChild<QDoubleSpinBox>(*form, "fluidTimeStepFactorDsb")->setValue(1.0);
+        namedChild<QDoubleSpinBox>(*form, "fluidTimeStepFactorDsb")->setValue(factor);
+        EXPECT_EQ(enabled, namedChild<QGroupBox>(*form, "implicitSolverDataGb")->isEnabled()) << "typed " << factor;
     }
 }
 
 TEST_F(Form, validatorsRefuseValuesOutOfTheirRange) {
     build();
-    Ui::HfGuiClass& ui = form->ui;
     struct Case {
         QLineEdit* edit;
         const char* text;
         QValidator::State state;
     };
     const Case cases[] = {
-        {ui.stressSigma1MagEdt, "12.345", QValidator::Acceptable},
-        {ui.stressSigma2MagEdt, "12.3456", QValidator::Invalid},
-        {ui.stressSigma3MagEdt, "-1e13", QValidator::Acceptable},
-        {ui.overrideMinStressRefEdt, "1e13", QValidator::Acceptable},
-        {ui.rockLengthEdt, "-1", QValidator::Invalid},
-        {ui.rockWidthEdt, "250", QValidator::Acceptable},
-        {ui.rockHeightEdt, "-0.5", QValidator::Invalid},
-        {ui.stressCalibVelEdt, "-2.5", QValidator::Acceptable},
-        {ui.implicitConvergenceFactorEdt, "1e-10", QValidator::Acceptable},
-        {ui.implicitConvergenceFactorEdt, "0", QValidator::Intermediate},
-        {ui.implicitConvergenceFactorEdt, "2", QValidator::Intermediate},
-        {ui.simpPressureDropRelaxFactEdt, "1e-9", QValidator::Intermediate},
-        {ui.accumMomentEdt, "1e20", QValidator::Acceptable},
-        {ui.accumAvePipeLenEdt, "-1", QValidator::Invalid},
-        {ui.advectionTimeStepFactorEdt, "1000000", QValidator::Intermediate},
+        {namedChild<QLineEdit>(*form, "stressSigma1MagEdt"), "12.345", QValidator::Acceptable},
+        {namedChild<QLineEdit>(*form, "stressSigma2MagEdt"), "12.3456", QValidator::Invalid},
+        {namedChild<QLineEdit>(*form, "stressSigma3MagEdt"), "-1e13", QValidator::Acceptable},
+        {namedChild<QLineEdit>(*form, "overrideMinStressRefEdt"), "1e13", QValidator::Acceptable},
+        {namedChild<QLineEdit>(*form, "rockLengthEdt"), "-1", QValidator::Invalid},
+        {namedChild<QLineEdit>(*form, "rockWidthEdt"), "250", QValidator::Acceptable},
+        {namedChild<QLineEdit>(*form, "rockHeightEdt"), "-0.5", QValidator::Invalid},
+        {namedChild<QLineEdit>(*form, "stressCalibVelEdt"), "-2.5", QValidator::Acceptable},
+        {namedChild<QLineEdit>(*form, "implicitConvergenceFactorEdt"), "1e-10", QValidator::Acceptable},
+        {namedChild<QLineEdit>(*form, "implicitConvergenceFactorEdt"), "0", QValidator::Intermediate},
+        {namedChild<QLineEdit>(*form, "implicitConvergenceFactorEdt"), "2", QValidator::Intermediate},
+        {namedChild<QLineEdit>(*form, "simpPressureDropRelaxFactEdt"), "1e-9", QValidator::Intermediate},
+        {namedChild<QLineEdit>(*form, "accumMomentEdt"), "1e20", QValidator::Acceptable},
+        {namedChild<QLineEdit>(*form, "accumAvePipeLenEdt"), "-1", QValidator::Invalid},
+        {namedChild<QLineEdit>(*form, "advectionTimeStepFactorEdt"), "1000000", QValidator::Intermediate},
     };
     for (const Case& c : cases) {
         ASSERT_NE(nullptr, c.edit->validator()) << c.edit->objectName().toStdString();
@@ -791,22 +804,24 @@ TEST_F(Form, validatorsRefuseValuesOutOfTheirRange) {
 
 TEST_F(Form, unitTextsFollowTheUnitCheckBox) {
     build();
-    Ui::HfGuiClass& ui = form->ui;
     struct Case {
         QWidget* widget;
         const char* si;
         const char* field;
     };
     const Case cases[] = {
-        {ui.referencePointGb, "Reference Point (m)", "Reference Point (ft)"},
-        {ui.geometryGb, "Geometry (m)", "Geometry (ft)"},
-        {ui.stressGb, "In-situ stress (MPa) - Gradient (MPa/m)", "In-situ stress (psi) - Gradient (psi/ft)"},
-        {ui.gradientPressureChk, "Pressure gradient.(MPa/m)", "Pressure gradient(psi/ft)"},
-        {ui.rockInitTempLb, "Initial temperarure (C)", "Initial temperarure (F)"},
-        {ui.sinkGeometryGb, "Geometry  (m)", "Geometry (ft)"},
-        {ui.subGridExtentGb, "Extent (cm)", "Extent (ft)"},
-        {ui.simplifiedMaxFluidTimeStepLbl, "Maximum time step (sec)", "Maximum time step (min)"},
-        {ui.sinkPressureLbl, "Constant pressure (MPa)", "Constant pressure (psi)"}, // a constant-pressure sink
+        {namedChild<QGroupBox>(*form, "referencePointGb"), "Reference Point (m)", "Reference Point (ft)"},
+        {namedChild<QGroupBox>(*form, "geometryGb"), "Geometry (m)", "Geometry (ft)"},
+        {namedChild<QGroupBox>(*form, "stressGb"), "In-situ stress (MPa) - Gradient (MPa/m)",
+         "In-situ stress (psi) - Gradient (psi/ft)"},
+        {namedChild<QCheckBox>(*form, "gradientPressureChk"), "Pressure gradient.(MPa/m)", "Pressure gradient(psi/ft)"},
+        {namedChild<QLabel>(*form, "rockInitTempLb"), "Initial temperarure (C)", "Initial temperarure (F)"},
+        {namedChild<QGroupBox>(*form, "sinkGeometryGb"), "Geometry  (m)", "Geometry (ft)"},
+        {namedChild<QGroupBox>(*form, "subGridExtentGb"), "Extent (cm)", "Extent (ft)"},
+        {namedChild<QLabel>(*form, "simplifiedMaxFluidTimeStepLbl"), "Maximum time step (sec)",
+         "Maximum time step (min)"},
+        {namedChild<QLabel>(*form, "sinkPressureLbl"), "Constant pressure (MPa)",
+         "Constant pressure (psi)"}, // a constant-pressure sink
     };
     const auto shown = [](QWidget* w) {
         if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
@@ -814,49 +829,51 @@ TEST_F(Form, unitTextsFollowTheUnitCheckBox) {
         return qobject_cast<QGroupBox*>(w)->title();
     };
     for (const bool fieldUnits : {false, true}) {
-        ui.useFieldUnitsChk->setChecked(fieldUnits);
+        namedChild<QCheckBox>(*form, "useFieldUnitsChk")->setChecked(fieldUnits);
         for (const Case& c : cases)
             EXPECT_EQ(QString::fromUtf8(fieldUnits ? c.field : c.si), shown(c.widget))
                 << c.widget->objectName().toStdString();
         EXPECT_EQ(fieldUnits ? QStringLiteral("Stress (psi)") : QStringLiteral("Stress (MPa)"),
-                  ui.propConductivityVsStressTbl->model()->headerData(1, Qt::Horizontal).toString());
+                  namedChild<QTableView>(*form, "propConductivityVsStressTbl")
+                      ->model()
+                      ->headerData(1, Qt::Horizontal)
+                      .toString());
     }
 }
 
 TEST_F(Form, exclusiveOptionsDisableEachOther) {
     build();
-    Ui::HfGuiClass& ui = form->ui;
-    ui.solutionFluidFlowRb->setChecked(true);
-    ui.solutionCarterLeakoffRb->setChecked(true);
-    ui.solutionMatrixFlowRb->setEnabled(true);
-    ui.solutionMatrixFlowRb->setChecked(true);
-    EXPECT_FALSE(ui.solutionCarterLeakoffRb->isChecked());
-    EXPECT_FALSE(ui.solutionCarterLeakoffRb->isEnabled());
-    ui.solutionMatrixFlowRb->setChecked(false);
-    EXPECT_TRUE(ui.solutionCarterLeakoffRb->isEnabled());
-    EXPECT_FALSE(ui.solutionCarterLeakoffRb->isChecked());
-    ui.solutionFluidFlowRb->setChecked(false);
-    EXPECT_FALSE(ui.solutionMatrixFlowRb->isEnabled());
-    EXPECT_FALSE(ui.solutionCarterLeakoffRb->isEnabled());
+    namedChild<QCheckBox>(*form, "solutionFluidFlowRb")->setChecked(true);
+    namedChild<QCheckBox>(*form, "solutionCarterLeakoffRb")->setChecked(true);
+    namedChild<QCheckBox>(*form, "solutionMatrixFlowRb")->setEnabled(true);
+    namedChild<QCheckBox>(*form, "solutionMatrixFlowRb")->setChecked(true);
+    EXPECT_FALSE(namedChild<QCheckBox>(*form, "solutionCarterLeakoffRb")->isChecked());
+    EXPECT_FALSE(namedChild<QCheckBox>(*form, "solutionCarterLeakoffRb")->isEnabled());
+    namedChild<QCheckBox>(*form, "solutionMatrixFlowRb")->setChecked(false);
+    EXPECT_TRUE(namedChild<QCheckBox>(*form, "solutionCarterLeakoffRb")->isEnabled());
+    EXPECT_FALSE(namedChild<QCheckBox>(*form, "solutionCarterLeakoffRb")->isChecked());
+    namedChild<QCheckBox>(*form, "solutionFluidFlowRb")->setChecked(false);
+    EXPECT_FALSE(namedChild<QCheckBox>(*form, "solutionMatrixFlowRb")->isEnabled());
+    EXPECT_FALSE(namedChild<QCheckBox>(*form, "solutionCarterLeakoffRb")->isEnabled());
     EXPECT_FALSE(model.fluidFlowOption);
 
-    ui.subGridActiveChk->setChecked(true);
-    EXPECT_FALSE(ui.fjModelActiveChk->isEnabled());
-    EXPECT_TRUE(ui.subGridExtentGb->isEnabled());
-    ui.subGridActiveChk->setChecked(false);
-    EXPECT_TRUE(ui.fjModelActiveChk->isEnabled());
-    ui.fjModelActiveChk->setChecked(true);
-    EXPECT_FALSE(ui.subGridActiveChk->isEnabled());
-    ui.fjModelActiveChk->setChecked(false);
-    EXPECT_TRUE(ui.subGridActiveChk->isEnabled());
+    namedChild<QCheckBox>(*form, "subGridActiveChk")->setChecked(true);
+    EXPECT_FALSE(namedChild<QCheckBox>(*form, "fjModelActiveChk")->isEnabled());
+    EXPECT_TRUE(namedChild<QGroupBox>(*form, "subGridExtentGb")->isEnabled());
+    namedChild<QCheckBox>(*form, "subGridActiveChk")->setChecked(false);
+    EXPECT_TRUE(namedChild<QCheckBox>(*form, "fjModelActiveChk")->isEnabled());
+    namedChild<QCheckBox>(*form, "fjModelActiveChk")->setChecked(true);
+    EXPECT_FALSE(namedChild<QCheckBox>(*form, "subGridActiveChk")->isEnabled());
+    namedChild<QCheckBox>(*form, "fjModelActiveChk")->setChecked(false);
+    EXPECT_TRUE(namedChild<QCheckBox>(*form, "subGridActiveChk")->isEnabled());
 
-    ui.allowApertureChangeCbx->setChecked(false);
-    EXPECT_FALSE(ui.histSaApertureCapDsb->isEnabled());
-    EXPECT_FALSE(ui.histSaUseThisApertureCapChk->isEnabled());
-    EXPECT_FALSE(ui.applyApertyreCapGb->isEnabled());
-    ui.allowApertureChangeCbx->setChecked(true);
-    EXPECT_TRUE(ui.histSaApertureCapDsb->isEnabled());
-    EXPECT_TRUE(ui.histSaUseThisApertureCapChk->isEnabled());
+    namedChild<QCheckBox>(*form, "allowApertureChangeCbx")->setChecked(false);
+    EXPECT_FALSE(namedChild<QDoubleSpinBox>(*form, "histSaApertureCapDsb")->isEnabled());
+    EXPECT_FALSE(namedChild<QCheckBox>(*form, "histSaUseThisApertureCapChk")->isEnabled());
+    EXPECT_FALSE(namedChild<QGroupBox>(*form, "applyApertyreCapGb")->isEnabled());
+    namedChild<QCheckBox>(*form, "allowApertureChangeCbx")->setChecked(true);
+    EXPECT_TRUE(namedChild<QDoubleSpinBox>(*form, "histSaApertureCapDsb")->isEnabled());
+    EXPECT_TRUE(namedChild<QCheckBox>(*form, "histSaUseThisApertureCapChk")->isEnabled());
 }
 
 TEST_F(Form, flatJointSeamKeepsTheSubLatticeOff) {
@@ -864,8 +881,8 @@ TEST_F(Form, flatJointSeamKeepsTheSubLatticeOff) {
     seam->setSpringModel(QStringLiteral("Flat Joint Model"));
     model.seams.push_back(seam);
     build();
-    EXPECT_FALSE(form->ui.subGridActiveChk->isEnabled());
-    EXPECT_EQ(1, form->ui.featSeamTableView->model()->rowCount());
+    EXPECT_FALSE(namedChild<QCheckBox>(*form, "subGridActiveChk")->isEnabled());
+    EXPECT_EQ(1, namedChild<QTableView>(*form, "featSeamTableView")->model()->rowCount());
 }
 
 // A dataset that selects both the flat joint model (its box, or a seam on
@@ -904,11 +921,10 @@ TEST_F(Form, flatJointAndSubLatticeTogetherAskWhichStays) {
         EXPECT_EQ(QStringLiteral("Invalid settings|Flat joint model and Sub-grid are selected.\nPress 'YES' to leave "
                                  "Sub-grid active or 'NO' to unselect it (will leave flat joint selected)"),
                   asked.first());
-        Ui::HfGuiClass& ui = form->ui;
-        EXPECT_EQ(c.flatJoint, ui.fjModelActiveChk->isChecked());
-        EXPECT_EQ(c.flatJoint, ui.fjModelActiveChk->isEnabled());
-        EXPECT_EQ(!c.flatJoint, ui.subGridActiveChk->isChecked());
-        EXPECT_EQ(!c.flatJoint, ui.subGridActiveChk->isEnabled());
+        EXPECT_EQ(c.flatJoint, namedChild<QCheckBox>(*form, "fjModelActiveChk")->isChecked());
+        EXPECT_EQ(c.flatJoint, namedChild<QCheckBox>(*form, "fjModelActiveChk")->isEnabled());
+        EXPECT_EQ(!c.flatJoint, namedChild<QCheckBox>(*form, "subGridActiveChk")->isChecked());
+        EXPECT_EQ(!c.flatJoint, namedChild<QCheckBox>(*form, "subGridActiveChk")->isEnabled());
         form->updateModelData();
         EXPECT_EQ(c.flatJoint, model.flatJointModelActive);
         EXPECT_EQ(!c.flatJoint, model.subgridActive);
@@ -926,13 +942,13 @@ TEST_F(Form, flatJointAndSubLatticeTogetherAskWhichStays) {
         build();
     }
     EXPECT_TRUE(asked.isEmpty());
-    EXPECT_FALSE(form->ui.fjModelActiveChk->isEnabled());
-    EXPECT_TRUE(form->ui.subGridActiveChk->isChecked());
+    EXPECT_FALSE(namedChild<QCheckBox>(*form, "fjModelActiveChk")->isEnabled());
+    EXPECT_TRUE(namedChild<QCheckBox>(*form, "subGridActiveChk")->isChecked());
 }
 
 TEST_F(Form, fluidResolutionOutsideItsRangeIsSetBack) {
     build();
-    QDoubleSpinBox* box = form->ui.fluidResolutionDsb;
+    QDoubleSpinBox* box = namedChild<QDoubleSpinBox>(*form, "fluidResolutionDsb");
     const std::pair<double, double> cases[] = {{1.5, 1.2}, {0.4, 0.6}};
     for (const auto& [typed, kept] : cases) {
         QString text;
@@ -966,24 +982,30 @@ TEST_F(Form, tableButtonsActOnlyOnTheirTab) {
     model.boreholes[0].name = QStringLiteral("W1");
     model.boreholes[1].name = QStringLiteral("W2");
     build();
-    Ui::HfGuiClass& ui = form->ui;
     const struct {
         int mainTab, featurePage;
         QPushButton* button;
         size_t jointSets, seams, boreholes;
     } cases[] = {
-        {0, 0, ui.featureDeleteBt, 2, 2, 2}, {2, 2, ui.featureDeleteBt, 2, 2, 2}, // fluid page
-        {2, 5, ui.featureDeleteBt, 2, 2, 2},                                      // sink page
-        {2, 0, ui.featureDeleteBt, 1, 2, 2}, {2, 1, ui.featureDeleteBt, 1, 1, 2}, {0, 0, ui.clusterDeleteBt, 1, 1, 2},
-        {2, 0, ui.clusterCloneBt, 1, 1, 2},  {3, 0, ui.clusterDeleteBt, 1, 1, 1}, {3, 0, ui.clusterCloneBt, 1, 1, 2},
+        {0, 0, namedChild<QPushButton>(*form, "featureDeleteBt"), 2, 2, 2},
+        {2, 2, namedChild<QPushButton>(*form, "featureDeleteBt"), 2, 2, 2}, // fluid page
+        {2, 5, namedChild<QPushButton>(*form, "featureDeleteBt"), 2, 2, 2}, // sink page
+        {2, 0, namedChild<QPushButton>(*form, "featureDeleteBt"), 1, 2, 2},
+        {2, 1, namedChild<QPushButton>(*form, "featureDeleteBt"), 1, 1, 2},
+        {0, 0, namedChild<QPushButton>(*form, "clusterDeleteBt"), 1, 1, 2},
+        {2, 0, namedChild<QPushButton>(*form, "clusterCloneBt"), 1, 1, 2},
+        {3, 0, namedChild<QPushButton>(*form, "clusterDeleteBt"), 1, 1, 1},
+        {3, 0, namedChild<QPushButton>(*form, "clusterCloneBt"), 1, 1, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.button->objectName().toStdString() << " on tab " << c.mainTab << "/"
                                         << c.featurePage);
-        for (QTableView* view : {ui.featJointSetTableView, ui.featSeamTableView, ui.hfBoreholeTableView})
+        for (QTableView* view :
+             {namedChild<QTableView>(*form, "featJointSetTableView"),
+              namedChild<QTableView>(*form, "featSeamTableView"), namedChild<QTableView>(*form, "hfBoreholeTableView")})
             selectRows(view, {0});
-        ui.mainTab->setCurrentIndex(c.mainTab);
-        ui.tabWidgetFeatures->setCurrentIndex(c.featurePage);
+        namedChild<QTabWidget>(*form, "mainTab")->setCurrentIndex(c.mainTab);
+        namedChild<QTabWidget>(*form, "tabWidgetFeatures")->setCurrentIndex(c.featurePage);
         c.button->click();
         EXPECT_EQ(c.jointSets, model.jointSets.size());
         EXPECT_EQ(c.seams, model.seams.size());
@@ -993,52 +1015,51 @@ TEST_F(Form, tableButtonsActOnlyOnTheirTab) {
 
 TEST_F(Form, subLatticeExtentIsBoundedByTheModelSize) {
     build();
-    Ui::HfGuiClass& ui = form->ui;
     model.length = 100;
     model.width = 40;
     model.height = 60;
-    ui.rockLengthEdt->setText(QStringLiteral("100"));
-    EXPECT_EQ(-100.0, ui.subGridBottomXDsb->minimum());
-    EXPECT_EQ(0.0, ui.subGridTopXDsb->maximum());
-    EXPECT_EQ(-20.0, ui.subGridBottomYDsb->minimum());
-    EXPECT_EQ(20.0, ui.subGridTopYDsb->maximum());
-    EXPECT_EQ(-60.0, ui.subGridTopZDsb->minimum());
+    namedChild<QLineEdit>(*form, "rockLengthEdt")->setText(QStringLiteral("100"));
+    EXPECT_EQ(-100.0, namedChild<QDoubleSpinBox>(*form, "subGridBottomXDsb")->minimum());
+    EXPECT_EQ(0.0, namedChild<QDoubleSpinBox>(*form, "subGridTopXDsb")->maximum());
+    EXPECT_EQ(-20.0, namedChild<QDoubleSpinBox>(*form, "subGridBottomYDsb")->minimum());
+    EXPECT_EQ(20.0, namedChild<QDoubleSpinBox>(*form, "subGridTopYDsb")->maximum());
+    EXPECT_EQ(-60.0, namedChild<QDoubleSpinBox>(*form, "subGridTopZDsb")->minimum());
 }
 
 TEST_F(Form, valuesPushedIntoTheFormReachTheModel) {
     build();
-    Ui::HfGuiClass& ui = form->ui;
     form->onUpdateSimpPressureDropRelaxFact(0.25);
-    EXPECT_EQ(QStringLiteral("2.500000e-01"), ui.simpPressureDropRelaxFactEdt->text());
+    EXPECT_EQ(QStringLiteral("2.500000e-01"), namedChild<QLineEdit>(*form, "simpPressureDropRelaxFactEdt")->text());
     EXPECT_EQ(0.25, model.simplifiedPressureDropRelaxationFactor);
     EXPECT_EQ(1.0, model.simplifiedRelaxationFactor);
     form->onUpdateSimplifiedMaxNoMechSteps(7.9);
-    EXPECT_EQ(7, ui.simplifiedMaxNoMechStepsDsb->value());
+    EXPECT_EQ(7, namedChild<QSpinBox>(*form, "simplifiedMaxNoMechStepsDsb")->value());
     EXPECT_EQ(7, model.simplifiedMaxMechanicalSteps);
     form->onUpdateFluidMaxTimeStep(12.5);
-    EXPECT_EQ(QStringLiteral("1.250000e+01"), ui.simplifiedMaxFluidTimeStepEdt->text());
+    EXPECT_EQ(QStringLiteral("1.250000e+01"), namedChild<QLineEdit>(*form, "simplifiedMaxFluidTimeStepEdt")->text());
     EXPECT_EQ(12.5, model.simplifiedMaxTimeStep);
     form->onUpdateFluidTimeStepFactor(2.0);
     EXPECT_EQ(2.0, form->fluidTimeStepFactor());
     EXPECT_EQ(2.0, model.fluidTimeStepFactor);
-    EXPECT_TRUE(ui.implicitSolverDataGb->isEnabled());
+    EXPECT_TRUE(namedChild<QGroupBox>(*form, "implicitSolverDataGb")->isEnabled());
     form->onUpdateHistorySamplingInterval(-1);
-    EXPECT_EQ(-1, ui.historySamapleIntervalSb->value());
+    EXPECT_EQ(-1, namedChild<QSpinBox>(*form, "historySamapleIntervalSb")->value());
     EXPECT_EQ(-1, model.historySamplingInterval);
     const double magnitude = model.microseismicityMinMagnitude;
     form->onUpdateEventMinMag(-2.5);
-    EXPECT_EQ(-2.5, ui.msEventMinMagDsb->value());
+    EXPECT_EQ(-2.5, namedChild<QDoubleSpinBox>(*form, "msEventMinMagDsb")->value());
     EXPECT_EQ(magnitude, model.microseismicityMinMagnitude);
     form->setGeometry(DVect3(10, 20, 30), DVect3(200, 100, 50));
-    EXPECT_EQ(QStringLiteral("2.00000000e+02"), ui.rockLengthEdt->text());
-    EXPECT_EQ(QStringLiteral("1.00000000e+02"), ui.rockWidthEdt->text());
-    EXPECT_EQ(QStringLiteral("5.00000000e+01"), ui.rockHeightEdt->text());
-    EXPECT_EQ(20.0, ui.rockRefPointNorthDsb->value());
+    EXPECT_EQ(QStringLiteral("2.00000000e+02"), namedChild<QLineEdit>(*form, "rockLengthEdt")->text());
+    EXPECT_EQ(QStringLiteral("1.00000000e+02"), namedChild<QLineEdit>(*form, "rockWidthEdt")->text());
+    EXPECT_EQ(QStringLiteral("5.00000000e+01"), namedChild<QLineEdit>(*form, "rockHeightEdt")->text());
+    EXPECT_EQ(20.0, namedChild<QDoubleSpinBox>(*form, "rockRefPointNorthDsb")->value());
     for (const bool active : {true, false}) {
         form->onUpdateActivateMicroseismicity(active);
         EXPECT_EQ(active ? QStringLiteral("Microseismicity is Active") : QStringLiteral("Microseismicity is Inactive"),
-                  ui.microseismicityGb->title());
-        EXPECT_EQ(active, ui.microseismicityLbl->text().startsWith(QStringLiteral("Deactivate MS")));
+                  namedChild<QGroupBox>(*form, "microseismicityGb")->title());
+        EXPECT_EQ(active,
+                  namedChild<QLabel>(*form, "microseismicityLbl")->text().startsWith(QStringLiteral("Deactivate MS")));
     }
 }
 
@@ -1047,7 +1068,7 @@ TEST_F(Form, aDeletedRockMaterialIsReplacedWithAWarning) {
     model.materials["shale"];
     model.material = "shale";
     build();
-    QComboBox* box = form->ui.rockMaterialCb;
+    QComboBox* box = namedChild<QComboBox>(*form, "rockMaterialCb");
     EXPECT_EQ(QStringLiteral("shale"), box->currentText());
     form->refreshRockMaterials();
     EXPECT_EQ(QStringLiteral("shale"), box->currentText());
@@ -1070,7 +1091,7 @@ TEST_F(Form, aMaterialMissingFromTheLibraryIsKept) {
     model.material = "basalt";
     model.proppant.conductivityTableName = QStringLiteral("curve A");
     build();
-    EXPECT_EQ(-1, form->ui.rockMaterialCb->currentIndex());
+    EXPECT_EQ(-1, namedChild<QComboBox>(*form, "rockMaterialCb")->currentIndex());
     EXPECT_EQ("basalt", model.material);
     EXPECT_EQ(QStringLiteral("curve A"), model.proppant.conductivityTableName);
 }
@@ -1086,7 +1107,7 @@ TEST_F(Form, boreholesOfAnotherDatasetAreAppended) {
     form->importBoreholes(sample);
     ASSERT_EQ(2 * imported, model.boreholes.size());
     EXPECT_EQ(model.boreholes[0].name, model.boreholes[imported].name);
-    EXPECT_EQ(int(2 * imported), form->ui.hfBoreholeTableView->model()->rowCount());
+    EXPECT_EQ(int(2 * imported), namedChild<QTableView>(*form, "hfBoreholeTableView")->model()->rowCount());
     EXPECT_TRUE(model.materials.empty()) << "only the boreholes come over";
 }
 
@@ -1132,7 +1153,6 @@ TEST_F(Form, aBoreholeImportThatFailsChangesNothing) {
 
 TEST_F(Form, resetGuiShowsTheModelAgain) {
     build();
-    Ui::HfGuiClass& ui = form->ui;
     model.length = 200;
     model.width = 100;
     model.height = 50;
@@ -1146,40 +1166,41 @@ TEST_F(Form, resetGuiShowsTheModelAgain) {
     form->resetGui();
     EXPECT_FALSE(form->isLoading());
     EXPECT_LT(0, changed.count());
-    const std::pair<QLineEdit*, const char*> texts[] = {{ui.rockLengthEdt, "2.00000000e+02"},
-                                                        {ui.rockWidthEdt, "1.00000000e+02"},
-                                                        {ui.stressSigma1MagEdt, "12.500"},
-                                                        {ui.solutionParticleSizeEdt, "5.00000000e+01"}};
+    const std::pair<QLineEdit*, const char*> texts[] = {
+        {namedChild<QLineEdit>(*form, "rockLengthEdt"), "2.00000000e+02"},
+        {namedChild<QLineEdit>(*form, "rockWidthEdt"), "1.00000000e+02"},
+        {namedChild<QLineEdit>(*form, "stressSigma1MagEdt"), "12.500"},
+        {namedChild<QLineEdit>(*form, "solutionParticleSizeEdt"), "5.00000000e+01"}};
     for (const auto& [edit, text] : texts)
         EXPECT_EQ(QLatin1String(text), edit->text()) << text;
-    EXPECT_TRUE(ui.propEffectSlurryViscActiveChk->isChecked());
-    EXPECT_TRUE(ui.propEffectSlurryViscKecksFormulaChk->isChecked());
-    EXPECT_FALSE(ui.solutionMatrixFlowRb->isEnabled());
-    EXPECT_EQ(250, ui.historySamapleIntervalSb->value());
-    EXPECT_EQ(-200.0, ui.subGridBottomXDsb->value()) << "an unset extent shows the whole model";
-    EXPECT_EQ(50.0, ui.subGridTopYDsb->value());
-    EXPECT_EQ(2, ui.hfBoreholeTableView->model()->rowCount());
-    EXPECT_TRUE(ui.createInitialCracksBt->isEnabled());
+    EXPECT_TRUE(namedChild<QCheckBox>(*form, "propEffectSlurryViscActiveChk")->isChecked());
+    EXPECT_TRUE(namedChild<QRadioButton>(*form, "propEffectSlurryViscKecksFormulaChk")->isChecked());
+    EXPECT_FALSE(namedChild<QCheckBox>(*form, "solutionMatrixFlowRb")->isEnabled());
+    EXPECT_EQ(250, namedChild<QSpinBox>(*form, "historySamapleIntervalSb")->value());
+    EXPECT_EQ(-200.0, namedChild<QDoubleSpinBox>(*form, "subGridBottomXDsb")->value())
+        << "an unset extent shows the whole model";
+    EXPECT_EQ(50.0, namedChild<QDoubleSpinBox>(*form, "subGridTopYDsb")->value());
+    EXPECT_EQ(2, namedChild<QTableView>(*form, "hfBoreholeTableView")->model()->rowCount());
+    EXPECT_TRUE(namedChild<QPushButton>(*form, "createInitialCracksBt")->isEnabled());
     EXPECT_EQ(200.0, model.length) << "a reload writes nothing back";
     model.proppant.slurryViscosityEffect = 2;
     form->resetGui();
-    EXPECT_TRUE(ui.propEffectSlurryViscNoltesFormulaChk->isChecked());
+    EXPECT_TRUE(namedChild<QRadioButton>(*form, "propEffectSlurryViscNoltesFormulaChk")->isChecked());
 }
 
 TEST_F(Form, writingBackStoresTheFormsValues) {
     build();
-    Ui::HfGuiClass& ui = form->ui;
-    ui.cavitationPressureDsb->setValue(2.5);
-    ui.overrideMinStressRefEdt->clear();
-    ui.implicitConvergenceFactorEdt->clear();
-    ui.stressSigma1MagEdt->setText(QStringLiteral("abc"));
-    ui.rockLengthEdt->setText(QStringLiteral("1.5e2"));
-    ui.accumDeterministicFloatQuadBt->setChecked(true);
+    namedChild<QDoubleSpinBox>(*form, "cavitationPressureDsb")->setValue(2.5);
+    namedChild<QLineEdit>(*form, "overrideMinStressRefEdt")->clear();
+    namedChild<QLineEdit>(*form, "implicitConvergenceFactorEdt")->clear();
+    namedChild<QLineEdit>(*form, "stressSigma1MagEdt")->setText(QStringLiteral("abc"));
+    namedChild<QLineEdit>(*form, "rockLengthEdt")->setText(QStringLiteral("1.5e2"));
+    namedChild<QRadioButton>(*form, "accumDeterministicFloatQuadBt")->setChecked(true);
     model.fluid.pressureGradient = 7;
-    ui.presGradFractureChk->setChecked(true);
-    ui.presGradMatrixChk->setChecked(false);
-    ui.fluidUPresDsb->setValue(3);
-    ui.gradientPresDsb->setValue(4);
+    namedChild<QCheckBox>(*form, "presGradFractureChk")->setChecked(true);
+    namedChild<QCheckBox>(*form, "presGradMatrixChk")->setChecked(false);
+    namedChild<QDoubleSpinBox>(*form, "fluidUPresDsb")->setValue(3);
+    namedChild<QDoubleSpinBox>(*form, "gradientPresDsb")->setValue(4);
     form->updateModelData();
     EXPECT_EQ(2500000.0, model.fluid.cavitationPressure);
     EXPECT_EQ(0.0, model.overrideMinStressReference);
@@ -1191,11 +1212,11 @@ TEST_F(Form, writingBackStoresTheFormsValues) {
     EXPECT_EQ(7.0, model.fluid.pressureGradient) << "the matrix box is clear";
     EXPECT_EQ(1, model.fluid.resetPressureType);
 
-    ui.presGradFractureChk->setChecked(false);
-    ui.presGradMatrixChk->setChecked(true);
-    ui.useFieldUnitsChk->setChecked(true);
-    ui.cavitationPressureDsb->setValue(2.5);
-    ui.gradientPresDsb->setValue(4);
+    namedChild<QCheckBox>(*form, "presGradFractureChk")->setChecked(false);
+    namedChild<QCheckBox>(*form, "presGradMatrixChk")->setChecked(true);
+    namedChild<QCheckBox>(*form, "useFieldUnitsChk")->setChecked(true);
+    namedChild<QDoubleSpinBox>(*form, "cavitationPressureDsb")->setValue(2.5);
+    namedChild<QDoubleSpinBox>(*form, "gradientPresDsb")->setValue(4);
     form->updateModelData();
     EXPECT_EQ(2.5, model.fluid.cavitationPressure);
     EXPECT_EQ(0.0, model.fluid.uniformPressure);
@@ -1275,7 +1296,8 @@ TEST_F(Form, anUneditedSampleWritesBackTheProjectFileItWasLoadedFrom) {
     EXPECT_TRUE(golden::matchesBytes(DRAVO_FORM_GOLDEN_DIR "/block-well-small-written.xml", loaded));
 
     build();
-    EXPECT_EQ(QString(), form->ui.highViscFluidPropCb->currentText()) << "the sample's fluid is not in the list";
+    EXPECT_EQ(QString(), namedChild<QComboBox>(*form, "highViscFluidPropCb")->currentText())
+        << "the sample's fluid is not in the list";
     form->updateModelData();
     form->resetGui();
     form->updateModelData();
@@ -1292,14 +1314,13 @@ TEST_F(Form, editedFieldsAreWrittenAndOthersKeepTheModelsValue) {
     model.azimuth = 30.123456789;
     model.gravity = 9.80665123;
     build();
-    Ui::HfGuiClass& ui = form->ui;
-    ui.latticeGridEdgeDsb->setValue(2.5);
-    ui.azimuthDsb->setValue(31);
+    namedChild<QDoubleSpinBox>(*form, "latticeGridEdgeDsb")->setValue(2.5);
+    namedChild<QDoubleSpinBox>(*form, "azimuthDsb")->setValue(31);
     form->updateModelData();
     EXPECT_EQ(2.5, model.gridEdge);
     EXPECT_EQ(31.0, model.azimuth);
     EXPECT_EQ(9.80665123, model.gravity) << "shown rounded, kept exact";
-    ui.azimuthDsb->setValue(30.123);
+    namedChild<QDoubleSpinBox>(*form, "azimuthDsb")->setValue(30.123);
     form->updateModelData();
     EXPECT_EQ(30.123, model.azimuth);
     model.azimuth = 45.0; // set elsewhere: the form's unchanged box leaves it
@@ -1310,7 +1331,6 @@ TEST_F(Form, editedFieldsAreWrittenAndOthersKeepTheModelsValue) {
 // A refused value is reported and the model keeps its last good one.
 TEST_F(Form, refusedValuesAreReportedAndNotStored) {
     build();
-    Ui::HfGuiClass& ui = form->ui;
     struct Case {
         QLineEdit* edit;
         const char* text;
@@ -1318,14 +1338,15 @@ TEST_F(Form, refusedValuesAreReportedAndNotStored) {
         const char* message; // empty: accepted
     };
     const Case cases[] = {
-        {ui.simplifiedMaxFluidTimeStepEdt, "2000000", &model.simplifiedMaxTimeStep,
+        {namedChild<QLineEdit>(*form, "simplifiedMaxFluidTimeStepEdt"), "2000000", &model.simplifiedMaxTimeStep,
          "Value for 'Maximum Fluid time step' may be in wrong format or outside the range 0 to 999999.999"},
-        {ui.simpPressureDropRelaxFactEdt, "1e-9", &model.simplifiedPressureDropRelaxationFactor,
+        {namedChild<QLineEdit>(*form, "simpPressureDropRelaxFactEdt"), "1e-9",
+         &model.simplifiedPressureDropRelaxationFactor,
          "Value for 'Simplified regime pressure drop relaxation factor' may be in wrong format or outside the range "
          "1e-08 to 1"},
-        {ui.accumMomentEdt, "-5", &model.momentAccumulatorLimit,
+        {namedChild<QLineEdit>(*form, "accumMomentEdt"), "-5", &model.momentAccumulatorLimit,
          "Value for 'Accumulator Limit for 64-bit integer' may be in wrong format or outside the range 0 to 1e+21"},
-        {ui.advectionTimeStepFactorEdt, "2.5", &model.advectionTimeStepFactor, ""},
+        {namedChild<QLineEdit>(*form, "advectionTimeStepFactorEdt"), "2.5", &model.advectionTimeStepFactor, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -1348,16 +1369,15 @@ TEST_F(Form, refusedValuesAreReportedAndNotStored) {
 
 TEST_F(Form, anInvertedSubLatticeExtentIsReported) {
     build();
-    Ui::HfGuiClass& ui = form->ui;
     model.length = model.width = model.height = 100;
-    ui.rockLengthEdt->setText(QStringLiteral("100"));
-    ui.subGridActiveChk->setChecked(true);
-    ui.subGridBottomXDsb->setValue(-10);
-    ui.subGridTopXDsb->setValue(-20);
-    ui.subGridBottomYDsb->setValue(-5);
-    ui.subGridTopYDsb->setValue(5);
-    ui.subGridBottomZDsb->setValue(0);
-    ui.subGridTopZDsb->setValue(0);
+    namedChild<QLineEdit>(*form, "rockLengthEdt")->setText(QStringLiteral("100"));
+    namedChild<QCheckBox>(*form, "subGridActiveChk")->setChecked(true);
+    namedChild<QDoubleSpinBox>(*form, "subGridBottomXDsb")->setValue(-10);
+    namedChild<QDoubleSpinBox>(*form, "subGridTopXDsb")->setValue(-20);
+    namedChild<QDoubleSpinBox>(*form, "subGridBottomYDsb")->setValue(-5);
+    namedChild<QDoubleSpinBox>(*form, "subGridTopYDsb")->setValue(5);
+    namedChild<QDoubleSpinBox>(*form, "subGridBottomZDsb")->setValue(0);
+    namedChild<QDoubleSpinBox>(*form, "subGridTopZDsb")->setValue(0);
     QString text;
     const auto answer = answerOk(text);
     form->updateModelData();
@@ -1380,7 +1400,7 @@ TEST_F(Form, modelValuesOutsideTheFieldsAreReported) {
     model.seedValue = 50;
     model.historySamplingInterval = 10;
     form->resetGui(); // nothing to report: no box
-    EXPECT_EQ(50.0, form->ui.seedDsb->value());
+    EXPECT_EQ(50.0, namedChild<QDoubleSpinBox>(*form, "seedDsb")->value());
     // a reload reports too, and the model keeps what the box cannot show
     model.seedValue = 777;
     text.clear();

@@ -54,7 +54,7 @@ TEST(ImportJointDlg, opensWithTheModelsConditionsAndTheUnitsCaptions) {
     ModelData model;
     model.jointConditions = {"Smooth (0.6)", "Rough (0.9)"};
     QString folder;
-    ImportJointDlg dialog(nullptr, &folder, &model, true);
+    ImportJointDlg dialog(&folder, &model, true);
     EXPECT_EQ(QStringLiteral("Import Joint Dialog"), dialog.windowTitle());
     auto* combo = namedChild<QComboBox>(dialog, "descriptionCb");
     ASSERT_EQ(3, combo->count());
@@ -75,7 +75,7 @@ TEST(ImportJointDlg, opensWithTheModelsConditionsAndTheUnitsCaptions) {
     EXPECT_FALSE(namedChild<QDoubleSpinBox>(dialog, "apertureDsb")->isEnabled());
 
     ModelData bare;
-    ImportJointDlg siDialog(nullptr, &folder, &bare, false);
+    ImportJointDlg siDialog(&folder, &bare, false);
     EXPECT_EQ(1, namedChild<QComboBox>(siDialog, "descriptionCb")->count());
     EXPECT_TRUE(namedChild<QDoubleSpinBox>(siDialog, "frictionDsb")->isEnabled());
     EXPECT_EQ(QStringLiteral("Aperture (m)"), namedChild<QLabel>(siDialog, "apertureLbl")->text());
@@ -88,7 +88,7 @@ TEST(ImportJointDlg, importsEachFileAsANewSetAndReportsRefusals) {
     ModelData model;
     model.lastJointSetId = 4;
     QString folder;
-    ImportJointDlg dialog(nullptr, &folder, &model, false);
+    ImportJointDlg dialog(&folder, &model, false);
     QSignalSpy notices(&dialog, &ImportJointDlg::updateJointPage);
     auto* name = namedChild<QLineEdit>(dialog, "filenameEdt");
 

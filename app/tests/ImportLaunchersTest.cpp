@@ -162,7 +162,7 @@ TEST_F(ImportLaunchers, browseStartsInTheStoredFolderAndStoresTheChosenOne) {
     QFile(file).open(QFile::WriteOnly);
     QSettings().setValue(QStringLiteral("HfGui/path"), start.path());
     QString folder = QStringLiteral("before");
-    ImportJointDlg dialog(nullptr, &folder, &globalModelData, false);
+    ImportJointDlg dialog(&folder, &globalModelData, false);
     auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filenameEdt"));
     Prompt seen;
     {

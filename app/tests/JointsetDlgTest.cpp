@@ -606,7 +606,7 @@ TEST_F(JointsetDialog, theNineWiredSpinBoxesReportEachChangeAndSaveReportsOnce) 
 
 TEST_F(JointsetDialog, theTableAndTheFormButtonRunTheDialog) {
     HfGui gui(&model, nullptr);
-    QTableView& view = *gui.ui.featJointSetTableView;
+    QTableView& view = *namedChild<QTableView>(gui, "featJointSetTableView");
     JointsetGuiItem& item = *gui.jointSetController();
     auto saveWithLabel = [](const char* label) {
         return modal::answer([label](QWidget* w) {
@@ -649,14 +649,14 @@ TEST_F(JointsetDialog, theTableAndTheFormButtonRunTheDialog) {
     EXPECT_TRUE(refusal.startsWith(QStringLiteral("This joint set was imported from file net.xml.")));
 
     addClusters(model);
-    gui.ui.createInitialCracksBt->setEnabled(true);
-    gui.ui.mainTab->setCurrentIndex(0);
-    gui.ui.createInitialCracksBt->click(); // only on the features tab
+    namedChild<QPushButton>(gui, "createInitialCracksBt")->setEnabled(true);
+    namedChild<QTabWidget>(gui, "mainTab")->setCurrentIndex(0);
+    namedChild<QPushButton>(gui, "createInitialCracksBt")->click(); // only on the features tab
     EXPECT_EQ(3u, model.jointSets.size());
-    gui.ui.mainTab->setCurrentIndex(2);
+    namedChild<QTabWidget>(gui, "mainTab")->setCurrentIndex(2);
     {
         const modal::Answer answer = saveWithLabel("ignored");
-        gui.ui.createInitialCracksBt->click();
+        namedChild<QPushButton>(gui, "createInitialCracksBt")->click();
     }
     ASSERT_EQ(7u, model.jointSets.size());
     ASSERT_EQ(7, view.model()->rowCount());

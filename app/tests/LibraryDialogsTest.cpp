@@ -19,13 +19,19 @@
 #include "model/ModelData.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -68,30 +74,33 @@ TEST(RockDialog, firstValuesAndLabelsInBothUnitSystems) {
     ml::MaterialProperty record;
     RockDlg si(&model, -1, &record, false, nullptr);
     EXPECT_EQ(QStringLiteral("Material Properties"), si.windowTitle());
-    EXPECT_EQ(QStringLiteral("0"), si.ui.densityEdt->text());
-    EXPECT_EQ(QStringLiteral("1e+06"), si.ui.fractureToughnessEdt->text());
-    EXPECT_EQ(QStringLiteral("3.00000e+00"), si.ui.thermConductivityEdt->text());
-    EXPECT_EQ(QStringLiteral("1.00000e-06"), si.ui.thermExpansionCoefEdt->text());
-    EXPECT_DOUBLE_EQ(26.565, si.ui.flatJointFrictionAngleDsb->value());
-    EXPECT_DOUBLE_EQ(90.0, si.ui.permeabilityK1DDDsb->value());
-    EXPECT_DOUBLE_EQ(90.0, si.ui.permeabilityK3DipDsb->value());
-    EXPECT_EQ(3, si.ui.spacialVarDistributionCb->count());
-    EXPECT_EQ(-1, si.ui.spacialVarDistributionCb->currentIndex()) << "\"gauss\" is not \"Gauss\"";
-    EXPECT_TRUE(si.ui.hideGb->isHidden());
-    EXPECT_FALSE(si.ui.anisotropyGb->isEnabled());
-    EXPECT_TRUE(si.ui.permeabilityEdt->isEnabled());
+    EXPECT_EQ(QStringLiteral("0"), namedChild<QLineEdit>(si, "densityEdt")->text());
+    EXPECT_EQ(QStringLiteral("1e+06"), namedChild<QLineEdit>(si, "fractureToughnessEdt")->text());
+    EXPECT_EQ(QStringLiteral("3.00000e+00"), namedChild<QLineEdit>(si, "thermConductivityEdt")->text());
+    EXPECT_EQ(QStringLiteral("1.00000e-06"), namedChild<QLineEdit>(si, "thermExpansionCoefEdt")->text());
+    EXPECT_DOUBLE_EQ(26.565, namedChild<QDoubleSpinBox>(si, "flatJointFrictionAngleDsb")->value());
+    EXPECT_DOUBLE_EQ(90.0, namedChild<QDoubleSpinBox>(si, "permeabilityK1DDDsb")->value());
+    EXPECT_DOUBLE_EQ(90.0, namedChild<QDoubleSpinBox>(si, "permeabilityK3DipDsb")->value());
+    EXPECT_EQ(3, namedChild<QComboBox>(si, "spacialVarDistributionCb")->count());
+    EXPECT_EQ(-1, namedChild<QComboBox>(si, "spacialVarDistributionCb")->currentIndex())
+        << "\"gauss\" is not \"Gauss\"";
+    EXPECT_TRUE(namedChild<QGroupBox>(si, "hideGb")->isHidden());
+    EXPECT_FALSE(namedChild<QGroupBox>(si, "anisotropyGb")->isEnabled());
+    EXPECT_TRUE(namedChild<QLineEdit>(si, "permeabilityEdt")->isEnabled());
     RockDlg field(&model, -1, &record, true, nullptr);
     expectUnitTexts({
-        {si.ui.densityLbl, field.ui.densityLbl, "Density (kg/m^3)", "Density (lb/ft^3)"},
-        {si.ui.ucsLbl, field.ui.ucsLbl, "UCS (MPa) (*)", "UCS (psi) (*)"},
-        {si.ui.anisotropyModulusLbl, field.ui.anisotropyModulusLbl, "Young's modulus (Pa)", "Young's modulus (psi)"},
-        {si.ui.carterSpurrLossCoefLbl, field.ui.carterSpurrLossCoefLbl, "Carter spurr-loss coefficient (m)",
-         "Carter spurr-loss coefficient (ft)"},
+        {namedChild<QLabel>(si, "densityLbl"), namedChild<QLabel>(field, "densityLbl"), "Density (kg/m^3)",
+         "Density (lb/ft^3)"},
+        {namedChild<QLabel>(si, "ucsLbl"), namedChild<QLabel>(field, "ucsLbl"), "UCS (MPa) (*)", "UCS (psi) (*)"},
+        {namedChild<QLabel>(si, "anisotropyModulusLbl"), namedChild<QLabel>(field, "anisotropyModulusLbl"),
+         "Young's modulus (Pa)", "Young's modulus (psi)"},
+        {namedChild<QLabel>(si, "carterSpurrLossCoefLbl"), namedChild<QLabel>(field, "carterSpurrLossCoefLbl"),
+         "Carter spurr-loss coefficient (m)", "Carter spurr-loss coefficient (ft)"},
     });
-    EXPECT_EQ(QStringLiteral("Permeability (mD)"), field.ui.permeabilityGb->title());
+    EXPECT_EQ(QStringLiteral("Permeability (mD)"), namedChild<QGroupBox>(field, "permeabilityGb")->title());
     // the flag picks texts only: the accepted range stays
-    field.ui.densityEdt->setText(QStringLiteral("1e22"));
-    field.ui.materialNameEdt->setText(QStringLiteral("New"));
+    namedChild<QLineEdit>(field, "densityEdt")->setText(QStringLiteral("1e22"));
+    namedChild<QLineEdit>(field, "materialNameEdt")->setText(QStringLiteral("New"));
     EXPECT_EQ(QStringLiteral("Value for Density may be in wrong format or outside the range 0 to 1e+21"),
               pressOk(field).text);
 }
@@ -105,28 +114,30 @@ TEST(RockDialog, refusalsKeepTheDialogOpenAndTheRecordAsItWas) {
     const struct {
         const char* what;
         int row;
-        std::function<void(Ui::MaterialsDlgClass&)> change;
+        std::function<void(QDialog&)> change;
         QString title;
         QString text;
     } rows[] = {
-        {"empty density", -1, [](Ui::MaterialsDlgClass& u) { u.densityEdt->clear(); }, "Invalid Entry",
+        {"empty density", -1, [](QDialog& d) { namedChild<QLineEdit>(d, "densityEdt")->clear(); }, "Invalid Entry",
          range.arg("Density", "0", "1e+21")},
-        {"density not a number", -1, [](Ui::MaterialsDlgClass& u) { u.densityEdt->setText("abc"); }, "Invalid Entry",
-         range.arg("Density", "0", "1e+21")},
-        {"negative density", -1, [](Ui::MaterialsDlgClass& u) { u.densityEdt->setText("-1"); }, "Invalid Entry",
-         range.arg("Density", "0", "1e+21")},
-        {"too many decimals", -1, [](Ui::MaterialsDlgClass& u) { u.ucsEdt->setText("0.0012345"); }, "Invalid Entry",
-         range.arg("UCS", "0", "1e+20")},
-        {"bad text in a disabled field", -1, [](Ui::MaterialsDlgClass& u) { u.anisotropyModulusEdt->setText("x"); },
-         "Invalid Entry", range.arg("Anisotropy Young's modulus", "0", "1e+21")},
-        {"empty name", -1, [](Ui::MaterialsDlgClass& u) { u.materialNameEdt->clear(); }, "Invalid Entry",
+        {"density not a number", -1, [](QDialog& d) { namedChild<QLineEdit>(d, "densityEdt")->setText("abc"); },
+         "Invalid Entry", range.arg("Density", "0", "1e+21")},
+        {"negative density", -1, [](QDialog& d) { namedChild<QLineEdit>(d, "densityEdt")->setText("-1"); },
+         "Invalid Entry", range.arg("Density", "0", "1e+21")},
+        {"too many decimals", -1, [](QDialog& d) { namedChild<QLineEdit>(d, "ucsEdt")->setText("0.0012345"); },
+         "Invalid Entry", range.arg("UCS", "0", "1e+20")},
+        {"bad text in a disabled field", -1,
+         [](QDialog& d) { namedChild<QLineEdit>(d, "anisotropyModulusEdt")->setText("x"); }, "Invalid Entry",
+         range.arg("Anisotropy Young's modulus", "0", "1e+21")},
+        {"empty name", -1, [](QDialog& d) { namedChild<QLineEdit>(d, "materialNameEdt")->clear(); }, "Invalid Entry",
          "You must enter a material name"},
-        {"new name taken in another case", -1, [](Ui::MaterialsDlgClass& u) { u.materialNameEdt->setText("shale"); },
-         "Invalid Entry", QStringLiteral("Unable to add entry. ") + taken},
-        {"edited onto another name", 0, [](Ui::MaterialsDlgClass& u) { u.materialNameEdt->setText("SHALE"); },
-         "Invalid Entry", taken},
-        {"directions not orthogonal", -1, [](Ui::MaterialsDlgClass& u) { u.permeabilityK3DipDsb->setValue(89); },
-         "PERMEABILITY DATA",
+        {"new name taken in another case", -1,
+         [](QDialog& d) { namedChild<QLineEdit>(d, "materialNameEdt")->setText("shale"); }, "Invalid Entry",
+         QStringLiteral("Unable to add entry. ") + taken},
+        {"edited onto another name", 0,
+         [](QDialog& d) { namedChild<QLineEdit>(d, "materialNameEdt")->setText("SHALE"); }, "Invalid Entry", taken},
+        {"directions not orthogonal", -1,
+         [](QDialog& d) { namedChild<QDoubleSpinBox>(d, "permeabilityK3DipDsb")->setValue(89); }, "PERMEABILITY DATA",
          "The model contains invalid permeability information. The directions for the stresses must be "
          "orthogonal."},
     };
@@ -135,7 +146,7 @@ TEST(RockDialog, refusalsKeepTheDialogOpenAndTheRecordAsItWas) {
         record.name = "Fresh";
         const ml::MaterialProperty before = record;
         RockDlg dialog(&model, row.row, &record, false, nullptr);
-        row.change(dialog.ui);
+        row.change(dialog);
         const Box box = pressOk(dialog);
         EXPECT_EQ(row.title, box.title) << row.what;
         EXPECT_EQ(row.text, box.text) << row.what;
@@ -155,12 +166,12 @@ TEST(RockDialog, okStoresTheShownValues) {
     shale.youngsModulus = 123456789;
     shale.reservedInt = 7;
     RockDlg dialog(&model, 2, &shale, false, nullptr);
-    EXPECT_EQ(QStringLiteral("1.23457e+08"), dialog.ui.youngsEdt->text());
-    dialog.ui.youngsEdt->setText(QStringLiteral("1.235e+08"));
-    dialog.ui.materialNameEdt->setText(QStringLiteral("SHALE"));
-    dialog.ui.spacialVarDistributionCb->setCurrentIndex(1);
-    dialog.ui.anisotropyActiveChk->setChecked(true);
-    EXPECT_FALSE(dialog.ui.permeabilityEdt->isEnabled());
+    EXPECT_EQ(QStringLiteral("1.23457e+08"), namedChild<QLineEdit>(dialog, "youngsEdt")->text());
+    namedChild<QLineEdit>(dialog, "youngsEdt")->setText(QStringLiteral("1.235e+08"));
+    namedChild<QLineEdit>(dialog, "materialNameEdt")->setText(QStringLiteral("SHALE"));
+    namedChild<QComboBox>(dialog, "spacialVarDistributionCb")->setCurrentIndex(1);
+    namedChild<QCheckBox>(dialog, "anisotropyActiveChk")->setChecked(true);
+    EXPECT_FALSE(namedChild<QLineEdit>(dialog, "permeabilityEdt")->isEnabled());
     const Box box = pressOk(dialog);
     ASSERT_EQ(QDialog::Accepted, dialog.result()) << box.text.toStdString();
     EXPECT_EQ("SHALE", shale.name);
@@ -177,44 +188,46 @@ TEST(FluidDialog, firstValuesLabelsAndRefusals) {
     {
         FluidDlg si(&model, -1, &record, false, nullptr);
         EXPECT_EQ(QStringLiteral("Fluid Properties"), si.windowTitle());
-        EXPECT_EQ(QStringLiteral("0.001"), si.ui.viscosityEdt->text());
-        EXPECT_EQ(QStringLiteral("1.00000e+03"), si.ui.convectHeatXfrCoefEdt->text());
-        EXPECT_EQ(QStringLiteral("Viscosity (Pa*s)"), si.ui.viscosityLbl->text());
-        EXPECT_TRUE(si.ui.newtonianCkb->isChecked());
-        EXPECT_FALSE(si.ui.flowBehaviorIndexEdt->isEnabled());
-        EXPECT_TRUE(si.ui.inertialFactorEdt->isEnabled());
-        si.ui.newtonianCkb->click();
-        EXPECT_TRUE(si.ui.flowBehaviorIndexEdt->isEnabled());
-        EXPECT_TRUE(si.ui.upperBoundViscosityEdt->isEnabled());
-        EXPECT_FALSE(si.ui.inertialFactorEdt->isEnabled());
-        EXPECT_TRUE(si.ui.viscosityEdt->isEnabled());
+        EXPECT_EQ(QStringLiteral("0.001"), namedChild<QLineEdit>(si, "viscosityEdt")->text());
+        EXPECT_EQ(QStringLiteral("1.00000e+03"), namedChild<QLineEdit>(si, "convectHeatXfrCoefEdt")->text());
+        EXPECT_EQ(QStringLiteral("Viscosity (Pa*s)"), namedChild<QLabel>(si, "viscosityLbl")->text());
+        EXPECT_TRUE(namedChild<QCheckBox>(si, "newtonianCkb")->isChecked());
+        EXPECT_FALSE(namedChild<QLineEdit>(si, "flowBehaviorIndexEdt")->isEnabled());
+        EXPECT_TRUE(namedChild<QLineEdit>(si, "inertialFactorEdt")->isEnabled());
+        namedChild<QCheckBox>(si, "newtonianCkb")->click();
+        EXPECT_TRUE(namedChild<QLineEdit>(si, "flowBehaviorIndexEdt")->isEnabled());
+        EXPECT_TRUE(namedChild<QLineEdit>(si, "upperBoundViscosityEdt")->isEnabled());
+        EXPECT_FALSE(namedChild<QLineEdit>(si, "inertialFactorEdt")->isEnabled());
+        EXPECT_TRUE(namedChild<QLineEdit>(si, "viscosityEdt")->isEnabled());
     }
     FluidDlg field(&model, -1, &record, true, nullptr);
-    EXPECT_EQ(QStringLiteral("Viscosity (cP)"), field.ui.viscosityLbl->text());
-    EXPECT_EQ(QStringLiteral("Inertial factor (1/f)"), field.ui.inertialFactorLbl->text());
+    EXPECT_EQ(QStringLiteral("Viscosity (cP)"), namedChild<QLabel>(field, "viscosityLbl")->text());
+    EXPECT_EQ(QStringLiteral("Inertial factor (1/f)"), namedChild<QLabel>(field, "inertialFactorLbl")->text());
 
     const QString range = QStringLiteral("Value for %1 may be in wrong format or outside the range %2 to %3");
     const struct {
         const char* what;
         bool fieldUnits;
-        std::function<void(Ui::FluidDlgClass&)> change;
+        std::function<void(QDialog&)> change;
         QString text;
     } rows[] = {
-        {"zero viscosity, SI", false, [](Ui::FluidDlgClass& u) { u.viscosityEdt->setText("0"); },
+        {"zero viscosity, SI", false, [](QDialog& d) { namedChild<QLineEdit>(d, "viscosityEdt")->setText("0"); },
          range.arg("Viscosity", "1e-13", "1e+13")},
-        {"zero viscosity, field units", true, [](Ui::FluidDlgClass& u) { u.viscosityEdt->setText("0"); },
+        {"zero viscosity, field units", true,
+         [](QDialog& d) { namedChild<QLineEdit>(d, "viscosityEdt")->setText("0"); },
          range.arg("Viscosity", "1e-10", "1e+13")},
-        {"upper bound above 1e30", false, [](Ui::FluidDlgClass& u) { u.upperBoundViscosityEdt->setText("1e31"); },
+        {"upper bound above 1e30", false,
+         [](QDialog& d) { namedChild<QLineEdit>(d, "upperBoundViscosityEdt")->setText("1e31"); },
          range.arg("Upper bound viscosity", "1e-13", "1e+30")},
         {"six decimals in the behaviour index", false,
-         [](Ui::FluidDlgClass& u) { u.flowBehaviorIndexEdt->setText("0.123456"); },
+         [](QDialog& d) { namedChild<QLineEdit>(d, "flowBehaviorIndexEdt")->setText("0.123456"); },
          range.arg("Flow behavior index", "0", "1e+13")},
         {"Newtonian box on, entered index 0.5", false,
-         [](Ui::FluidDlgClass& u) { u.flowBehaviorIndexEdt->setText("0.5"); },
+         [](QDialog& d) { namedChild<QLineEdit>(d, "flowBehaviorIndexEdt")->setText("0.5"); },
          "You must enter a value for 'Flow consistency index' greater than 0.0"},
-        {"empty name", false, [](Ui::FluidDlgClass& u) { u.materialNameEdt->clear(); },
+        {"empty name", false, [](QDialog& d) { namedChild<QLineEdit>(d, "materialNameEdt")->clear(); },
          "You must enter a material name"},
-        {"name taken", false, [](Ui::FluidDlgClass& u) { u.materialNameEdt->setText("a"); },
+        {"name taken", false, [](QDialog& d) { namedChild<QLineEdit>(d, "materialNameEdt")->setText("a"); },
          "Unable to add entry. There is another property with the same name in the database.\nPlease enter a "
          "different name or quit."},
     };
@@ -222,7 +235,7 @@ TEST(FluidDialog, firstValuesLabelsAndRefusals) {
         ml::FluidProperty fluid;
         fluid.name = "Fresh";
         FluidDlg dialog(&model, -1, &fluid, row.fieldUnits, nullptr);
-        row.change(dialog.ui);
+        row.change(dialog);
         const Box box = pressOk(dialog);
         EXPECT_EQ(QStringLiteral("Invalid Entry"), box.title) << row.what;
         EXPECT_EQ(row.text, box.text) << row.what;
@@ -233,9 +246,9 @@ TEST(FluidDialog, firstValuesLabelsAndRefusals) {
     ml::FluidProperty fluid;
     fluid.name = "Gel";
     FluidDlg dialog(&model, -1, &fluid, false, nullptr);
-    dialog.ui.viscosityEdt->setText(QStringLiteral("0.000000000001"));
-    dialog.ui.flowBehaviorIndexEdt->setText(QStringLiteral("0.5"));
-    dialog.ui.flowConsistencyIndexEdt->setText(QStringLiteral("0.2"));
+    namedChild<QLineEdit>(dialog, "viscosityEdt")->setText(QStringLiteral("0.000000000001"));
+    namedChild<QLineEdit>(dialog, "flowBehaviorIndexEdt")->setText(QStringLiteral("0.5"));
+    namedChild<QLineEdit>(dialog, "flowConsistencyIndexEdt")->setText(QStringLiteral("0.2"));
     pressOk(dialog);
     ASSERT_EQ(QDialog::Accepted, dialog.result());
     EXPECT_DOUBLE_EQ(1e-12, fluid.viscosity);
@@ -249,8 +262,10 @@ TEST(RockLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
     ChangeListener parent;
     {
         EditRockDlg dialog(&model, false, &parent);
+        QObject::connect(dialog.item(), &EditRockGuiItem::materialPropertyChanged, &parent,
+                         &ChangeListener::onRockPropertyChanged);
         EXPECT_EQ(QStringLiteral("Edit Materials Dialog"), dialog.windowTitle());
-        QTableView* view = dialog.ui.materialTableView;
+        QTableView* view = namedChild<QTableView>(dialog, "materialTableView");
         ASSERT_EQ(3, view->model()->rowCount());
         EXPECT_EQ(QStringLiteral("A"), cellText(view, 0, 0));
         EXPECT_EQ(QStringLiteral("B"), cellText(view, 1, 0));
@@ -264,7 +279,7 @@ TEST(RockLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         // Cancel changes nothing
         {
             auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("Cancel")); });
-            dialog.ui.addBt->click();
+            namedChild<QPushButton>(dialog, "addBt")->click();
         }
         EXPECT_EQ(3u, model.materials.size());
         // an accepted add appends the record and its row
@@ -272,11 +287,11 @@ TEST(RockLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
             auto answer = modal::answer([](QWidget* w) {
                 auto* rock = qobject_cast<RockDlg*>(w);
                 ASSERT_NE(nullptr, rock);
-                rock->ui.materialNameEdt->setText(QStringLiteral("Granite"));
-                rock->ui.densityEdt->setText(QStringLiteral("2650"));
-                rock->ui.okBt->click();
+                namedChild<QLineEdit>(*rock, "materialNameEdt")->setText(QStringLiteral("Granite"));
+                namedChild<QLineEdit>(*rock, "densityEdt")->setText(QStringLiteral("2650"));
+                namedChild<QPushButton>(*rock, "okBt")->click();
             });
-            dialog.ui.addBt->click();
+            namedChild<QPushButton>(dialog, "addBt")->click();
         }
         ASSERT_EQ(1u, model.materials.count("Granite"));
         EXPECT_DOUBLE_EQ(2650.0, model.materials["Granite"].density);
@@ -287,8 +302,8 @@ TEST(RockLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
             auto answer = modal::answer([](QWidget* w) {
                 auto* rock = qobject_cast<RockDlg*>(w);
                 ASSERT_NE(nullptr, rock);
-                rock->ui.materialNameEdt->setText(QStringLiteral("C"));
-                rock->ui.okBt->click();
+                namedChild<QLineEdit>(*rock, "materialNameEdt")->setText(QStringLiteral("C"));
+                namedChild<QPushButton>(*rock, "okBt")->click();
             });
             emit view->doubleClicked(view->model()->index(0, 3));
         }
@@ -297,13 +312,13 @@ TEST(RockLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         EXPECT_EQ("C", model.materials.at("C").name);
         // delete rows 1 and 3 (B and Granite), then clone b
         selectRows(view, {1, 3});
-        dialog.ui.deleteBt->click();
+        namedChild<QPushButton>(dialog, "deleteBt")->click();
         EXPECT_EQ(0u, model.materials.count("B"));
         EXPECT_EQ(0u, model.materials.count("Granite"));
         ASSERT_EQ(2, view->model()->rowCount());
         view->selectionModel()->clearSelection();
         selectRows(view, {1});
-        dialog.ui.cloneBt->click();
+        namedChild<QPushButton>(dialog, "cloneBt")->click();
         ASSERT_EQ(3, view->model()->rowCount());
         const QString clone = cellText(view, 2, 0);
         EXPECT_TRUE(
@@ -311,7 +326,7 @@ TEST(RockLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
             << clone.toStdString();
         EXPECT_EQ(1u, model.materials.count(clone.toStdString()));
         EXPECT_EQ(0, parent.rock);
-        dialog.ui.okButton->click();
+        namedChild<QPushButton>(dialog, "okButton")->click();
     }
     EXPECT_EQ(1, parent.rock) << "once, however many changes";
 }
@@ -321,8 +336,10 @@ TEST(FluidLibrary, rowsInFieldUnitsAndNoSignalAfterCancelledDialogs) {
     ChangeListener parent;
     {
         EditFluidDlg dialog(&model, true, &parent);
+        QObject::connect(dialog.item(), &EditFluidGuiItem::fluidPropertyChanged, &parent,
+                         &ChangeListener::onFluidPropertyChanged);
         EXPECT_EQ(QStringLiteral("Edit Fluid Items Dialog"), dialog.windowTitle());
-        QTableView* view = dialog.ui.fluidTableView;
+        QTableView* view = namedChild<QTableView>(dialog, "fluidTableView");
         EXPECT_EQ(QStringLiteral("Density(lb/gal)"), view->model()->headerData(1, Qt::Horizontal).toString());
         EXPECT_EQ(QStringLiteral("Viscosity(Cp)"), view->model()->headerData(3, Qt::Horizontal).toString());
         EXPECT_EQ(QStringLiteral("1.000e+03"), cellText(view, 0, 1));
@@ -334,19 +351,21 @@ TEST(FluidLibrary, rowsInFieldUnitsAndNoSignalAfterCancelledDialogs) {
         }
         // a selection of some columns only is no row
         view->selectionModel()->select(view->model()->index(0, 1), QItemSelectionModel::Select);
-        dialog.ui.deleteBt->click();
+        namedChild<QPushButton>(dialog, "deleteBt")->click();
         EXPECT_EQ(3u, model.fluids.size());
     }
     EXPECT_EQ(0, parent.fluid);
     {
         EditFluidDlg dialog(&model, false, &parent);
+        QObject::connect(dialog.item(), &EditFluidGuiItem::fluidPropertyChanged, &parent,
+                         &ChangeListener::onFluidPropertyChanged);
         auto answer = modal::answer([](QWidget* w) {
             auto* fluid = qobject_cast<FluidDlg*>(w);
             ASSERT_NE(nullptr, fluid);
-            fluid->ui.materialNameEdt->setText(QStringLiteral("Water"));
-            fluid->ui.okBt->click();
+            namedChild<QLineEdit>(*fluid, "materialNameEdt")->setText(QStringLiteral("Water"));
+            namedChild<QPushButton>(*fluid, "okBt")->click();
         });
-        dialog.ui.addBt->click();
+        namedChild<QPushButton>(dialog, "addBt")->click();
     }
     EXPECT_EQ(1u, model.fluids.count("Water"));
     EXPECT_EQ(1, parent.fluid);
@@ -383,7 +402,9 @@ TEST_F(LibraryImport, materialsOfTheSampleAreAppendedAndATakenNameIsCloned) {
     ChangeListener parent;
     {
         EditRockDlg dialog(&model, false, &parent);
-        QTableView* view = dialog.ui.materialTableView;
+        QObject::connect(dialog.item(), &EditRockGuiItem::materialPropertyChanged, &parent,
+                         &ChangeListener::onRockPropertyChanged);
+        QTableView* view = namedChild<QTableView>(dialog, "materialTableView");
         // first under its own name, below the rows there
         dialog.importFrom(sample);
         ASSERT_EQ(3 + other.materials.size(), model.materials.size());
@@ -452,11 +473,11 @@ TEST_F(LibraryImport, refusedFilesAndACancelledPromptChangeNothing) {
         EXPECT_EQ(row.title, seen.title) << row.what;
         EXPECT_TRUE(seen.text.startsWith(row.textStart)) << row.what << ": " << seen.text.toStdString();
         EXPECT_EQ(3u, model.materials.size()) << row.what;
-        EXPECT_EQ(3, dialog.ui.materialTableView->model()->rowCount()) << row.what;
+        EXPECT_EQ(3, namedChild<QTableView>(dialog, "materialTableView")->model()->rowCount()) << row.what;
     }
     // the prompt starts in the stored folder; cancelling it shows nothing
     QSettings().setValue(QStringLiteral("HfGui/path"), dir.path());
-    expectDatasetPrompt(dialog.ui.importBt, dir.path());
+    expectDatasetPrompt(namedChild<QPushButton>(dialog, "importBt"), dir.path());
     EXPECT_EQ(3u, model.materials.size());
 }
 
@@ -480,3 +501,4 @@ TEST_F(LibraryImport, launchersOpenTheLibraryDialogsOverTheModel) {
 }
 
 #include "LibraryDialogsTest.moc"
+#include "NamedWidget.h"

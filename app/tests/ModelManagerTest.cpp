@@ -23,6 +23,7 @@
 
 #include "plotitems/springs/PlotItemFracmanSelection.h"
 
+#include "NamedWidget.h"
 #include "core/Kernel.h"
 #include "cycle/SimulationOptions.h"
 #include "gorsk/Exception.h"
@@ -46,6 +47,7 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <cstring>
 #include <vector>
@@ -452,7 +454,7 @@ TEST_F(ModelManagerTest, aDatasetWithoutASpringModelShowsTheBuiltInOne) {
     ASSERT_TRUE(loadSampleCopy(sample));
     ASSERT_TRUE(globalModelData.springModel.isEmpty());
     ASSERT_NE(nullptr, hfGuiInstance);
-    EXPECT_EQ(QStringLiteral("Default Model"), hfGuiInstance->ui.springModelCb->currentText());
+    EXPECT_EQ(QStringLiteral("Default Model"), namedChild<QComboBox>(*hfGuiInstance, "springModelCb")->currentText());
     emit manager()->updateModelData();
     EXPECT_TRUE(globalModelData.springModel.isEmpty());
     currentFileName = sample;

@@ -8,12 +8,20 @@
 #include "study/ParamDfnDlg.h"
 #include "study/ParamDfnGuiItem.h"
 
+#include "NamedWidget.h"
 #include "model/ModelData.h"
 #include "study/BatchSimulation.h"
 #include "study/ParametricStudyData.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -26,8 +34,9 @@ struct ParamDfnModel : testing::Test {
     void SetUp() override { model.jointConditions = {"Very weak (0.01)", "Medium (0.50)", "Strong (0.90)"}; }
     // The five boxes typed only for "User Defined".
     static QList<QWidget*> jointProperties(const ParamDfnDlg& d) {
-        return {d.ui.tensileStrengthDsb, d.ui.frictionDsb, d.ui.cohesionDsb, d.ui.dilationAngleDsb,
-                d.ui.zeroDilationSlipDsb};
+        return {namedChild<QDoubleSpinBox>(d, "tensileStrengthDsb"), namedChild<QDoubleSpinBox>(d, "frictionDsb"),
+                namedChild<QDoubleSpinBox>(d, "cohesionDsb"), namedChild<QDoubleSpinBox>(d, "dilationAngleDsb"),
+                namedChild<QDoubleSpinBox>(d, "zeroDilationSlipDsb")};
     }
     ml::ModelData model;
     ml::BatchSimulation batch;
@@ -48,30 +57,31 @@ TEST_F(ParamDfnModel, aNewRecordOpensEmptyWithTheConditionsAndUnitCaptions) {
     ParamDfnDlg si(&r, &model, QString(), false, nullptr);
     ParamDfnDlg field(&r, &model, QString(), true, nullptr);
     EXPECT_EQ(QStringLiteral("Pametric Study - DFN Settings"), si.windowTitle());
-    expectUnitTexts(
-        {{si.ui.tensileStrengthLbl, field.ui.tensileStrengthLbl, "Tensile strength (MPa)", "Tensile strength (psi)"},
-         {si.ui.cohesionLbl, field.ui.cohesionLbl, "Cohesion (MPa)", "Cohesion (psi)"},
-         {si.ui.zeroDilationSlipLbl, field.ui.zeroDilationSlipLbl, "Zero dilation slip (mm)",
-          "Zero dilation slip (inch)"}});
-    EXPECT_EQ(QStringLiteral("Stiffness (GPa/m)"), si.ui.stiffnessGb->title());
-    EXPECT_EQ(QStringLiteral("Stiffness (psi/ft)"), field.ui.stiffnessGb->title());
-    EXPECT_EQ(QStringLiteral("Aperture (fluid) (m)"), si.ui.apertureGb->title());
-    EXPECT_EQ(QStringLiteral("Aperture (fluid) (in)"), field.ui.apertureGb->title());
+    expectUnitTexts({{namedChild<QLabel>(si, "tensileStrengthLbl"), namedChild<QLabel>(field, "tensileStrengthLbl"),
+                      "Tensile strength (MPa)", "Tensile strength (psi)"},
+                     {namedChild<QLabel>(si, "cohesionLbl"), namedChild<QLabel>(field, "cohesionLbl"), "Cohesion (MPa)",
+                      "Cohesion (psi)"},
+                     {namedChild<QLabel>(si, "zeroDilationSlipLbl"), namedChild<QLabel>(field, "zeroDilationSlipLbl"),
+                      "Zero dilation slip (mm)", "Zero dilation slip (inch)"}});
+    EXPECT_EQ(QStringLiteral("Stiffness (GPa/m)"), namedChild<QGroupBox>(si, "stiffnessGb")->title());
+    EXPECT_EQ(QStringLiteral("Stiffness (psi/ft)"), namedChild<QGroupBox>(field, "stiffnessGb")->title());
+    EXPECT_EQ(QStringLiteral("Aperture (fluid) (m)"), namedChild<QGroupBox>(si, "apertureGb")->title());
+    EXPECT_EQ(QStringLiteral("Aperture (fluid) (in)"), namedChild<QGroupBox>(field, "apertureGb")->title());
 
-    ASSERT_EQ(4, si.ui.descriptionCb->count());
-    EXPECT_EQ(QStringLiteral("Medium (0.50)"), si.ui.descriptionCb->itemText(1));
-    EXPECT_EQ(QStringLiteral("User Defined"), si.ui.descriptionCb->itemText(3));
-    EXPECT_EQ(-1, si.ui.descriptionCb->currentIndex());
+    ASSERT_EQ(4, namedChild<QComboBox>(si, "descriptionCb")->count());
+    EXPECT_EQ(QStringLiteral("Medium (0.50)"), namedChild<QComboBox>(si, "descriptionCb")->itemText(1));
+    EXPECT_EQ(QStringLiteral("User Defined"), namedChild<QComboBox>(si, "descriptionCb")->itemText(3));
+    EXPECT_EQ(-1, namedChild<QComboBox>(si, "descriptionCb")->currentIndex());
     for (QWidget* w : jointProperties(si))
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     for (QDoubleSpinBox* n : si.findChildren<QDoubleSpinBox*>())
         EXPECT_EQ(0.0, n->value()) << n->objectName().toStdString();
     for (QCheckBox* c : si.findChildren<QCheckBox*>())
         EXPECT_FALSE(c->isChecked()) << c->objectName().toStdString();
-    EXPECT_EQ(12, si.ui.apertureDsb->decimals());
-    EXPECT_EQ(1e8, si.ui.refNorthDsb->maximum()) << "North reaches 1e8, South 1e9";
-    EXPECT_EQ(-1e9, si.ui.refNorthDsb->minimum());
-    EXPECT_EQ(90.0, si.ui.dilationAngleDsb->maximum());
+    EXPECT_EQ(12, namedChild<QDoubleSpinBox>(si, "apertureDsb")->decimals());
+    EXPECT_EQ(1e8, namedChild<QDoubleSpinBox>(si, "refNorthDsb")->maximum()) << "North reaches 1e8, South 1e9";
+    EXPECT_EQ(-1e9, namedChild<QDoubleSpinBox>(si, "refNorthDsb")->minimum());
+    EXPECT_EQ(90.0, namedChild<QDoubleSpinBox>(si, "dilationAngleDsb")->maximum());
 
     r.active = true;
     EXPECT_TRUE(pressOk(si).title.isEmpty());
@@ -82,8 +92,9 @@ TEST_F(ParamDfnModel, aNewRecordOpensEmptyWithTheConditionsAndUnitCaptions) {
     ml::ModelData bare;
     ml::ParamDfn gone = network("L", "a.fab", "Medium (0.50)");
     ParamDfnDlg only(&gone, &bare, QString(), false, nullptr);
-    EXPECT_EQ(1, only.ui.descriptionCb->count());
-    EXPECT_EQ(-1, only.ui.descriptionCb->currentIndex()) << "a condition the model no longer has";
+    EXPECT_EQ(1, namedChild<QComboBox>(only, "descriptionCb")->count());
+    EXPECT_EQ(-1, namedChild<QComboBox>(only, "descriptionCb")->currentIndex())
+        << "a condition the model no longer has";
 }
 
 TEST_F(ParamDfnModel, userDefinedPropertiesNeedAFrictionAngle) {
@@ -93,15 +104,15 @@ TEST_F(ParamDfnModel, userDefinedPropertiesNeedAFrictionAngle) {
     d.show();
     for (QWidget* w : jointProperties(d))
         EXPECT_TRUE(w->isEnabled());
-    d.ui.cohesionDsb->setValue(2.0);
+    namedChild<QDoubleSpinBox>(d, "cohesionDsb")->setValue(2.0);
     const Box seen = pressOk(d);
     EXPECT_EQ(QStringLiteral("Invalid entry"), seen.title);
     EXPECT_EQ(QStringLiteral("Please enter a value greater that ZERO for 'Friction Angle'"), seen.text);
-    EXPECT_EQ(d.ui.frictionDsb, d.focusWidget());
+    EXPECT_EQ(namedChild<QDoubleSpinBox>(d, "frictionDsb"), d.focusWidget());
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(before.cohesion, r.cohesion);
 
-    d.ui.frictionDsb->setValue(30.0);
+    namedChild<QDoubleSpinBox>(d, "frictionDsb")->setValue(30.0);
     EXPECT_TRUE(pressOk(d).title.isEmpty());
     EXPECT_EQ(QDialog::Accepted, d.result());
     EXPECT_EQ(30.0, r.friction);
@@ -111,26 +122,26 @@ TEST_F(ParamDfnModel, userDefinedPropertiesNeedAFrictionAngle) {
 TEST_F(ParamDfnModel, okWritesEveryFieldDisabledOnesToo) {
     ml::ParamDfn r = network("L", "a.fab", "User Defined");
     ParamDfnDlg d(&r, &model, QString(), false, nullptr);
-    d.ui.labelEdt->setText(QStringLiteral("west set"));
-    d.ui.fileNameEdt->setText(QStringLiteral("/data/west.fab"));
-    d.ui.tensileStrengthDsb->setValue(1.5);
-    d.ui.dilationAngleDsb->setValue(5.0);
-    d.ui.zeroDilationSlipDsb->setValue(3.0);
-    d.ui.descriptionCb->setCurrentText(QStringLiteral("Strong (0.90)"));
+    namedChild<QLineEdit>(d, "labelEdt")->setText(QStringLiteral("west set"));
+    namedChild<QLineEdit>(d, "fileNameEdt")->setText(QStringLiteral("/data/west.fab"));
+    namedChild<QDoubleSpinBox>(d, "tensileStrengthDsb")->setValue(1.5);
+    namedChild<QDoubleSpinBox>(d, "dilationAngleDsb")->setValue(5.0);
+    namedChild<QDoubleSpinBox>(d, "zeroDilationSlipDsb")->setValue(3.0);
+    namedChild<QComboBox>(d, "descriptionCb")->setCurrentText(QStringLiteral("Strong (0.90)"));
     for (QWidget* w : jointProperties(d))
         EXPECT_FALSE(w->isEnabled());
-    EXPECT_EQ(1.5, d.ui.tensileStrengthDsb->value()) << "kept while disabled";
-    d.ui.normalStiffnessDsb->setValue(12.0);
-    d.ui.shearStiffnessDsb->setValue(6.0);
-    d.ui.normalStiffnessOverrideFileCbx->setChecked(true);
-    d.ui.apertureOverrideFileCbx->setChecked(true);
-    d.ui.apertureDsb->setValue(1.25e-4);
-    d.ui.refEastDsb->setValue(-100.0);
-    d.ui.refNorthDsb->setValue(2e8);
-    d.ui.refUpDsb->setValue(-3000.0);
-    d.ui.rotateDipDirectionDsb->setValue(35.0);
-    d.ui.jointImpermeableCkb->setChecked(true);
-    d.ui.excludeFromSubLatticeCreationCkb->setChecked(true);
+    EXPECT_EQ(1.5, namedChild<QDoubleSpinBox>(d, "tensileStrengthDsb")->value()) << "kept while disabled";
+    namedChild<QDoubleSpinBox>(d, "normalStiffnessDsb")->setValue(12.0);
+    namedChild<QDoubleSpinBox>(d, "shearStiffnessDsb")->setValue(6.0);
+    namedChild<QCheckBox>(d, "normalStiffnessOverrideFileCbx")->setChecked(true);
+    namedChild<QCheckBox>(d, "apertureOverrideFileCbx")->setChecked(true);
+    namedChild<QDoubleSpinBox>(d, "apertureDsb")->setValue(1.25e-4);
+    namedChild<QDoubleSpinBox>(d, "refEastDsb")->setValue(-100.0);
+    namedChild<QDoubleSpinBox>(d, "refNorthDsb")->setValue(2e8);
+    namedChild<QDoubleSpinBox>(d, "refUpDsb")->setValue(-3000.0);
+    namedChild<QDoubleSpinBox>(d, "rotateDipDirectionDsb")->setValue(35.0);
+    namedChild<QCheckBox>(d, "jointImpermeableCkb")->setChecked(true);
+    namedChild<QCheckBox>(d, "excludeFromSubLatticeCreationCkb")->setChecked(true);
     EXPECT_TRUE(pressOk(d).title.isEmpty()) << "a friction of 0 passes with a condition";
     EXPECT_EQ(QDialog::Accepted, d.result());
 
@@ -166,8 +177,8 @@ TEST_F(ParamDfnModel, cancelAndEscapeLeaveTheRecordAndBrowseFillsTheFileName) {
     ml::ParamDfn r = network("L", "a.fab", "Medium (0.50)");
     for (bool escape : {false, true}) {
         ParamDfnDlg d(&r, &model, QString(), false, nullptr);
-        d.ui.labelEdt->setText(QStringLiteral("changed"));
-        d.ui.jointImpermeableCkb->setChecked(true);
+        namedChild<QLineEdit>(d, "labelEdt")->setText(QStringLiteral("changed"));
+        namedChild<QCheckBox>(d, "jointImpermeableCkb")->setChecked(true);
         auto answer = modal::answer([escape](QWidget* w) {
             if (escape)
                 modal::escape(w);
@@ -184,20 +195,20 @@ TEST_F(ParamDfnModel, cancelAndEscapeLeaveTheRecordAndBrowseFillsTheFileName) {
     Prompt prompt;
     {
         auto answer = answerPrompt(prompt, QString());
-        d.ui.browseBt->click();
+        namedChild<QPushButton>(d, "browseBt")->click();
     }
     EXPECT_EQ(QStringLiteral("Open File"), prompt.caption);
     EXPECT_EQ(QDir(dir.path()).absolutePath(), prompt.folder);
     EXPECT_EQ(QStringList{QStringLiteral("FRACMAN (*.fab)")}, prompt.filters);
-    EXPECT_EQ(QStringLiteral("a.fab"), d.ui.fileNameEdt->text()) << "cancelled: unchanged";
+    EXPECT_EQ(QStringLiteral("a.fab"), namedChild<QLineEdit>(d, "fileNameEdt")->text()) << "cancelled: unchanged";
     QFile chosen(dir.filePath(QStringLiteral("set.fab")));
     ASSERT_TRUE(chosen.open(QIODevice::WriteOnly)); // an open prompt takes files that are there
     chosen.close();
     {
         auto answer = answerPrompt(prompt, chosen.fileName());
-        d.ui.browseBt->click();
+        namedChild<QPushButton>(d, "browseBt")->click();
     }
-    EXPECT_EQ(dir.filePath(QStringLiteral("set.fab")), d.ui.fileNameEdt->text());
+    EXPECT_EQ(dir.filePath(QStringLiteral("set.fab")), namedChild<QLineEdit>(d, "fileNameEdt")->text());
 }
 
 TEST_F(ParamDfnModel, tableAddsEditsDeletesAndClonesNetworks) {
@@ -216,11 +227,11 @@ TEST_F(ParamDfnModel, tableAddsEditsDeletesAndClonesNetworks) {
 
     {
         auto answer = answerWith<ParamDfnDlg>([](ParamDfnDlg& d) {
-            EXPECT_TRUE(d.ui.labelEdt->text().isEmpty()) << "a new record";
-            EXPECT_EQ(QStringLiteral("Cohesion (psi)"), d.ui.cohesionLbl->text());
-            d.ui.labelEdt->setText(QStringLiteral("D"));
-            d.ui.fileNameEdt->setText(QStringLiteral("d.fab"));
-            d.ui.okBt->click();
+            EXPECT_TRUE(namedChild<QLineEdit>(d, "labelEdt")->text().isEmpty()) << "a new record";
+            EXPECT_EQ(QStringLiteral("Cohesion (psi)"), namedChild<QLabel>(d, "cohesionLbl")->text());
+            namedChild<QLineEdit>(d, "labelEdt")->setText(QStringLiteral("D"));
+            namedChild<QLineEdit>(d, "fileNameEdt")->setText(QStringLiteral("d.fab"));
+            namedChild<QPushButton>(d, "okBt")->click();
         });
         item.addRow();
     }
@@ -229,7 +240,7 @@ TEST_F(ParamDfnModel, tableAddsEditsDeletesAndClonesNetworks) {
     EXPECT_FALSE(study.ppSetup().dfn[3].active);
     EXPECT_EQ(QStringLiteral("d.fab"), cellText(view, 3, 1));
     {
-        auto answer = answerWith<ParamDfnDlg>([](ParamDfnDlg& d) { d.ui.cancelBt->click(); });
+        auto answer = answerWith<ParamDfnDlg>([](ParamDfnDlg& d) { namedChild<QPushButton>(d, "cancelBt")->click(); });
         item.addRow();
     }
     EXPECT_EQ(4, study.ppSetup().dfn.size());
@@ -237,10 +248,10 @@ TEST_F(ParamDfnModel, tableAddsEditsDeletesAndClonesNetworks) {
 
     {
         auto answer = answerWith<ParamDfnDlg>([](ParamDfnDlg& d) {
-            EXPECT_EQ(QStringLiteral("B"), d.ui.labelEdt->text());
-            d.ui.frictionDsb->setValue(25.0);
-            d.ui.labelEdt->setText(QStringLiteral("B2"));
-            d.ui.okBt->click();
+            EXPECT_EQ(QStringLiteral("B"), namedChild<QLineEdit>(d, "labelEdt")->text());
+            namedChild<QDoubleSpinBox>(d, "frictionDsb")->setValue(25.0);
+            namedChild<QLineEdit>(d, "labelEdt")->setText(QStringLiteral("B2"));
+            namedChild<QPushButton>(d, "okBt")->click();
         });
         item.editRow(view.model()->index(1, 2));
     }
@@ -249,8 +260,8 @@ TEST_F(ParamDfnModel, tableAddsEditsDeletesAndClonesNetworks) {
     EXPECT_EQ(QStringLiteral("B2"), cellText(view, 1, 0));
     {
         auto answer = answerWith<ParamDfnDlg>([](ParamDfnDlg& d) {
-            d.ui.labelEdt->setText(QStringLiteral("lost"));
-            d.ui.cancelBt->click();
+            namedChild<QLineEdit>(d, "labelEdt")->setText(QStringLiteral("lost"));
+            namedChild<QPushButton>(d, "cancelBt")->click();
         });
         item.editRow(view.model()->index(1, 0));
     }

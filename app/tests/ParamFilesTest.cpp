@@ -98,16 +98,17 @@ TEST_F(StudyModel, aNewStageOpensWithoutBoreholeOnTheFirstDesignInTheUnitCaption
         Param0WellStageDesignDlg d(&model, &record, fieldUnits, nullptr);
         EXPECT_EQ(QStringLiteral("Stage-Borehole Dialog"), d.windowTitle());
         EXPECT_EQ(fieldUnits ? QStringLiteral("Measure depth (ft)") : QStringLiteral("Measure depth (m)"),
-                  d.ui.measureDepthLbl->text());
-        ASSERT_EQ(2, d.ui.boreholesCb->count());
-        EXPECT_EQ(QStringLiteral("B"), d.ui.boreholesCb->itemText(1));
-        EXPECT_EQ(1, d.ui.boreholesCb->itemData(1).toInt());
-        EXPECT_EQ(-1, d.ui.boreholesCb->currentIndex());
+                  namedChild<QLabel>(d, "measureDepthLbl")->text());
+        ASSERT_EQ(2, namedChild<QComboBox>(d, "boreholesCb")->count());
+        EXPECT_EQ(QStringLiteral("B"), namedChild<QComboBox>(d, "boreholesCb")->itemText(1));
+        EXPECT_EQ(1, namedChild<QComboBox>(d, "boreholesCb")->itemData(1).toInt());
+        EXPECT_EQ(-1, namedChild<QComboBox>(d, "boreholesCb")->currentIndex());
         EXPECT_EQ((QStringList{"Beta", "alpha"}),
-                  (QStringList{d.ui.wellStageDesignCb->itemText(0), d.ui.wellStageDesignCb->itemText(1)}));
-        EXPECT_EQ(QStringLiteral("Beta"), d.ui.wellStageDesignCb->currentText());
-        EXPECT_TRUE(d.ui.stageNameEdt->text().isEmpty());
-        EXPECT_EQ(0.0, d.ui.measureDepthDsb->value());
+                  (QStringList{namedChild<QComboBox>(d, "wellStageDesignCb")->itemText(0),
+                               namedChild<QComboBox>(d, "wellStageDesignCb")->itemText(1)}));
+        EXPECT_EQ(QStringLiteral("Beta"), namedChild<QComboBox>(d, "wellStageDesignCb")->currentText());
+        EXPECT_TRUE(namedChild<QLineEdit>(d, "stageNameEdt")->text().isEmpty());
+        EXPECT_EQ(0.0, namedChild<QDoubleSpinBox>(d, "measureDepthDsb")->value());
     }
 }
 
@@ -125,10 +126,12 @@ TEST_F(StudyModel, aStageOpensWithItsOwnValuesMatchedExactly) {
     for (const auto& c : cases) {
         ml::Param0BoreholeStageDesign record = c.record;
         Param0WellStageDesignDlg d(&model, &record, true, nullptr);
-        EXPECT_EQ(c.borehole, d.ui.boreholesCb->currentIndex()) << c.record.boreholeName.toStdString();
-        EXPECT_EQ(c.design, d.ui.wellStageDesignCb->currentIndex()) << c.record.boreholeName.toStdString();
-        EXPECT_EQ(c.depth, d.ui.measureDepthDsb->value());
-        EXPECT_EQ(QStringLiteral("S1"), d.ui.stageNameEdt->text());
+        EXPECT_EQ(c.borehole, namedChild<QComboBox>(d, "boreholesCb")->currentIndex())
+            << c.record.boreholeName.toStdString();
+        EXPECT_EQ(c.design, namedChild<QComboBox>(d, "wellStageDesignCb")->currentIndex())
+            << c.record.boreholeName.toStdString();
+        EXPECT_EQ(c.depth, namedChild<QDoubleSpinBox>(d, "measureDepthDsb")->value());
+        EXPECT_EQ(QStringLiteral("S1"), namedChild<QLineEdit>(d, "stageNameEdt")->text());
     }
 }
 
@@ -150,8 +153,9 @@ TEST_F(StudyModel, stageOkRefusesInOrderAndOtherwiseWritesTheRecord) {
         const ml::Param0BoreholeStageDesign before = placed("x", "y", "z", 7);
         ml::Param0BoreholeStageDesign record = before;
         Param0WellStageDesignDlg d(r.model, &record, false, nullptr);
-        d.ui.boreholesCb->setCurrentIndex(d.ui.boreholesCb->findText(QString::fromUtf8(r.borehole)));
-        d.ui.stageNameEdt->setText(QString::fromUtf8(r.name));
+        namedChild<QComboBox>(d, "boreholesCb")
+            ->setCurrentIndex(namedChild<QComboBox>(d, "boreholesCb")->findText(QString::fromUtf8(r.borehole)));
+        namedChild<QLineEdit>(d, "stageNameEdt")->setText(QString::fromUtf8(r.name));
         const Box box = pressOk(d);
         EXPECT_EQ(QString::fromUtf8(r.title), box.title);
         EXPECT_EQ(QString::fromUtf8(r.text), box.text);
@@ -165,10 +169,10 @@ TEST_F(StudyModel, stageOkRefusesInOrderAndOtherwiseWritesTheRecord) {
 
     ml::Param0BoreholeStageDesign record;
     Param0WellStageDesignDlg d(&model, &record, false, nullptr);
-    d.ui.boreholesCb->setCurrentIndex(1);
-    d.ui.stageNameEdt->setText(QStringLiteral("S9"));
-    d.ui.wellStageDesignCb->setCurrentIndex(1);
-    d.ui.measureDepthDsb->setValue(2750.125);
+    namedChild<QComboBox>(d, "boreholesCb")->setCurrentIndex(1);
+    namedChild<QLineEdit>(d, "stageNameEdt")->setText(QStringLiteral("S9"));
+    namedChild<QComboBox>(d, "wellStageDesignCb")->setCurrentIndex(1);
+    namedChild<QDoubleSpinBox>(d, "measureDepthDsb")->setValue(2750.125);
     EXPECT_TRUE(pressOk(d).title.isEmpty());
     EXPECT_EQ(QDialog::Accepted, d.result());
     EXPECT_EQ(QStringLiteral("B"), record.boreholeName);
@@ -178,9 +182,9 @@ TEST_F(StudyModel, stageOkRefusesInOrderAndOtherwiseWritesTheRecord) {
 
     ml::Param0BoreholeStageDesign kept = placed("A", "S1", "Beta", 5);
     Param0WellStageDesignDlg cancelled(&model, &kept, false, nullptr);
-    cancelled.ui.stageNameEdt->setText(QStringLiteral("S2"));
-    cancelled.ui.measureDepthDsb->setValue(9);
-    cancelled.ui.cancelBt->click();
+    namedChild<QLineEdit>(cancelled, "stageNameEdt")->setText(QStringLiteral("S2"));
+    namedChild<QDoubleSpinBox>(cancelled, "measureDepthDsb")->setValue(9);
+    namedChild<QPushButton>(cancelled, "cancelBt")->click();
     EXPECT_EQ(QDialog::Rejected, cancelled.result());
     EXPECT_EQ(QStringLiteral("S1"), kept.stageMeasureDepth.stageName);
     EXPECT_EQ(5.0, kept.stageMeasureDepth.measuredDepth);
@@ -264,10 +268,10 @@ TEST_F(StudyModel, theStageTableAddsAndEditsThroughTheStageDialog) {
     item.populate();
     {
         auto answer = answerWith<Param0WellStageDesignDlg>([](Param0WellStageDesignDlg& d) {
-            EXPECT_EQ(QStringLiteral("S1"), d.ui.stageNameEdt->text());
-            d.ui.wellStageDesignCb->setCurrentText(QStringLiteral("alpha"));
-            d.ui.measureDepthDsb->setValue(1550);
-            d.ui.okBt->click();
+            EXPECT_EQ(QStringLiteral("S1"), namedChild<QLineEdit>(d, "stageNameEdt")->text());
+            namedChild<QComboBox>(d, "wellStageDesignCb")->setCurrentText(QStringLiteral("alpha"));
+            namedChild<QDoubleSpinBox>(d, "measureDepthDsb")->setValue(1550);
+            namedChild<QPushButton>(d, "okBt")->click();
         });
         item.editRow(view.model()->index(0, 4));
     }
@@ -277,9 +281,9 @@ TEST_F(StudyModel, theStageTableAddsAndEditsThroughTheStageDialog) {
 
     {
         auto answer = answerWith<Param0WellStageDesignDlg>([](Param0WellStageDesignDlg& d) {
-            d.ui.boreholesCb->setCurrentIndex(1);
-            d.ui.stageNameEdt->setText(QStringLiteral("S2"));
-            d.ui.okBt->click();
+            namedChild<QComboBox>(d, "boreholesCb")->setCurrentIndex(1);
+            namedChild<QLineEdit>(d, "stageNameEdt")->setText(QStringLiteral("S2"));
+            namedChild<QPushButton>(d, "okBt")->click();
         });
         item.addRow();
     }
@@ -293,8 +297,8 @@ TEST_F(StudyModel, theStageTableAddsAndEditsThroughTheStageDialog) {
         bool opened = false;
         auto answer = answerWith<Param0WellStageDesignDlg>([&opened](Param0WellStageDesignDlg& d) {
             opened = true;
-            d.ui.stageNameEdt->setText(QStringLiteral("S7"));
-            d.ui.cancelBt->click();
+            namedChild<QLineEdit>(d, "stageNameEdt")->setText(QStringLiteral("S7"));
+            namedChild<QPushButton>(d, "cancelBt")->click();
         });
         if (pass == 0)
             item.addRow();
@@ -314,31 +318,32 @@ TEST_F(StudyModel, theFileDialogOpensOnAWorkingCopyWithItsCaptions) {
         ml::Param0StageDesign record = stageSet("7", {placed("A", "S1", "Beta", 1500)});
         Param0StageDesignDlg d(&record, &model, fieldUnits, nullptr);
         EXPECT_EQ(QStringLiteral("Stage Design - File Dialog"), d.windowTitle());
-        EXPECT_EQ(fieldUnits ? QStringLiteral("feet") : QStringLiteral("meters"), d.ui.slideMeasureDepthLbl->text());
-        EXPECT_EQ(QStringLiteral("7"), d.ui.fileIDEdt->text());
-        EXPECT_EQ(QStringLiteral("A"), d.ui.boreholesCb->currentText());
-        EXPECT_EQ(1, d.ui.boreholesCb->itemData(1).toInt());
-        EXPECT_EQ(QStringLiteral("W1"), d.ui.wellTrajectoryCb->currentText());
-        EXPECT_EQ(2, d.ui.wellTrajectoryCb->count());
-        EXPECT_TRUE(d.ui.getStageDesignBt->isEnabled());
+        EXPECT_EQ(fieldUnits ? QStringLiteral("feet") : QStringLiteral("meters"),
+                  namedChild<QLabel>(d, "slideMeasureDepthLbl")->text());
+        EXPECT_EQ(QStringLiteral("7"), namedChild<QLineEdit>(d, "fileIDEdt")->text());
+        EXPECT_EQ(QStringLiteral("A"), namedChild<QComboBox>(d, "boreholesCb")->currentText());
+        EXPECT_EQ(1, namedChild<QComboBox>(d, "boreholesCb")->itemData(1).toInt());
+        EXPECT_EQ(QStringLiteral("W1"), namedChild<QComboBox>(d, "wellTrajectoryCb")->currentText());
+        EXPECT_EQ(2, namedChild<QComboBox>(d, "wellTrajectoryCb")->count());
+        EXPECT_TRUE(namedChild<QPushButton>(d, "getStageDesignBt")->isEnabled());
         EXPECT_EQ(fieldUnits ? QStringLiteral("Measuerd Depth (ft)") : QStringLiteral("Measuerd Depth (m)"),
-                  headerText(d.ui.param0wellStageDesignTableView, 3));
-        EXPECT_EQ(1, d.ui.param0wellStageDesignTableView->model()->rowCount());
-        EXPECT_EQ(0.0, d.ui.slideMeasureDepthDsb->value());
-        EXPECT_EQ(4, d.ui.slideMeasureDepthDsb->decimals());
-        EXPECT_EQ(-999999999.0, d.ui.slideMeasureDepthDsb->minimum());
+                  headerText(namedChild<QTableView>(d, "param0wellStageDesignTableView"), 3));
+        EXPECT_EQ(1, namedChild<QTableView>(d, "param0wellStageDesignTableView")->model()->rowCount());
+        EXPECT_EQ(0.0, namedChild<QDoubleSpinBox>(d, "slideMeasureDepthDsb")->value());
+        EXPECT_EQ(4, namedChild<QDoubleSpinBox>(d, "slideMeasureDepthDsb")->decimals());
+        EXPECT_EQ(-999999999.0, namedChild<QDoubleSpinBox>(d, "slideMeasureDepthDsb")->minimum());
     }
     ml::ModelData bare;
     ml::Param0StageDesign record;
     Param0StageDesignDlg d(&record, &bare, false, nullptr);
-    EXPECT_FALSE(d.ui.getStageDesignBt->isEnabled()) << "no trajectory";
+    EXPECT_FALSE(namedChild<QPushButton>(d, "getStageDesignBt")->isEnabled()) << "no trajectory";
 }
 
 TEST_F(StudyModel, getStageDesignAppendsTheTrajectoryStagesOnTheBorehole) {
     ml::Param0StageDesign record = stageSet("1", {placed("A", "S0", "Beta", 900)});
     Param0StageDesignDlg d(&record, &model, false, nullptr);
-    d.ui.boreholesCb->setCurrentIndex(1);
-    d.ui.getStageDesignBt->click();
+    namedChild<QComboBox>(d, "boreholesCb")->setCurrentIndex(1);
+    namedChild<QPushButton>(d, "getStageDesignBt")->click();
     const QVector<ml::Param0BoreholeStageDesign>& stages = d.workingCopy().boreholeStageDesign;
     ASSERT_EQ(4, stages.size());
     EXPECT_EQ(QStringLiteral("S0"), stages[0].stageMeasureDepth.stageName) << "kept";
@@ -348,12 +353,12 @@ TEST_F(StudyModel, getStageDesignAppendsTheTrajectoryStagesOnTheBorehole) {
         EXPECT_EQ(1400.0 + 100 * i, stages[i].stageMeasureDepth.measuredDepth);
     }
     EXPECT_EQ(QStringLiteral("alpha"), stages[2].stageMeasureDepth.stageDesignName);
-    EXPECT_EQ(4, d.ui.param0wellStageDesignTableView->model()->rowCount());
-    d.ui.getStageDesignBt->click();
+    EXPECT_EQ(4, namedChild<QTableView>(d, "param0wellStageDesignTableView")->model()->rowCount());
+    namedChild<QPushButton>(d, "getStageDesignBt")->click();
     EXPECT_EQ(7, d.workingCopy().boreholeStageDesign.size()) << "the same stages again";
 
-    d.ui.wellTrajectoryCb->setCurrentText(QStringLiteral("W2"));
-    d.ui.getStageDesignBt->click();
+    namedChild<QComboBox>(d, "wellTrajectoryCb")->setCurrentText(QStringLiteral("W2"));
+    namedChild<QPushButton>(d, "getStageDesignBt")->click();
     EXPECT_EQ(7, d.workingCopy().boreholeStageDesign.size());
     EXPECT_EQ(1, record.boreholeStageDesign.size()) << "the record waits for Save";
 
@@ -361,7 +366,7 @@ TEST_F(StudyModel, getStageDesignAppendsTheTrajectoryStagesOnTheBorehole) {
     noBoreholes.boreholes.clear();
     ml::Param0StageDesign empty;
     Param0StageDesignDlg placeholder(&empty, &noBoreholes, false, nullptr);
-    placeholder.ui.getStageDesignBt->click();
+    namedChild<QPushButton>(placeholder, "getStageDesignBt")->click();
     ASSERT_EQ(3, placeholder.workingCopy().boreholeStageDesign.size());
     EXPECT_EQ(QStringLiteral("Please enter borehole name"),
               placeholder.workingCopy().boreholeStageDesign[0].boreholeName);
@@ -372,14 +377,15 @@ TEST_F(StudyModel, theFileDialogSlidesOnlyByANonZeroValueAndSaveWritesTheWorking
         "3", {placed("A", "S1", "Beta", 1000), placed("A", "S2", "Beta", 1100), placed("B", "S3", "Beta", 1200)});
     {
         Param0StageDesignDlg d(&record, &model, false, nullptr);
-        selectOnlyRows(d.ui.param0wellStageDesignTableView, {0, 2});
-        d.ui.stagesSlideBt->click(); // 0: nothing, the selection stays
-        EXPECT_EQ(2, d.ui.param0wellStageDesignTableView->selectionModel()->selectedRows().size());
-        d.ui.slideMeasureDepthDsb->setValue(-50);
-        d.ui.stagesSlideBt->click();
-        EXPECT_EQ(-50.0, d.ui.slideMeasureDepthDsb->value()) << "kept";
-        d.ui.fileIDEdt->setText(QString());
-        d.ui.saveBt->click();
+        selectOnlyRows(namedChild<QTableView>(d, "param0wellStageDesignTableView"), {0, 2});
+        namedChild<QPushButton>(d, "stagesSlideBt")->click(); // 0: nothing, the selection stays
+        EXPECT_EQ(2,
+                  namedChild<QTableView>(d, "param0wellStageDesignTableView")->selectionModel()->selectedRows().size());
+        namedChild<QDoubleSpinBox>(d, "slideMeasureDepthDsb")->setValue(-50);
+        namedChild<QPushButton>(d, "stagesSlideBt")->click();
+        EXPECT_EQ(-50.0, namedChild<QDoubleSpinBox>(d, "slideMeasureDepthDsb")->value()) << "kept";
+        namedChild<QLineEdit>(d, "fileIDEdt")->setText(QString());
+        namedChild<QPushButton>(d, "saveBt")->click();
         EXPECT_EQ(QDialog::Accepted, d.result());
     }
     EXPECT_TRUE(record.fileId.isEmpty()) << "saved unchecked";
@@ -391,25 +397,25 @@ TEST_F(StudyModel, theFileDialogSlidesOnlyByANonZeroValueAndSaveWritesTheWorking
     // Every kind of edit, then Cancel: the record as it was.
     const ml::Param0StageDesign before = record;
     Param0StageDesignDlg d(&record, &model, false, nullptr);
-    d.ui.fileIDEdt->setText(QStringLiteral("9"));
-    d.ui.getStageDesignBt->click();
-    selectOnlyRows(d.ui.param0wellStageDesignTableView, {0, 1});
-    d.ui.stagesCloneBt->click();
-    selectOnlyRows(d.ui.param0wellStageDesignTableView, {1});
-    d.ui.stagesDeleteBt->click();
-    selectOnlyRows(d.ui.param0wellStageDesignTableView, {0});
-    d.ui.slideMeasureDepthDsb->setValue(10);
-    d.ui.stagesSlideBt->click();
+    namedChild<QLineEdit>(d, "fileIDEdt")->setText(QStringLiteral("9"));
+    namedChild<QPushButton>(d, "getStageDesignBt")->click();
+    selectOnlyRows(namedChild<QTableView>(d, "param0wellStageDesignTableView"), {0, 1});
+    namedChild<QPushButton>(d, "stagesCloneBt")->click();
+    selectOnlyRows(namedChild<QTableView>(d, "param0wellStageDesignTableView"), {1});
+    namedChild<QPushButton>(d, "stagesDeleteBt")->click();
+    selectOnlyRows(namedChild<QTableView>(d, "param0wellStageDesignTableView"), {0});
+    namedChild<QDoubleSpinBox>(d, "slideMeasureDepthDsb")->setValue(10);
+    namedChild<QPushButton>(d, "stagesSlideBt")->click();
     {
         auto answer = answerWith<Param0WellStageDesignDlg>([](Param0WellStageDesignDlg& s) {
-            s.ui.boreholesCb->setCurrentIndex(0);
-            s.ui.stageNameEdt->setText(QStringLiteral("S8"));
-            s.ui.okBt->click();
+            namedChild<QComboBox>(s, "boreholesCb")->setCurrentIndex(0);
+            namedChild<QLineEdit>(s, "stageNameEdt")->setText(QStringLiteral("S8"));
+            namedChild<QPushButton>(s, "okBt")->click();
         });
-        d.ui.stagesAddBt->click();
+        namedChild<QPushButton>(d, "stagesAddBt")->click();
     }
     EXPECT_EQ(8, d.workingCopy().boreholeStageDesign.size());
-    d.ui.cancelButton->click();
+    namedChild<QPushButton>(d, "cancelButton")->click();
     EXPECT_EQ(QDialog::Rejected, d.result());
     EXPECT_EQ(before.fileId, record.fileId);
     ASSERT_EQ(3, record.boreholeStageDesign.size());
@@ -451,15 +457,16 @@ TEST_F(StudyModel, theStageDesignSetTableNumbersNewSetsAndClones) {
     QVector<ml::Param0StageDesign>& sets = study.ppSetup().param0StageDesigns;
     const auto addSaved = [&item](const char* expectedId) {
         auto answer = answerWith<Param0StageDesignDlg>([expectedId](Param0StageDesignDlg& d) {
-            EXPECT_EQ(QString::fromUtf8(expectedId), d.ui.fileIDEdt->text());
-            d.ui.saveBt->click();
+            EXPECT_EQ(QString::fromUtf8(expectedId), namedChild<QLineEdit>(d, "fileIDEdt")->text());
+            namedChild<QPushButton>(d, "saveBt")->click();
         });
         item.addRow();
     };
     addSaved("1");
     addSaved("2");
     {
-        auto answer = answerWith<Param0StageDesignDlg>([](Param0StageDesignDlg& d) { d.ui.cancelButton->click(); });
+        auto answer = answerWith<Param0StageDesignDlg>(
+            [](Param0StageDesignDlg& d) { namedChild<QPushButton>(d, "cancelButton")->click(); });
         item.addRow();
     }
     addSaved("3");
@@ -484,9 +491,9 @@ TEST_F(StudyModel, theStageDesignSetTableNumbersNewSetsAndClones) {
 
     {
         auto answer = answerWith<Param0StageDesignDlg>([](Param0StageDesignDlg& d) {
-            EXPECT_EQ(1, d.ui.param0wellStageDesignTableView->model()->rowCount());
-            d.ui.fileIDEdt->setText(QStringLiteral("A1"));
-            d.ui.saveBt->click();
+            EXPECT_EQ(1, namedChild<QTableView>(d, "param0wellStageDesignTableView")->model()->rowCount());
+            namedChild<QLineEdit>(d, "fileIDEdt")->setText(QStringLiteral("A1"));
+            namedChild<QPushButton>(d, "saveBt")->click();
         });
         item.editRow(view.model()->index(4, 2));
     }
@@ -705,11 +712,12 @@ TEST(ParamSequenceFileDialog, opensOnTheRecordAndSaveWritesIdAndList) {
     {
         Param0SimSequenceDlg d(&record, &model, false, nullptr);
         EXPECT_EQ(QStringLiteral("Sim. Sequence Design - File  Dialog"), d.windowTitle());
-        EXPECT_EQ(QStringLiteral("2"), d.ui.fileIDEdt->text());
-        EXPECT_EQ(2, d.ui.simSequenceTableView->model()->rowCount());
-        EXPECT_TRUE(d.ui.simSequenceUpBt->isEnabled() && d.ui.simSequenceDownBt->isEnabled());
-        d.ui.fileIDEdt->setText(QStringLiteral("7"));
-        d.ui.saveBt->click();
+        EXPECT_EQ(QStringLiteral("2"), namedChild<QLineEdit>(d, "fileIDEdt")->text());
+        EXPECT_EQ(2, namedChild<QTableView>(d, "simSequenceTableView")->model()->rowCount());
+        EXPECT_TRUE(namedChild<QPushButton>(d, "simSequenceUpBt")->isEnabled() &&
+                    namedChild<QPushButton>(d, "simSequenceDownBt")->isEnabled());
+        namedChild<QLineEdit>(d, "fileIDEdt")->setText(QStringLiteral("7"));
+        namedChild<QPushButton>(d, "saveBt")->click();
         EXPECT_EQ(QDialog::Accepted, d.result());
     }
     EXPECT_EQ(QStringLiteral("7"), record.fileId);
@@ -717,13 +725,13 @@ TEST(ParamSequenceFileDialog, opensOnTheRecordAndSaveWritesIdAndList) {
 
     {
         Param0SimSequenceDlg d(&record, &model, false, nullptr);
-        d.ui.simSequenceGetSequenceBt->click();
-        selectOnlyRows(d.ui.simSequenceTableView, {0});
-        d.ui.simSequenceDownBt->click();
-        selectOnlyRows(d.ui.simSequenceTableView, {2});
-        d.ui.simSequenceCloneBt->click();
+        namedChild<QPushButton>(d, "simSequenceGetSequenceBt")->click();
+        selectOnlyRows(namedChild<QTableView>(d, "simSequenceTableView"), {0});
+        namedChild<QPushButton>(d, "simSequenceDownBt")->click();
+        selectOnlyRows(namedChild<QTableView>(d, "simSequenceTableView"), {2});
+        namedChild<QPushButton>(d, "simSequenceCloneBt")->click();
         EXPECT_EQ((QStringList{"B", "A", "M1", "M1"}), names(d.working()));
-        d.ui.cancelBt->click();
+        namedChild<QPushButton>(d, "cancelBt")->click();
         EXPECT_EQ(QDialog::Rejected, d.result());
     }
     EXPECT_EQ(QStringLiteral("7"), record.fileId);
@@ -731,11 +739,11 @@ TEST(ParamSequenceFileDialog, opensOnTheRecordAndSaveWritesIdAndList) {
 
     {
         Param0SimSequenceDlg d(&record, &model, false, nullptr);
-        selectOnlyRows(d.ui.simSequenceTableView, {0, 1});
-        d.ui.simSequenceDeleteBt->click();
-        EXPECT_FALSE(d.ui.simSequenceUpBt->isEnabled());
-        d.ui.fileIDEdt->clear();
-        d.ui.saveBt->click();
+        selectOnlyRows(namedChild<QTableView>(d, "simSequenceTableView"), {0, 1});
+        namedChild<QPushButton>(d, "simSequenceDeleteBt")->click();
+        EXPECT_FALSE(namedChild<QPushButton>(d, "simSequenceUpBt")->isEnabled());
+        namedChild<QLineEdit>(d, "fileIDEdt")->clear();
+        namedChild<QPushButton>(d, "saveBt")->click();
     }
     EXPECT_TRUE(record.fileId.isEmpty()) << "saved unchecked";
     EXPECT_TRUE(record.simSequenceVect.isEmpty());
@@ -778,24 +786,25 @@ TEST(ParamSequenceSetTable, addEditCloneAndDeleteThroughTheFileDialog) {
     QVector<ml::Param0SimSequence>& sets = study.ppSetup().param0SimSequences;
     for (const char* id : {"1", "2"}) {
         auto answer = answerWith<Param0SimSequenceDlg>([id](Param0SimSequenceDlg& d) {
-            EXPECT_EQ(QString::fromUtf8(id), d.ui.fileIDEdt->text());
-            d.ui.simSequenceGetSequenceBt->click();
-            d.ui.saveBt->click();
+            EXPECT_EQ(QString::fromUtf8(id), namedChild<QLineEdit>(d, "fileIDEdt")->text());
+            namedChild<QPushButton>(d, "simSequenceGetSequenceBt")->click();
+            namedChild<QPushButton>(d, "saveBt")->click();
         });
         item.addRow();
     }
     {
-        auto answer = answerWith<Param0SimSequenceDlg>([](Param0SimSequenceDlg& d) { d.ui.cancelBt->click(); });
+        auto answer = answerWith<Param0SimSequenceDlg>(
+            [](Param0SimSequenceDlg& d) { namedChild<QPushButton>(d, "cancelBt")->click(); });
         item.addRow();
     }
     ASSERT_EQ(2, sets.size());
     EXPECT_EQ((QStringList{"2", "1", "50"}), rowTexts(view, 1));
     {
         auto answer = answerWith<Param0SimSequenceDlg>([](Param0SimSequenceDlg& d) {
-            EXPECT_EQ(1, d.ui.simSequenceTableView->model()->rowCount());
-            d.ui.simSequenceGetSequenceBt->click();
-            d.ui.fileIDEdt->setText(QStringLiteral("B"));
-            d.ui.saveBt->click();
+            EXPECT_EQ(1, namedChild<QTableView>(d, "simSequenceTableView")->model()->rowCount());
+            namedChild<QPushButton>(d, "simSequenceGetSequenceBt")->click();
+            namedChild<QLineEdit>(d, "fileIDEdt")->setText(QStringLiteral("B"));
+            namedChild<QPushButton>(d, "saveBt")->click();
         });
         item.editRow(view.model()->index(1, 2));
     }
@@ -819,27 +828,27 @@ TEST_F(StudyModel, saveRefusesAFileIdThatIsNoPlainFileName) {
     for (const char* id : {"../x", "a/b", "..", ".", "a\\b"}) {
         ml::Param0StageDesign stages = stageSet("1");
         Param0StageDesignDlg sd(&stages, &model, false, nullptr);
-        sd.ui.fileIDEdt->setText(QString::fromUtf8(id));
+        namedChild<QLineEdit>(sd, "fileIDEdt")->setText(QString::fromUtf8(id));
         ml::Param0SimSequence sequences;
         sequences.fileId = QStringLiteral("1");
         Param0SimSequenceDlg ss(&sequences, &model, false, nullptr);
-        ss.ui.fileIDEdt->setText(QString::fromUtf8(id));
-        const Box sdBox = answerBox([&] { sd.ui.saveBt->click(); });
-        const Box ssBox = answerBox([&] { ss.ui.saveBt->click(); });
+        namedChild<QLineEdit>(ss, "fileIDEdt")->setText(QString::fromUtf8(id));
+        const Box sdBox = answerBox([&] { namedChild<QPushButton>(sd, "saveBt")->click(); });
+        const Box ssBox = answerBox([&] { namedChild<QPushButton>(ss, "saveBt")->click(); });
         for (const Box& box : {sdBox, ssBox}) {
             EXPECT_EQ(QStringLiteral("File ID"), box.title) << id;
             EXPECT_EQ(QStringLiteral("Invalid merge file id '%1': it must be a plain file name.").arg(id), box.text);
         }
         EXPECT_NE(QDialog::Accepted, sd.result());
         EXPECT_NE(QDialog::Accepted, ss.result());
-        EXPECT_EQ(ss.ui.fileIDEdt, ss.focusWidget());
+        EXPECT_EQ(namedChild<QLineEdit>(ss, "fileIDEdt"), ss.focusWidget());
         EXPECT_EQ(QStringLiteral("1"), stages.fileId);
         EXPECT_EQ(QStringLiteral("1"), sequences.fileId);
     }
     ml::Param0SimSequence sequences;
     Param0SimSequenceDlg ss(&sequences, &model, false, nullptr);
-    ss.ui.fileIDEdt->setText(QStringLiteral("run-2.b"));
-    ss.ui.saveBt->click();
+    namedChild<QLineEdit>(ss, "fileIDEdt")->setText(QStringLiteral("run-2.b"));
+    namedChild<QPushButton>(ss, "saveBt")->click();
     EXPECT_EQ(QDialog::Accepted, ss.result());
     EXPECT_EQ(QStringLiteral("run-2.b"), sequences.fileId);
 }

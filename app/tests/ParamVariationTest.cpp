@@ -18,7 +18,10 @@
 #include "study/BatchSimulation.h"
 #include "study/ParametricStudyData.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -112,9 +115,12 @@ struct Components {
 };
 
 Components components(const ParamStressDlg& d) {
-    const QRadioButton* orientation[3] = {d.ui.orientationSigma1DipRb, d.ui.orientationSigma2DipRb,
-                                          d.ui.orientationSigma3DipRb};
-    const QRadioButton* roll[3] = {d.ui.rollSigma1Rb, d.ui.rollSigma2Rb, d.ui.rollSigma3Rb};
+    const QRadioButton* orientation[3] = {namedChild<QRadioButton>(d, "orientationSigma1DipRb"),
+                                          namedChild<QRadioButton>(d, "orientationSigma2DipRb"),
+                                          namedChild<QRadioButton>(d, "orientationSigma3DipRb")};
+    const QRadioButton* roll[3] = {namedChild<QRadioButton>(d, "rollSigma1Rb"),
+                                   namedChild<QRadioButton>(d, "rollSigma2Rb"),
+                                   namedChild<QRadioButton>(d, "rollSigma3Rb")};
     Components c{-1, -1, QString()};
     for (int k = 0; k < 3; ++k) {
         if (orientation[k]->isChecked()) c.orientation = k;
@@ -181,34 +187,37 @@ TEST_F(ParamStudyModel, rockDialogShowsTheRecordAndItsUnitCaptions) {
     ParamRockDlg field(0, &r, &model, true, nullptr);
     EXPECT_EQ(QStringLiteral("Material Properties for Parametric Study"), si.windowTitle());
     expectUnitTexts(
-        {{si.ui.youngsModulusLb, field.ui.youngsModulusLb, "Young's modulus (Pa)", "Young's modulus (psi)"},
-         {si.ui.ucsLb, field.ui.ucsLb, "UCS (MPa) (*)", "UCS (psi) (*)"},
-         {si.ui.tensileStrengthLb, field.ui.tensileStrengthLb, "Tensile strength (Pa)", "Tensile strength (psi)"},
-         {si.ui.fractureToughnessLbl, field.ui.fractureToughnessLbl, "Fracture Toughness (Pa*m^0.5)",
-          "Fracture Toughness (psi*in^0.5)"}});
+        {{namedChild<QLabel>(si, "youngsModulusLb"), namedChild<QLabel>(field, "youngsModulusLb"),
+          "Young's modulus (Pa)", "Young's modulus (psi)"},
+         {namedChild<QLabel>(si, "ucsLb"), namedChild<QLabel>(field, "ucsLb"), "UCS (MPa) (*)", "UCS (psi) (*)"},
+         {namedChild<QLabel>(si, "tensileStrengthLb"), namedChild<QLabel>(field, "tensileStrengthLb"),
+          "Tensile strength (Pa)", "Tensile strength (psi)"},
+         {namedChild<QLabel>(si, "fractureToughnessLbl"), namedChild<QLabel>(field, "fractureToughnessLbl"),
+          "Fracture Toughness (Pa*m^0.5)", "Fracture Toughness (psi*in^0.5)"}});
     for (const ParamRockDlg* d : {&si, &field}) {
-        EXPECT_TRUE(d->ui.activeCBx->isChecked());
-        EXPECT_EQ(QStringLiteral("sandstone"), d->ui.materialNameEdt->text());
-        EXPECT_FALSE(d->ui.materialNameEdt->isEnabled());
-        EXPECT_FALSE(d->ui.youngsEdt->isEnabled());
-        EXPECT_EQ(QStringLiteral("2.00000e+10"), d->ui.youngsEdt->text());
-        EXPECT_EQ(QStringLiteral("1.23457e-01"), d->ui.youngsStdDevEdt->text());
-        EXPECT_EQ(QStringLiteral("6.000e+00"), d->ui.ucsStdDevEdt->text());
-        EXPECT_EQ(QStringLiteral("2.50000e+06"), d->ui.tensileStrengthStdDevEdt->text());
-        EXPECT_EQ(3, d->ui.youngsDistribCb->count());
-        EXPECT_EQ(QStringLiteral("Gauss"), d->ui.youngsDistribCb->currentText());
-        EXPECT_EQ(QStringLiteral("Log-Normal"), d->ui.ucsDistribCb->currentText());
-        EXPECT_EQ(QStringLiteral("Uniform"), d->ui.tensileStrengthDistribCb->currentText());
-        EXPECT_EQ(-1, d->ui.fractureToughnessDistribCb->currentIndex()) << "kinds match with letter case";
+        EXPECT_TRUE(namedChild<QCheckBox>(*d, "activeCBx")->isChecked());
+        EXPECT_EQ(QStringLiteral("sandstone"), namedChild<QLineEdit>(*d, "materialNameEdt")->text());
+        EXPECT_FALSE(namedChild<QLineEdit>(*d, "materialNameEdt")->isEnabled());
+        EXPECT_FALSE(namedChild<QLineEdit>(*d, "youngsEdt")->isEnabled());
+        EXPECT_EQ(QStringLiteral("2.00000e+10"), namedChild<QLineEdit>(*d, "youngsEdt")->text());
+        EXPECT_EQ(QStringLiteral("1.23457e-01"), namedChild<QLineEdit>(*d, "youngsStdDevEdt")->text());
+        EXPECT_EQ(QStringLiteral("6.000e+00"), namedChild<QLineEdit>(*d, "ucsStdDevEdt")->text());
+        EXPECT_EQ(QStringLiteral("2.50000e+06"), namedChild<QLineEdit>(*d, "tensileStrengthStdDevEdt")->text());
+        EXPECT_EQ(3, namedChild<QComboBox>(*d, "youngsDistribCb")->count());
+        EXPECT_EQ(QStringLiteral("Gauss"), namedChild<QComboBox>(*d, "youngsDistribCb")->currentText());
+        EXPECT_EQ(QStringLiteral("Log-Normal"), namedChild<QComboBox>(*d, "ucsDistribCb")->currentText());
+        EXPECT_EQ(QStringLiteral("Uniform"), namedChild<QComboBox>(*d, "tensileStrengthDistribCb")->currentText());
+        EXPECT_EQ(-1, namedChild<QComboBox>(*d, "fractureToughnessDistribCb")->currentIndex())
+            << "kinds match with letter case";
     }
 }
 
 TEST_F(ParamStudyModel, rockDialogOkWritesActiveSpreadsAndKindsOnly) {
     ml::ParamMaterial r = sandstoneEntry();
     ParamRockDlg d(0, &r, &model, false, nullptr);
-    d.ui.activeCBx->setChecked(true);
-    d.ui.ucsStdDevEdt->setText(QStringLiteral("7.5"));
-    d.ui.ucsDistribCb->setCurrentText(QStringLiteral("Uniform"));
+    namedChild<QCheckBox>(d, "activeCBx")->setChecked(true);
+    namedChild<QLineEdit>(d, "ucsStdDevEdt")->setText(QStringLiteral("7.5"));
+    namedChild<QComboBox>(d, "ucsDistribCb")->setCurrentText(QStringLiteral("Uniform"));
     EXPECT_TRUE(pressOk(d).title.isEmpty());
     EXPECT_EQ(QDialog::Accepted, d.result());
     EXPECT_TRUE(r.active);
@@ -232,17 +241,16 @@ TEST_F(ParamStudyModel, rockDialogOkWritesActiveSpreadsAndKindsOnly) {
 
 TEST_F(ParamStudyModel, rockDialogRefusesBadSpreadsInFieldOrder) {
     const struct {
-        QLineEdit* Ui::ParamMaterialsDlgClass::*edit;
+        const char* edit;
         const char* text;
         const char* message;
     } cases[] = {
-        {&Ui::ParamMaterialsDlgClass::youngsStdDevEdt, "",
+        {"youngsStdDevEdt", "",
          "Value for Young's modulus standard deviation may be in wrong format or outside the range 0 to 1e+21"},
-        {&Ui::ParamMaterialsDlgClass::ucsStdDevEdt, "",
-         "Value for UCS standard deviation may be in wrong format or outside the range 0 to 1e+20"},
-        {&Ui::ParamMaterialsDlgClass::tensileStrengthStdDevEdt, "2e21",
+        {"ucsStdDevEdt", "", "Value for UCS standard deviation may be in wrong format or outside the range 0 to 1e+20"},
+        {"tensileStrengthStdDevEdt", "2e21",
          "Value for Tensile strength standard deviation may be in wrong format or outside the range 0 to 1e+20"},
-        {&Ui::ParamMaterialsDlgClass::fractureToughnessStdDevEdt, "1e",
+        {"fractureToughnessStdDevEdt", "1e",
          "Value for Fracture toughness standard deviation may be in wrong format or outside the range 0 to 1e+20"},
     };
     for (const auto& c : cases) {
@@ -250,13 +258,14 @@ TEST_F(ParamStudyModel, rockDialogRefusesBadSpreadsInFieldOrder) {
         const ml::ParamMaterial before = r;
         ParamRockDlg d(0, &r, &model, false, nullptr);
         d.show();
-        d.ui.activeCBx->setChecked(true);
-        d.ui.fractureToughnessStdDevEdt->setText(QStringLiteral("1e")); // bad too, but checked last
-        (d.ui.*c.edit)->setText(QString::fromLatin1(c.text));
+        namedChild<QCheckBox>(d, "activeCBx")->setChecked(true);
+        namedChild<QLineEdit>(d, "fractureToughnessStdDevEdt")
+            ->setText(QStringLiteral("1e")); // bad too, but checked last
+        namedChild<QLineEdit>(d, c.edit)->setText(QString::fromLatin1(c.text));
         const Box seen = pressOk(d);
         EXPECT_EQ(QStringLiteral("Invalid Entry"), seen.title);
         EXPECT_EQ(QString::fromUtf8(c.message), seen.text);
-        EXPECT_EQ(d.ui.*c.edit, d.focusWidget());
+        EXPECT_EQ(namedChild<QLineEdit>(d, c.edit), d.focusWidget());
         EXPECT_TRUE(d.isVisible());
         EXPECT_FALSE(r.active) << "nothing written";
         EXPECT_EQ(before.ucs, r.ucs);
@@ -268,33 +277,33 @@ TEST_F(ParamStudyModel, rockDialogResetShowsTheRockTableAndCancelKeepsTheRecord)
     const ml::ParamMaterial before = r;
     {
         ParamRockDlg d(0, &r, &model, false, nullptr);
-        d.ui.youngsStdDevEdt->setText(QStringLiteral("5"));
-        d.ui.activeCBx->setChecked(true);
-        d.ui.resetBt->click();
-        EXPECT_EQ(QStringLiteral("2.00000e+09"), d.ui.youngsStdDevEdt->text());
-        EXPECT_EQ(QStringLiteral("6.000e+00"), d.ui.ucsStdDevEdt->text());
-        EXPECT_EQ(QStringLiteral("1.00000e+05"), d.ui.fractureToughnessStdDevEdt->text());
-        EXPECT_TRUE(d.ui.activeCBx->isChecked()) << "Reset changes only the numbers";
-        EXPECT_EQ(QStringLiteral("Gauss"), d.ui.youngsDistribCb->currentText());
-        d.ui.cancelBt->click();
+        namedChild<QLineEdit>(d, "youngsStdDevEdt")->setText(QStringLiteral("5"));
+        namedChild<QCheckBox>(d, "activeCBx")->setChecked(true);
+        namedChild<QPushButton>(d, "resetBt")->click();
+        EXPECT_EQ(QStringLiteral("2.00000e+09"), namedChild<QLineEdit>(d, "youngsStdDevEdt")->text());
+        EXPECT_EQ(QStringLiteral("6.000e+00"), namedChild<QLineEdit>(d, "ucsStdDevEdt")->text());
+        EXPECT_EQ(QStringLiteral("1.00000e+05"), namedChild<QLineEdit>(d, "fractureToughnessStdDevEdt")->text());
+        EXPECT_TRUE(namedChild<QCheckBox>(d, "activeCBx")->isChecked()) << "Reset changes only the numbers";
+        EXPECT_EQ(QStringLiteral("Gauss"), namedChild<QComboBox>(d, "youngsDistribCb")->currentText());
+        namedChild<QPushButton>(d, "cancelBt")->click();
         EXPECT_EQ(QDialog::Rejected, d.result());
     }
     EXPECT_EQ(before.youngs, r.youngs);
     EXPECT_FALSE(r.active);
 
     ParamRockDlg d(0, &r, &model, false, nullptr);
-    d.ui.resetBt->click();
+    namedChild<QPushButton>(d, "resetBt")->click();
     pressOk(d);
     EXPECT_DOUBLE_EQ(2e9, r.youngs.stdDev()) << "OK after Reset stores the table's spreads";
     EXPECT_EQ(2e10, r.youngs.val());
 
     r.name = QStringLiteral("granite");
     ParamRockDlg gone(0, &r, &model, false, nullptr);
-    gone.ui.youngsStdDevEdt->setText(QStringLiteral("5"));
-    const Box seen = answerBox([&] { gone.ui.resetBt->click(); });
+    namedChild<QLineEdit>(gone, "youngsStdDevEdt")->setText(QStringLiteral("5"));
+    const Box seen = answerBox([&] { namedChild<QPushButton>(gone, "resetBt")->click(); });
     EXPECT_EQ(QStringLiteral("Reset"), seen.title);
     EXPECT_EQ(QStringLiteral("The rock table has no material 'granite': nothing was reset."), seen.text);
-    EXPECT_EQ(QStringLiteral("5"), gone.ui.youngsStdDevEdt->text());
+    EXPECT_EQ(QStringLiteral("5"), namedChild<QLineEdit>(gone, "youngsStdDevEdt")->text());
 }
 
 TEST_F(ParamStudyModel, rockTableEditsARowThroughTheDialog) {
@@ -304,11 +313,11 @@ TEST_F(ParamStudyModel, rockTableEditsARowThroughTheDialog) {
     item.populate();
     {
         auto answer = answerWith<ParamRockDlg>([](ParamRockDlg& d) {
-            EXPECT_EQ(QStringLiteral("shale"), d.ui.materialNameEdt->text());
-            EXPECT_EQ(QStringLiteral("Young's modulus (psi)"), d.ui.youngsModulusLb->text());
-            d.ui.activeCBx->setChecked(true);
-            d.ui.ucsStdDevEdt->setText(QStringLiteral("9"));
-            d.ui.okBt->click();
+            EXPECT_EQ(QStringLiteral("shale"), namedChild<QLineEdit>(d, "materialNameEdt")->text());
+            EXPECT_EQ(QStringLiteral("Young's modulus (psi)"), namedChild<QLabel>(d, "youngsModulusLb")->text());
+            namedChild<QCheckBox>(d, "activeCBx")->setChecked(true);
+            namedChild<QLineEdit>(d, "ucsStdDevEdt")->setText(QStringLiteral("9"));
+            namedChild<QPushButton>(d, "okBt")->click();
         });
         item.editRow(view.model()->index(1, 0)); // the "Active" cell
     }
@@ -319,8 +328,8 @@ TEST_F(ParamStudyModel, rockTableEditsARowThroughTheDialog) {
     EXPECT_EQ(2, view.model()->rowCount());
     {
         auto answer = answerWith<ParamRockDlg>([](ParamRockDlg& d) {
-            d.ui.activeCBx->setChecked(false);
-            d.ui.cancelBt->click();
+            namedChild<QCheckBox>(d, "activeCBx")->setChecked(false);
+            namedChild<QPushButton>(d, "cancelBt")->click();
         });
         item.editRow(view.model()->index(1, 3));
     }
@@ -359,19 +368,21 @@ TEST_F(ParamStudyModel, fluidDialogShowsTheRecordAndWritesSpreadsAndKinds) {
     ParamFluidDlg field(0, &r, &model, true, nullptr);
     EXPECT_EQ(QStringLiteral("Fluid Properties for Parametric Study"), si.windowTitle());
     expectUnitTexts(
-        {{si.ui.viscosityLb, field.ui.viscosityLb, "Viscosity (Pa*s)", "Viscosity (cP)"},
-         {si.ui.flowConsistenceIndexLbl, field.ui.flowConsistenceIndexLbl, "Flow Consistancy Index( Pa.s^n)",
-          "Flow Consistancy Index (lbf*sec^n/ft2)"},
-         {si.ui.flowBehaviorIndexLbl, field.ui.flowBehaviorIndexLbl, "Flow behavior index", "Flow behavior index"}});
-    EXPECT_EQ(QStringLiteral("water"), si.ui.fluidNameEdt->text());
-    EXPECT_FALSE(si.ui.viscosityEdt->isEnabled());
-    EXPECT_EQ(QStringLiteral("1.000e-03"), si.ui.viscosityEdt->text());
-    EXPECT_EQ(QStringLiteral("1.235e-02"), si.ui.viscosityStdDevEdt->text());
-    EXPECT_EQ(QStringLiteral("Uniform"), si.ui.viscosityDistribCb->currentText());
+        {{namedChild<QLabel>(si, "viscosityLb"), namedChild<QLabel>(field, "viscosityLb"), "Viscosity (Pa*s)",
+          "Viscosity (cP)"},
+         {namedChild<QLabel>(si, "flowConsistenceIndexLbl"), namedChild<QLabel>(field, "flowConsistenceIndexLbl"),
+          "Flow Consistancy Index( Pa.s^n)", "Flow Consistancy Index (lbf*sec^n/ft2)"},
+         {namedChild<QLabel>(si, "flowBehaviorIndexLbl"), namedChild<QLabel>(field, "flowBehaviorIndexLbl"),
+          "Flow behavior index", "Flow behavior index"}});
+    EXPECT_EQ(QStringLiteral("water"), namedChild<QLineEdit>(si, "fluidNameEdt")->text());
+    EXPECT_FALSE(namedChild<QLineEdit>(si, "viscosityEdt")->isEnabled());
+    EXPECT_EQ(QStringLiteral("1.000e-03"), namedChild<QLineEdit>(si, "viscosityEdt")->text());
+    EXPECT_EQ(QStringLiteral("1.235e-02"), namedChild<QLineEdit>(si, "viscosityStdDevEdt")->text());
+    EXPECT_EQ(QStringLiteral("Uniform"), namedChild<QComboBox>(si, "viscosityDistribCb")->currentText());
 
-    si.ui.activeCBx->setChecked(true);
-    si.ui.flowConsistencyIndexCb->setCurrentText(QStringLiteral("Log-Normal"));
-    si.ui.flowBehaviorIndexStdDevEdt->setText(QStringLiteral("0.25"));
+    namedChild<QCheckBox>(si, "activeCBx")->setChecked(true);
+    namedChild<QComboBox>(si, "flowConsistencyIndexCb")->setCurrentText(QStringLiteral("Log-Normal"));
+    namedChild<QLineEdit>(si, "flowBehaviorIndexStdDevEdt")->setText(QStringLiteral("0.25"));
     EXPECT_TRUE(pressOk(si).title.isEmpty());
     EXPECT_EQ(QDialog::Accepted, si.result());
     EXPECT_TRUE(r.active);
@@ -382,7 +393,7 @@ TEST_F(ParamStudyModel, fluidDialogShowsTheRecordAndWritesSpreadsAndKinds) {
     EXPECT_EQ(QStringLiteral("water"), r.name);
 
     // typing is held to the field's decimals and bottom
-    QLineEdit* viscosity = field.ui.viscosityStdDevEdt;
+    QLineEdit* viscosity = namedChild<QLineEdit>(field, "viscosityStdDevEdt");
     viscosity->clear();
     QTest::keyClicks(viscosity, QStringLiteral("1.2345"));
     EXPECT_EQ(QStringLiteral("1.234"), viscosity->text());
@@ -393,14 +404,14 @@ TEST_F(ParamStudyModel, fluidDialogShowsTheRecordAndWritesSpreadsAndKinds) {
 
 TEST_F(ParamStudyModel, fluidDialogRefusesBadSpreadsAndResetShowsTheFluidTable) {
     const struct {
-        QLineEdit* Ui::ParamFluidDlgClass::*edit;
+        const char* edit;
         const char* message;
     } cases[] = {
-        {&Ui::ParamFluidDlgClass::flowBehaviorIndexStdDevEdt,
+        {"flowBehaviorIndexStdDevEdt",
          "Value for Flow behavoir index standard deviation may be in wrong format or outside the range 0 to 1e+21"},
-        {&Ui::ParamFluidDlgClass::viscosityStdDevEdt,
+        {"viscosityStdDevEdt",
          "Value for Viscosity standard deviation may be in wrong format or outside the range 0 to 1e+20"},
-        {&Ui::ParamFluidDlgClass::flowConsistencyIndexStdDevEdt,
+        {"flowConsistencyIndexStdDevEdt",
          "Value for Flow consistency index standard deviation may be in wrong format or outside the range 0 to "
          "1e+20"},
     };
@@ -408,12 +419,12 @@ TEST_F(ParamStudyModel, fluidDialogRefusesBadSpreadsAndResetShowsTheFluidTable) 
         ml::ParamFluid r = waterEntry();
         ParamFluidDlg d(0, &r, &model, false, nullptr);
         d.show();
-        d.ui.activeCBx->setChecked(true);
-        (d.ui.*c.edit)->clear();
+        namedChild<QCheckBox>(d, "activeCBx")->setChecked(true);
+        namedChild<QLineEdit>(d, c.edit)->clear();
         const Box seen = pressOk(d);
         EXPECT_EQ(QStringLiteral("Invalid Entry"), seen.title);
         EXPECT_EQ(QString::fromUtf8(c.message), seen.text);
-        EXPECT_EQ(d.ui.*c.edit, d.focusWidget());
+        EXPECT_EQ(namedChild<QLineEdit>(d, c.edit), d.focusWidget());
         EXPECT_FALSE(r.active);
     }
 
@@ -421,17 +432,17 @@ TEST_F(ParamStudyModel, fluidDialogRefusesBadSpreadsAndResetShowsTheFluidTable) 
     r.name = QStringLiteral("gel");
     const ml::ParamFluid before = r;
     ParamFluidDlg d(0, &r, &model, false, nullptr);
-    d.ui.viscosityStdDevEdt->setText(QStringLiteral("5"));
-    d.ui.resetBt->click();
-    EXPECT_EQ(QStringLiteral("3.000e-01"), d.ui.viscosityEdt->text()) << "the table's mean";
-    EXPECT_EQ(QStringLiteral("1.235e-02"), d.ui.viscosityStdDevEdt->text());
-    EXPECT_EQ(QStringLiteral("1.00000e-01"), d.ui.flowBehaviorIndexStdDevEdt->text());
-    d.ui.cancelBt->click();
+    namedChild<QLineEdit>(d, "viscosityStdDevEdt")->setText(QStringLiteral("5"));
+    namedChild<QPushButton>(d, "resetBt")->click();
+    EXPECT_EQ(QStringLiteral("3.000e-01"), namedChild<QLineEdit>(d, "viscosityEdt")->text()) << "the table's mean";
+    EXPECT_EQ(QStringLiteral("1.235e-02"), namedChild<QLineEdit>(d, "viscosityStdDevEdt")->text());
+    EXPECT_EQ(QStringLiteral("1.00000e-01"), namedChild<QLineEdit>(d, "flowBehaviorIndexStdDevEdt")->text());
+    namedChild<QPushButton>(d, "cancelBt")->click();
     EXPECT_EQ(before.viscosity, r.viscosity);
 
     r.name = QStringLiteral("brine");
     ParamFluidDlg gone(0, &r, &model, false, nullptr);
-    const Box seen = answerBox([&] { gone.ui.resetBt->click(); });
+    const Box seen = answerBox([&] { namedChild<QPushButton>(gone, "resetBt")->click(); });
     EXPECT_EQ(QStringLiteral("The fluid table has no fluid 'brine': nothing was reset."), seen.text);
 }
 
@@ -442,10 +453,10 @@ TEST_F(ParamStudyModel, fluidTableEditsARowThroughTheDialog) {
     item.populate();
     {
         auto answer = answerWith<ParamFluidDlg>([](ParamFluidDlg& d) {
-            EXPECT_EQ(QStringLiteral("gel"), d.ui.fluidNameEdt->text());
-            d.ui.activeCBx->setChecked(true);
-            d.ui.viscosityStdDevEdt->setText(QStringLiteral("0.05"));
-            d.ui.okBt->click();
+            EXPECT_EQ(QStringLiteral("gel"), namedChild<QLineEdit>(d, "fluidNameEdt")->text());
+            namedChild<QCheckBox>(d, "activeCBx")->setChecked(true);
+            namedChild<QLineEdit>(d, "viscosityStdDevEdt")->setText(QStringLiteral("0.05"));
+            namedChild<QPushButton>(d, "okBt")->click();
         });
         item.editRow(view.model()->index(0, 1));
     }
@@ -455,8 +466,8 @@ TEST_F(ParamStudyModel, fluidTableEditsARowThroughTheDialog) {
     EXPECT_EQ(QStringLiteral("5.000e-02"), cellText(view, 0, 2));
     {
         auto answer = answerWith<ParamFluidDlg>([](ParamFluidDlg& d) {
-            d.ui.viscosityStdDevEdt->setText(QStringLiteral("0.07"));
-            d.ui.cancelBt->click();
+            namedChild<QLineEdit>(d, "viscosityStdDevEdt")->setText(QStringLiteral("0.07"));
+            namedChild<QPushButton>(d, "cancelBt")->click();
         });
         item.editRow(view.model()->index(0, 0));
     }
@@ -505,22 +516,23 @@ TEST_F(ParamStudyModel, stressDialogShowsTheRecordWithItsComponents) {
     ParamStressDlg si(0, &r, &model, false, nullptr);
     ParamStressDlg field(0, &r, &model, true, nullptr);
     EXPECT_EQ(QStringLiteral("Stress Properties for Parametric Study"), si.windowTitle());
-    EXPECT_EQ(QStringLiteral("Magnitude (MPa)"), si.ui.magnitudeGb->title());
-    EXPECT_EQ(QStringLiteral("Magnitude (psi)"), field.ui.magnitudeGb->title());
+    EXPECT_EQ(QStringLiteral("Magnitude (MPa)"), namedChild<QGroupBox>(si, "magnitudeGb")->title());
+    EXPECT_EQ(QStringLiteral("Magnitude (psi)"), namedChild<QGroupBox>(field, "magnitudeGb")->title());
     for (const ParamStressDlg* d : {&si, &field}) {
-        EXPECT_FALSE(d->ui.activeCBx->isChecked());
-        EXPECT_EQ(QStringLiteral("Main Rock"), d->ui.layerNameEdt->text());
-        EXPECT_FALSE(d->ui.layerNameEdt->isEnabled());
-        EXPECT_EQ(QStringLiteral("3.00000e+01"), d->ui.sigma1MagEdt->text()) << "the numbers as held";
-        EXPECT_FALSE(d->ui.sigma1MagEdt->isEnabled());
-        EXPECT_EQ(QStringLiteral("1.50000e+00"), d->ui.sigma1StdDevEdt->text());
-        EXPECT_EQ(QStringLiteral("1.00000e+01"), d->ui.sigma3MagEdt->text());
-        EXPECT_EQ(0.023, d->ui.stressSigma1GradDsb->value());
-        EXPECT_EQ(0.012, d->ui.stressSigma3GradDsb->value());
-        EXPECT_EQ(QStringLiteral("Gauss"), d->ui.distribributionCb->currentText());
-        EXPECT_EQ(30.0, d->ui.orientationMeanDipDsb->value());
-        EXPECT_EQ(5.0, d->ui.stressOrientDipDirStdDevDsb->value());
-        EXPECT_EQ(-45.0, d->ui.rollMeanDsb->value());
+        EXPECT_FALSE(namedChild<QCheckBox>(*d, "activeCBx")->isChecked());
+        EXPECT_EQ(QStringLiteral("Main Rock"), namedChild<QLineEdit>(*d, "layerNameEdt")->text());
+        EXPECT_FALSE(namedChild<QLineEdit>(*d, "layerNameEdt")->isEnabled());
+        EXPECT_EQ(QStringLiteral("3.00000e+01"), namedChild<QLineEdit>(*d, "sigma1MagEdt")->text())
+            << "the numbers as held";
+        EXPECT_FALSE(namedChild<QLineEdit>(*d, "sigma1MagEdt")->isEnabled());
+        EXPECT_EQ(QStringLiteral("1.50000e+00"), namedChild<QLineEdit>(*d, "sigma1StdDevEdt")->text());
+        EXPECT_EQ(QStringLiteral("1.00000e+01"), namedChild<QLineEdit>(*d, "sigma3MagEdt")->text());
+        EXPECT_EQ(0.023, namedChild<QDoubleSpinBox>(*d, "stressSigma1GradDsb")->value());
+        EXPECT_EQ(0.012, namedChild<QDoubleSpinBox>(*d, "stressSigma3GradDsb")->value());
+        EXPECT_EQ(QStringLiteral("Gauss"), namedChild<QComboBox>(*d, "distribributionCb")->currentText());
+        EXPECT_EQ(30.0, namedChild<QDoubleSpinBox>(*d, "orientationMeanDipDsb")->value());
+        EXPECT_EQ(5.0, namedChild<QDoubleSpinBox>(*d, "stressOrientDipDirStdDevDsb")->value());
+        EXPECT_EQ(-45.0, namedChild<QDoubleSpinBox>(*d, "rollMeanDsb")->value());
         const Components c = components(*d);
         EXPECT_EQ(0, c.orientation);
         EXPECT_EQ(1, c.roll);
@@ -540,19 +552,15 @@ TEST_F(ParamStudyModel, stressDialogKeepsTheRollOffTheOrientationComponent) {
         {0, 0, -1, -1, {0, 1, "nyy"}}, // a record rolling its oriented component opens moved on
         {0, 1, -1, 0, {0, 1, "nyy"}},  {5, 1, -1, -1, {-1, 1, "nnn"}}, // no component: the roll cannot be chosen
     };
-    QRadioButton* Ui::ParamStressDlgClass::*orientation[3] = {&Ui::ParamStressDlgClass::orientationSigma1DipRb,
-                                                              &Ui::ParamStressDlgClass::orientationSigma2DipRb,
-                                                              &Ui::ParamStressDlgClass::orientationSigma3DipRb};
-    QRadioButton* Ui::ParamStressDlgClass::*roll[3] = {&Ui::ParamStressDlgClass::rollSigma1Rb,
-                                                       &Ui::ParamStressDlgClass::rollSigma2Rb,
-                                                       &Ui::ParamStressDlgClass::rollSigma3Rb};
+    const char* orientation[3] = {"orientationSigma1DipRb", "orientationSigma2DipRb", "orientationSigma3DipRb"};
+    const char* roll[3] = {"rollSigma1Rb", "rollSigma2Rb", "rollSigma3Rb"};
     for (const auto& c : cases) {
         ml::ParamStress r = stressEntries(model)[0];
         r.setOrientationType(c.openOrientation);
         r.setRollType(c.openRoll);
         ParamStressDlg d(0, &r, &model, false, nullptr);
-        if (c.chooseRoll >= 0) (d.ui.*roll[c.chooseRoll])->click();
-        if (c.chooseOrientation >= 0) (d.ui.*orientation[c.chooseOrientation])->click();
+        if (c.chooseRoll >= 0) namedChild<QRadioButton>(d, roll[c.chooseRoll])->click();
+        if (c.chooseOrientation >= 0) namedChild<QRadioButton>(d, orientation[c.chooseOrientation])->click();
         const std::string where = "case " + std::to_string(&c - cases);
         const auto expectComponents = [&](const char* when) {
             const Components seen = components(d);
@@ -562,7 +570,7 @@ TEST_F(ParamStudyModel, stressDialogKeepsTheRollOffTheOrientationComponent) {
         };
         expectComponents("");
         if (c.chooseRoll < 0 && c.chooseOrientation < 0) {
-            d.ui.resetBt->click(); // shows the record again over its own orientation
+            namedChild<QPushButton>(d, "resetBt")->click(); // shows the record again over its own orientation
             expectComponents(", after Reset");
         }
         pressOk(d);
@@ -576,15 +584,15 @@ TEST_F(ParamStudyModel, stressDialogOkWritesTheFormWithOneKind) {
     ml::ParamStress r = stressEntries(model)[0];
     r.sigma1.setValue(12.3456789);
     ParamStressDlg d(0, &r, &model, false, nullptr);
-    d.ui.activeCBx->setChecked(true);
-    d.ui.distribributionCb->setCurrentText(QStringLiteral("Uniform"));
-    d.ui.sigma2StdDevEdt->setText(QStringLiteral("2.5"));
-    d.ui.stressSigma2GradDsb->setValue(0.0234);
-    d.ui.orientationMeanDipDsb->setValue(15.0);
-    d.ui.orientationStdDevDipDsb->setValue(1.0);
-    d.ui.stressOrientDipDirDsb->setValue(200.0);
-    d.ui.rollStdDevDsb->setValue(3.0);
-    d.ui.orientationSigma3DipRb->click();
+    namedChild<QCheckBox>(d, "activeCBx")->setChecked(true);
+    namedChild<QComboBox>(d, "distribributionCb")->setCurrentText(QStringLiteral("Uniform"));
+    namedChild<QLineEdit>(d, "sigma2StdDevEdt")->setText(QStringLiteral("2.5"));
+    namedChild<QDoubleSpinBox>(d, "stressSigma2GradDsb")->setValue(0.0234);
+    namedChild<QDoubleSpinBox>(d, "orientationMeanDipDsb")->setValue(15.0);
+    namedChild<QDoubleSpinBox>(d, "orientationStdDevDipDsb")->setValue(1.0);
+    namedChild<QDoubleSpinBox>(d, "stressOrientDipDirDsb")->setValue(200.0);
+    namedChild<QDoubleSpinBox>(d, "rollStdDevDsb")->setValue(3.0);
+    namedChild<QRadioButton>(d, "orientationSigma3DipRb")->click();
     EXPECT_TRUE(pressOk(d).title.isEmpty());
     EXPECT_EQ(QDialog::Accepted, d.result());
     EXPECT_TRUE(r.active);
@@ -605,7 +613,7 @@ TEST_F(ParamStudyModel, stressDialogOkWritesTheFormWithOneKind) {
     ml::ParamStress unknown = stressEntries(model)[0];
     unknown.distribution = QStringLiteral("gauss");
     ParamStressDlg none(0, &unknown, &model, false, nullptr);
-    EXPECT_EQ(-1, none.ui.distribributionCb->currentIndex());
+    EXPECT_EQ(-1, namedChild<QComboBox>(none, "distribributionCb")->currentIndex());
     pressOk(none);
     EXPECT_TRUE(unknown.distribution.isEmpty());
     EXPECT_TRUE(unknown.roll.distribution().isEmpty());
@@ -613,24 +621,24 @@ TEST_F(ParamStudyModel, stressDialogOkWritesTheFormWithOneKind) {
 
 TEST_F(ParamStudyModel, stressDialogRefusesBadSpreadsWithTheirRanges) {
     const struct {
-        QLineEdit* Ui::ParamStressDlgClass::*edit;
+        const char* edit;
         const char* text;
         const char* message; // none: accepted
     } cases[] = {
-        {&Ui::ParamStressDlgClass::sigma1StdDevEdt, "5e20", nullptr},
-        {&Ui::ParamStressDlgClass::sigma1StdDevEdt, "",
+        {"sigma1StdDevEdt", "5e20", nullptr},
+        {"sigma1StdDevEdt", "",
          "Value for Sigma1 standard deviation may be in wrong format or outside the range 0 to 1e+21"},
-        {&Ui::ParamStressDlgClass::sigma2StdDevEdt, "1e",
+        {"sigma2StdDevEdt", "1e",
          "Value for Sigma2 standard deviation may be in wrong format or outside the range 0 to 1e+21"},
-        {&Ui::ParamStressDlgClass::sigma3StdDevEdt, "5e20",
+        {"sigma3StdDevEdt", "5e20",
          "Value for Sigma3 standard deviation may be in wrong format or outside the range 0 to 1e+20"},
     };
     for (const auto& c : cases) {
         ml::ParamStress r = stressEntries(model)[0];
         ParamStressDlg d(0, &r, &model, false, nullptr);
         d.show();
-        d.ui.activeCBx->setChecked(true);
-        (d.ui.*c.edit)->setText(QString::fromLatin1(c.text));
+        namedChild<QCheckBox>(d, "activeCBx")->setChecked(true);
+        namedChild<QLineEdit>(d, c.edit)->setText(QString::fromLatin1(c.text));
         const Box seen = pressOk(d);
         if (!c.message) {
             EXPECT_TRUE(seen.title.isEmpty());
@@ -639,7 +647,7 @@ TEST_F(ParamStudyModel, stressDialogRefusesBadSpreadsWithTheirRanges) {
         }
         EXPECT_EQ(QStringLiteral("Invalid Entry"), seen.title);
         EXPECT_EQ(QString::fromUtf8(c.message), seen.text);
-        EXPECT_EQ(d.ui.*c.edit, d.focusWidget());
+        EXPECT_EQ(namedChild<QLineEdit>(d, c.edit), d.focusWidget());
         EXPECT_TRUE(d.isVisible());
         EXPECT_FALSE(r.active);
     }
@@ -659,27 +667,27 @@ TEST_F(ParamStudyModel, stressDialogResetTakesTheLayersStressesIntoTheWorkingRec
     for (const auto& c : cases) {
         ml::ParamStress r = entries[c.row];
         ParamStressDlg d(c.row, &r, &model, false, nullptr);
-        d.ui.activeCBx->setChecked(true);
-        d.ui.sigma2StdDevEdt->setText(QStringLiteral("7"));
-        d.ui.orientationMeanDipDsb->setValue(40.0);
-        d.ui.resetBt->click();
-        d.ui.resetBt->click();
-        EXPECT_EQ(QString::fromLatin1(c.sigma1), d.ui.sigma1MagEdt->text());
-        EXPECT_EQ(QString::fromLatin1(c.sigma3), d.ui.sigma3MagEdt->text());
-        EXPECT_EQ(QStringLiteral("0.00000e+00"), d.ui.sigma1StdDevEdt->text());
-        EXPECT_EQ(QStringLiteral("0.00000e+00"), d.ui.sigma2StdDevEdt->text());
-        EXPECT_EQ(c.gradient1, d.ui.stressSigma1GradDsb->value());
-        EXPECT_FALSE(d.ui.activeCBx->isChecked()) << "unsaved edits dropped";
-        EXPECT_EQ(0.0, d.ui.orientationMeanDipDsb->value());
-        EXPECT_EQ(3, d.ui.distribributionCb->count());
+        namedChild<QCheckBox>(d, "activeCBx")->setChecked(true);
+        namedChild<QLineEdit>(d, "sigma2StdDevEdt")->setText(QStringLiteral("7"));
+        namedChild<QDoubleSpinBox>(d, "orientationMeanDipDsb")->setValue(40.0);
+        namedChild<QPushButton>(d, "resetBt")->click();
+        namedChild<QPushButton>(d, "resetBt")->click();
+        EXPECT_EQ(QString::fromLatin1(c.sigma1), namedChild<QLineEdit>(d, "sigma1MagEdt")->text());
+        EXPECT_EQ(QString::fromLatin1(c.sigma3), namedChild<QLineEdit>(d, "sigma3MagEdt")->text());
+        EXPECT_EQ(QStringLiteral("0.00000e+00"), namedChild<QLineEdit>(d, "sigma1StdDevEdt")->text());
+        EXPECT_EQ(QStringLiteral("0.00000e+00"), namedChild<QLineEdit>(d, "sigma2StdDevEdt")->text());
+        EXPECT_EQ(c.gradient1, namedChild<QDoubleSpinBox>(d, "stressSigma1GradDsb")->value());
+        EXPECT_FALSE(namedChild<QCheckBox>(d, "activeCBx")->isChecked()) << "unsaved edits dropped";
+        EXPECT_EQ(0.0, namedChild<QDoubleSpinBox>(d, "orientationMeanDipDsb")->value());
+        EXPECT_EQ(3, namedChild<QComboBox>(d, "distribributionCb")->count());
         EXPECT_EQ(QStringLiteral("Gauss"), r.sigma1.distribution()) << "the working record took the layer's";
-        d.ui.cancelBt->click();
+        namedChild<QPushButton>(d, "cancelBt")->click();
     }
 
     // a layer without its seam
     ml::ParamStress r = entries[1];
     ParamStressDlg d(2, &r, &model, false, nullptr);
-    const Box seen = answerBox([&] { d.ui.resetBt->click(); });
+    const Box seen = answerBox([&] { namedChild<QPushButton>(d, "resetBt")->click(); });
     EXPECT_EQ(QStringLiteral("Reset"), seen.title);
     EXPECT_EQ(QStringLiteral("The model has no seam for layer 'Layer 1 - shale': nothing was reset."), seen.text);
     EXPECT_EQ(99.0, r.sigma1.val());
@@ -692,10 +700,10 @@ TEST_F(ParamStudyModel, stressTableEditsARowThroughTheDialog) {
     item.populate();
     {
         auto answer = answerWith<ParamStressDlg>([](ParamStressDlg& d) {
-            EXPECT_EQ(QStringLiteral("Layer 1 - shale"), d.ui.layerNameEdt->text());
-            d.ui.activeCBx->setChecked(true);
-            d.ui.sigma3StdDevEdt->setText(QStringLiteral("1.25"));
-            d.ui.okBt->click();
+            EXPECT_EQ(QStringLiteral("Layer 1 - shale"), namedChild<QLineEdit>(d, "layerNameEdt")->text());
+            namedChild<QCheckBox>(d, "activeCBx")->setChecked(true);
+            namedChild<QLineEdit>(d, "sigma3StdDevEdt")->setText(QStringLiteral("1.25"));
+            namedChild<QPushButton>(d, "okBt")->click();
         });
         item.editRow(view.model()->index(1, 0));
     }
@@ -706,8 +714,8 @@ TEST_F(ParamStudyModel, stressTableEditsARowThroughTheDialog) {
     EXPECT_EQ(QStringLiteral("1.25000e+00"), cellText(view, 1, 4));
     {
         auto answer = answerWith<ParamStressDlg>([](ParamStressDlg& d) {
-            d.ui.resetBt->click();
-            d.ui.cancelBt->click();
+            namedChild<QPushButton>(d, "resetBt")->click();
+            namedChild<QPushButton>(d, "cancelBt")->click();
         });
         item.editRow(view.model()->index(1, 2));
     }

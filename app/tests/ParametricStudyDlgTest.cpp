@@ -22,18 +22,32 @@
 
 #include "model/KernelOutput.h"
 
+#include "NamedWidget.h"
 #include "model/ModelData.h"
 #include "study/BatchSimulation.h"
 #include "study/ParametricStudyData.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
@@ -122,7 +136,7 @@ TEST_F(StudyDialogTest, theFormOpensOnTheExistingFilesTabWithSlurmChosen) {
                         "beta.q 0.00 0 0 8 8 0 0 \\nalpha.q 0.00 2 0 36 38 0 0 \\n'");
     auto d = open();
     EXPECT_EQ("Parametric Study", d->windowTitle());
-    EXPECT_EQ(2, d->ui.paramStudyTabWidget->currentIndex());
+    EXPECT_EQ(2, namedChild<QTabWidget>(*d, "paramStudyTabWidget")->currentIndex());
     const char* captions[] = {"Parameters for Completion design",
                               "Parameters for Field Conditions",
                               "Select existing files",
@@ -130,54 +144,56 @@ TEST_F(StudyDialogTest, theFormOpensOnTheExistingFilesTabWithSlurmChosen) {
                               "Job Definition",
                               "Job Status"};
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(captions[i], d->ui.paramStudyTabWidget->tabText(i));
-    EXPECT_FALSE(d->ui.resetBt->isEnabled());
-    EXPECT_TRUE(d->ui.slurmScriptRb->isChecked());
+        EXPECT_EQ(captions[i], namedChild<QTabWidget>(*d, "paramStudyTabWidget")->tabText(i));
+    EXPECT_FALSE(namedChild<QPushButton>(*d, "resetBt")->isEnabled());
+    EXPECT_TRUE(namedChild<QRadioButton>(*d, "slurmScriptRb")->isChecked());
     EXPECT_TRUE(run().useSlurmScript);
-    EXPECT_EQ("Partition", d->ui.label_10->text());
-    EXPECT_FALSE(d->ui.clusterQueueCb->isEnabled());
-    EXPECT_FALSE(d->ui.submitBt->isEnabled());
-    EXPECT_FALSE(d->ui.checkStatusBt->isEnabled());
-    EXPECT_TRUE(d->ui.loadlLogFilesBt->isEnabled());
-    EXPECT_EQ(15, d->ui.statusRefreshIntervalSb->minimum());
-    EXPECT_EQ(300, d->ui.statusRefreshIntervalSb->maximum());
-    EXPECT_EQ(120, d->ui.statusRefreshIntervalSb->value());
-    EXPECT_FALSE(d->ui.noMPINodesSb->isEnabled());
-    EXPECT_FALSE(d->ui.accumDeterministicInteger64Bt->isEnabled());
+    EXPECT_EQ("Partition", namedChild<QLabel>(*d, "label_10")->text());
+    EXPECT_FALSE(namedChild<QComboBox>(*d, "clusterQueueCb")->isEnabled());
+    EXPECT_FALSE(namedChild<QPushButton>(*d, "submitBt")->isEnabled());
+    EXPECT_FALSE(namedChild<QPushButton>(*d, "checkStatusBt")->isEnabled());
+    EXPECT_TRUE(namedChild<QPushButton>(*d, "loadlLogFilesBt")->isEnabled());
+    EXPECT_EQ(15, namedChild<QSpinBox>(*d, "statusRefreshIntervalSb")->minimum());
+    EXPECT_EQ(300, namedChild<QSpinBox>(*d, "statusRefreshIntervalSb")->maximum());
+    EXPECT_EQ(120, namedChild<QSpinBox>(*d, "statusRefreshIntervalSb")->value());
+    EXPECT_FALSE(namedChild<QSpinBox>(*d, "noMPINodesSb")->isEnabled());
+    EXPECT_FALSE(namedChild<QRadioButton>(*d, "accumDeterministicInteger64Bt")->isEnabled());
     // the empty item, then the partitions as sinfo lists them
     QStringList pes;
-    for (int i = 0; i < d->ui.parallelEnvironmentCb->count(); ++i)
-        pes << d->ui.parallelEnvironmentCb->itemText(i);
+    for (int i = 0; i < namedChild<QComboBox>(*d, "parallelEnvironmentCb")->count(); ++i)
+        pes << namedChild<QComboBox>(*d, "parallelEnvironmentCb")->itemText(i);
     EXPECT_EQ(QStringList({"", "debug", "skylake_q", "haswell_q", "plain"}), pes);
     // queues by name, the first current and stored
-    ASSERT_EQ(2, d->ui.clusterQueueCb->count());
-    EXPECT_EQ("alpha.q\t\tAvail = 36", d->ui.clusterQueueCb->itemText(0));
-    EXPECT_EQ("alpha.q", d->ui.clusterQueueCb->itemData(0).toString());
+    ASSERT_EQ(2, namedChild<QComboBox>(*d, "clusterQueueCb")->count());
+    EXPECT_EQ("alpha.q\t\tAvail = 36", namedChild<QComboBox>(*d, "clusterQueueCb")->itemText(0));
+    EXPECT_EQ("alpha.q", namedChild<QComboBox>(*d, "clusterQueueCb")->itemData(0).toString());
     EXPECT_EQ("alpha.q", run().clusterQueue);
-    d->ui.paramStudyTabWidget->setCurrentIndex(0);
-    EXPECT_TRUE(d->ui.resetBt->isEnabled());
-    d->ui.paramStudyTabWidget->setCurrentIndex(3);
-    EXPECT_FALSE(d->ui.resetBt->isEnabled());
+    namedChild<QTabWidget>(*d, "paramStudyTabWidget")->setCurrentIndex(0);
+    EXPECT_TRUE(namedChild<QPushButton>(*d, "resetBt")->isEnabled());
+    namedChild<QTabWidget>(*d, "paramStudyTabWidget")->setCurrentIndex(3);
+    EXPECT_FALSE(namedChild<QPushButton>(*d, "resetBt")->isEnabled());
 }
 
 TEST_F(StudyDialogTest, theApertureCapTitleFollowsTheFormsUnits) {
-    EXPECT_EQ("Aperture cap for conductivity computation (m)", open()->ui.apertureCapGb->title());
+    EXPECT_EQ("Aperture cap for conductivity computation (m)",
+              namedChild<QGroupBox>(*open(), "apertureCapGb")->title());
     form.useFieldUnits->setChecked(true);
-    EXPECT_EQ("Aperture cap for conductivity computation (in)", open()->ui.apertureCapGb->title());
+    EXPECT_EQ("Aperture cap for conductivity computation (in)",
+              namedChild<QGroupBox>(*open(), "apertureCapGb")->title());
 }
 
 TEST_F(StudyDialogTest, theWorkingDirectoryIsTheProjectsFolderOrTheSavedPath) {
     QSettings().setValue(QStringLiteral("HfGui/path"), QStringLiteral("/saved/folder"));
     {
         auto d = open(QStringLiteral("/data/p/well.v2.xml"));
-        EXPECT_EQ("/saved/folder", d->ui.workingDirEdt->text());
+        EXPECT_EQ("/saved/folder", namedChild<QLineEdit>(*d, "workingDirEdt")->text());
         EXPECT_EQ("/saved/folder", run().workingDir);
-        EXPECT_EQ("well", d->ui.baseFileNameEdt->text());
-        EXPECT_EQ("/data/p", d->ui.gridFileNameEdt->text());
+        EXPECT_EQ("well", namedChild<QLineEdit>(*d, "baseFileNameEdt")->text());
+        EXPECT_EQ("/data/p", namedChild<QLineEdit>(*d, "gridFileNameEdt")->text());
     }
     run().workingDir = QStringLiteral("/stored/elsewhere");
     auto d = open(QStringLiteral("/data/p/well.v2.xml"));
-    EXPECT_EQ("/data/p", d->ui.workingDirEdt->text());
+    EXPECT_EQ("/data/p", namedChild<QLineEdit>(*d, "workingDirEdt")->text());
     EXPECT_EQ("/data/p", run().workingDir);
 }
 
@@ -195,41 +211,41 @@ TEST_F(StudyDialogTest, closeStoresTheShownSettingsAndCancelKeepsTheRecord) {
     study.ppOutput().postProcess.outputConnectivityThreshold = 0.25;
     {
         auto d = open();
-        EXPECT_EQ("proj", d->ui.projectNameEdt->text());
-        EXPECT_EQ("job1", d->ui.jobNameEdt->text());
-        EXPECT_EQ("base", d->ui.baseFileNameEdt->text());
-        EXPECT_EQ(12, d->ui.noThreadsPerNodeSb->value());
-        EXPECT_EQ(2, d->ui.noProcessesPerNodeSb->value());
-        EXPECT_TRUE(d->ui.accumDeterministicFloatQuadBt->isChecked());
-        EXPECT_TRUE(d->ui.mpiParametersGb->isEnabled());
-        EXPECT_TRUE(d->ui.outputMatrixCbx->isChecked());
-        EXPECT_EQ(0.25, d->ui.connectivityThresholdDsb->value());
-        d->ui.projectNameEdt->setText(QStringLiteral("changed"));
-        d->ui.outputMatrixCbx->setChecked(false);
-        d->ui.cancelButton->click();
+        EXPECT_EQ("proj", namedChild<QLineEdit>(*d, "projectNameEdt")->text());
+        EXPECT_EQ("job1", namedChild<QLineEdit>(*d, "jobNameEdt")->text());
+        EXPECT_EQ("base", namedChild<QLineEdit>(*d, "baseFileNameEdt")->text());
+        EXPECT_EQ(12, namedChild<QSpinBox>(*d, "noThreadsPerNodeSb")->value());
+        EXPECT_EQ(2, namedChild<QSpinBox>(*d, "noProcessesPerNodeSb")->value());
+        EXPECT_TRUE(namedChild<QRadioButton>(*d, "accumDeterministicFloatQuadBt")->isChecked());
+        EXPECT_TRUE(namedChild<QGroupBox>(*d, "mpiParametersGb")->isEnabled());
+        EXPECT_TRUE(namedChild<QCheckBox>(*d, "outputMatrixCbx")->isChecked());
+        EXPECT_EQ(0.25, namedChild<QDoubleSpinBox>(*d, "connectivityThresholdDsb")->value());
+        namedChild<QLineEdit>(*d, "projectNameEdt")->setText(QStringLiteral("changed"));
+        namedChild<QCheckBox>(*d, "outputMatrixCbx")->setChecked(false);
+        namedChild<QPushButton>(*d, "cancelButton")->click();
         EXPECT_EQ(QDialog::Rejected, d->result());
     }
     EXPECT_EQ("proj", run().projectName);
     EXPECT_TRUE(study.ppOutput().postProcess.outputMatrix);
 
     auto d = open();
-    d->ui.projectNameEdt->setText(QStringLiteral("p2"));
-    d->ui.jobNameEdt->setText(QStringLiteral("j2"));
-    d->ui.baseFileNameEdt->setText(QStringLiteral("b2"));
-    d->ui.fileConnectSymbolEdt->setText(QStringLiteral("-"));
-    d->ui.workingDirEdt->setText(QStringLiteral("/w"));
-    d->ui.noRealizationsSb->setValue(7);
-    d->ui.existingFilesRb->setChecked(true);
-    d->ui.parallelEnvironmentCb->setCurrentIndex(4); // "plain": 1 process per node
-    d->ui.noThreadsPerNodeSb->setValue(150);
-    d->ui.maxRunTimeDsb->setValue(12);
-    d->ui.statusRefreshIntervalSb->setValue(60);
-    d->ui.accumNonDeterministicBt->setChecked(true);
-    d->ui.xDomainPartition->setValue(5);
-    d->ui.useMpiChk->setChecked(false);
-    d->ui.outputFluidElementsCbx->setChecked(true);
-    d->ui.gridFileNameEdt->setText(QStringLiteral("/g/grid.txt"));
-    d->ui.closeBt->click();
+    namedChild<QLineEdit>(*d, "projectNameEdt")->setText(QStringLiteral("p2"));
+    namedChild<QLineEdit>(*d, "jobNameEdt")->setText(QStringLiteral("j2"));
+    namedChild<QLineEdit>(*d, "baseFileNameEdt")->setText(QStringLiteral("b2"));
+    namedChild<QLineEdit>(*d, "fileConnectSymbolEdt")->setText(QStringLiteral("-"));
+    namedChild<QLineEdit>(*d, "workingDirEdt")->setText(QStringLiteral("/w"));
+    namedChild<QSpinBox>(*d, "noRealizationsSb")->setValue(7);
+    namedChild<QRadioButton>(*d, "existingFilesRb")->setChecked(true);
+    namedChild<QComboBox>(*d, "parallelEnvironmentCb")->setCurrentIndex(4); // "plain": 1 process per node
+    namedChild<QSpinBox>(*d, "noThreadsPerNodeSb")->setValue(150);
+    namedChild<QDoubleSpinBox>(*d, "maxRunTimeDsb")->setValue(12);
+    namedChild<QSpinBox>(*d, "statusRefreshIntervalSb")->setValue(60);
+    namedChild<QRadioButton>(*d, "accumNonDeterministicBt")->setChecked(true);
+    namedChild<QSpinBox>(*d, "xDomainPartition")->setValue(5);
+    namedChild<QCheckBox>(*d, "useMpiChk")->setChecked(false);
+    namedChild<QCheckBox>(*d, "outputFluidElementsCbx")->setChecked(true);
+    namedChild<QLineEdit>(*d, "gridFileNameEdt")->setText(QStringLiteral("/g/grid.txt"));
+    namedChild<QPushButton>(*d, "closeBt")->click();
     EXPECT_EQ(QDialog::Accepted, d->result());
     EXPECT_EQ("p2", run().projectName);
     EXPECT_EQ("j2", run().jobName);
@@ -257,32 +273,32 @@ TEST_F(StudyDialogTest, aPartitionSetsTheThreadsAndOneProcessPerNode) {
     run().noProcesses = 50;
     run().noProcsPerNode = 2;
     run().paralellEnvironment = QStringLiteral("skylake_q");
-    EXPECT_EQ(36, open()->ui.noThreadsPerNodeSb->value());
+    EXPECT_EQ(36, namedChild<QSpinBox>(*open(), "noThreadsPerNodeSb")->value());
     run().paralellEnvironment = QStringLiteral("plain");
     {
         auto d = open();
-        EXPECT_EQ(50, d->ui.noThreadsPerNodeSb->value());
-        EXPECT_EQ(1, d->ui.noProcessesPerNodeSb->value());
+        EXPECT_EQ(50, namedChild<QSpinBox>(*d, "noThreadsPerNodeSb")->value());
+        EXPECT_EQ(1, namedChild<QSpinBox>(*d, "noProcessesPerNodeSb")->value());
     }
     run().paralellEnvironment.clear();
     auto d = open();
-    EXPECT_EQ(50, d->ui.noThreadsPerNodeSb->value());
-    EXPECT_EQ(2, d->ui.noProcessesPerNodeSb->value());
+    EXPECT_EQ(50, namedChild<QSpinBox>(*d, "noThreadsPerNodeSb")->value());
+    EXPECT_EQ(2, namedChild<QSpinBox>(*d, "noProcessesPerNodeSb")->value());
     // skylake, then haswell; then the empty item keeps the count
-    d->ui.parallelEnvironmentCb->setCurrentIndex(2);
-    EXPECT_EQ(36, d->ui.noThreadsPerNodeSb->value());
-    d->ui.parallelEnvironmentCb->setCurrentIndex(3);
-    EXPECT_EQ(96, d->ui.noThreadsPerNodeSb->value());
-    EXPECT_EQ(96, d->ui.noThreadsPerNodeSb->maximum());
-    d->ui.parallelEnvironmentCb->setCurrentIndex(0);
-    EXPECT_EQ(96, d->ui.noThreadsPerNodeSb->value());
-    EXPECT_EQ(200, d->ui.noThreadsPerNodeSb->maximum());
-    EXPECT_EQ(4, d->ui.noProcessesPerNodeSb->maximum());
+    namedChild<QComboBox>(*d, "parallelEnvironmentCb")->setCurrentIndex(2);
+    EXPECT_EQ(36, namedChild<QSpinBox>(*d, "noThreadsPerNodeSb")->value());
+    namedChild<QComboBox>(*d, "parallelEnvironmentCb")->setCurrentIndex(3);
+    EXPECT_EQ(96, namedChild<QSpinBox>(*d, "noThreadsPerNodeSb")->value());
+    EXPECT_EQ(96, namedChild<QSpinBox>(*d, "noThreadsPerNodeSb")->maximum());
+    namedChild<QComboBox>(*d, "parallelEnvironmentCb")->setCurrentIndex(0);
+    EXPECT_EQ(96, namedChild<QSpinBox>(*d, "noThreadsPerNodeSb")->value());
+    EXPECT_EQ(200, namedChild<QSpinBox>(*d, "noThreadsPerNodeSb")->maximum());
+    EXPECT_EQ(4, namedChild<QSpinBox>(*d, "noProcessesPerNodeSb")->maximum());
 }
 
 TEST_F(StudyDialogTest, processesPerNodeSkipThreeAndSetTheNodeCount) {
     auto d = open();
-    QSpinBox* perNode = d->ui.noProcessesPerNodeSb;
+    QSpinBox* perNode = namedChild<QSpinBox>(*d, "noProcessesPerNodeSb");
     perNode->setValue(2);
     perNode->stepUp();
     EXPECT_EQ(4, perNode->value());
@@ -291,14 +307,14 @@ TEST_F(StudyDialogTest, processesPerNodeSkipThreeAndSetTheNodeCount) {
     perNode->setValue(1);
     perNode->setValue(3);
     EXPECT_EQ(4, perNode->value());
-    d->ui.xDomainPartition->setValue(10);
-    d->ui.yDomainPartition->setValue(2);
-    d->ui.zDomainPartition->setValue(2);
-    EXPECT_EQ(10, d->ui.noMPINodesSb->value());
-    d->ui.xDomainPartition->setValue(1);
-    d->ui.yDomainPartition->setValue(1);
-    d->ui.zDomainPartition->setValue(1);
-    EXPECT_EQ(1, d->ui.noMPINodesSb->value());
+    namedChild<QSpinBox>(*d, "xDomainPartition")->setValue(10);
+    namedChild<QSpinBox>(*d, "yDomainPartition")->setValue(2);
+    namedChild<QSpinBox>(*d, "zDomainPartition")->setValue(2);
+    EXPECT_EQ(10, namedChild<QSpinBox>(*d, "noMPINodesSb")->value());
+    namedChild<QSpinBox>(*d, "xDomainPartition")->setValue(1);
+    namedChild<QSpinBox>(*d, "yDomainPartition")->setValue(1);
+    namedChild<QSpinBox>(*d, "zDomainPartition")->setValue(1);
+    EXPECT_EQ(1, namedChild<QSpinBox>(*d, "noMPINodesSb")->value());
 }
 
 TEST_F(StudyDialogTest, theMicrocrackSwitchesFollowTheirParents) {
@@ -307,26 +323,26 @@ TEST_F(StudyDialogTest, theMicrocrackSwitchesFollowTheirParents) {
     study.ppOutput().postProcess.outputMcUseSubGrid = true;
     study.ppOutput().postProcess.outputMcUsingGrid = true;
     auto d = open();
-    QWidget* options[] = {d->ui.connectedCkb,
-                          d->ui.proppedCkb,
-                          d->ui.useSubGridCkb,
-                          d->ui.connectivityThresholdDsb,
-                          d->ui.apertureCapGb,
-                          d->ui.outputMicrocracksUsingGridCbx,
-                          d->ui.includeNaturalFracturesCbx,
-                          d->ui.gridFileNameEdt,
-                          d->ui.gridBrowseBt};
+    QWidget* options[] = {namedChild<QCheckBox>(*d, "connectedCkb"),
+                          namedChild<QCheckBox>(*d, "proppedCkb"),
+                          namedChild<QCheckBox>(*d, "useSubGridCkb"),
+                          namedChild<QDoubleSpinBox>(*d, "connectivityThresholdDsb"),
+                          namedChild<QGroupBox>(*d, "apertureCapGb"),
+                          namedChild<QCheckBox>(*d, "outputMicrocracksUsingGridCbx"),
+                          namedChild<QCheckBox>(*d, "includeNaturalFracturesCbx"),
+                          namedChild<QLineEdit>(*d, "gridFileNameEdt"),
+                          namedChild<QPushButton>(*d, "gridBrowseBt")};
     for (QWidget* w : options)
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
-    d->ui.outputMicrocrackCbx->setChecked(false);
+    namedChild<QCheckBox>(*d, "outputMicrocrackCbx")->setChecked(false);
     for (QWidget* w : options)
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    d->ui.outputMicrocrackCbx->setChecked(true);
-    d->ui.useSubGridCkb->click(); // off
-    EXPECT_FALSE(d->ui.connectivityThresholdDsb->isEnabled());
-    d->ui.outputMicrocracksUsingGridCbx->setChecked(false);
-    EXPECT_FALSE(d->ui.gridFileNameEdt->isEnabled());
-    EXPECT_TRUE(d->ui.connectedCkb->isEnabled());
+    namedChild<QCheckBox>(*d, "outputMicrocrackCbx")->setChecked(true);
+    namedChild<QCheckBox>(*d, "useSubGridCkb")->click(); // off
+    EXPECT_FALSE(namedChild<QDoubleSpinBox>(*d, "connectivityThresholdDsb")->isEnabled());
+    namedChild<QCheckBox>(*d, "outputMicrocracksUsingGridCbx")->setChecked(false);
+    EXPECT_FALSE(namedChild<QLineEdit>(*d, "gridFileNameEdt")->isEnabled());
+    EXPECT_TRUE(namedChild<QCheckBox>(*d, "connectedCkb")->isEnabled());
 }
 
 TEST_F(StudyDialogTest, theIntervalRuleStartsThePoll) {
@@ -335,7 +351,7 @@ TEST_F(StudyDialogTest, theIntervalRuleStartsThePoll) {
         auto d = open();
         EXPECT_TRUE(d->timer()->isActive());
         EXPECT_EQ(120000, d->timer()->interval());
-        d->ui.statusRefreshIntervalSb->setValue(30);
+        namedChild<QSpinBox>(*d, "statusRefreshIntervalSb")->setValue(30);
         EXPECT_EQ(30000, d->timer()->interval());
     }
     run().setStatusRefreshInterval(120);
@@ -345,34 +361,36 @@ TEST_F(StudyDialogTest, theIntervalRuleStartsThePoll) {
 TEST_F(StudyDialogTest, theTablesFillFromTheStudyAndTheirButtonsReachTheControllers) {
     auto d = open();
     // the variation tables list the model's rock and stress layers
-    ASSERT_EQ(1, d->ui.materialPropertiesTableView->model()->rowCount());
-    EXPECT_EQ("Sand", cellText(d->ui.materialPropertiesTableView, 0, 1));
-    ASSERT_EQ(1, d->ui.stressTableView->model()->rowCount());
-    EXPECT_EQ("Main Rock", cellText(d->ui.stressTableView, 0, 1));
+    ASSERT_EQ(1, namedChild<QTableView>(*d, "materialPropertiesTableView")->model()->rowCount());
+    EXPECT_EQ("Sand", cellText(namedChild<QTableView>(*d, "materialPropertiesTableView"), 0, 1));
+    ASSERT_EQ(1, namedChild<QTableView>(*d, "stressTableView")->model()->rowCount());
+    EXPECT_EQ("Main Rock", cellText(namedChild<QTableView>(*d, "stressTableView"), 0, 1));
     EXPECT_EQ(1, study.ppSetup().materials.size());
 
     {
-        auto save = answerWith<Param0StageDesignDlg>([](Param0StageDesignDlg& s) { s.ui.saveBt->click(); });
-        d->ui.stageDesignAddBt->click();
+        auto save = answerWith<Param0StageDesignDlg>(
+            [](Param0StageDesignDlg& s) { namedChild<QPushButton>(s, "saveBt")->click(); });
+        namedChild<QPushButton>(*d, "stageDesignAddBt")->click();
     }
     ASSERT_EQ(1, study.ppSetup().param0StageDesigns.size());
     EXPECT_EQ("1", study.ppSetup().param0StageDesigns[0].fileId);
-    ASSERT_EQ(1, d->ui.stageDesignTableView->model()->rowCount());
-    EXPECT_EQ("1", cellText(d->ui.stageDesignTableView, 0, 0));
-    selectOnlyRows(d->ui.stageDesignTableView, {0});
-    d->ui.stageDesignCloneItemsBt->click();
+    ASSERT_EQ(1, namedChild<QTableView>(*d, "stageDesignTableView")->model()->rowCount());
+    EXPECT_EQ("1", cellText(namedChild<QTableView>(*d, "stageDesignTableView"), 0, 0));
+    selectOnlyRows(namedChild<QTableView>(*d, "stageDesignTableView"), {0});
+    namedChild<QPushButton>(*d, "stageDesignCloneItemsBt")->click();
     EXPECT_EQ(2, study.ppSetup().param0StageDesigns.size());
-    d->ui.stageDesignDeleteBt->click();
+    namedChild<QPushButton>(*d, "stageDesignDeleteBt")->click();
     EXPECT_EQ(1, study.ppSetup().param0StageDesigns.size());
     {
-        auto save = answerWith<Param0SimSequenceDlg>([](Param0SimSequenceDlg& s) { s.ui.saveBt->click(); });
-        d->ui.simSeqDesignDesignAddBt->click();
+        auto save = answerWith<Param0SimSequenceDlg>(
+            [](Param0SimSequenceDlg& s) { namedChild<QPushButton>(s, "saveBt")->click(); });
+        namedChild<QPushButton>(*d, "simSeqDesignDesignAddBt")->click();
     }
     EXPECT_EQ(1, study.ppSetup().param0SimSequences.size());
-    EXPECT_EQ(1, d->ui.simSequenceDesignTableView->model()->rowCount());
+    EXPECT_EQ(1, namedChild<QTableView>(*d, "simSequenceDesignTableView")->model()->rowCount());
     {
-        auto cancel = answerWith<ParamDfnDlg>([](ParamDfnDlg& s) { s.ui.cancelBt->click(); });
-        d->ui.dfnAddBt->click();
+        auto cancel = answerWith<ParamDfnDlg>([](ParamDfnDlg& s) { namedChild<QPushButton>(s, "cancelBt")->click(); });
+        namedChild<QPushButton>(*d, "dfnAddBt")->click();
     }
     EXPECT_TRUE(study.ppSetup().dfn.isEmpty());
 
@@ -380,26 +398,26 @@ TEST_F(StudyDialogTest, theTablesFillFromTheStudyAndTheirButtonsReachTheControll
     // is cancelled
     {
         auto activate = answerWith<ParamRockDlg>([](ParamRockDlg& r) {
-            r.ui.activeCBx->setChecked(true);
-            r.ui.okBt->click();
+            namedChild<QCheckBox>(r, "activeCBx")->setChecked(true);
+            namedChild<QPushButton>(r, "okBt")->click();
         });
-        const QModelIndex first = d->ui.materialPropertiesTableView->model()->index(0, 0);
-        emit d->ui.materialPropertiesTableView->doubleClicked(first);
+        const QModelIndex first = namedChild<QTableView>(*d, "materialPropertiesTableView")->model()->index(0, 0);
+        emit namedChild<QTableView>(*d, "materialPropertiesTableView")->doubleClicked(first);
     }
-    EXPECT_EQ("Yes", cellText(d->ui.materialPropertiesTableView, 0, 0));
-    d->ui.cancelButton->click();
+    EXPECT_EQ("Yes", cellText(namedChild<QTableView>(*d, "materialPropertiesTableView"), 0, 0));
+    namedChild<QPushButton>(*d, "cancelButton")->click();
     EXPECT_TRUE(study.ppSetup().materials[0].active);
 
     // Reset empties the sets and fills the variation tables again
     auto e = open();
-    e->ui.paramStudyTabWidget->setCurrentIndex(0);
-    e->ui.resetBt->click();
-    EXPECT_EQ(0, e->ui.stageDesignTableView->model()->rowCount());
-    EXPECT_EQ(0, e->ui.simSequenceDesignTableView->model()->rowCount());
+    namedChild<QTabWidget>(*e, "paramStudyTabWidget")->setCurrentIndex(0);
+    namedChild<QPushButton>(*e, "resetBt")->click();
+    EXPECT_EQ(0, namedChild<QTableView>(*e, "stageDesignTableView")->model()->rowCount());
+    EXPECT_EQ(0, namedChild<QTableView>(*e, "simSequenceDesignTableView")->model()->rowCount());
     EXPECT_TRUE(study.ppSetup().param0StageDesigns.isEmpty());
-    ASSERT_EQ(1, e->ui.materialPropertiesTableView->model()->rowCount());
-    EXPECT_EQ("No", cellText(e->ui.materialPropertiesTableView, 0, 0));
-    EXPECT_EQ(1, e->ui.stressTableView->model()->rowCount());
+    ASSERT_EQ(1, namedChild<QTableView>(*e, "materialPropertiesTableView")->model()->rowCount());
+    EXPECT_EQ("No", cellText(namedChild<QTableView>(*e, "materialPropertiesTableView"), 0, 0));
+    EXPECT_EQ(1, namedChild<QTableView>(*e, "stressTableView")->model()->rowCount());
 }
 
 TEST_F(StudyDialogTest, generationRefusesBadInputWithItsMessage) {
@@ -413,30 +431,38 @@ TEST_F(StudyDialogTest, generationRefusesBadInputWithItsMessage) {
     const QString chars = QStringLiteral("A file name cannot contain these charactes: \\ / : * ? \" < > |. ");
     const QString dir = work.path();
     auto valid = [dir](ParametricStudyDlg& d) {
-        d.ui.parallelEnvironmentCb->setCurrentIndex(1);
-        d.ui.workingDirEdt->setText(dir);
-        d.ui.baseFileNameEdt->setText(QStringLiteral("run"));
+        namedChild<QComboBox>(d, "parallelEnvironmentCb")->setCurrentIndex(1);
+        namedChild<QLineEdit>(d, "workingDirEdt")->setText(dir);
+        namedChild<QLineEdit>(d, "baseFileNameEdt")->setText(QStringLiteral("run"));
     };
     auto withGrid = [valid](const char* grid) {
         return [valid, grid](ParametricStudyDlg& d) {
             valid(d);
-            d.ui.outputMicrocrackCbx->setChecked(true);
-            d.ui.outputMicrocracksUsingGridCbx->setChecked(true);
-            d.ui.gridFileNameEdt->setText(QString::fromUtf8(grid));
+            namedChild<QCheckBox>(d, "outputMicrocrackCbx")->setChecked(true);
+            namedChild<QCheckBox>(d, "outputMicrocracksUsingGridCbx")->setChecked(true);
+            namedChild<QLineEdit>(d, "gridFileNameEdt")->setText(QString::fromUtf8(grid));
         };
     };
     const std::vector<Case> cases = {
-        {"no partition", [valid](ParametricStudyDlg& d) { valid(d), d.ui.parallelEnvironmentCb->setCurrentIndex(0); },
+        {"no partition",
+         [valid](ParametricStudyDlg& d) {
+             valid(d), namedChild<QComboBox>(d, "parallelEnvironmentCb")->setCurrentIndex(0);
+         },
          "Parallel Environment or Partition", "You must specify a 'Parallel Environment or Partition'",
          "parallelEnvironmentCb"},
         {"missing folder",
-         [valid](ParametricStudyDlg& d) { valid(d), d.ui.workingDirEdt->setText(QStringLiteral("/no/such")); },
+         [valid](ParametricStudyDlg& d) {
+             valid(d), namedChild<QLineEdit>(d, "workingDirEdt")->setText(QStringLiteral("/no/such"));
+         },
          "Invalid Directory", "Directory /no/such does not exist", "workingDirEdt"},
-        {"empty base", [valid](ParametricStudyDlg& d) { valid(d), d.ui.baseFileNameEdt->clear(); }, "Invalid file name",
-         "Please provide a base file name.", "baseFileNameEdt"},
-        {"colon", [valid](ParametricStudyDlg& d) { valid(d), d.ui.baseFileNameEdt->setText("run:1"); },
+        {"empty base",
+         [valid](ParametricStudyDlg& d) { valid(d), namedChild<QLineEdit>(d, "baseFileNameEdt")->clear(); },
+         "Invalid file name", "Please provide a base file name.", "baseFileNameEdt"},
+        {"colon",
+         [valid](ParametricStudyDlg& d) { valid(d), namedChild<QLineEdit>(d, "baseFileNameEdt")->setText("run:1"); },
          "Invalid file name", chars + "Please provide a 'valid' base file name", "baseFileNameEdt"},
-        {"backslash", [valid](ParametricStudyDlg& d) { valid(d), d.ui.baseFileNameEdt->setText("a\\b"); },
+        {"backslash",
+         [valid](ParametricStudyDlg& d) { valid(d), namedChild<QLineEdit>(d, "baseFileNameEdt")->setText("a\\b"); },
          "Invalid file name", chars + "Please provide a 'valid' base file name", "baseFileNameEdt"},
         {"no grid", withGrid(""), "Invalid file name", "Please provide a GRID file name.", "gridFileNameEdt"},
         {"grid name", withGrid("/data/grids/g?.txt"), "Invalid file name",
@@ -447,28 +473,28 @@ TEST_F(StudyDialogTest, generationRefusesBadInputWithItsMessage) {
         auto d = open();
         d->show();
         c.set(*d);
-        const Box box = answerBox([&] { d->ui.generateScriptBt->click(); });
+        const Box box = answerBox([&] { namedChild<QPushButton>(*d, "generateScriptBt")->click(); });
         EXPECT_EQ(c.title, box.title);
         EXPECT_EQ(c.text, box.text);
         EXPECT_EQ(c.focus, d->focusWidget() ? d->focusWidget()->objectName() : QString());
-        EXPECT_EQ(4, d->ui.paramStudyTabWidget->currentIndex());
+        EXPECT_EQ(4, namedChild<QTabWidget>(*d, "paramStudyTabWidget")->currentIndex());
         EXPECT_TRUE(QDir(dir).entryList(QDir::Files).isEmpty());
     }
 }
 
 TEST_F(StudyDialogTest, existingFilesAreChosenRemovedAndCounted) {
     auto d = open();
-    auto* files = qobject_cast<QStandardItemModel*>(d->ui.loadedFilesTableView->model());
+    auto* files = qobject_cast<QStandardItemModel*>(namedChild<QTableView>(*d, "loadedFilesTableView")->model());
     ASSERT_NE(nullptr, files);
-    EXPECT_EQ("Path", headerText(d->ui.loadedFilesTableView, 0));
+    EXPECT_EQ("Path", headerText(namedChild<QTableView>(*d, "loadedFilesTableView"), 0));
     for (const char* p : {"/a/0.xml", "/a/1.xml", "/a/2.xml", "/a/3.xml"})
         files->appendRow(new QStandardItem(p));
-    selectOnlyRows(d->ui.loadedFilesTableView, {1, 3});
-    d->ui.removeFilesBt->click();
+    selectOnlyRows(namedChild<QTableView>(*d, "loadedFilesTableView"), {1, 3});
+    namedChild<QPushButton>(*d, "removeFilesBt")->click();
     ASSERT_EQ(2, files->rowCount());
     EXPECT_EQ("/a/0.xml", files->item(0)->text());
     EXPECT_EQ("/a/2.xml", files->item(1)->text());
-    EXPECT_EQ(2, d->ui.noRealizationsSb->value());
+    EXPECT_EQ(2, namedChild<QSpinBox>(*d, "noRealizationsSb")->value());
 }
 
 TEST_F(StudyDialogTest, copyingSkipsFilesAlreadyThereAndListsTheCopies) {
@@ -477,12 +503,12 @@ TEST_F(StudyDialogTest, copyingSkipsFilesAlreadyThereAndListsTheCopies) {
     touch(work.filePath("a.xml"), "old");
     touch(work.filePath("b.xml"));
     auto d = open();
-    d->ui.workingDirEdt->setText(work.path());
-    auto* files = qobject_cast<QStandardItemModel*>(d->ui.loadedFilesTableView->model());
+    namedChild<QLineEdit>(*d, "workingDirEdt")->setText(work.path());
+    auto* files = qobject_cast<QStandardItemModel*>(namedChild<QTableView>(*d, "loadedFilesTableView")->model());
     files->appendRow(new QStandardItem(elsewhere.filePath("a.xml")));
     files->appendRow(new QStandardItem(work.filePath("b.xml")));
     files->appendRow(new QStandardItem(elsewhere.filePath("gone.xml")));
-    const Box box = answerBox([&] { d->ui.copyFilesBt->click(); });
+    const Box box = answerBox([&] { namedChild<QPushButton>(*d, "copyFilesBt")->click(); });
     const QString target = QDir(work.path()).absolutePath();
     EXPECT_EQ("Copy files", box.title);
     EXPECT_EQ(QStringLiteral("Copied 1 files to directory %1\nFailed to copy the following (2) file(s): \n"
@@ -492,7 +518,7 @@ TEST_F(StudyDialogTest, copyingSkipsFilesAlreadyThereAndListsTheCopies) {
               box.text);
     ASSERT_EQ(1, files->rowCount());
     EXPECT_EQ(target + "/a.xml", files->item(0)->text());
-    EXPECT_EQ(1, d->ui.noRealizationsSb->value());
+    EXPECT_EQ(1, namedChild<QSpinBox>(*d, "noRealizationsSb")->value());
     QFile copied(work.filePath("a.xml"));
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
     EXPECT_EQ("new", copied.readAll());
@@ -501,12 +527,12 @@ TEST_F(StudyDialogTest, copyingSkipsFilesAlreadyThereAndListsTheCopies) {
     // all already there: nothing copied, rows kept
     files->clear();
     files->appendRow(new QStandardItem(work.filePath("b.xml")));
-    const Box none = answerBox([&] { d->ui.copyFilesBt->click(); });
+    const Box none = answerBox([&] { namedChild<QPushButton>(*d, "copyFilesBt")->click(); });
     EXPECT_TRUE(none.text.startsWith(QStringLiteral("Copied 0 files to directory %1").arg(target)));
     EXPECT_EQ(1, files->rowCount());
 
-    d->ui.workingDirEdt->setText(QStringLiteral("/no/such/dir"));
-    const Box missing = answerBox([&] { d->ui.copyFilesBt->click(); });
+    namedChild<QLineEdit>(*d, "workingDirEdt")->setText(QStringLiteral("/no/such/dir"));
+    const Box missing = answerBox([&] { namedChild<QPushButton>(*d, "copyFilesBt")->click(); });
     EXPECT_EQ("Unable to copy files", missing.title);
     EXPECT_EQ("Directory '/no/such/dir' does not exist", missing.text);
 }
@@ -517,15 +543,15 @@ TEST_F(StudyDialogTest, logFilesAreGatheredAndShown) {
     batch.savedFilesBaseName = QStringLiteral("run");
     run().noRealizations = 3;
     auto d = open();
-    d->ui.workingDirEdt->setText(work.path());
-    const Box found = answerBox([&] { d->ui.loadlLogFilesBt->click(); });
+    namedChild<QLineEdit>(*d, "workingDirEdt")->setText(work.path());
+    const Box found = answerBox([&] { namedChild<QPushButton>(*d, "loadlLogFilesBt")->click(); });
     EXPECT_EQ(QStringLiteral("Files on directory '%1'").arg(work.path()), found.title);
     EXPECT_EQ(QStringList{work.filePath("run_2.xml")}, d->files());
-    EXPECT_TRUE(d->ui.submitBt->isEnabled());
-    EXPECT_FALSE(d->ui.loadlLogFilesBt->isEnabled());
-    ASSERT_EQ(1, d->ui.logFilesCb->count());
-    d->ui.showLogFileBt->click();
-    EXPECT_EQ("step 10\ndone\n", d->ui.logEdt->toPlainText());
+    EXPECT_TRUE(namedChild<QPushButton>(*d, "submitBt")->isEnabled());
+    EXPECT_FALSE(namedChild<QPushButton>(*d, "loadlLogFilesBt")->isEnabled());
+    ASSERT_EQ(1, namedChild<QComboBox>(*d, "logFilesCb")->count());
+    namedChild<QPushButton>(*d, "showLogFileBt")->click();
+    EXPECT_EQ("step 10\ndone\n", namedChild<QTextEdit>(*d, "logEdt")->toPlainText());
 
     // existing-files mode takes every ".xml" of the folder, any case
     Folder other;
@@ -533,23 +559,24 @@ TEST_F(StudyDialogTest, logFilesAreGatheredAndShown) {
     touch(other.filePath("b.xml"));
     touch(other.filePath("notes.txt"));
     auto e = open();
-    e->ui.workingDirEdt->setText(other.path());
-    e->ui.existingFilesRb->setChecked(true);
-    const Box both = answerBox([&] { e->ui.loadlLogFilesBt->click(); });
+    namedChild<QLineEdit>(*e, "workingDirEdt")->setText(other.path());
+    namedChild<QRadioButton>(*e, "existingFilesRb")->setChecked(true);
+    const Box both = answerBox([&] { namedChild<QPushButton>(*e, "loadlLogFilesBt")->click(); });
     EXPECT_EQ(QStringList({other.filePath("A.XML"), other.filePath("b.xml")}), e->files()) << both.text.toStdString();
-    EXPECT_EQ(2, e->ui.loadedFilesTableView->model()->rowCount());
-    EXPECT_EQ(2, e->ui.noRealizationsSb->value());
-    e->ui.showLogFileBt->click();
-    EXPECT_TRUE(e->ui.logEdt->toPlainText().startsWith(
-        QStringLiteral("Unable to open file %1. Error:").arg(other.filePath("A.out"))));
+    EXPECT_EQ(2, namedChild<QTableView>(*e, "loadedFilesTableView")->model()->rowCount());
+    EXPECT_EQ(2, namedChild<QSpinBox>(*e, "noRealizationsSb")->value());
+    namedChild<QPushButton>(*e, "showLogFileBt")->click();
+    EXPECT_TRUE(namedChild<QTextEdit>(*e, "logEdt")
+                    ->toPlainText()
+                    .startsWith(QStringLiteral("Unable to open file %1. Error:").arg(other.filePath("A.out"))));
 
     auto empty = open();
     Folder emptyFolder;
-    empty->ui.workingDirEdt->setText(emptyFolder.path());
-    const Box none = answerBox([&] { empty->ui.loadlLogFilesBt->click(); });
+    namedChild<QLineEdit>(*empty, "workingDirEdt")->setText(emptyFolder.path());
+    const Box none = answerBox([&] { namedChild<QPushButton>(*empty, "loadlLogFilesBt")->click(); });
     EXPECT_EQ("Simulation files", none.title);
-    EXPECT_FALSE(empty->ui.submitBt->isEnabled());
-    const Box noChoice = answerBox([&] { empty->ui.showLogFileBt->click(); });
+    EXPECT_FALSE(namedChild<QPushButton>(*empty, "submitBt")->isEnabled());
+    const Box noChoice = answerBox([&] { namedChild<QPushButton>(*empty, "showLogFileBt")->click(); });
     EXPECT_EQ("Unable to get log file", noChoice.title);
     EXPECT_EQ("Please select a file name", noChoice.text);
 }
@@ -563,28 +590,28 @@ TEST_F(StudyDialogTest, submitReportsTheReplyChecksAndPolls) {
     run().workingDir = work.path();
     touch(work.filePath("job1"), "#!/bin/csh\n");
     auto d = open(work.filePath("p.xml"));
-    d->ui.submitBt->setEnabled(true); // as once run files are listed
-    const Box submitted = answerBox([&] { d->ui.submitBt->click(); });
+    namedChild<QPushButton>(*d, "submitBt")->setEnabled(true); // as once run files are listed
+    const Box submitted = answerBox([&] { namedChild<QPushButton>(*d, "submitBt")->click(); });
     EXPECT_EQ("Job submit job1", submitted.title);
     EXPECT_EQ("Submitted batch job 42", submitted.text);
-    EXPECT_EQ("JOBID NAME\n42 job1", d->ui.statusEdt->toPlainText());
+    EXPECT_EQ("JOBID NAME\n42 job1", namedChild<QTextEdit>(*d, "statusEdt")->toPlainText());
     EXPECT_TRUE(d->timer()->isActive());
 
-    d->ui.jobNumberSb->setText(QStringLiteral("42"));
-    const Box killed = answerBox([&] { d->ui.terminateJobBt->click(); });
+    namedChild<QLineEdit>(*d, "jobNumberSb")->setText(QStringLiteral("42"));
+    const Box killed = answerBox([&] { namedChild<QPushButton>(*d, "terminateJobBt")->click(); });
     EXPECT_EQ("Job 42 terminated", killed.title);
     EXPECT_EQ("cancelled 42", killed.text);
     EXPECT_TRUE(tools.calls().contains("scancel 42"));
 
     // a job of that name already queued: refused before sbatch
     tools.tool("squeue", "printf 'NAME\\njob1\\n'");
-    const Box refused = answerBox([&] { d->ui.submitBt->click(); });
+    const Box refused = answerBox([&] { namedChild<QPushButton>(*d, "submitBt")->click(); });
     EXPECT_EQ("Error submiting job", refused.title);
     EXPECT_EQ("job with name job1 already running", refused.text);
     EXPECT_EQ(1, tools.calls().filter(QStringLiteral("sbatch")).size());
 
     tools.tool("scancel", "echo 'scancel: error: Invalid job id' >&2; exit 1");
-    const Box failed = answerBox([&] { d->ui.terminateJobBt->click(); });
+    const Box failed = answerBox([&] { namedChild<QPushButton>(*d, "terminateJobBt")->click(); });
     EXPECT_EQ("Error killing job", failed.title);
 }
 
@@ -592,46 +619,46 @@ TEST_F(StudyDialogTest, aStatusCheckStartsTheTimerButDoesNotRestartIt) {
     tools.tool("squeue", "printf 'JOBID\\n'");
     auto d = open();
     d->timer()->stop();
-    d->ui.checkStatusBt->setEnabled(true);
-    d->ui.checkStatusBt->click();
-    EXPECT_EQ("JOBID", d->ui.statusEdt->toPlainText());
+    namedChild<QPushButton>(*d, "checkStatusBt")->setEnabled(true);
+    namedChild<QPushButton>(*d, "checkStatusBt")->click();
+    EXPECT_EQ("JOBID", namedChild<QTextEdit>(*d, "statusEdt")->toPlainText());
     ASSERT_TRUE(d->timer()->isActive());
     d->timer()->setInterval(777000); // running: left alone
-    d->ui.checkStatusBt->click();
+    namedChild<QPushButton>(*d, "checkStatusBt")->click();
     EXPECT_EQ(777000, d->timer()->interval());
 }
 
 TEST_F(StudyDialogTest, existingFilesModeWritesOnlyTheScript) {
     auto d = open();
-    d->ui.workingDirEdt->setText(work.path());
-    d->ui.parallelEnvironmentCb->setCurrentIndex(1);
-    d->ui.existingFilesRb->setChecked(true);
-    d->ui.jobNameEdt->setText(QStringLiteral("ex"));
-    auto* files = qobject_cast<QStandardItemModel*>(d->ui.loadedFilesTableView->model());
+    namedChild<QLineEdit>(*d, "workingDirEdt")->setText(work.path());
+    namedChild<QComboBox>(*d, "parallelEnvironmentCb")->setCurrentIndex(1);
+    namedChild<QRadioButton>(*d, "existingFilesRb")->setChecked(true);
+    namedChild<QLineEdit>(*d, "jobNameEdt")->setText(QStringLiteral("ex"));
+    auto* files = qobject_cast<QStandardItemModel*>(namedChild<QTableView>(*d, "loadedFilesTableView")->model());
     files->appendRow(new QStandardItem(work.filePath("a.xml")));
     files->appendRow(new QStandardItem(work.filePath("b.xml")));
     {
         Boxes boxes;
-        d->ui.generateScriptBt->click();
+        namedChild<QPushButton>(*d, "generateScriptBt")->click();
         EXPECT_EQ(QStringList{QStringLiteral("Files on directory '%1'").arg(work.path())}, boxes.titles);
     }
     EXPECT_EQ(QStringList({work.filePath("a.xml"), work.filePath("b.xml")}), d->files());
-    EXPECT_TRUE(d->ui.submitBt->isEnabled());
-    EXPECT_TRUE(d->ui.scriptEdt->toPlainText().startsWith("#!/bin/csh"));
+    EXPECT_TRUE(namedChild<QPushButton>(*d, "submitBt")->isEnabled());
+    EXPECT_TRUE(namedChild<QPlainTextEdit>(*d, "scriptEdt")->toPlainText().startsWith("#!/bin/csh"));
     EXPECT_TRUE(QFile::exists(work.filePath("ex")));
     EXPECT_EQ(QStringList{"ex"}, QDir(work.path()).entryList(QDir::Files));
-    d->ui.copyScriptToClipBoardBt->click();
-    EXPECT_EQ(d->ui.scriptEdt->toPlainText(), QApplication::clipboard()->text());
+    namedChild<QPushButton>(*d, "copyScriptToClipBoardBt")->click();
+    EXPECT_EQ(namedChild<QPlainTextEdit>(*d, "scriptEdt")->toPlainText(), QApplication::clipboard()->text());
 
     // MPI over two files: the script of the first is written, then refused
-    d->ui.useMpiChk->setChecked(true);
+    namedChild<QCheckBox>(*d, "useMpiChk")->setChecked(true);
     {
         Boxes boxes;
-        d->ui.generateScriptBt->click();
+        namedChild<QPushButton>(*d, "generateScriptBt")->click();
         ASSERT_EQ(2, boxes.titles.size());
         EXPECT_EQ("Error generating MPI script:", boxes.titles[1]);
     }
-    EXPECT_TRUE(d->ui.scriptEdt->toPlainText().isEmpty());
+    EXPECT_TRUE(namedChild<QPlainTextEdit>(*d, "scriptEdt")->toPlainText().isEmpty());
 }
 
 } // namespace
@@ -650,10 +677,10 @@ protected:
     std::unique_ptr<ParametricStudyDlg> open() {
         auto d = std::make_unique<ParametricStudyDlg>(currentFileName, &globalModelData, &manager()->batch(),
                                                       manager()->study());
-        d->ui.workingDirEdt->setText(work.path());
-        d->ui.parallelEnvironmentCb->setCurrentIndex(1);
-        d->ui.baseFileNameEdt->setText(QStringLiteral("well"));
-        d->ui.jobNameEdt->setText(QStringLiteral("wj"));
+        namedChild<QLineEdit>(*d, "workingDirEdt")->setText(work.path());
+        namedChild<QComboBox>(*d, "parallelEnvironmentCb")->setCurrentIndex(1);
+        namedChild<QLineEdit>(*d, "baseFileNameEdt")->setText(QStringLiteral("well"));
+        namedChild<QLineEdit>(*d, "jobNameEdt")->setText(QStringLiteral("wj"));
         return d;
     }
     QByteArray contents(const QString& name) const {
@@ -668,12 +695,12 @@ protected:
 TEST_F(StudyRunFilesTest, generationWritesTheRunFilesInOrderAndTheScript) {
     manager()->study()->ppOutput().postProcess.outputMatrix = true;
     auto d = open();
-    d->ui.paramStudyFilesRb->setChecked(true);
-    d->ui.noRealizationsSb->setValue(3);
-    d->ui.outputMatrixCbx->setChecked(true);
+    namedChild<QRadioButton>(*d, "paramStudyFilesRb")->setChecked(true);
+    namedChild<QSpinBox>(*d, "noRealizationsSb")->setValue(3);
+    namedChild<QCheckBox>(*d, "outputMatrixCbx")->setChecked(true);
     QSignalSpy progress(&manager()->output(), &KernelOutput::progressSignal);
     Boxes boxes;
-    d->ui.generateScriptBt->click();
+    namedChild<QPushButton>(*d, "generateScriptBt")->click();
     ASSERT_EQ(1, boxes.titles.size()) << boxes.texts.join('\n').toStdString();
     // opened with the count, then the share done before each file, closed
     QList<int> shares;
@@ -688,9 +715,9 @@ TEST_F(StudyRunFilesTest, generationWritesTheRunFilesInOrderAndTheScript) {
     EXPECT_EQ(expected.join('\n'), boxes.texts[0]);
     for (const QString& f : expected)
         EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
-    EXPECT_TRUE(d->ui.submitBt->isEnabled());
-    EXPECT_EQ(3, d->ui.logFilesCb->count());
-    EXPECT_TRUE(d->ui.scriptEdt->toPlainText().contains("#SBATCH -a 1-3"));
+    EXPECT_TRUE(namedChild<QPushButton>(*d, "submitBt")->isEnabled());
+    EXPECT_EQ(3, namedChild<QComboBox>(*d, "logFilesCb")->count());
+    EXPECT_TRUE(namedChild<QPlainTextEdit>(*d, "scriptEdt")->toPlainText().contains("#SBATCH -a 1-3"));
     EXPECT_TRUE(QFile::exists(work.filePath("wj")));
     ASSERT_FALSE(manager()->batch().items.empty());
     EXPECT_TRUE(manager()->batch().items.back().postProcess.outputMatrix);
@@ -698,22 +725,22 @@ TEST_F(StudyRunFilesTest, generationWritesTheRunFilesInOrderAndTheScript) {
     // the same seed and settings: the same files
     const QByteArray first = contents("well_2.xml");
     Boxes again;
-    d->ui.generateScriptBt->click();
+    namedChild<QPushButton>(*d, "generateScriptBt")->click();
     EXPECT_EQ(first, contents("well_2.xml"));
 }
 
 TEST_F(StudyRunFilesTest, mpiWithoutExistingFilesGeneratesThenRefusesTheScript) {
     auto d = open();
-    d->ui.paramStudyFilesRb->setChecked(true);
-    d->ui.noRealizationsSb->setValue(1);
-    d->ui.useMpiChk->setChecked(true);
+    namedChild<QRadioButton>(*d, "paramStudyFilesRb")->setChecked(true);
+    namedChild<QSpinBox>(*d, "noRealizationsSb")->setValue(1);
+    namedChild<QCheckBox>(*d, "useMpiChk")->setChecked(true);
     Boxes boxes;
-    d->ui.generateScriptBt->click();
+    namedChild<QPushButton>(*d, "generateScriptBt")->click();
     ASSERT_EQ(2, boxes.titles.size());
     EXPECT_EQ("Error generating submit script:", boxes.titles[1]);
     EXPECT_EQ("To submit a simulation using MPI you must select option 'Existing files'", boxes.texts[1]);
     EXPECT_TRUE(QFile::exists(work.filePath("well_1.xml")));
-    EXPECT_TRUE(d->ui.scriptEdt->toPlainText().isEmpty());
+    EXPECT_TRUE(namedChild<QPlainTextEdit>(*d, "scriptEdt")->toPlainText().isEmpty());
 }
 
 TEST_F(StudyRunFilesTest, aFailedRealizationLeavesNoRunFileButStillTheScript) {
@@ -722,30 +749,30 @@ TEST_F(StudyRunFilesTest, aFailedRealizationLeavesNoRunFileButStillTheScript) {
     unknown.name = QStringLiteral("No such rock");
     manager()->study()->ppSetup().materials.append(unknown);
     auto d = open();
-    d->ui.paramStudyFilesRb->setChecked(true);
-    d->ui.noRealizationsSb->setValue(3);
+    namedChild<QRadioButton>(*d, "paramStudyFilesRb")->setChecked(true);
+    namedChild<QSpinBox>(*d, "noRealizationsSb")->setValue(3);
     Boxes boxes;
-    d->ui.generateScriptBt->click();
+    namedChild<QPushButton>(*d, "generateScriptBt")->click();
     ASSERT_EQ(1, boxes.titles.size()) << boxes.texts.join('\n').toStdString();
     EXPECT_EQ("Failure", boxes.titles[0]);
     EXPECT_TRUE(boxes.texts[0].contains("well_1.xml")) << boxes.texts[0].toStdString();
     EXPECT_TRUE(d->files().isEmpty());
-    EXPECT_FALSE(d->ui.submitBt->isEnabled());
-    EXPECT_TRUE(d->ui.loadlLogFilesBt->isEnabled());
+    EXPECT_FALSE(namedChild<QPushButton>(*d, "submitBt")->isEnabled());
+    EXPECT_TRUE(namedChild<QPushButton>(*d, "loadlLogFilesBt")->isEnabled());
     EXPECT_EQ(QStringList{"wj"}, QDir(work.path()).entryList(QDir::Files));
-    EXPECT_FALSE(d->ui.scriptEdt->toPlainText().isEmpty());
+    EXPECT_FALSE(namedChild<QPlainTextEdit>(*d, "scriptEdt")->toPlainText().isEmpty());
 }
 
 TEST_F(StudyRunFilesTest, existingFilesModeWithAnEmptyListWritesNothing) {
     auto d = open();
-    d->ui.existingFilesRb->setChecked(true);
+    namedChild<QRadioButton>(*d, "existingFilesRb")->setChecked(true);
     Boxes boxes;
-    d->ui.generateScriptBt->click();
+    namedChild<QPushButton>(*d, "generateScriptBt")->click();
     ASSERT_EQ(2, boxes.titles.size());
     EXPECT_EQ("Simulation files", boxes.titles[0]);
     EXPECT_EQ(QStringLiteral("No files available on directory '%1'").arg(work.path()), boxes.texts[0]);
     EXPECT_EQ("Error generating script:", boxes.titles[1]);
-    EXPECT_FALSE(d->ui.submitBt->isEnabled());
+    EXPECT_FALSE(namedChild<QPushButton>(*d, "submitBt")->isEnabled());
     EXPECT_TRUE(QDir(work.path()).entryList(QDir::Files).isEmpty());
 }
 
@@ -753,45 +780,45 @@ TEST_F(StudyRunFilesTest, resetEmptiesTheStudyAndTheFileListButKeepsTheShownSett
     manager()->study()->ppSetup().param0StageDesigns.append(ml::Param0StageDesign());
     manager()->study()->ppOutput().postProcess.outputMatrix = true;
     auto d = open();
-    d->ui.paramStudyFilesRb->setChecked(true);
-    d->ui.noRealizationsSb->setValue(1);
+    namedChild<QRadioButton>(*d, "paramStudyFilesRb")->setChecked(true);
+    namedChild<QSpinBox>(*d, "noRealizationsSb")->setValue(1);
     {
         Boxes boxes;
-        d->ui.generateScriptBt->click();
+        namedChild<QPushButton>(*d, "generateScriptBt")->click();
     }
     ASSERT_EQ(1, d->files().size());
-    d->ui.projectNameEdt->setText(QStringLiteral("shown"));
-    d->ui.paramStudyTabWidget->setCurrentIndex(0);
-    d->ui.resetBt->click();
+    namedChild<QLineEdit>(*d, "projectNameEdt")->setText(QStringLiteral("shown"));
+    namedChild<QTabWidget>(*d, "paramStudyTabWidget")->setCurrentIndex(0);
+    namedChild<QPushButton>(*d, "resetBt")->click();
     EXPECT_TRUE(manager()->study()->ppSetup().param0StageDesigns.isEmpty());
     EXPECT_FALSE(manager()->study()->ppOutput().postProcess.outputMatrix);
     EXPECT_TRUE(d->files().isEmpty());
-    EXPECT_FALSE(d->ui.submitBt->isEnabled());
-    EXPECT_TRUE(d->ui.loadlLogFilesBt->isEnabled());
-    EXPECT_EQ(0, d->ui.logFilesCb->count());
-    EXPECT_EQ("shown", d->ui.projectNameEdt->text());
-    d->ui.closeBt->click();
+    EXPECT_FALSE(namedChild<QPushButton>(*d, "submitBt")->isEnabled());
+    EXPECT_TRUE(namedChild<QPushButton>(*d, "loadlLogFilesBt")->isEnabled());
+    EXPECT_EQ(0, namedChild<QComboBox>(*d, "logFilesCb")->count());
+    EXPECT_EQ("shown", namedChild<QLineEdit>(*d, "projectNameEdt")->text());
+    namedChild<QPushButton>(*d, "closeBt")->click();
     EXPECT_EQ("shown", manager()->study()->ppRun().projectName);
 }
 
 TEST_F(StudyRunFilesTest, mergeFilesAreReportedAndTheDatasetIsLeftAlone) {
     auto d = open();
-    d->ui.workingDirEdt->setText(QStringLiteral("/no/such/folder"));
-    const Box invalid = answerBox([&] { d->ui.createMergeFilesBt->click(); });
+    namedChild<QLineEdit>(*d, "workingDirEdt")->setText(QStringLiteral("/no/such/folder"));
+    const Box invalid = answerBox([&] { namedChild<QPushButton>(*d, "createMergeFilesBt")->click(); });
     EXPECT_EQ("Results for generating 'merge' files completion design and simulation sequence", invalid.title);
     EXPECT_EQ("Invalid directory '/no/such/folder'", invalid.text);
 
     // a pair that cannot be read is reported; nothing is written
-    d->ui.workingDirEdt->setText(work.path());
+    namedChild<QLineEdit>(*d, "workingDirEdt")->setText(work.path());
     const QString sd = work.filePath("sd_1.xml"), ss = work.filePath("ss_1.xml");
     auto pick = answerWith<SelectCompDesignMergeFilesDlg>([&](SelectCompDesignMergeFilesDlg& s) {
-        s.ui.stageDesignFileNameEdt->setText(sd);
-        s.ui.simSequenceFileNameEdt->setText(ss);
-        s.ui.addBt->click();
-        s.ui.saveBt->click();
+        namedChild<QLineEdit>(s, "stageDesignFileNameEdt")->setText(sd);
+        namedChild<QLineEdit>(s, "simSequenceFileNameEdt")->setText(ss);
+        namedChild<QPushButton>(s, "addBt")->click();
+        namedChild<QPushButton>(s, "saveBt")->click();
     });
     const std::size_t steps = manager()->batch().items.size();
-    const Box merged = answerBox([&] { d->ui.mergeFilesBt->click(); });
+    const Box merged = answerBox([&] { namedChild<QPushButton>(*d, "mergeFilesBt")->click(); });
     EXPECT_EQ("Results for merging files completion design and simulation sequence", merged.title);
     EXPECT_TRUE(merged.text.startsWith(QStringLiteral("Unable to process files %1 and %2: ").arg(sd, ss)))
         << merged.text.toStdString();
@@ -808,19 +835,19 @@ TEST_F(StudyRunFilesTest, aWrittenPairMergesIntoAProjectOfItsOwn) {
     manager()->study()->ppSetup().param0StageDesigns << design;
     manager()->study()->ppSetup().param0SimSequences << sequences;
     auto d = open();
-    const Box written = answerBox([&] { d->ui.createMergeFilesBt->click(); });
+    const Box written = answerBox([&] { namedChild<QPushButton>(*d, "createMergeFilesBt")->click(); });
     const QString sd = work.filePath("sd_1.xml"), ss = work.filePath("ss_2.xml");
     EXPECT_TRUE(QFile::exists(sd)) << written.text.toStdString();
     EXPECT_TRUE(QFile::exists(ss)) << written.text.toStdString();
 
     const std::size_t steps = manager()->batch().items.size();
     auto pick = answerWith<SelectCompDesignMergeFilesDlg>([&](SelectCompDesignMergeFilesDlg& s) {
-        s.ui.stageDesignFileNameEdt->setText(sd);
-        s.ui.simSequenceFileNameEdt->setText(ss);
-        s.ui.addBt->click();
-        s.ui.saveBt->click();
+        namedChild<QLineEdit>(s, "stageDesignFileNameEdt")->setText(sd);
+        namedChild<QLineEdit>(s, "simSequenceFileNameEdt")->setText(ss);
+        namedChild<QPushButton>(s, "addBt")->click();
+        namedChild<QPushButton>(s, "saveBt")->click();
     });
-    const Box merged = answerBox([&] { d->ui.mergeFilesBt->click(); });
+    const Box merged = answerBox([&] { namedChild<QPushButton>(*d, "mergeFilesBt")->click(); });
     const QString target = work.filePath("well_sd_1_ss_2.xml");
     EXPECT_TRUE(merged.text.contains(
         QStringLiteral("Files 'sd_1' and 'ss_2' were successfully merge into file '%1'").arg(target)))
@@ -834,7 +861,7 @@ TEST_F(StudyRunFilesTest, aWrittenPairMergesIntoAProjectOfItsOwn) {
 TEST_F(StudyRunFilesTest, theMainWindowsCommandOpensTheDialog) {
     auto cancel = answerWith<ParametricStudyDlg>([](ParametricStudyDlg& d) {
         EXPECT_EQ("Parametric Study", d.windowTitle());
-        d.ui.cancelButton->click();
+        namedChild<QPushButton>(d, "cancelButton")->click();
     });
     emit window->emitInvokeParamStudyDlg();
 }
@@ -848,29 +875,31 @@ namespace {
 TEST(SelectCompDesignMergeFilesDlg, rowsBecomeASetOfPairs) {
     SelectCompDesignMergeFilesDlg d(QStringLiteral("/w"));
     EXPECT_EQ("Select files for merging  ", d.windowTitle());
-    EXPECT_EQ("Stage Design Files", headerText(d.ui.filesTableView, 0));
-    EXPECT_EQ("Sim. Sequence files", headerText(d.ui.filesTableView, 1));
-    d.ui.addBt->click(); // two empty cells
+    EXPECT_EQ("Stage Design Files", headerText(namedChild<QTableView>(d, "filesTableView"), 0));
+    EXPECT_EQ("Sim. Sequence files", headerText(namedChild<QTableView>(d, "filesTableView"), 1));
+    namedChild<QPushButton>(d, "addBt")->click(); // two empty cells
     for (const char* s : {"/w/sd_1.xml", "/w/sd_1.xml", "/w/sd_2.xml"}) {
-        d.ui.stageDesignFileNameEdt->setText(s);
-        d.ui.simSequenceFileNameEdt->setText("/w/ss_1.xml");
-        d.ui.addBt->click();
-        EXPECT_TRUE(d.ui.stageDesignFileNameEdt->text().isEmpty());
+        namedChild<QLineEdit>(d, "stageDesignFileNameEdt")->setText(s);
+        namedChild<QLineEdit>(d, "simSequenceFileNameEdt")->setText("/w/ss_1.xml");
+        namedChild<QPushButton>(d, "addBt")->click();
+        EXPECT_TRUE(namedChild<QLineEdit>(d, "stageDesignFileNameEdt")->text().isEmpty());
     }
-    ASSERT_EQ(4, d.ui.filesTableView->model()->rowCount());
-    EXPECT_EQ("", cellText(d.ui.filesTableView, 0, 0));
+    ASSERT_EQ(4, namedChild<QTableView>(d, "filesTableView")->model()->rowCount());
+    EXPECT_EQ("", cellText(namedChild<QTableView>(d, "filesTableView"), 0, 0));
     // one cell is not a whole row
-    d.ui.filesTableView->selectionModel()->select(d.ui.filesTableView->model()->index(1, 0),
-                                                  QItemSelectionModel::ClearAndSelect);
-    d.ui.deleteBt->click();
-    ASSERT_EQ(4, d.ui.filesTableView->model()->rowCount());
-    selectOnlyRows(d.ui.filesTableView, {0, 2});
-    d.ui.deleteBt->click();
-    ASSERT_EQ(2, d.ui.filesTableView->model()->rowCount());
-    EXPECT_EQ("/w/sd_1.xml", cellText(d.ui.filesTableView, 0, 0));
-    EXPECT_EQ("/w/sd_2.xml", cellText(d.ui.filesTableView, 1, 0));
-    d.ui.addBt->click();
-    d.ui.saveBt->click();
+    namedChild<QTableView>(d, "filesTableView")
+        ->selectionModel()
+        ->select(namedChild<QTableView>(d, "filesTableView")->model()->index(1, 0),
+                 QItemSelectionModel::ClearAndSelect);
+    namedChild<QPushButton>(d, "deleteBt")->click();
+    ASSERT_EQ(4, namedChild<QTableView>(d, "filesTableView")->model()->rowCount());
+    selectOnlyRows(namedChild<QTableView>(d, "filesTableView"), {0, 2});
+    namedChild<QPushButton>(d, "deleteBt")->click();
+    ASSERT_EQ(2, namedChild<QTableView>(d, "filesTableView")->model()->rowCount());
+    EXPECT_EQ("/w/sd_1.xml", cellText(namedChild<QTableView>(d, "filesTableView"), 0, 0));
+    EXPECT_EQ("/w/sd_2.xml", cellText(namedChild<QTableView>(d, "filesTableView"), 1, 0));
+    namedChild<QPushButton>(d, "addBt")->click();
+    namedChild<QPushButton>(d, "saveBt")->click();
     EXPECT_EQ(QDialog::Accepted, d.result());
     using Pair = QPair<QString, QString>;
     EXPECT_EQ((QSet<Pair>{{"/w/sd_1.xml", "/w/ss_1.xml"}, {"/w/sd_2.xml", "/w/ss_1.xml"}, {"", ""}}), d.mergeFilePairs);
@@ -879,13 +908,13 @@ TEST(SelectCompDesignMergeFilesDlg, rowsBecomeASetOfPairs) {
 TEST(SelectCompDesignMergeFilesDlg, anEmptyTableAsksAgainOrEnds) {
     SelectCompDesignMergeFilesDlg d(QStringLiteral("/w"));
     d.show();
-    d.ui.stageDesignFileNameEdt->setText("kept");
-    const Box again = answerBox([&] { d.ui.saveBt->click(); });
+    namedChild<QLineEdit>(d, "stageDesignFileNameEdt")->setText("kept");
+    const Box again = answerBox([&] { namedChild<QPushButton>(d, "saveBt")->click(); });
     EXPECT_EQ("There are no rows of selected files added.", again.title);
     EXPECT_EQ("Hit OK to try it again or Cancel to exit dialog", again.text);
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ("kept", d.ui.stageDesignFileNameEdt->text());
-    answerBox([&] { d.ui.saveBt->click(); }, QStringLiteral("Cancel"));
+    EXPECT_EQ("kept", namedChild<QLineEdit>(d, "stageDesignFileNameEdt")->text());
+    answerBox([&] { namedChild<QPushButton>(d, "saveBt")->click(); }, QStringLiteral("Cancel"));
     EXPECT_EQ(QDialog::Rejected, d.result());
     EXPECT_FALSE(d.isVisible());
     EXPECT_TRUE(d.mergeFilePairs.isEmpty());
@@ -901,10 +930,10 @@ protected:
     }
     QString results(bool peak, bool area, const QString& folder) {
         ParamResultsDlg d(&study, folder);
-        d.ui.peakPressureCBx->setChecked(peak);
-        d.ui.fractureAreaCBx->setChecked(area);
-        d.ui.resultsBt->click();
-        return d.ui.resultsEdt->toPlainText();
+        namedChild<QCheckBox>(d, "peakPressureCBx")->setChecked(peak);
+        namedChild<QCheckBox>(d, "fractureAreaCBx")->setChecked(area);
+        namedChild<QPushButton>(d, "resultsBt")->click();
+        return namedChild<QPlainTextEdit>(d, "resultsEdt")->toPlainText();
     }
 
     ml::BatchSimulation batch;
@@ -916,8 +945,8 @@ protected:
 TEST_F(ParamResultsTest, theStatisticsAsTheKernelGathersThem) {
     ParamResultsDlg d(&study, dir.path());
     EXPECT_EQ("Pametric Study - Results", d.windowTitle());
-    EXPECT_TRUE(d.ui.peakPressureCBx->isChecked());
-    EXPECT_TRUE(d.ui.fractureAreaCBx->isChecked());
+    EXPECT_TRUE(namedChild<QCheckBox>(d, "peakPressureCBx")->isChecked());
+    EXPECT_TRUE(namedChild<QCheckBox>(d, "fractureAreaCBx")->isChecked());
     EXPECT_EQ("No statistics found.", results(false, false, dir.path()));
     const QString peak = results(true, false, dir.path());
     EXPECT_TRUE(peak.contains("Peak pressure for clusters:")) << peak.toStdString();

@@ -902,7 +902,7 @@ TEST(PumpingScheduleLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         EXPECT_EQ(QStringLiteral("Pumping Schedule Items"), dialog.windowTitle());
         EXPECT_EQ(QSize(770, 556), dialog.minimumSize());
         EXPECT_EQ(QSize(770, 556), dialog.maximumSize());
-        QTableView* view = dialog.ui.pumpingScheduleTableView;
+        QTableView* view = namedChild<QTableView>(dialog, "pumpingScheduleTableView");
         EXPECT_EQ(QStringList({"Name", "Fluid Type", "Fluid Time Stp Fctr", "# items", "Time (sec)",
                                "Fluid Volume (m3)", "Proppant Volume (m3)"}),
                   [&] {
@@ -924,12 +924,12 @@ TEST(PumpingScheduleLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         // add: cancelled, then accepted with one row
         {
             auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("Cancel")); });
-            dialog.ui.addBt->click();
+            namedChild<QPushButton>(dialog, "addBt")->click();
         }
         EXPECT_EQ(3u, model.pumpingSchedules.size());
         {
             auto answer = answerSchedule(QStringLiteral("New"), true);
-            dialog.ui.addBt->click();
+            namedChild<QPushButton>(dialog, "addBt")->click();
         }
         ASSERT_EQ(1u, model.pumpingSchedules.count("New"));
         EXPECT_EQ(1u, model.pumpingSchedules.at("New").rows.size());
@@ -948,12 +948,12 @@ TEST(PumpingScheduleLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         EXPECT_EQ(2u, model.pumpingSchedules.at("C").rows.size());
         // delete B and New, then clone b
         selectOnlyRows(view, {1, 3});
-        dialog.ui.deleteBt->click();
+        namedChild<QPushButton>(dialog, "deleteBt")->click();
         EXPECT_EQ(0u, model.pumpingSchedules.count("B"));
         EXPECT_EQ(0u, model.pumpingSchedules.count("New"));
         ASSERT_EQ(2, view->model()->rowCount());
         selectOnlyRows(view, {1});
-        dialog.ui.cloneBt->click();
+        namedChild<QPushButton>(dialog, "cloneBt")->click();
         ASSERT_EQ(3, view->model()->rowCount());
         const QString clone = cellText(view, 2, 0);
         EXPECT_TRUE(
@@ -982,9 +982,9 @@ TEST(PumpingScheduleLibrary, textImportAddsOneScheduleAndMarksNothing) {
             namedChild<QLineEdit>(*d, "nameEdt")->setText(QStringLiteral("Pasted"));
             (save ? namedChild<QPushButton>(*d, "saveBt") : namedChild<QPushButton>(*d, "cancelBt"))->click();
         });
-        dialog.ui.generateBt->click();
+        namedChild<QPushButton>(dialog, "generateBt")->click();
         EXPECT_FALSE(dialog.item()->isChanged());
-        return dialog.ui.pumpingScheduleTableView->model()->rowCount();
+        return namedChild<QTableView>(dialog, "pumpingScheduleTableView")->model()->rowCount();
     };
     EXPECT_EQ(3, run(false));
     EXPECT_EQ(3u, model.pumpingSchedules.size());
@@ -1029,7 +1029,7 @@ TEST_F(PumpingScheduleLibraryShell, importFromAnotherDatasetClonesTakenNames) {
     model.pumpingSchedules["Main"].name = "Main";
     model.pumpingSchedules["Main"].fluidTimeStepFactor = 3;
     EditPumpingScheduleDlg dialog(&model, false, nullptr);
-    QTableView* view = dialog.ui.pumpingScheduleTableView;
+    QTableView* view = namedChild<QTableView>(dialog, "pumpingScheduleTableView");
     // a dataset without schedules adds nothing
     dialog.importFrom(QStringLiteral(DRAVO_SAMPLES "/block-well-small.xml"));
     EXPECT_EQ(4u, model.pumpingSchedules.size());
@@ -1093,12 +1093,12 @@ TEST_F(PumpingScheduleLibraryShell, theMainWindowActionEditsTheModelAndASavedRow
             title = w->windowTitle();
             auto* library = qobject_cast<EditPumpingScheduleDlg*>(w);
             ASSERT_NE(nullptr, library) << w->metaObject()->className();
-            shown = library->ui.pumpingScheduleTableView->model()->rowCount();
+            shown = namedChild<QTableView>(*library, "pumpingScheduleTableView")->model()->rowCount();
             {
                 auto schedule = answerSchedule(QStringLiteral("Added"), true);
-                library->ui.addBt->click();
+                namedChild<QPushButton>(*library, "addBt")->click();
             }
-            library->ui.okButton->click();
+            namedChild<QPushButton>(*library, "okButton")->click();
         });
         emit window->emitEditPumpingSchedule();
     }

@@ -255,7 +255,7 @@ TEST(NestFromTheForm, theNestButtonNestsTheSelectedDomain) {
     model.modelResolution = 80;
     model.resolutionSpecifications = {domain(ml::ResolutionSpecification::ClosedVolume, 0, 10)};
     auto form = std::make_unique<HfGui>(&model, nullptr);
-    QTableView* view = form->ui.resolutionSpecTableView;
+    QTableView* view = namedChild<QTableView>(*form, "resolutionSpecTableView");
     ASSERT_EQ(1, view->model()->rowCount());
     selectOnlyRows(view, {0});
     {
@@ -263,7 +263,7 @@ TEST(NestFromTheForm, theNestButtonNestsTheSelectedDomain) {
             NestWidgets(d).resolution->setValue(2.0);
             NestWidgets(d).ok->click();
         });
-        form->ui.resolutionSpecNestBt->click();
+        namedChild<QPushButton>(*form, "resolutionSpecNestBt")->click();
     }
     ASSERT_EQ(2u, model.resolutionSpecifications.size());
     EXPECT_EQ(20.0, model.resolutionSpecifications[1].localResolution);

@@ -23,23 +23,30 @@
 
 #include "brandol/ControlPanel2.h"
 
+#include "NamedWidget.h"
 #include "core/Kernel.h"
 #include "cycle/LatticeInterface.h"
 #include "model/ModelData.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolBar>
+#include <QWidget>
 
 #include <algorithm>
 #include <functional>
@@ -202,9 +209,9 @@ TEST_F(MainWindowShell, ownsTheKernelAndThePageAndSetsTheProcessWidePointers) {
     emit form->setChanged();
     EXPECT_TRUE(manager()->isChanged());
     emit window->enableSimulationVariables(false);
-    EXPECT_FALSE(form->ui.useFieldUnitsChk->isEnabled());
+    EXPECT_FALSE(namedChild<QCheckBox>(*form, "useFieldUnitsChk")->isEnabled());
     emit window->enableSimulationVariables(true);
-    EXPECT_TRUE(form->ui.useFieldUnitsChk->isEnabled());
+    EXPECT_TRUE(namedChild<QCheckBox>(*form, "useFieldUnitsChk")->isEnabled());
     {
         // the unsaved change is dropped
         auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); });
@@ -248,7 +255,7 @@ TEST_F(MainWindowShell, theActionIconsBringEnlargedCopiesOnlyOnALargeDisplay) {
 // is no page size.
 TEST_F(MainWindowShell, thePageSizesItsForm) {
     HfPage* page = window->page();
-    QWidget* formArea = page->form()->ui.mainWidget;
+    QWidget* formArea = namedChild<QWidget>(*page->form(), "mainWidget");
     const struct {
         QSize page, form;
     } cases[] = {{{900, 2000}, {900, 1250}}, {{700, 600}, {700, 600}}, {{5000, 800}, {700, 600}}};
@@ -279,37 +286,36 @@ TEST_F(MainWindowShell, kernelSettingUpdatesReachTheFormThroughTheWindow) {
     HfGui* form = window->page()->form();
     ASSERT_NE(nullptr, kernel);
     ASSERT_NE(nullptr, form);
-    Ui::HfGuiClass& ui = form->ui;
     emit kernel->updateFluidTimeStepFactor(2.5);
-    EXPECT_DOUBLE_EQ(2.5, ui.fluidTimeStepFactorDsb->value());
+    EXPECT_DOUBLE_EQ(2.5, namedChild<QDoubleSpinBox>(*form, "fluidTimeStepFactorDsb")->value());
     EXPECT_DOUBLE_EQ(2.5, globalModelData.fluidTimeStepFactor);
     emit kernel->updateAdvectionTimeStepFactor(0.25);
-    EXPECT_EQ(QStringLiteral("2.500000e-01"), ui.advectionTimeStepFactorEdt->text());
+    EXPECT_EQ(QStringLiteral("2.500000e-01"), namedChild<QLineEdit>(*form, "advectionTimeStepFactorEdt")->text());
     emit kernel->updateFluidMaxTimeStep(3.0);
-    EXPECT_EQ(QStringLiteral("3.000000e+00"), ui.simplifiedMaxFluidTimeStepEdt->text());
+    EXPECT_EQ(QStringLiteral("3.000000e+00"), namedChild<QLineEdit>(*form, "simplifiedMaxFluidTimeStepEdt")->text());
     emit kernel->updateImplicitConvergenceFactor(0.001);
-    EXPECT_EQ(QStringLiteral("1.000000e-03"), ui.implicitConvergenceFactorEdt->text());
+    EXPECT_EQ(QStringLiteral("1.000000e-03"), namedChild<QLineEdit>(*form, "implicitConvergenceFactorEdt")->text());
     emit kernel->updateSimpPressureDropRelaxFact(0.5);
-    EXPECT_EQ(QStringLiteral("5.000000e-01"), ui.simpPressureDropRelaxFactEdt->text());
+    EXPECT_EQ(QStringLiteral("5.000000e-01"), namedChild<QLineEdit>(*form, "simpPressureDropRelaxFactEdt")->text());
     emit kernel->updateSimplifiedRelaxationFactor(0.75);
-    EXPECT_DOUBLE_EQ(0.75, ui.simplifiedRelaxFactorDsb->value());
+    EXPECT_DOUBLE_EQ(0.75, namedChild<QDoubleSpinBox>(*form, "simplifiedRelaxFactorDsb")->value());
     emit kernel->updateSimplifiedMaxNoMechSteps(12.7);
-    EXPECT_EQ(12, ui.simplifiedMaxNoMechStepsDsb->value());
+    EXPECT_EQ(12, namedChild<QSpinBox>(*form, "simplifiedMaxNoMechStepsDsb")->value());
     emit kernel->updateThermalTimeStepFactor(7);
-    EXPECT_EQ(7, ui.thermalSubstepFactorDsb->value());
+    EXPECT_EQ(7, namedChild<QSpinBox>(*form, "thermalSubstepFactorDsb")->value());
     emit kernel->updateHistorySamplingInterval(250);
-    EXPECT_EQ(250, ui.historySamapleIntervalSb->value());
+    EXPECT_EQ(250, namedChild<QSpinBox>(*form, "historySamapleIntervalSb")->value());
     EXPECT_EQ(250, globalModelData.historySamplingInterval);
     emit kernel->updateEventMinMag(-1.5);
-    EXPECT_DOUBLE_EQ(-1.5, ui.msEventMinMagDsb->value());
+    EXPECT_DOUBLE_EQ(-1.5, namedChild<QDoubleSpinBox>(*form, "msEventMinMagDsb")->value());
     for (const bool on : {true, false}) {
         emit kernel->updateActivateSink(on);
-        EXPECT_EQ(on, ui.sinkActiveChk->isChecked());
+        EXPECT_EQ(on, namedChild<QCheckBox>(*form, "sinkActiveChk")->isChecked());
         emit kernel->updateActivateMultistep(on);
-        EXPECT_EQ(on, ui.multisteppingActiveChk->isChecked());
+        EXPECT_EQ(on, namedChild<QCheckBox>(*form, "multisteppingActiveChk")->isChecked());
         emit kernel->updateActivateMicroseismicity(on);
         EXPECT_EQ(on ? QStringLiteral("Microseismicity is Active") : QStringLiteral("Microseismicity is Inactive"),
-                  ui.microseismicityGb->title());
+                  namedChild<QGroupBox>(*form, "microseismicityGb")->title());
     }
     EXPECT_TRUE(manager()->isChanged()) << "the sink box marks the dataset changed";
     auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("No")); }); // the exit question

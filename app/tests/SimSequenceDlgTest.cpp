@@ -42,6 +42,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
@@ -883,7 +884,7 @@ TEST_F(SimSequenceShell, theFormsTableAddsAndEditsThroughTheDialogs) {
     globalModelData.simSequenceTable.clear();
     globalModelData.simSequenceTable.insert(base.name, base);
     hfGuiInstance->resetGui();
-    QTableView* view = hfGuiInstance->ui.simSequenceTableView;
+    QTableView* view = namedChild<QTableView>(*hfGuiInstance, "simSequenceTableView");
     ASSERT_EQ(0, view->model()->rowCount());
     QSignalSpy changed(hfGuiInstance, &HfGui::setChanged);
     QString shownName;
@@ -898,7 +899,7 @@ TEST_F(SimSequenceShell, theFormsTableAddsAndEditsThroughTheDialogs) {
                             shownName = namedChild<QLineEdit>(*d, "nameEdt")->text();
                             modal::press(w, QStringLiteral("Save"));
                         }});
-        hfGuiInstance->ui.simSequenceAddBt->click();
+        namedChild<QPushButton>(*hfGuiInstance, "simSequenceAddBt")->click();
         EXPECT_EQ(2u, answers.answered());
     }
     EXPECT_EQ(QStringLiteral("1"), shownName);
@@ -942,7 +943,7 @@ TEST_F(SimSequenceShell, theFormsTableAddsAndEditsThroughTheDialogs) {
                             total = namedChild<QGroupBox>(*qobject_cast<SimSequenceDlg*>(w), "pumpTimeGb")->title();
                             modal::press(w, QStringLiteral("Save"));
                         }});
-        hfGuiInstance->ui.simSequenceAddBt->click();
+        namedChild<QPushButton>(*hfGuiInstance, "simSequenceAddBt")->click();
     }
     EXPECT_EQ(QStringLiteral("Total pump Time (min)"), total);
     ASSERT_EQ(2, globalModelData.simSequences.size());
@@ -989,7 +990,7 @@ TEST(SimSequenceLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         ASSERT_TRUE(dialog.ready);
         changed = std::make_unique<QSignalSpy>(dialog.item(), &SimSequenceIResourcetem::simSequencePropertyChanged);
         EXPECT_EQ(QStringLiteral("Pumping Schedule Resource Items"), dialog.windowTitle());
-        QTableView* view = dialog.ui.simSequenceresourceTableView;
+        QTableView* view = namedChild<QTableView>(dialog, "simSequenceresourceTableView");
         EXPECT_EQ(QStringLiteral("Pumping Time (min)"), headerText(view, 2));
         ASSERT_EQ(2, view->model()->rowCount());
         EXPECT_EQ(QStringLiteral("A"), cellText(view, 0, 0));
@@ -1001,7 +1002,7 @@ TEST(SimSequenceLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         // Cancel adds nothing; Save adds C with the model's domains
         {
             auto answer = modal::answer([](QWidget* w) { modal::press(w, QStringLiteral("Cancel")); });
-            dialog.ui.addBt->click();
+            namedChild<QPushButton>(dialog, "addBt")->click();
         }
         EXPECT_EQ(2, model.simSequenceTable.size());
         {
@@ -1011,7 +1012,7 @@ TEST(SimSequenceLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
                 namedChild<QLineEdit>(*d, "nameEdt")->setText(QStringLiteral("C"));
                 modal::press(w, QStringLiteral("Save"));
             });
-            dialog.ui.addBt->click();
+            namedChild<QPushButton>(dialog, "addBt")->click();
         }
         ASSERT_TRUE(model.simSequenceTable.contains(QStringLiteral("C")));
         EXPECT_EQ(2u, model.simSequenceTable[QStringLiteral("C")].batchResolutionSpecifications.size());
@@ -1032,10 +1033,10 @@ TEST(SimSequenceLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
         EXPECT_DOUBLE_EQ(600.0, model.simSequenceTable[QStringLiteral("D")].injectionSequences[1].startTime);
         // delete B, clone C
         selectOnlyRows(view, {1});
-        dialog.ui.deleteBt->click();
+        namedChild<QPushButton>(dialog, "deleteBt")->click();
         EXPECT_FALSE(model.simSequenceTable.contains(QStringLiteral("B")));
         selectOnlyRows(view, {1});
-        dialog.ui.cloneBt->click();
+        namedChild<QPushButton>(dialog, "cloneBt")->click();
         ASSERT_EQ(3, view->model()->rowCount());
         const QString clone = cellText(view, 2, 0);
         EXPECT_TRUE(
@@ -1043,7 +1044,7 @@ TEST(SimSequenceLibrary, rowsAddEditDeleteCloneAndOneSignalOnClose) {
             << clone.toStdString();
         EXPECT_TRUE(model.simSequenceTable.contains(clone));
         EXPECT_EQ(0, changed->count());
-        dialog.ui.okButton->click();
+        namedChild<QPushButton>(dialog, "okButton")->click();
     }
     EXPECT_EQ(1, changed->count()) << "once, however many changes";
 }
@@ -1074,7 +1075,7 @@ TEST_F(SimSequenceLibraryShell, importAppendsEntriesWithCloneNamesAndTheLauncher
     {
         SimSeqResourcesItemsDlg dialog(&model, false, nullptr);
         changed = std::make_unique<QSignalSpy>(dialog.item(), &SimSequenceIResourcetem::simSequencePropertyChanged);
-        QTableView* view = dialog.ui.simSequenceresourceTableView;
+        QTableView* view = namedChild<QTableView>(dialog, "simSequenceresourceTableView");
         dialog.importFrom(path);
         ASSERT_EQ(3, model.simSequenceTable.size());
         ASSERT_EQ(3, view->model()->rowCount());

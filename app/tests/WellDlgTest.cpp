@@ -638,18 +638,18 @@ TEST_F(WellModel, theFormsBuildButtonShowsTheNewBoreholeAndMarksTheDatasetChange
     w.name = "A";
     w.surveyStations = {station(0, 0, 0, 0, 0, 0), station(300, 300, 0, 0, 0, 0)};
     HfGui form(&model, nullptr);
-    EXPECT_FALSE(form.ui.createInitialCracksBt->isEnabled());
+    EXPECT_FALSE(namedChild<QPushButton>(form, "createInitialCracksBt")->isEnabled());
     QSignalSpy changed(&form, &HfGui::setChanged);
-    selectRows(*form.ui.wellGeometryTableView, {0});
+    selectRows(*namedChild<QTableView>(form, "wellGeometryTableView"), {0});
     {
         const modal::Answer answer = modal::answer([](QWidget* d) {
             ASSERT_NE(nullptr, qobject_cast<WellBuildDlg*>(d));
             modal::press(d, QStringLiteral("OK"));
         });
-        form.ui.buildWellTrajectoryBt->click();
+        namedChild<QPushButton>(form, "buildWellTrajectoryBt")->click();
     }
     ASSERT_EQ(1u, model.boreholes.size());
-    EXPECT_EQ(1, form.ui.hfBoreholeTableView->model()->rowCount());
-    EXPECT_TRUE(form.ui.createInitialCracksBt->isEnabled());
+    EXPECT_EQ(1, namedChild<QTableView>(form, "hfBoreholeTableView")->model()->rowCount());
+    EXPECT_TRUE(namedChild<QPushButton>(form, "createInitialCracksBt")->isEnabled());
     EXPECT_EQ(1, changed.count());
 }

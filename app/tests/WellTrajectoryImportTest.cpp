@@ -28,6 +28,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -305,7 +306,7 @@ TEST(WellTrajectoryImport, theFormsImportButton) {
         SCOPED_TRACE(fieldUnits ? "field units" : "SI");
         ml::ModelData model;
         auto form = std::make_unique<HfGui>(&model, nullptr);
-        form->ui.useFieldUnitsChk->setChecked(fieldUnits);
+        namedChild<QCheckBox>(*form, "useFieldUnitsChk")->setChecked(fieldUnits);
         // A new trajectory marks the dataset changed at once (closing asks to save it).
         QSignalSpy changed(form.get(), &HfGui::setChanged);
         QString radiusText;
@@ -318,15 +319,15 @@ TEST(WellTrajectoryImport, theFormsImportButton) {
                 namedChild<QDoubleSpinBox>(d, "radiusDsb")->setValue(4.5);
                 namedChild<QPushButton>(d, "saveBt")->click();
             });
-            form->ui.importWellTrajectoryBt->click();
+            namedChild<QPushButton>(*form, "importWellTrajectoryBt")->click();
         }
         EXPECT_EQ(fieldUnits ? QStringLiteral("Radius (in)") : QStringLiteral("Radius (m)"), radiusText);
         ASSERT_EQ(1u, model.wellGeometries.count("Imported"));
         const ml::WellGeometry& w = model.wellGeometries.at("Imported");
         EXPECT_EQ((std::vector<Station>{{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 1500, 0, 0, 20, -5}}), stations(w));
         EXPECT_DOUBLE_EQ(4.5, w.radius);
-        ASSERT_EQ(1, form->ui.wellGeometryTableView->model()->rowCount());
-        EXPECT_EQ(QStringLiteral("Imported"), cellText(form->ui.wellGeometryTableView, 0, 0));
+        ASSERT_EQ(1, namedChild<QTableView>(*form, "wellGeometryTableView")->model()->rowCount());
+        EXPECT_EQ(QStringLiteral("Imported"), cellText(namedChild<QTableView>(*form, "wellGeometryTableView"), 0, 0));
         EXPECT_EQ(1, changed.count());
 
         {
@@ -336,10 +337,10 @@ TEST(WellTrajectoryImport, theFormsImportButton) {
                 namedChild<QLineEdit>(d, "nameEdt")->setText(QStringLiteral("Cancelled"));
                 namedChild<QPushButton>(d, "cancelBt")->click();
             });
-            form->ui.importWellTrajectoryBt->click();
+            namedChild<QPushButton>(*form, "importWellTrajectoryBt")->click();
         }
         EXPECT_EQ(1u, model.wellGeometries.size());
-        EXPECT_EQ(1, form->ui.wellGeometryTableView->model()->rowCount());
+        EXPECT_EQ(1, namedChild<QTableView>(*form, "wellGeometryTableView")->model()->rowCount());
         EXPECT_EQ(1, changed.count()) << "a cancelled import changes nothing";
     }
 }

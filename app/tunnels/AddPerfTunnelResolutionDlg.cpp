@@ -8,8 +8,13 @@
 
 AddPerfTunnelResolutionDlg::AddPerfTunnelResolutionDlg(const morvellattice::ModelData* model, bool fieldUnits,
                                                        QWidget* parent)
-    : QDialog(parent), ui_(new Ui::AddPerfTunnelResolutionDlg) {
+    : QDialog(parent), ui_(std::make_unique<Ui::AddPerfTunnelResolutionDlg>()) {
     ui_->setupUi(this);
+    connect(ui_->okButton, &QPushButton::clicked, this, &AddPerfTunnelResolutionDlg::acceptEntries);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &AddPerfTunnelResolutionDlg::cancel);
+    connect(ui_->numberOfResolutionsSb, qOverload<int>(&QSpinBox::valueChanged), this,
+            &AddPerfTunnelResolutionDlg::applyNumberOfResolutions);
+    connect(ui_->flatJointChk, &QCheckBox::toggled, this, &AddPerfTunnelResolutionDlg::applyFlatJoint);
     options_.resolution = (model ? model->modelResolution : 0.0) * 0.5;
     ui_->resolutionDsb->setValue(options_.resolution);
     ui_->radiusFactorDsb->setValue(options_.radiusFactor);
@@ -20,13 +25,13 @@ AddPerfTunnelResolutionDlg::AddPerfTunnelResolutionDlg(const morvellattice::Mode
     ui_->flatJointChk->setChecked(options_.flatJoint);
     ui_->fjDiskRadiusMultiplierDsb->setValue(options_.diskRadiusMultiplier);
     ui_->fjNumberContactPointsSb->setValue(options_.numberOfContactPoints);
-    on_numberOfResolutionsSb_valueChanged(ui_->numberOfResolutionsSb->value());
-    on_flatJointChk_toggled(ui_->flatJointChk->isChecked());
+    applyNumberOfResolutions(ui_->numberOfResolutionsSb->value());
+    applyFlatJoint(ui_->flatJointChk->isChecked());
 }
 
-AddPerfTunnelResolutionDlg::~AddPerfTunnelResolutionDlg() { delete ui_; }
+AddPerfTunnelResolutionDlg::~AddPerfTunnelResolutionDlg() = default;
 
-void AddPerfTunnelResolutionDlg::on_okButton_clicked() {
+void AddPerfTunnelResolutionDlg::acceptEntries() {
     PerfTunnelResolutionOptions taken;
     taken.flatJoint = ui_->flatJointChk->isChecked();
     taken.diskRadiusMultiplier = ui_->fjDiskRadiusMultiplierDsb->value();
@@ -46,9 +51,9 @@ void AddPerfTunnelResolutionDlg::on_okButton_clicked() {
     accept();
 }
 
-void AddPerfTunnelResolutionDlg::on_cancelButton_clicked() { reject(); }
+void AddPerfTunnelResolutionDlg::cancel() { reject(); }
 
-void AddPerfTunnelResolutionDlg::on_numberOfResolutionsSb_valueChanged(int count) {
+void AddPerfTunnelResolutionDlg::applyNumberOfResolutions(int count) {
     const bool nested = count >= 2;
     ui_->outerRadiusFactorLbl->setEnabled(nested);
     ui_->outerRadiusFactorDsb->setEnabled(nested);
@@ -56,7 +61,7 @@ void AddPerfTunnelResolutionDlg::on_numberOfResolutionsSb_valueChanged(int count
     ui_->resolutionFactorDsb->setEnabled(nested);
 }
 
-void AddPerfTunnelResolutionDlg::on_flatJointChk_toggled(bool on) {
+void AddPerfTunnelResolutionDlg::applyFlatJoint(bool on) {
     ui_->fjDiskRadiusMultiplierDsb->setEnabled(on);
     ui_->fjNumberContactPointsSb->setEnabled(on);
 }

@@ -8,6 +8,7 @@
 #include "tunnels/PerfTunnelResolution.h"
 
 #include <QDialog>
+#include <memory>
 
 namespace morvellattice {
 class ModelData;
@@ -27,12 +28,12 @@ public:
     const PerfTunnelResolutionOptions& options() const { return options_; }
 
 private slots:
-    void on_okButton_clicked();
-    void on_cancelButton_clicked();
-    void on_numberOfResolutionsSb_valueChanged(int count);
-    void on_flatJointChk_toggled(bool on);
+    void acceptEntries();
+    void cancel();
+    void applyNumberOfResolutions(int count);
+    void applyFlatJoint(bool on);
 
 private:
-    Ui::AddPerfTunnelResolutionDlg* ui_;
+    std::unique_ptr<Ui::AddPerfTunnelResolutionDlg> ui_;
     PerfTunnelResolutionOptions options_;
 };

@@ -68,12 +68,12 @@ RunTotals::Counts RunTotals::counts() {
     c.slipEvents = double(lattice->slipEventCount());
     const morvelxd::IMPIDomain* domain = splitDomain();
     if (!domain) {
-        c.nodes = double(lattice->stores().nodes.size());
+        c.nodes = double(lattice->nodeArray().size());
         c.springs = double(lattice->springCount());
         c.brokenSprings = double(lattice->brokenSpringCount());
         return c;
     }
-    c.nodes = double(std::min<int64_t>(domain->ownNodeCount(), int64_t(lattice->stores().nodes.size())));
+    c.nodes = double(std::min<int64_t>(domain->ownNodeCount(), int64_t(lattice->nodeArray().size())));
     // A joint spring across a cut slips on both sides: its event counts
     // where its centre lies (tension events are kept there only).
     c.slipEvents = 0.0;
@@ -82,7 +82,7 @@ RunTotals::Counts RunTotals::counts() {
         if (domain->processOfPoint(p) == domain->getRank()) c.slipEvents += 1.0;
     }
     const int64_t ownSprings = domain->ownSpringCount();
-    for (const SpringML* s : lattice->stores().springs) {
+    for (const SpringML* s : lattice->springs()) {
         if (!s) continue;
         const DVect3 m = (lattice->nodeAt(s->end1()).pos() + lattice->nodeAt(s->end2()).pos()) * 0.5;
         if (!countsSpringHere(ownSprings < 0 || s->id_ < ownSprings, m)) continue;

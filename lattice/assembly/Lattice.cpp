@@ -7,6 +7,7 @@
 #include "core/LatticeStepViews.h"
 #include "core/OutputUnits.h"
 #include "core/ProcessDomain.h"
+#include "core/ReleasePages.h"
 #include "model/JointSet.h"
 #include "model/ModelData.h"
 
@@ -56,8 +57,6 @@ Lattice::Lattice(morvel::IKernelOutput* output) {
     stores_.springs.setFineTail(true);
 
     clusterIdCounter.store(0);
-    stores_.cellScratch.max_load_factor(1.0f);
-    stores_.cellScratch.rehash(8);
 }
 
 Lattice::~Lattice() {
@@ -84,14 +83,13 @@ Lattice::~Lattice() {
     if (const IClusterStore* store = perforationClusters_.view()) store->deleteClusters(wells_.clusters);
     if (IAcousticEvents* events = acousticEmission_.view()) events->clear();
     run_.modelData = nullptr;
-    // The force pass's buffers go with the stores: their pages go back
+    // The force pass's buffers go with its part: their pages go back
     // first, in one pass on the pool.
-    std::vector<PageSpan> buffers;
-    stores_.gather.appendPages(buffers);
-    stores_.incidence.appendPages(buffers);
-    buffers.push_back(pagesOf(stores_.springValues));
-    buffers.push_back(pagesOf(stores_.springValueUsed));
-    releasePagesOnPool(buffers);
+    if (const ForcePassView* pass = forcePass_.view()) {
+        std::vector<PageSpan> buffers;
+        pass->appendBufferPages(buffers);
+        releasePagesOnPool(buffers);
+    }
     progress(run_.output, 101, QString());
 }
 
@@ -121,7 +119,7 @@ void Lattice::destroyNodes() {
         stores_.nodes.deleteNodes(from, std::min(n, from + size_t(nodesPerProgressUpdate)));
     }
     // The force pass's hold on the nodes' store goes with them.
-    stores_.gather.releaseNodes();
+    if (ForcePassView* pass = forcePass_.view()) pass->releaseNodes();
     stores_.nodes.clearDropping();
     stores_.nodes.resetChunks();
     progress(run_.output, 101, QString());

@@ -101,6 +101,7 @@ class ZoneData;
 class Hexahedron;
 class FluidJoint;
 class ForcePass;
+class ForcePassView;
 class ISpringQueries;
 class SpringQueries;
 class SourceElement;
@@ -353,8 +354,8 @@ public:
     // The data, grouped by role; member bodies use the records directly,
     // everything else reaches them through the accessors below.
 
-    // Nodes, springs and joint properties with their indices, the pass
-    // buffers over them and the two cell spaces (assembly/LatticeStores.h).
+    // Nodes, springs and joint properties with their indices and the two
+    // cell spaces (assembly/LatticeStores.h).
     using Stores = LatticeStores;
     // The perforation clusters and lattice boreholes (assembly/LatticeWells.h).
     using GuardedSprings = ::morvellattice::GuardedSprings;
@@ -368,8 +369,33 @@ public:
     // calibration source (assembly/LatticeRunSettings.h).
     using RunSettings = LatticeRunSettings;
 
+    // The whole stores, for assembly/ and the lattice's own parts; every
+    // other file reaches a record by name below.
     Stores& stores() { return stores_; }
     const Stores& stores() const { return stores_; }
+    // ---- The records of the stores by name ----
+    // The mutable forms are for the passes that write the record.
+    // Owned springs (the nodes are nodeArray()).
+    SpringList& springs() { return stores_.springs; }
+    const SpringList& springs() const { return stores_.springs; }
+    // The cell spaces (cells/): null until set up; made and dropped through
+    // their slots.
+    NodeBucket* nodeCells() { return stores_.nodeCells.get(); }
+    const NodeBucket* nodeCells() const { return stores_.nodeCells.get(); }
+    SpringBucket* springCells() { return stores_.springCells.get(); }
+    const SpringBucket* springCells() const { return stores_.springCells.get(); }
+    OwnedPart<NodeBucket>& nodeCellsSlot() { return stores_.nodeCells; }
+    OwnedPart<SpringBucket>& springCellsSlot() { return stores_.springCells; }
+    // The joint properties (owned) and every spring by its id (indexSpringsById).
+    QVector<JointProp*>& jointProps() { return stores_.jointProps; }
+    const QVector<JointProp*>& jointProps() const { return stores_.jointProps; }
+    QHash<int64_t, SpringML*>& springIndex() { return stores_.springIndex; }
+    const QHash<int64_t, SpringML*>& springIndex() const { return stores_.springIndex; }
+    // Whether the periodic node brick is made (nodeBrick()).
+    bool hasNodeBrick() const { return bool(stores_.brick); }
+    // Global spring id -> number in the state file of a split run (written
+    // by the lattice section on rank 0; LatticeStores::savedSpringIds).
+    const QHash<int64_t, int64_t>& savedSpringIds() const { return stores_.savedSpringIds; }
     Wells& wells() { return wells_; }
     const Wells& wells() const { return wells_; }
     std::vector<Clust*>& clusters() { return wells_.clusters; }
@@ -402,7 +428,8 @@ public:
     // The writer and reader of the lattice section of the state file (cycle/LatticeSection.h).
     const LatticeSection& section() const { return *section_.get(); }
     // The force-displacement step, spring breakage, latency lists and the
-    // clusters' bookkeeping of the step (mechanics/ForceDisplacement.h).
+    // clusters' bookkeeping of the step, with the gather, incidence and
+    // spring-value buffers of the gathering passes (mechanics/ForceDisplacement.h).
     ForcePass& forcePass() { return *forcePass_.get(); }
     const ForcePass& forcePass() const { return *forcePass_.get(); }
     // The critical time step and the velocities of a change of step (cycle/MechanicalTimeStep.h).
@@ -453,7 +480,7 @@ private:
     OwnedPart<LatticeSection> section_;
     OwnedPart<MechanicalTimeStep> timeStep_;
     OwnedPart<FaceConditions> faceConditions_;
-    OwnedPart<ForcePass> forcePass_;
+    OwnedPart<ForcePass, ForcePassView> forcePass_;
     OwnedPart<SpringQueries, ISpringQueries> springQueries_; // the spring query slots (LatticeSpringQueries.cpp)
 
     // The step parts.
@@ -481,7 +508,7 @@ public:
     OwnedPart<LatticeSection>& sectionSlot() { return section_; }
     OwnedPart<MechanicalTimeStep>& timeStepSlot() { return timeStep_; }
     OwnedPart<FaceConditions>& faceConditionsSlot() { return faceConditions_; }
-    OwnedPart<ForcePass>& forcePassSlot() { return forcePass_; }
+    OwnedPart<ForcePass, ForcePassView>& forcePassSlot() { return forcePass_; }
     OwnedPart<SpringQueries, ISpringQueries>& springQueriesSlot() { return springQueries_; }
     OwnedPart<ClusterPlugging, PluggingView>& pluggingSlot() { return plugging_; }
     OwnedPart<LawOfMotion, LawOfMotionView>& motionSlot() { return motion_; }

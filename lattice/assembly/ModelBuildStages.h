@@ -117,10 +117,10 @@ void prepareSeamHistories(Lattice& lattice, const Global& global, ModelData& mod
 int64_t findClosestNode(const ILattice& lattice, const DVect3& position, const History& definition);
 // The thermal set-up of the lattice by the model's HeatTransfer
 // (mechanics/HeatTransfer.h), from the lattice's model description (run).
-void initializeTemperatures(LatticeStores& stores, const LatticeRunSettings& run, Global& global);
+void initializeTemperatures(const NodeArray& nodes, SpringList& springs, const LatticeRunSettings& run, Global& global);
 void applyFaceTemperatures(Lattice& lattice, Global& global);
-void computeConductionTimestep(LatticeStores& stores, const LatticeRunSettings& run, LatticeStatistics& statistics,
-                               Global& global);
+void computeConductionTimestep(const NodeArray& nodes, const SpringList& springs, const LatticeRunSettings& run,
+                               LatticeStatistics& statistics, Global& global);
 } // namespace mechanics
 
 // ---- Fluid network ----

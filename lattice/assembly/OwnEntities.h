@@ -20,15 +20,18 @@ inline int64_t boundedCount(int64_t all, const morvelxd::IMPIDomain* domain, int
     return std::min(all, own);
 }
 
-inline int64_t ownNodeCount(const LatticeStores& stores) {
-    const morvelxd::IMPIDomain* domain = stores.nodes.domain();
-    return boundedCount(int64_t(stores.nodes.size()), domain, domain ? domain->ownNodeCount() : -1);
+inline int64_t ownNodeCount(const NodeArray& nodes) {
+    const morvelxd::IMPIDomain* domain = nodes.domain();
+    return boundedCount(int64_t(nodes.size()), domain, domain ? domain->ownNodeCount() : -1);
 }
 
-inline int64_t ownSpringCount(const LatticeStores& stores) {
-    const morvelxd::IMPIDomain* domain = stores.springs.domain();
-    return boundedCount(int64_t(stores.springs.size()), domain, domain ? domain->ownSpringCount() : -1);
+inline int64_t ownSpringCount(const SpringList& springs) {
+    const morvelxd::IMPIDomain* domain = springs.domain();
+    return boundedCount(int64_t(springs.size()), domain, domain ? domain->ownSpringCount() : -1);
 }
+
+inline int64_t ownNodeCount(const LatticeStores& stores) { return ownNodeCount(stores.nodes); }
+inline int64_t ownSpringCount(const LatticeStores& stores) { return ownSpringCount(stores.springs); }
 
 } // namespace ownentities
 } // namespace morvellattice

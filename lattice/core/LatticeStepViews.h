@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace morvellattice {
 
@@ -21,6 +22,7 @@ class IGlobal;
 class Lattice;
 class NodeArray;
 class SpringBucket;
+struct PageSpan;
 
 // The law of motion (mechanics/LawOfMotion.h) with the calibration record
 // it drives and reports to.
@@ -91,6 +93,18 @@ public:
     virtual bool applyPluggingBalls(Lattice& lattice, Global* model, int balls, QStringList& lines) const = 0;
     // Lattice::removeDiversionBalls.
     virtual bool removeDiversionBalls(Lattice& lattice, Global* model, QStringList& lines) const = 0;
+};
+
+// The force pass (mechanics/ForceDisplacement.h) as the lattice reaches the
+// buffers it owns when the nodes or the lattice go.
+class ForcePassView {
+public:
+    virtual ~ForcePassView() = default;
+    // Drops the gather's hold on the nodes' store (the nodes are deleted).
+    virtual void releaseNodes() = 0;
+    // The pages of the gather, incidence and spring-value buffers, for a
+    // release in one pass before they are freed.
+    virtual void appendBufferPages(std::vector<PageSpan>& out) const = 0;
 };
 
 } // namespace morvellattice

@@ -56,7 +56,7 @@ public:
     QByteArray packState(bool withBase, int64_t end1, int64_t end2) const;
     void packStateTo(PackedWriter& out, bool withBase, int64_t end1, int64_t end2) const;
     // Reads what packState wrote with the same withBase. The joint index selects
-    // lattice->stores().jointProps (-1: none; lattice may then be null); without a
+    // lattice->jointProps() (-1: none; lattice may then be null); without a
     // process domain the fluid-link id is kept as the restored fluid-link id for
     // the fluid network to resolve. Exception for a block cut short, a
     // joint index outside the table or a contact count that is negative or

@@ -43,6 +43,7 @@
 #include <cmath>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 
 namespace morvellattice {
 
@@ -249,7 +250,6 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     if (!global) throw Exception("The lattice section of the state file needs its model");
     const bool store = ar.isStore();
     const bool split = !store && splitRun();
-    Lattice::Stores& stores = lattice.stores();
     Lattice::Wells& wells = lattice.wells();
     Lattice::Statistics& stats = lattice.statistics();
     Lattice::RunSettings& run = lattice.runSettings();
@@ -333,13 +333,13 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
 
     // 19-21: nodes, joint properties, springs.
     const int nodeCount = splitSave ? splitSave->writeNodes(ar) : archiveNodes(lattice, ar);
-    latticesection::archiveJointProps(lattice.stores().jointProps, ar);
+    latticesection::archiveJointProps(lattice.jointProps(), ar);
     progress(run.output, 20, QString());
     barrier();
     int springCount = splitSave ? splitSave->writeSprings(ar) : archiveSprings(lattice, nodeCount, ar);
     if (split) {
-        shrinkRestoredLattice(stores.nodes, stores.springs, *global, run.output);
-        springCount = int(stores.springs.size());
+        shrinkRestoredLattice(lattice.nodeArray(), lattice.springs(), *global, run.output);
+        springCount = int(lattice.springs().size());
     }
     progress(run.output, 60, QString());
     barrier();
@@ -358,7 +358,7 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     }
 
     // 23: node cell-space geometry.
-    archiveNodeCellGeometry(ar, stores.nodeCells.get());
+    archiveNodeCellGeometry(ar, lattice.nodeCells());
     if (!store) lattice.indexSpringsById(springCount);
 
     // 24, 25: boreholes, clusters.
@@ -366,10 +366,10 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
         restoredCount(ar, uint32_t(storedCount(wells.boreholes.size(), "borehole")), minBoreholeBytes, "borehole");
     if (store) {
         for (Borehole* borehole : wells.boreholes)
-            borehole->archive(ar, lattice.stores());
+            borehole->archive(ar, std::as_const(lattice).stores());
     } else {
         for (uint32_t i = 0; i < boreholeCount; ++i)
-            lattice.createBorehole(0.0, 0.0, 0.0)->archive(ar, lattice.stores());
+            lattice.createBorehole(0.0, 0.0, 0.0)->archive(ar, std::as_const(lattice).stores());
     }
     const uint32_t clusterCount =
         restoredCount(ar, uint32_t(storedCount(wells.clusters.size(), "cluster")), minClusterBytes, "cluster");
@@ -419,21 +419,21 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
         const double edge =
             (smallest > 0.0 && resolution / smallest > 20.0) ? 0.15 * resolution : std::min(resolution, 3.0 * smallest);
         NodeBucket* cells = new NodeBucket;
-        stores.nodeCells.reset(cells);
+        lattice.nodeCellsSlot().reset(cells);
         if (edge > 0.0 && std::isfinite(edge)) {
             cells->setup(edge * edge * edge, global->geometry().modelMin, global->geometry().modelMax);
-        } else if (!stores.nodes.empty()) {
+        } else if (!lattice.nodeArray().empty()) {
             throw Exception("Unable to restore model state: no node cell space can be sized from the resolution %1 "
                             "and the smallest resolution %2",
                             resolution, smallest);
         }
-        for (size_t i = 0; i < stores.nodes.size(); ++i)
-            cells->addNode(int(i), stores.nodes[i]->pos());
-        if (!stores.springCells) stores.springCells.reset(new SpringBucket);
-        SpringBucket& springCells = *stores.springCells.get();
+        for (size_t i = 0; i < lattice.nodeArray().size(); ++i)
+            cells->addNode(int(i), lattice.nodeArray()[i]->pos());
+        if (!lattice.springCells()) lattice.springCellsSlot().reset(new SpringBucket);
+        SpringBucket& springCells = *lattice.springCells();
         springCells.clear();
         if (cells->hasCells())
-            springCells.fill(stores.springs, *cells, stores.nodes,
+            springCells.fill(lattice.springs(), *cells, lattice.nodeArray(),
                              resolution * global->springModel().springSearchFactor, true, lattice.runControl());
         if (model) linkClusterRecords(wells.clusters, *model);
     }
@@ -449,7 +449,7 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     if (splitSave)
         splitSave->writeFailureLatency(ar);
     else
-        archiveFailureLatency(lattice.failures(), lattice.stores(), ar);
+        archiveFailureLatency(lattice.failures(), std::as_const(lattice).stores(), ar);
     archiveSpringModels(lattice.runSettings().modelData, ar);
 
     // 33, from minor 37: the sums a continued run goes on from (the volume

@@ -19,20 +19,19 @@ namespace morvellattice {
 using namespace latticesection;
 
 int LatticeSection::archiveNodes(Lattice& lattice, Archive& ar) const {
-    Lattice::Stores& stores = lattice.stores();
     const Lattice::RunSettings& run = lattice.runSettings();
     // Every record has the length of a fresh node's; records move to and from
     // the archive a few megabytes at a time.
     const int length = Node::packedBytes();
 
     if (ar.isStore()) {
-        const int32_t count = storedCount(stores.nodes.size(), "node");
+        const int32_t count = storedCount(lattice.nodeArray().size(), "node");
         int32_t written = count;
         ar.archiveInt32(written);
         // Packed on the pool, a block of nodes into a buffer of its own, and
         // written block after block.
         writePooledRecords(ar, size_t(count), size_t(length), [&](PackedWriter& out, size_t k) {
-            const Node* node = stores.nodes[k];
+            const Node* node = lattice.nodeArray()[k];
             if (!node) throw Exception("Unable to save model state: the lattice holds an empty node entry");
             node->packStateTo(out);
         });
@@ -40,8 +39,8 @@ int LatticeSection::archiveNodes(Lattice& lattice, Archive& ar) const {
     }
 
     const int32_t count = restoredCount(ar, int32_t(0), uint64_t(length), "node");
-    if (!stores.nodes.empty()) lattice.destroyNodes();
-    if (ar.bytesRemaining() >= 0) stores.nodes.reserve(size_t(count));
+    if (!lattice.nodeArray().empty()) lattice.destroyNodes();
+    if (ar.bytesRemaining() >= 0) lattice.nodeArray().reserve(size_t(count));
     // Decoded on the pool, the nodes in the pool memory's order of a
     // one-by-one read and entered in record order.
     readPooledRecords<Node>(
@@ -53,8 +52,8 @@ int LatticeSection::archiveNodes(Lattice& lattice, Archive& ar) const {
                 throw Exception("Unable to restore model state: node %1 has material %2 of %3 lattice materials",
                                 int64_t(i), node.material(), run.materialCount);
         },
-        [&](Node* node) { stores.nodes.push_back(node); });
-    stores.nodes.resetChunks();
+        [&](Node* node) { lattice.nodeArray().push_back(node); });
+    lattice.nodeArray().resetChunks();
     return count;
 }
 

@@ -45,7 +45,7 @@ void checkSpringEnds(const SpringML& spring, int nodeCount) {
 // and have no spring model, read on the pool (the stream left behind the last
 // of them); how many.
 int64_t restoreSpringBlocks(Lattice& lattice, int64_t count, int nodeCount, Archive& ar) {
-    SpringList& springs = lattice.stores().springs;
+    SpringList& springs = lattice.springs();
     std::istream& input = *ar.input();
     const SpringRecordLayout layout = SpringRecordLayout::inForce();
     std::vector<char> bytes;
@@ -126,18 +126,17 @@ int64_t restoreSpringBlocks(Lattice& lattice, int64_t count, int nodeCount, Arch
 } // namespace
 
 int LatticeSection::archiveSprings(Lattice& lattice, const int& nodeCount, Archive& ar) const {
-    Lattice::Stores& stores = lattice.stores();
     if (ar.isStore()) {
         // Largest distance between the end nodes of a spring; 0 without
         // springs. A maximum is the same in any order.
-        const size_t n = stores.springs.size();
+        const size_t n = lattice.springs().size();
         const size_t block = std::max<size_t>(1024, blockFor(n) / 4);
         std::vector<double> longestOf((n + block - 1) / block, 0.0);
         std::vector<std::exception_ptr> failures(longestOf.size());
         const size_t bad = runBlocks(n, block, [&](size_t from, size_t to) {
             double longest = 0.0;
             for (size_t k = from; k < to; ++k) {
-                const SpringML* spring = stores.springs[k];
+                const SpringML* spring = lattice.springs()[k];
                 if (!spring) return k;
                 try {
                     longest = std::max(
@@ -163,7 +162,7 @@ int LatticeSection::archiveSprings(Lattice& lattice, const int& nodeCount, Archi
         // Records packed on the pool, a block of springs into a buffer of its
         // own, and written block after block, a few megabytes at a time.
         writePooledRecords(ar, n, size_t(SpringML::packedSize(false, nullptr)), [&](PackedWriter& out, size_t k) {
-            const SpringML* spring = stores.springs[k];
+            const SpringML* spring = lattice.springs()[k];
             spring->packStateTo(out, true, spring->end1(), spring->end2());
         });
         return int(count);
@@ -172,7 +171,7 @@ int LatticeSection::archiveSprings(Lattice& lattice, const int& nodeCount, Archi
     // The largest length serves only a split run's ghost width.
     double longest = 0.0;
     ar.archiveDouble(longest);
-    if (!stores.springs.empty()) lattice.destroySprings();
+    if (!lattice.springs().empty()) lattice.destroySprings();
     const int64_t count = restoredCount(ar, int64_t(0), uint64_t(SpringML::packedSize(false, nullptr)), "spring");
     if (count > std::numeric_limits<int32_t>::max())
         throw Exception("Unable to restore model state: %1 springs exceed the format's count", count);
@@ -187,7 +186,7 @@ int LatticeSection::archiveSprings(Lattice& lattice, const int& nodeCount, Archi
         QDataStream in(&device);
         setupDataStream(in);
         Spring::PackBuffers buffers;
-        if (ar.bytesRemaining() >= 0) stores.springs.reserve(size_t(count));
+        if (ar.bytesRemaining() >= 0) lattice.springs().reserve(size_t(count));
         for (; restored < count; ++restored) {
             SpringML* spring = new SpringML;
             try {
@@ -197,10 +196,10 @@ int LatticeSection::archiveSprings(Lattice& lattice, const int& nodeCount, Archi
                 delete spring;
                 throw;
             }
-            stores.springs.push_back(spring);
+            lattice.springs().push_back(spring);
         }
     }
-    stores.springs.resetChunks();
+    lattice.springs().resetChunks();
     return int(count);
 }
 

@@ -56,7 +56,7 @@ bool atEnd(const Archive& ar) {
 void renumberSplitRestore(Global& global) {
     auto* domain = dynamic_cast<morvelxd::MPIDomainSimple*>(splitDomain());
     if (!domain || !global.L()) return;
-    domain->renumberLattice(global.L()->stores().nodes, global.L()->stores().springs);
+    domain->renumberLattice(global.L()->nodeArray(), global.L()->springs());
     if (FluidJoint* fluid = global.fluidNetwork()) domain->renumberFJoints(fluid->fjoints_);
     if (global.isSubLatticeActive()) domain->renumberSubLattice(global.subLattice()->grid());
 }

@@ -64,7 +64,7 @@ void LatticeInterface::excavate(ModelData* model) {
             ++marked;
         }
     }
-    marked += lattice->cadLayers().markExcavationNodes(*lattice, *model);
+    marked += lattice->cadLayers().markExcavationNodes(lattice->nodeArray(), *model);
     if (marked == 0) return;
 
     {

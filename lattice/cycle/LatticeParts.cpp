@@ -43,7 +43,7 @@ Lattice& createLatticeParts(Lattice& lattice) {
     lattice.faceConditionsSlot().reset(new FaceConditions);
     // The containers took the process domain at construction when it is
     // initialised; the cluster exchange then needs its pair type.
-    lattice.forcePassSlot().reset(new ForcePass(lattice.stores().nodes.domain() != nullptr));
+    lattice.forcePassSlot().reset(new ForcePass(lattice.nodeArray().domain() != nullptr));
     lattice.springQueriesSlot().reset(new SpringQueries);
     lattice.pluggingSlot().reset(new ClusterPlugging);
     lattice.motionSlot().reset(new LawOfMotion);

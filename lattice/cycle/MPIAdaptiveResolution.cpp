@@ -43,7 +43,7 @@ MPIAdaptiveResolution::MPIAdaptiveResolution(bool active) : active_(active) {
     modelSerial_ = model->serial();
     mainLattice_ = model->L();
     if (!setAside_->active_) return;
-    if (mainLattice_) SBLattice::collectLatticeJointKeys(*mainLattice_, oldKeys_);
+    if (mainLattice_) SBLattice::collectLatticeJointKeys(mainLattice_->jointProps(), oldKeys_);
     if (const morvelxd::MPIDomainSimple* domain = initializedBoxes()) {
         domain->subLatticeIdTables(nodeIds_, springIds_, nodeIndices_, springLocations_);
         realNodes_ = domain->realNodeSBCount();

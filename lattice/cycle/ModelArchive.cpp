@@ -313,8 +313,8 @@ uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
         if (!model_.L() || !store) model_.adoptLattice(newLattice(model_.output()));
         Lattice& lattice = *model_.L();
         lattice.section().archive(lattice, model, ar, &model_);
-        if (!store && lattice.stores().nodeCells) {
-            NodeBucket& cells = *lattice.stores().nodeCells.get();
+        if (!store && lattice.nodeCells()) {
+            NodeBucket& cells = *lattice.nodeCells();
             cells.emptyCells();
             for (size_t i = 0; i < lattice.nodeArray().size(); ++i)
                 if (const Node* node = lattice.nodeArray()[i]) cells.addNode(int(i), node->pos());
@@ -385,7 +385,7 @@ uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
                 model_.fluidNetwork()->relinkPipeClusters(lattice.clusters());
                 model_.fluidNetwork()->relinkFJointClusters(lattice.clusters());
             }
-            lattice.perforationClusters().relinkNodeClusters(lattice.wells(), lattice.stores());
+            lattice.perforationClusters().relinkNodeClusters(lattice.wells(), lattice.nodeArray());
             if (model_.fluidNetwork()) {
                 // The clusters' averages come back with their records:
                 // recomputing them here would replace what the run had.

@@ -215,7 +215,7 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
     lattice.acousticEmission().active_ = false;
     lattice.acousticEmission().mode_ = model->microseismicityEventType;
     // An empty spring cell space until the spring passes fill it.
-    if (!lattice.stores().springCells) lattice.stores().springCells.reset(new SpringBucket);
+    if (!lattice.springCells()) lattice.springCellsSlot().reset(new SpringBucket);
 
     double brickVolume = 0.0;
     stage("Lattice::readPBrick", [&] { brickVolume = readPBrick(lattice, programDirectory); });
@@ -276,24 +276,22 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
     stage("Lattice::applyJointSetsToSprings", [&] {
         const DVect3& lo = model_.geometry().modelMin;
         const DVect3& hi = model_.geometry().modelMax;
-        mechanics::applyJointSetsToSprings(lattice, model_, lattice.stores().springs, nullptr, lattice.nodeArray(),
-                                           lo.x(), hi.x(), lo.y(), hi.y(), lo.z(), hi.z(), nullptr);
+        mechanics::applyJointSetsToSprings(lattice, model_, lattice.springs(), nullptr, lattice.nodeArray(), lo.x(),
+                                           hi.x(), lo.y(), hi.y(), lo.z(), hi.z(), nullptr);
     });
     stage("Lattice::addJointSets", [&] {
-        lattice.cadLayers().addCadJointLayers(lattice, *lattice.stores().springCells.get(), lattice.nodeArray(), true,
-                                              false);
+        lattice.cadLayers().addCadJointLayers(lattice, *lattice.springCells(), lattice.nodeArray(), true, false);
     });
     stage("Lattice::addLayerJointSets", [&] {
-        generation::addLayerJointSets(lattice, lattice.stores().springs, nullptr, *lattice.stores().springCells.get(),
-                                      lattice.nodeArray());
+        generation::addLayerJointSets(lattice, lattice.springs(), nullptr, *lattice.springCells(), lattice.nodeArray());
     });
     stage("Lattice::setupSpringModels", [&] { lattice.setupPasses().setupSpringModels(lattice, model_, *model); });
     stage("Lattice::finishSpringSetup", [&] { lattice.setupPasses().finishSpringSetup(lattice); });
     stage("Lattice::removeLooseNodes",
           [&] { lattice.setupPasses().removeLooseNodes(lattice, &model_, model->deleteInitialLooseNodes); });
     stage("Lattice::assignJointProperties", [&] {
-        mechanics::assignJointProperties(lattice, model_, *model, lattice.stores().springs, nullptr,
-                                         lattice.nodeArray(), calibrationMode);
+        mechanics::assignJointProperties(lattice, model_, *model, lattice.springs(), nullptr, lattice.nodeArray(),
+                                         calibrationMode);
     });
     stage("Lattice::resetBulkModulus", [&] { lattice.setupPasses().resetBulkModulus(lattice, model_); });
     stage("Global::computeTimestep", [&] {
@@ -336,11 +334,13 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
     }
 
     if (model->thermalActive) {
-        stage("Lattice::initializeTemperatures",
-              [&] { mechanics::initializeTemperatures(lattice.stores(), lattice.runSettings(), model_); });
+        stage("Lattice::initializeTemperatures", [&] {
+            mechanics::initializeTemperatures(lattice.nodeArray(), lattice.springs(), lattice.runSettings(), model_);
+        });
         stage("Lattice::applyFaceTemperatures", [&] { mechanics::applyFaceTemperatures(lattice, model_); });
         stage("Lattice::computeConductionTimestep", [&] {
-            mechanics::computeConductionTimestep(lattice.stores(), lattice.runSettings(), lattice.statistics(), model_);
+            mechanics::computeConductionTimestep(lattice.nodeArray(), lattice.springs(), lattice.runSettings(),
+                                                 lattice.statistics(), model_);
         });
     }
 

@@ -121,7 +121,7 @@ Lattice& latticeOf(const Global& global, const char* caller) {
 
 void ModelCarryOver::createClosetNeighborList(NeighborLists& lists, const Lattice& oldLattice) {
     Lattice& lattice = latticeOf(model_, "createClosetNeighborList()");
-    const NodeBucket* oldCells = oldLattice.stores().nodeCells.get();
+    const NodeBucket* oldCells = oldLattice.nodeCells();
     if (!oldCells || !oldCells->hasCells())
         throw Exception("createClosetNeighborList(): the old lattice has no node cell space");
 
@@ -144,7 +144,7 @@ void ModelCarryOver::createClosetNeighborList(NeighborLists& lists, const Lattic
     nodes.run(&buildNeighborChunk, &build, true, pool);
 }
 
-void ModelCarryOver::interpolateDisplacements(const Grid&, const Lattice& oldLattice, const NeighborLists& lists) {
+void ModelCarryOver::interpolateDisplacements(const Grid&, const NodeArray& oldArray, const NeighborLists& lists) {
     Lattice& lattice = latticeOf(model_, "interpolateDisplacements()");
     NodeArray& nodes = lattice.nodeArray();
     const size_t count = nodes.size();
@@ -152,8 +152,8 @@ void ModelCarryOver::interpolateDisplacements(const Grid&, const Lattice& oldLat
         throw Exception("interpolateDisplacements(): %1 neighbour lists for %2 nodes", int64_t(lists.size()),
                         int64_t(count));
 
-    Node* const* const oldNodes = oldLattice.nodeArray().data();
-    const uint64_t oldCount = uint64_t(oldLattice.nodeArray().size());
+    Node* const* const oldNodes = oldArray.data();
+    const uint64_t oldCount = uint64_t(oldArray.size());
     auto oldNode = [&](const NeighboringNode& entry) -> const Node* {
         return entry.neighbour() < oldCount ? oldNodes[entry.neighbour()] : nullptr;
     };
@@ -214,7 +214,7 @@ void ModelCarryOver::adaptResolution(const Grid& relaxationGrid, Global& oldMode
     Lattice& lattice = latticeOf(model_, "adaptResolution()");
     const Lattice& oldLattice = latticeOf(oldModel, "adaptResolution()");
     // A cancel seen by the polls is the caller's to act on after the sequence.
-    interpolateDisplacements(relaxationGrid, oldLattice, lists);
+    interpolateDisplacements(relaxationGrid, oldLattice.nodeArray(), lists);
     model_.runControl().pollEvents();
     recreateFluidJoints(oldModel, data, false, false);
     model_.runControl().pollEvents();
@@ -231,7 +231,7 @@ void ModelCarryOver::replayInitialState(const Grid& relaxationGrid, Global& oldM
                                         const NeighborLists& lists, bool flag) {
     NotReadyScope notReady(model_);
     Lattice& lattice = latticeOf(model_, "replayInitialState()");
-    interpolateDisplacements(relaxationGrid, latticeOf(oldModel, "replayInitialState()"), lists);
+    interpolateDisplacements(relaxationGrid, latticeOf(oldModel, "replayInitialState()").nodeArray(), lists);
     recreateFluidJoints(oldModel, data, true, flag);
     lattice.services().recomputeSpringForces(lattice, model_);
     lattice.setupPasses().resetBulkModulus(lattice, model_);

@@ -12,6 +12,7 @@ class Global;
 class Grid;
 class Lattice;
 class ModelData;
+class NodeArray;
 
 class ModelCarryOver {
 public:
@@ -31,7 +32,7 @@ public:
     // not zero, those with |d| / |m| > 5; a node without such a neighbour keeps
     // its value. Progress "Displacement interpolation". The relaxation grid is
     // not read. Exception when lists does not hold one list per new node.
-    void interpolateDisplacements(const Grid& relaxationGrid, const Lattice& oldLattice, const NeighborLists& lists);
+    void interpolateDisplacements(const Grid& relaxationGrid, const NodeArray& oldNodes, const NeighborLists& lists);
     // Global::recreateFluidJoints: progress "Recreating fluid joints"; the
     // lattice's fluid elements from oldModel's
     // (Lattice::transferCracksFromOldModel with the flags); data is not used.

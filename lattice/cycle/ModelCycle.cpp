@@ -66,7 +66,7 @@ double referenceViscosity(const FluidJoint& network) {
 void initialiseFlow(Global& model, FluidJoint& network, const double& convergenceFactor, bool mechanical) {
     Lattice& lattice = *model.L();
     model.run().fluidInitialised = true;
-    if (mechanical) lattice.motion().resetNodeVelocities(lattice);
+    if (mechanical) lattice.motion().resetNodeVelocities(lattice.nodeArray());
     ProgressReporter progress(QStringLiteral("Cycle: Fluid flow initialization"), 1.0, model.output());
     double residual = 1.0;
     for (int64_t pass = 1; convergenceFactor < 1.0; ++pass) {
@@ -92,7 +92,7 @@ void buildSplitGhostMaps(Lattice& lattice, FluidJoint* network, GridSB* grid, do
                          double mainMargin) {
     auto* comm = dynamic_cast<morvelxd::DomainCommGhost*>(defaultProcessCommunicator());
     if (!comm) throw Exception("A run split over processes cycles only with the ghost communicator");
-    comm->setLattice(&lattice.stores().nodes, &lattice.stores().springs, &lattice.wells().clusters);
+    comm->setLattice(&lattice.nodeArray(), &lattice.springs(), &lattice.wells().clusters);
     if (network)
         comm->setFluidNetwork(&network->fjoints_, &network->pipes_);
     else
@@ -232,7 +232,7 @@ void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool ma
     model_.run().runStarted = true;
     run.cycleStarted(options.duration);
 
-    if (!options.mechanical && !resume) lattice->motion().resetNodeVelocities(*lattice);
+    if (!options.mechanical && !resume) lattice->motion().resetNodeVelocities(lattice->nodeArray());
 
     if (fluid) {
         // The joints' fluid at rest with the rock before its first flow.

@@ -273,11 +273,11 @@ void SpringData::unpackState(bool withBase, Lattice* lattice, QDataStream& in, P
     if (jointIndex < -1)
         throw Exception("Unable to restore spring %1: damaged joint-property index %2", id_, jointIndex);
     if (jointIndex >= 0) {
-        const int tableSize = lattice ? int(lattice->stores().jointProps.size()) : 0;
+        const int tableSize = lattice ? int(lattice->jointProps().size()) : 0;
         if (jointIndex >= tableSize)
             throw Exception("Unable to restore spring %1: joint-property index %2 is outside the %3 joint properties",
                             id_, jointIndex, tableSize);
-        setJointProp(lattice->stores().jointProps[jointIndex]);
+        setJointProp(lattice->jointProps()[jointIndex]);
     }
 
     delete getFlatJoint();

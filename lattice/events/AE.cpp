@@ -62,7 +62,7 @@ void AE::archive(Archive& ar, Lattice* lattice) {
     for (int32_t i = 0; i < n; ++i) {
         uint32_t sid = 0;
         ar.archiveUInt32(sid);
-        if (SpringML* s = lattice->stores().springIndex.value(int64_t(sid), nullptr)) springs_.append(s);
+        if (SpringML* s = lattice->springIndex().value(int64_t(sid), nullptr)) springs_.append(s);
     }
 }
 
@@ -108,7 +108,7 @@ void AE::unpackSprings(QDataStream& in, const Lattice* springsOf) {
         }
         if (domain) v = domain->localSpringId(v);
         if (v < 0) continue;
-        if (SpringML* s = springsOf->stores().springIndex.value(v, nullptr)) springs_.append(s);
+        if (SpringML* s = springsOf->springIndex().value(v, nullptr)) springs_.append(s);
     }
 }
 

@@ -300,7 +300,7 @@ void claimBlock(Spring* const* springs, size_t count, void* data) {
 
 void AEContainer::claimSprings(AETensionEvent& e) {
     const NodeArray& nodes = owner_.nodeArray();
-    if (const SpringBucket* cells = owner_.stores().springCells.get()) {
+    if (const SpringBucket* cells = owner_.springCells()) {
         // Each spring's claim reads only that spring and the two events and
         // writes only that spring: the springs are claimed as the cells
         // hand them over, on the pool as they are found there.
@@ -309,7 +309,7 @@ void AEContainer::claimSprings(AETensionEvent& e) {
         return;
     }
     // No cell space (a lattice built by hand): every spring is a candidate.
-    for (SpringML* g : owner_.stores().springs)
+    for (SpringML* g : owner_.springs())
         if (g && (AE::springMidpoint(*g, nodes) - e.position_).mag() < e.radius_) claim(*g, e, nodes);
 }
 
@@ -336,7 +336,7 @@ void AEContainer::purgeAbsorbedTensionEvents() {
 
     // Links first, then the events, so no spring is left pointing at freed memory.
     PurgeData data{&dead};
-    owner_.stores().springs.run(&clearDeadLinks, &data, true, morvel::ThreadPool::global_);
+    owner_.springs().run(&clearDeadLinks, &data, true, morvel::ThreadPool::global_);
     for (AETensionEvent* e : dead)
         delete e;
     dead.clear();
@@ -486,7 +486,7 @@ void AEContainer::detachTensionEvents() {
         e->springs_.clear();
     }
     // Springs claimed by an event without being among its springs.
-    for (SpringML* s : owner_.stores().springs)
+    for (SpringML* s : owner_.springs())
         if (s && s->tensionEvent() && mine.count(s->tensionEvent())) s->setTensionEvent(nullptr);
 }
 

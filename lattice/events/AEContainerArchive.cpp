@@ -76,7 +76,7 @@ std::vector<QByteArray> rebuiltRecords(const GatheredEvents& gathered, const Lat
         scratch.unpack(in, nullptr);
         scratch.springIds_.clear();
         for (const int64_t g : entry.second.springs) {
-            const int64_t saved = lattice.stores().savedSpringIds.value(g, -1);
+            const int64_t saved = lattice.savedSpringIds().value(g, -1);
             if (saved >= 0) scratch.springIds_.append(saved);
         }
         records.push_back(packed(scratch, false));

@@ -15,8 +15,9 @@
 
 namespace morvellattice {
 
-void FaceConditions::applyFaceValue(LatticeStores& stores, const LatticeRunSettings& run, const double& value,
-                                    const unsigned& face, int mode) const {
+void FaceConditions::applyFaceValue(const NodeArray& nodeArray, const SpringList& springList,
+                                    const LatticeRunSettings& run, const double& value, const unsigned& face,
+                                    int mode) const {
     if (mode != 0 && mode != 1) return;
     if (face < 1 || face > 6) return;
     const Global* model = Global::instance();
@@ -42,9 +43,9 @@ void FaceConditions::applyFaceValue(LatticeStores& stores, const LatticeRunSetti
     const bool upper = (face % 2) == 1;
     const double band = 0.52 * ((hi[c] - lo[c]) / 1.04);
 
-    const int64_t own = ownentities::ownSpringCount(stores);
-    Node* const* nodes = stores.nodes.data();
-    SpringML* const* springs = stores.springs.data();
+    const int64_t own = ownentities::ownSpringCount(springList);
+    Node* const* nodes = nodeArray.data();
+    SpringML* const* springs = springList.data();
     for (int64_t i = 0; i < own; ++i) {
         SpringML& s = *springs[i];
         const Node& a = *nodes[s.end1()];

@@ -35,8 +35,8 @@ void archiveSpringList(Archive& ar, QList<SpringML*>& springs, const LatticeStor
                        uint32_t record) {
     if (ar.isStore()) {
         if (const morvelxd::IMPIDomain* domain = splitDomain()) {
-            storeSplitSpringList(ar, stores, *domain, std::vector<const SpringML*>(springs.begin(), springs.end()),
-                                 "liner spring list");
+            storeSplitSpringList(ar, stores.savedSpringIds, *domain,
+                                 std::vector<const SpringML*>(springs.begin(), springs.end()), "liner spring list");
             return;
         }
         if (springs.size() > std::numeric_limits<int32_t>::max())

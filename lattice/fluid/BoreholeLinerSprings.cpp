@@ -61,7 +61,7 @@ void Borehole::markLinerSprings(Lattice& lattice, const Global& global, const Se
 
     std::unordered_set<int> cells;
     lattice.springCellsNearSegment(cells, R, start, end);
-    if (const SpringBucket* bucket = lattice.stores().springCells.get()) {
+    if (const SpringBucket* bucket = lattice.springCells()) {
         for (SpringML* spring : springsInCells(*bucket, cells)) {
             const auto ends = springEnds(lattice.nodeArray(), *spring);
             Node* const n[2] = {ends.first, ends.second};

@@ -72,7 +72,7 @@ void archiveSpringList(Archive& ar, Lattice& lattice, Clust& cluster, QVector<IS
         held.reserve(size_t(springs.size()));
         for (const ISpring* spring : springs)
             held.push_back(dynamic_cast<const SpringML*>(spring));
-        storeSplitSpringList(ar, lattice.stores(), *domain, held, "spring list of a cluster");
+        storeSplitSpringList(ar, lattice.savedSpringIds(), *domain, held, "spring list of a cluster");
         return;
     }
     int32_t count = int32_t(springs.size());
@@ -91,7 +91,7 @@ void archiveSpringList(Archive& ar, Lattice& lattice, Clust& cluster, QVector<IS
         ar.archiveInt64(id);
         // A split run reads the file's spring numbers: this rank's local id.
         if (domain) id = domain->localSpringId(id);
-        SpringML* spring = id >= 0 ? lattice.stores().springIndex.value(id, nullptr) : nullptr;
+        SpringML* spring = id >= 0 ? lattice.springIndex().value(id, nullptr) : nullptr;
         if (!spring) continue;
         spring->setFluidLink(&cluster);
         springs.push_back(spring);

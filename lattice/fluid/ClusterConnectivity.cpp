@@ -47,7 +47,7 @@ int32_t PerforationClusters::buildClusterPath(Lattice& lattice, Clust& cluster,
         const bool closed = !spring.getJointProp() || spring.hasFlag(Spring::IMPERMEABLE_JOINT);
         if (intact && closed && cluster.kind_ == Clust::ClusterRecord) continue;
 
-        const auto ends = springEnds(lattice.stores().nodes, spring);
+        const auto ends = springEnds(lattice.nodeArray(), spring);
         for (Node* node : {ends.first, ends.second}) {
             node->setPathDistance(1);
             node->boreholeLink_ = &cluster;

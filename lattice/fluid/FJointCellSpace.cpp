@@ -29,7 +29,7 @@ void FJointCellSpace::clear() {
 void FJointCellSpace::init(const Global& model) {
     const Lattice* lattice = model.L();
     if (!lattice) throw Exception("FJointCellSpace::init: the model has no lattice");
-    const NodeBucket* nodes = lattice->stores().nodeCells.get();
+    const NodeBucket* nodes = lattice->nodeCells();
     if (!nodes || nodes->cellTotal() <= 0)
         throw Exception("FJointCellSpace::init: the lattice's node cell space is not set up");
     init(nodes->cellSize(), nodes->origin(), nodes->nx(), nodes->ny(), nodes->nz());

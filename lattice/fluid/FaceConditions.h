@@ -11,7 +11,8 @@
 namespace morvellattice {
 
 struct LatticeRunSettings;
-struct LatticeStores;
+class NodeArray;
+class SpringList;
 
 class FaceConditions {
 public:
@@ -24,14 +25,14 @@ public:
     // minus the description's override minimum stress reference (psi or
     // MPa, to Pa). Other faces and modes mark nothing. Exception without a
     // current model (or, in mode 1, without model description).
-    void applyFaceValue(LatticeStores& stores, const LatticeRunSettings& run, const double& value, const unsigned& face,
-                        int mode) const;
+    void applyFaceValue(const NodeArray& nodeArray, const SpringList& springList, const LatticeRunSettings& run,
+                        const double& value, const unsigned& face, int mode) const;
     // Lattice::setFacePressure: fixed matrix pressure (Pa) on the springs
     // without fluid joint at face 1..6 (as applyFaceValue); with relative the
     // minimum-stress reference is subtracted, otherwise the pressure is
     // taken as it stands.
-    void setFacePressure(LatticeStores& stores, const LatticeRunSettings& run, double pressure, int32_t face,
-                         bool relative) const;
+    void setFacePressure(const NodeArray& nodeArray, const SpringList& springList, const LatticeRunSettings& run,
+                         double pressure, int32_t face, bool relative) const;
 };
 
 } // namespace morvellattice

@@ -89,8 +89,8 @@ void FluidJoint::initializeFluid(Global& model, const ModelData& description,
         if (f.resetBoundaryPressureType & 4)
             for (int32_t face = 0; face < 6; ++face)
                 if (checked[face])
-                    lattice->faceConditions().setFacePressure(lattice->stores(), lattice->runSettings(), values[face],
-                                                              face + 1, true);
+                    lattice->faceConditions().setFacePressure(lattice->nodeArray(), lattice->springs(),
+                                                              lattice->runSettings(), values[face], face + 1, true);
         if (f.resetBoundaryPressureType & 1)
             for (int32_t face = 0; face < 6; ++face)
                 if (checked[face]) setFacePressure(values[face], face + 1);

@@ -685,7 +685,7 @@ int32_t FluidJoint::archiveFJoints(Archive& ar, Global& model, SplitStore* split
     if (ar.bytesRemaining() >= 0) fjoints_.reserve(fjoints_.size() + size_t(count));
     const int64_t firstSeq = int64_t(fjointSeqCounter_.fetch_add(count));
     static const QHash<int64_t, SpringML*> noSprings;
-    const QHash<int64_t, SpringML*>& springIndex = lattice ? lattice->stores().springIndex : noSprings;
+    const QHash<int64_t, SpringML*>& springIndex = lattice ? lattice->springIndex() : noSprings;
     std::atomic<int64_t> springless{0};
     readPooledRecords<FJoint>(
         ar, size_t(count), size_t(length),
@@ -705,7 +705,7 @@ int32_t FluidJoint::archiveFJoints(Archive& ar, Global& model, SplitStore* split
         [&](FJoint* joint) { fjoints_.push_back(joint); });
     springlessRestored_ = springless.load();
     fjoints_.resetChunks();
-    if (lattice) giveSpringsTheirJoints(fjoints_, lattice->stores().springs.size());
+    if (lattice) giveSpringsTheirJoints(fjoints_, lattice->springs().size());
     // New joints are numbered above every restored one.
     int64_t next = int64_t(fjointSeqCounter_.load());
     for (const FJoint* joint : fjoints_)
@@ -731,7 +731,7 @@ int32_t FluidJoint::storeGatheredFJoints(Archive& ar, Global& model, SplitStore&
                             int64_t(r.length));
         record = QByteArray(r.bytes, length);
         const int64_t s = readBigEndian64(record.constData() + 8);
-        const int64_t stored = lattice && s != -1 ? lattice->stores().savedSpringIds.value(s, -1) : -1;
+        const int64_t stored = lattice && s != -1 ? lattice->savedSpringIds().value(s, -1) : -1;
         writeBigEndian64(record.data(), k);
         writeBigEndian64(record.data() + 8, stored);
         savedJointIndex_[entry.first] = k++;
@@ -1034,7 +1034,7 @@ void FluidJoint::shrinkRestoredNetwork(Global& model) {
     int64_t local = 0, boundary = 0;
     for (FJoint* joint : fjoints_) {
         const int64_t l = domain->localSpringId(joint->storedSpringId());
-        SpringML* spring = l != -1 && lattice ? lattice->stores().springIndex.value(l, nullptr) : nullptr;
+        SpringML* spring = l != -1 && lattice ? lattice->springIndex().value(l, nullptr) : nullptr;
         if (!spring) throw Exception("Spring map conversion from global to local is invalid when restoring FJ!");
         joint->setSpring(spring);
         joint->clearStoredSpringId();

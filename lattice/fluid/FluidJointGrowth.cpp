@@ -40,7 +40,7 @@ void FluidJoint::createFJoints(Lattice& lattice, std::vector<SpringML*>& skipped
     fjoints_.resetChunks();
     // The springs listed instead or with a joint property, found on the
     // worker pool; their joints made in spring order.
-    const std::vector<SpringML*> taken = keptInOrder(lattice.stores().springs, [](const SpringML* spring) {
+    const std::vector<SpringML*> taken = keptInOrder(lattice.springs(), [](const SpringML* spring) {
         return spring && ((spring->getFlags() & listedInsteadBit) || spring->hasJointProp());
     });
     for (SpringML* spring : taken) {

@@ -136,7 +136,7 @@ void FluidJoint::setPressureByElevation(QString& message, bool fieldUnits, doubl
 
     int64_t springs = 0;
     if (springsToo) {
-        const SpringList& list = ctx.lattice->stores().springs;
+        const SpringList& list = ctx.lattice->springs();
         for (auto it = list.begin(); it != list.end(); ++it) {
             SpringML* s = *it;
             if (!s || isGhost(list, it) || isIntact(*s) || (storeOnSpring && s->hasFluidElement())) continue;
@@ -185,7 +185,7 @@ bool FluidJoint::setUniformPressure(bool fieldUnits, double pressure, int32_t se
     QString applied = QStringLiteral("%L1 fluid nodes").arg(joints);
 
     if (springsToo) {
-        const SpringList& list = ctx.lattice->stores().springs;
+        const SpringList& list = ctx.lattice->springs();
         for (auto it = list.begin(); it != list.end(); ++it) {
             SpringML* s = *it;
             if (!s || isGhost(list, it)) continue;
@@ -257,7 +257,7 @@ void FluidJoint::identifySinkJoints() {
         std::unordered_set<int> cells;
         ctx.lattice->springCellsNearSegment(cells, r, start, end);
         std::unordered_set<const FJoint*> inside;
-        if (const SpringBucket* bucket = ctx.lattice->stores().springCells.get()) {
+        if (const SpringBucket* bucket = ctx.lattice->springCells()) {
             for (int cell : cells) {
                 if (cell < 0 || cell >= bucket->cellCount()) continue;
                 for (Spring* s : bucket->cell(cell)) {

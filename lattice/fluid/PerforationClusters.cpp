@@ -214,7 +214,7 @@ void PerforationClusters::markConeFrustum(Lattice& lattice, Clust& cluster, doub
                                           double length, const DVect3& direction,
                                           std::unordered_set<const SpringML*>& springSet, bool endCapRule,
                                           bool jointFilter, const std::set<uint32_t>& jointSetIds) const {
-    const SpringBucket* bucket = lattice.stores().springCells.get();
+    const SpringBucket* bucket = lattice.springCells();
     if (!bucket) return;
     const DVect3 end = start + direction * length;
     std::unordered_set<int> cells;
@@ -222,7 +222,7 @@ void PerforationClusters::markConeFrustum(Lattice& lattice, Clust& cluster, doub
 
     for (SpringML* spring : springsInCells(*bucket, cells)) {
         if (jointFilter && !passesJointFilter(*spring, jointSetIds)) continue;
-        const auto ends = springEnds(lattice.stores().nodes, *spring);
+        const auto ends = springEnds(lattice.nodeArray(), *spring);
         Node& n1 = *ends.first;
         Node& n2 = *ends.second;
         // 0 outside, 1 strictly inside, 2 inside the radius on an end plane.
@@ -250,11 +250,11 @@ void PerforationClusters::markConeFrustum(Lattice& lattice, Clust& cluster, doub
 
 void PerforationClusters::markSphere(Lattice& lattice, Clust& cluster, const std::unordered_set<int>& cells,
                                      bool jointFilter, const std::set<uint32_t>& jointSetIds) const {
-    const SpringBucket* bucket = lattice.stores().springCells.get();
+    const SpringBucket* bucket = lattice.springCells();
     if (!bucket) return;
     const DVect3 centre = cluster.position_;
     const double radius = cluster.radius_;
-    const NodeArray& nodes = lattice.stores().nodes;
+    const NodeArray& nodes = lattice.nodeArray();
 
     // Where each spring's ends lie is found on the pool (reads only); the
     // marks and claims follow in list order on this thread. A claim links
@@ -304,7 +304,7 @@ void PerforationClusters::markSphere(Lattice& lattice, Clust& cluster, const std
 
 void PerforationClusters::markZedEredRegion(Lattice& lattice, const Global& model, const ModelData& description,
                                             bool usesGlobal, Clust& cluster, const PerfTunnelGeo& tunnel) const {
-    const SpringBucket* bucket = lattice.stores().springCells.get();
+    const SpringBucket* bucket = lattice.springCells();
     if (!bucket || !bucket->grid().hasCells()) return;
     const Global* global = usesGlobal ? &model : nullptr;
 
@@ -343,7 +343,7 @@ void PerforationClusters::markZedEredRegion(Lattice& lattice, const Global& mode
         return tunnel.isInside(p);
     };
     for (SpringML* spring : springsInCells(*bucket, cells)) {
-        const auto ends = springEnds(lattice.stores().nodes, *spring);
+        const auto ends = springEnds(lattice.nodeArray(), *spring);
         Node& n1 = *ends.first;
         Node& n2 = *ends.second;
         if (n1.hasState(Node::InCluster) && n2.hasState(Node::InCluster)) {

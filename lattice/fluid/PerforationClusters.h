@@ -155,7 +155,7 @@ public:
     // Lattice::relinkNodeClusters: after a restore every node's restored
     // cluster id resolved against the clusters of wells (none when no
     // cluster has it).
-    void relinkNodeClusters(const LatticeWells& wells, LatticeStores& stores) const;
+    void relinkNodeClusters(const LatticeWells& wells, NodeArray& nodes) const;
     // Lattice::relinkClusterFluidElements: after a restore with a fluid
     // network every cluster's fluid joints resolved through the joints read
     // by the network (by sequence number).

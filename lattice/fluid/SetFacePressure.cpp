@@ -10,8 +10,9 @@
 
 namespace morvellattice {
 
-void FaceConditions::setFacePressure(LatticeStores& stores, const LatticeRunSettings& run, double pressure,
-                                     int32_t face, bool relative) const {
+void FaceConditions::setFacePressure(const NodeArray& nodeArray, const SpringList& springList,
+                                     const LatticeRunSettings& run, double pressure, int32_t face,
+                                     bool relative) const {
     if (face < 1 || face > 6) return;
     // applyFaceValue subtracts the reference R = "override min. stress
     // reference value" itself: an absolute pressure gets it back.
@@ -21,7 +22,7 @@ void FaceConditions::setFacePressure(LatticeStores& stores, const LatticeRunSett
         if (!description) throw Exception("Lattice::setFacePressure needs the lattice's model description");
         value += ModelInSI::Sink::of(*description).minStressReference;
     }
-    applyFaceValue(stores, run, value, unsigned(face), 1);
+    applyFaceValue(nodeArray, springList, run, value, unsigned(face), 1);
 }
 
 } // namespace morvellattice

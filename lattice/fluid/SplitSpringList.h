@@ -6,6 +6,9 @@
 // list it computes: its own and those crossing into other boxes, which no
 // process owns alone; the copies meet on rank 0. Collective.
 
+#include <QHash>
+
+#include <cstdint>
 #include <vector>
 
 namespace morvelxd {
@@ -15,10 +18,10 @@ class IMPIDomain;
 namespace morvellattice {
 
 class Archive;
-struct LatticeStores;
 class SpringML;
 
-void storeSplitSpringList(Archive& ar, const LatticeStores& stores, const morvelxd::IMPIDomain& domain,
-                          const std::vector<const SpringML*>& springs, const char* what);
+void storeSplitSpringList(Archive& ar, const QHash<int64_t, int64_t>& savedSpringIds,
+                          const morvelxd::IMPIDomain& domain, const std::vector<const SpringML*>& springs,
+                          const char* what);
 
 } // namespace morvellattice

@@ -51,7 +51,7 @@ void SpringSB::collectCrossingSprings(const DVect3& a, const DVect3& b) {
     const char* op = "SpringSB::collectCrossingSprings";
     const Global& model = SpringEnds::modelOf(op);
     const Lattice& main = mainLattice(op);
-    const SpringBucket* cells = main.stores().springCells.get();
+    const SpringBucket* cells = main.springCells();
     if (!cells) throw Exception("%1 needs the main lattice's spring cell space", op);
     {
         std::lock_guard<CheapSpinLock> guard(lock_);

@@ -31,8 +31,8 @@ JointProp* JointCutting::createJointProp(Lattice& lattice, const DVect3& normal,
     } else {
         joint = new JointProp;
         joint->areaFactor_ = 1.0;
-        joint->listIndex_ = int32_t(lattice.stores().jointProps.size());
-        lattice.stores().jointProps.push_back(joint);
+        joint->listIndex_ = int32_t(lattice.jointProps().size());
+        lattice.jointProps().push_back(joint);
     }
 
     joint->normal_ = normal;

@@ -32,10 +32,10 @@ void setupNodeCellSpace(Lattice& lattice, const Global& global, bool useVoronoi)
         upper = DVect3(box[0].max, box[1].max, box[2].max);
     }
 
-    NodeBucket* cells = lattice.stores().nodeCells.get();
+    NodeBucket* cells = lattice.nodeCells();
     if (!cells) {
         cells = new NodeBucket;
-        lattice.stores().nodeCells.reset(cells);
+        lattice.nodeCellsSlot().reset(cells);
     }
     cells->setup(edge * edge * edge, lower, upper);
 }

@@ -41,7 +41,6 @@ bool insideClosed(const DVect3& p, const DVect3& lo, const DVect3& hi) {
 
 void NodeGeneration::createNodesFromBricks(Lattice& lattice, const Global& global, int32_t material,
                                            double scale) const {
-    Lattice::Stores& stores = lattice.stores();
     morvel::IKernelOutput* const output = lattice.runSettings().output;
     const bool voronoi = global.geometry().useVoronoi;
     DVect3 boxMin = global.geometry().outerMin;
@@ -54,7 +53,7 @@ void NodeGeneration::createNodesFromBricks(Lattice& lattice, const Global& globa
     const DVect3& extentMin = global.geometry().modelMin;
     const DVect3& extentMax = global.geometry().modelMax;
 
-    if (!stores.nodeCells) throw Exception("Node generation needs the node cell space to be set up first");
+    if (!lattice.nodeCells()) throw Exception("Node generation needs the node cell space to be set up first");
     if (!(std::isfinite(scale) && scale > 0.0))
         throw Exception("Node generation needs a positive length scale, not %1", scale);
     if (!finite(boxMin) || !finite(boxMax) || !finite(extentMin) || !finite(extentMax))
@@ -75,8 +74,8 @@ void NodeGeneration::createNodesFromBricks(Lattice& lattice, const Global& globa
                                                 (long long)n[0], (long long)n[1], (long long)n[2], (long long)total));
 
     // Springs join nodes by index; none may outlive the nodes it joins.
-    if (stores.springCells) stores.springCells.get()->clear();
-    if (!stores.springs.empty()) lattice.destroySprings();
+    if (lattice.springCells()) lattice.springCells()->clear();
+    if (!lattice.springs().empty()) lattice.destroySprings();
     lattice.destroyNodes();
     lattice.progress(output, -1, QStringLiteral("Making lattice array: Creating model from pbricks .. "));
 
@@ -160,14 +159,14 @@ void NodeGeneration::createNodesFromBricks(Lattice& lattice, const Global& globa
     const size_t made = firstNode.back();
     std::vector<void*> memory(made);
     Node::pool().allocMany(sizeof(Node), made, memory.data());
-    const size_t firstEntry = stores.nodes.appendForMade(made);
-    NodeStore& store = stores.nodes.store();
+    const size_t firstEntry = lattice.nodeArray().appendForMade(made);
+    NodeStore& store = lattice.nodeArray().store();
     runBlocks(usedBlocks, 1, [&](size_t from, size_t to) {
         for (size_t b = from; b < to; ++b) {
             size_t e = firstNode[b];
             for (const Placed& placed : blocks[b].nodes) {
                 const size_t slot = firstEntry + e;
-                stores.nodes.makeAt(slot, memory[e]);
+                lattice.nodeArray().makeAt(slot, memory[e]);
                 store.position[slot] = placed.position;
                 store.state[slot].word = placed.state;
                 store.state[slot].material = material;
@@ -177,23 +176,23 @@ void NodeGeneration::createNodesFromBricks(Lattice& lattice, const Global& globa
         return usedBlocks;
     });
     if (usedBlocks > 0 && blocks[usedBlocks - 1].failure) {
-        stores.nodes.resetChunks();
+        lattice.nodeArray().resetChunks();
         std::rethrow_exception(blocks[usedBlocks - 1].failure);
     }
     if (cancel) {
-        stores.nodes.resetChunks();
+        lattice.nodeArray().resetChunks();
         std::rethrow_exception(cancel);
     }
-    stores.nodes.resetChunks();
+    lattice.nodeArray().resetChunks();
     // Two items of the debug stream, separated by a blank.
     DebugTrace::print(output, QStringLiteral("Number of nodes   = ") + QLatin1Char(' ') +
-                                  QString::number(qulonglong(stores.nodes.size())));
+                                  QString::number(qulonglong(lattice.nodeArray().size())));
     lattice.progress(output, 101, QString());
 
-    const size_t count = stores.nodes.size();
+    const size_t count = lattice.nodeArray().size();
     if (count > size_t(INT32_MAX))
         throw Exception("Node generation made %1 nodes, more than the node cell space can index", int64_t(count));
-    stores.nodeCells.get()->fillWith(stores.nodes);
+    lattice.nodeCells()->fillWith(lattice.nodeArray());
 }
 
 } // namespace morvellattice

@@ -102,7 +102,7 @@ template <typename MayHold, typename Inside>
 int64_t tileRegion(const NodeGeneration& generation, Lattice& lattice, const Global& global, const DVect3& lo,
                    const DVect3& hi, const DCube& extent, const QString& title, const char* traceKind,
                    const NodeGeneration::RegionFill& fill, MayHold mayHold, Inside inside) {
-    if (!lattice.stores().nodeCells) throw Exception("Refined nodes need the node cell space to be set up first");
+    if (!lattice.nodeCells()) throw Exception("Refined nodes need the node cell space to be set up first");
     if (!(std::isfinite(fill.scale) && fill.scale > 0.0))
         throw Exception("Refined nodes of region %1 need a positive length scale, not %2", fill.label, fill.scale);
     if (!finite(lo) || !finite(hi)) throw Exception("Refined nodes of region %1 need a finite box", fill.label);
@@ -193,13 +193,12 @@ bool boxesMeet(const DCube& a, const DCube& b) { return a.intersects(b); }
 } // namespace
 
 void NodeGeneration::addRegionNode(Lattice& lattice, Node* node, const DCube& box) const {
-    Lattice::Stores& stores = lattice.stores();
-    if (!stores.nodeCells) throw Exception("Refined nodes need the node cell space to be set up first");
-    const size_t index = stores.nodes.size();
+    if (!lattice.nodeCells()) throw Exception("Refined nodes need the node cell space to be set up first");
+    const size_t index = lattice.nodeArray().size();
     if (index >= size_t(INT32_MAX)) throw Exception("The lattice cannot hold more than %1 nodes", int64_t(INT32_MAX));
     if (!box.contains(node->pos())) node->state() |= Node::bit(Node::OutsideInnerBox);
-    stores.nodes.push_back(node);
-    stores.nodeCells.get()->addNode(int(index), node->pos());
+    lattice.nodeArray().push_back(node);
+    lattice.nodeCells()->addNode(int(index), node->pos());
 }
 
 int64_t NodeGeneration::createBoxRegionNodes(Lattice& lattice, const Global& global, const std::vector<DVect3>& corners,

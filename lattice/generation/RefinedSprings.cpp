@@ -78,7 +78,7 @@ std::vector<double> searchRadii(const NodeArray& nodes, double baseRadius, const
 // The pass of both kinds; specificationResolutions (m) by specification index.
 bool joinRefinedNodes(Lattice& lattice, const Global& global, const ModelData& model,
                       const std::vector<double>& specificationResolutions, Pass pass) {
-    if (!lattice.stores().nodeCells) throw Exception("Refined springs need the node cell space to be set up first");
+    if (!lattice.nodeCells()) throw Exception("Refined springs need the node cell space to be set up first");
 
     const double factor = global.springModel().springSearchFactor;
     const double modelResolution = ModelInSI::Resolutions::of(model).modelResolution;
@@ -109,15 +109,15 @@ bool joinRefinedNodes(Lattice& lattice, const Global& global, const ModelData& m
     const int64_t count = int64_t(nodeArray.size());
 
     const bool seams = pass == Pass::Seams;
-    lattice.stores().springs.resetChunks();
+    lattice.springs().resetChunks();
     if (lattice.runSettings().output)
         lattice.runSettings().output->progress(-1, seams ? QStringLiteral("Making lattice array: Adding springs in "
                                                                           "variable-resolution seams .. ")
                                                          : QStringLiteral("Making lattice array: Adding springs in "
                                                                           "variable-resolution regions.. "));
 
-    const NodeBucket& cells = *lattice.stores().nodeCells.get();
-    SpringBucket* springCells = lattice.stores().springCells.get();
+    const NodeBucket& cells = *lattice.nodeCells();
+    SpringBucket* springCells = lattice.springCells();
     Node* const* nodes = nodeArray.data();
     std::vector<int> candidates(candidateCapacity);
     int* const found = candidates.data();
@@ -179,12 +179,12 @@ bool joinRefinedNodes(Lattice& lattice, const Global& global, const ModelData& m
                 spring->setSpringModel(springModel);
                 spring->setModelState(springModel->createSpringState());
             }
-            lattice.stores().springs.push_back(spring);
+            lattice.springs().push_back(spring);
             if (springCells) springCells->insert(spring, nodeArray);
             ++made;
         }
     }
-    lattice.stores().springs.resetChunks();
+    lattice.springs().resetChunks();
     DebugTrace::print(lattice.runSettings().output,
                       QString::asprintf(" Number of variable-res springs added = %lld max cell-found = %i\n",
                                         (long long)made, maxFound));
@@ -217,14 +217,14 @@ void addSeamSprings(Lattice& lattice, const Global& global, const ModelData& mod
     if (!SpringGeneration().addSeamSprings(lattice, global, model)) throw Exception("No springs created!");
     // The refined lattice is complete once its springs exist: it goes into
     // curve order before any later stage numbers or marks its elements.
-    SpaceFillingOrder::orderLattice(lattice.stores(), global);
+    SpaceFillingOrder::orderLattice(lattice.nodeArray(), lattice.springs(), lattice.nodeCells(), global);
 }
 
 void addVarResSprings(Lattice& lattice, const Global& global, const ModelData& model,
                       const std::vector<ResolutionSpecification>& specifications) {
     if (!SpringGeneration().addVarResSprings(lattice, global, model, specifications))
         throw Exception("No springs created!");
-    SpaceFillingOrder::orderLattice(lattice.stores(), global);
+    SpaceFillingOrder::orderLattice(lattice.nodeArray(), lattice.springs(), lattice.nodeCells(), global);
 }
 
 } // namespace generation

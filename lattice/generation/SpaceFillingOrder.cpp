@@ -90,12 +90,11 @@ std::vector<int64_t> SpaceFillingOrder::byEnds(const int64_t* low, const int64_t
     return order;
 }
 
-void SpaceFillingOrder::orderLattice(LatticeStores& stores, const Global& global) {
+void SpaceFillingOrder::orderLattice(NodeArray& nodes, SpringList& springs, NodeBucket* nodeCells,
+                                     const Global& global) {
     const double spacing = global.geometry().resolution;
     if (!(std::isfinite(spacing) && spacing > 0.0))
         throw Exception("The node order needs a positive lattice resolution, not %1 m", spacing);
-    NodeArray& nodes = stores.nodes;
-    SpringList& springs = stores.springs;
     const size_t nodeCount = nodes.size();
     const size_t springCount = springs.size();
     if (nodeCount > size_t(INT32_MAX))
@@ -151,8 +150,8 @@ void SpaceFillingOrder::orderLattice(LatticeStores& stores, const Global& global
     }
     springs.resetChunks();
 
-    if (stores.nodeCells && stores.nodeCells.get()->hasCells()) {
-        NodeBucket& cells = *stores.nodeCells.get();
+    if (nodeCells && nodeCells->hasCells()) {
+        NodeBucket& cells = *nodeCells;
         cells.emptyCells();
         for (size_t i = 0; i < nodeCount; ++i)
             cells.addNode(int(i), positions[size_t(nodeOrder[i])]);

@@ -14,7 +14,9 @@
 namespace morvellattice {
 
 class Global;
-struct LatticeStores;
+class NodeArray;
+class NodeBucket;
+class SpringList;
 
 class SpaceFillingOrder {
 public:
@@ -55,7 +57,7 @@ public:
     // Exception, before anything changes, for a spring end outside the node
     // array, more nodes than the node cell space indexes, or a resolution
     // that is not finite and positive.
-    static void orderLattice(LatticeStores& stores, const Global& global);
+    static void orderLattice(NodeArray& nodes, SpringList& springs, NodeBucket* nodeCells, const Global& global);
 };
 
 } // namespace morvellattice

@@ -108,10 +108,9 @@ struct NeighbourSearch : morvel::ThreadObject {
 } // namespace
 
 void SpringGeneration::addLatticeSprings(Lattice& lattice, const Global& global) const {
-    Lattice::Stores& stores = lattice.stores();
     Lattice::RunSettings& run = lattice.runSettings();
     Lattice::Statistics& stats = lattice.statistics();
-    if (!stores.nodeCells) throw Exception("Spring generation needs the node cell space to be set up first");
+    if (!lattice.nodeCells()) throw Exception("Spring generation needs the node cell space to be set up first");
 
     lattice.progress(run.output, -1, QStringLiteral("Making lattice array: Adding springs between lattice nodes .. "));
 
@@ -121,16 +120,16 @@ void SpringGeneration::addLatticeSprings(Lattice& lattice, const Global& global)
 
     // Positions and excavation marks side by side: the search reads them
     // for about a hundred candidates per node.
-    const NodeBucket& cells = *stores.nodeCells.get();
-    const int64_t count = int64_t(stores.nodes.size());
+    const NodeBucket& cells = *lattice.nodeCells();
+    const int64_t count = int64_t(lattice.nodeArray().size());
     if (count > int64_t(std::numeric_limits<int32_t>::max()))
         throw Exception("Spring generation: the lattice has more nodes than 32-bit node indices hold");
     std::vector<DVect3> position(static_cast<size_t>(count));
     std::vector<uint8_t> excavated(static_cast<size_t>(count));
     runBlocks(size_t(count), blockFor(size_t(count)), [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
-            position[i] = stores.nodes[i]->pos();
-            excavated[i] = stores.nodes[i]->hasState(Node::Excavated) ? 1 : 0;
+            position[i] = lattice.nodeArray()[i]->pos();
+            excavated[i] = lattice.nodeArray()[i]->hasState(Node::Excavated) ? 1 : 0;
         }
         return size_t(count);
     });
@@ -141,7 +140,7 @@ void SpringGeneration::addLatticeSprings(Lattice& lattice, const Global& global)
     // walk would meet it.
     NeighbourSearch search;
     search.cells = &cells;
-    search.nodes = &stores.nodes;
+    search.nodes = &lattice.nodeArray();
     search.position = position.data();
     search.excavated = excavated.data();
     search.count = count;
@@ -194,7 +193,7 @@ void SpringGeneration::addLatticeSprings(Lattice& lattice, const Global& global)
     const size_t made = firstSpring.back();
     std::vector<void*> memory(made);
     Spring::pool().allocMany(sizeof(SpringML), made, memory.data());
-    const size_t firstEntry = stores.springs.appendForMade(made);
+    const size_t firstEntry = lattice.springs().appendForMade(made);
     const int64_t firstId = stats.nextSpringId;
     runBlocks(search.blocks.size(), 1, [&](size_t from, size_t to) {
         for (size_t k = from; k < to; ++k) {
@@ -204,7 +203,7 @@ void SpringGeneration::addLatticeSprings(Lattice& lattice, const Global& global)
             size_t j = firstSpring[k];
             for (size_t i = 0; j < firstSpring[k + 1]; ++i)
                 for (int32_t c = 0; c < block.partnerCount[i]; ++c, ++j) {
-                    SpringML* spring = stores.springs.makeAt(firstEntry + j, memory[j]);
+                    SpringML* spring = lattice.springs().makeAt(firstEntry + j, memory[j]);
                     spring->id_ = firstId + int64_t(j);
                     spring->setEnd1(first + int64_t(i));
                     spring->setEnd2(*partner++);
@@ -212,30 +211,30 @@ void SpringGeneration::addLatticeSprings(Lattice& lattice, const Global& global)
         }
         return search.blocks.size();
     });
-    stores.springs.endMade(firstEntry, made);
+    lattice.springs().endMade(firstEntry, made);
     stats.nextSpringId = firstId + int64_t(made);
     // A plug-in's states are made in spring order on this thread.
     if (model)
         for (size_t j = 0; j < made; ++j) {
-            SpringML* spring = stores.springs[firstEntry + j];
+            SpringML* spring = lattice.springs()[firstEntry + j];
             spring->setSpringModel(model);
             spring->setModelState(model->createSpringState());
         }
     if (cancelled) {
-        stores.springs.resetChunks();
+        lattice.springs().resetChunks();
         throw InterruptException("Cancel by user!");
     }
     if (faultBlock < search.blocks.size()) {
-        stores.springs.resetChunks();
+        lattice.springs().resetChunks();
         const NeighbourSearch::Block& block = search.blocks[faultBlock];
         if (block.fault == NeighbourSearch::raised) std::rethrow_exception(block.failure);
         if (block.fault == NeighbourSearch::coincident) throw Exception("Coincident nodes!");
         throw Exception("A model corruption has occurred!");
     }
-    stores.springs.resetChunks();
+    lattice.springs().resetChunks();
 
-    if (!stores.springCells) stores.springCells.reset(new SpringBucket);
-    stores.springCells.get()->fill(stores.springs, cells, stores.nodes, radius, true, lattice.runControl());
+    if (!lattice.springCells()) lattice.springCellsSlot().reset(new SpringBucket);
+    lattice.springCells()->fill(lattice.springs(), cells, lattice.nodeArray(), radius, true, lattice.runControl());
     lattice.progress(run.output, 101, QString());
 }
 

@@ -235,20 +235,19 @@ void runTessellation(Tessellation& tessellation, morvel::ThreadPool* pool, uint3
 } // namespace
 
 void VoronoiSprings::trimOverlappedNodes(Lattice& lattice, const Global& global) const {
-    Lattice::Stores& stores = lattice.stores();
     if (!lattice.runSettings().modelData)
         throw Exception("Lattice::trimOverlappedNodes needs the lattice's model description");
-    if (!stores.springs.empty())
+    if (!lattice.springs().empty())
         throw Exception("Lattice::trimOverlappedNodes needs a lattice without springs; %1 springs would lose their "
                         "end nodes",
-                        int64_t(stores.springs.size()));
-    const int64_t count = int64_t(stores.nodes.size());
+                        int64_t(lattice.springs().size()));
+    const int64_t count = int64_t(lattice.nodeArray().size());
     if (count > int64_t(INT32_MAX)) throw Exception("Too many nodes (%1) for the node cell space", count);
 
-    stores.nodeCells.reset(new NodeBucket);
+    lattice.nodeCellsSlot().reset(new NodeBucket);
     generation::setupNodeCellSpace(lattice, global, false);
-    NodeBucket& cells = *stores.nodeCells.get();
-    Node* const* nodes = stores.nodes.data();
+    NodeBucket& cells = *lattice.nodeCells();
+    Node* const* nodes = lattice.nodeArray().data();
     for (int64_t i = 0; i < count; ++i)
         cells.addNode(int(i), nodes[i]->pos());
 
@@ -260,7 +259,7 @@ void VoronoiSprings::trimOverlappedNodes(Lattice& lattice, const Global& global)
         Node& h = *nodes[hi];
         if (!(h.sizeFactor() < baseSizeBound) || !h.regionFlag_) continue;
         const double sh = h.sizeFactor();
-        const int found = cells.findNodesInRange(stores.nodes, sh, h.pos(), sh * c * trimSearchFactor,
+        const int found = cells.findNodesInRange(lattice.nodeArray(), sh, h.pos(), sh * c * trimSearchFactor,
                                                  candidates.data(), trimCapacity);
         if (found > trimCapacity - 1) throw Exception("trimOverlappedNodes() buffer overflow!");
 
@@ -280,20 +279,19 @@ void VoronoiSprings::trimOverlappedNodes(Lattice& lattice, const Global& global)
     }
     if (!lattice.runControl().pollEvents()) throw InterruptException(cancelled);
 
-    NodeArray old = stores.nodes;
-    stores.nodes.clear();
+    NodeArray old = lattice.nodeArray();
+    lattice.nodeArray().clear();
     for (Node* node : old) {
         if (node->state() & overlapped)
             delete node;
         else
-            stores.nodes.push_back(node);
+            lattice.nodeArray().push_back(node);
     }
-    stores.nodes.resetChunks();
+    lattice.nodeArray().resetChunks();
     if (!lattice.runControl().pollEvents()) throw InterruptException(cancelled);
 }
 
 void VoronoiSprings::addVoronoiSprings(Lattice& lattice, const Global& global) const {
-    Lattice::Stores& stores = lattice.stores();
     Lattice::RunSettings& run = lattice.runSettings();
     Lattice::Statistics& stats = lattice.statistics();
     const Global::Range* box = global.geometry().exclusionBox;
@@ -304,17 +302,17 @@ void VoronoiSprings::addVoronoiSprings(Lattice& lattice, const Global& global) c
             throw Exception("Voronoi springs need a finite generation box of positive size, not %1 to %2 m along "
                             "axis %3",
                             lo[a], hi[a], a);
-    if (int64_t(stores.nodes.size()) > int64_t(INT32_MAX))
-        throw Exception("Too many nodes (%1) for the Voronoi cells", int64_t(stores.nodes.size()));
+    if (int64_t(lattice.nodeArray().size()) > int64_t(INT32_MAX))
+        throw Exception("Too many nodes (%1) for the Voronoi cells", int64_t(lattice.nodeArray().size()));
 
     // Springs join nodes by index; none may outlive the renumbering.
-    if (stores.springCells) stores.springCells.get()->clear();
-    if (!stores.springs.empty()) lattice.destroySprings();
+    if (lattice.springCells()) lattice.springCells()->clear();
+    if (!lattice.springs().empty()) lattice.destroySprings();
 
     trimOverlappedNodes(lattice, global);
     lattice.progress(run.output, -1, QStringLiteral("Making lattice array: Adding Voronoi cells and springs .. "));
 
-    const int64_t count = int64_t(stores.nodes.size());
+    const int64_t count = int64_t(lattice.nodeArray().size());
     int n[3];
     voronoiBlockCounts(hi - lo, count, n);
     if (double(n[0]) * double(n[1]) * double(n[2]) > double(INT32_MAX))
@@ -327,7 +325,7 @@ void VoronoiSprings::addVoronoiSprings(Lattice& lattice, const Global& global) c
     // Radius-free, non-periodic; the library keeps no particle outside the box.
     voro::container container(lo.x(), hi.x(), lo.y(), hi.y(), lo.z(), hi.z(), n[0], n[1], n[2], false, false, false,
                               initialBlockRoom);
-    Node* const* nodes = stores.nodes.data();
+    Node* const* nodes = lattice.nodeArray().data();
     for (int64_t i = 0; i < count; ++i) {
         const DVect3& p = nodes[i]->pos();
         container.put(int(i), p.x(), p.y(), p.z());
@@ -335,7 +333,7 @@ void VoronoiSprings::addVoronoiSprings(Lattice& lattice, const Global& global) c
 
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const uint32_t poolThreads = pool ? pool->getNumberOfThreads() : 0;
-    Tessellation tessellation(container, stores.nodes, poolThreads + 1, run.output, lattice.runControl());
+    Tessellation tessellation(container, lattice.nodeArray(), poolThreads + 1, run.output, lattice.runControl());
 
     runTessellation(tessellation, pool, poolThreads);
     if (tessellation.cancelled()) throw InterruptException(cancelled);
@@ -349,7 +347,7 @@ void VoronoiSprings::addVoronoiSprings(Lattice& lattice, const Global& global) c
         faces += chunk.faces;
     }
     if (faces > int64_t(INT32_MAX)) throw Exception("Too many Voronoi springs (%1) for 32-bit ids", faces);
-    stores.springs.reserve(kept);
+    lattice.springs().reserve(kept);
     int64_t firstId = 0;
     for (Chunk& chunk : tessellation.chunks()) {
         for (const FaceSpring& f : chunk.kept) {
@@ -363,87 +361,85 @@ void VoronoiSprings::addVoronoiSprings(Lattice& lattice, const Global& global) c
                 spring->setSpringModel(model);
                 spring->setModelState(model->createSpringState());
             }
-            stores.springs.push_back(spring);
+            lattice.springs().push_back(spring);
         }
         firstId += chunk.faces;
         std::vector<FaceSpring>().swap(chunk.kept);
     }
     stats.nextSpringId = int32_t(faces);
-    stores.springs.resetChunks();
+    lattice.springs().resetChunks();
 
     removeOutsideSprings(lattice, global);
     removeOutsideNodes(lattice, global);
 
-    stores.nodeCells.reset(new NodeBucket);
+    lattice.nodeCellsSlot().reset(new NodeBucket);
     generation::setupNodeCellSpace(lattice, global, false);
-    NodeBucket& cells = *stores.nodeCells.get();
-    const int64_t remaining = int64_t(stores.nodes.size());
+    NodeBucket& cells = *lattice.nodeCells();
+    const int64_t remaining = int64_t(lattice.nodeArray().size());
     for (int64_t i = 0; i < remaining; ++i)
-        cells.addNode(int(i), stores.nodes[size_t(i)]->pos());
-    if (!stores.springCells) stores.springCells.reset(new SpringBucket);
-    stores.springCells.get()->fill(stores.springs, cells, stores.nodes,
-                                   global.geometry().resolution * global.springModel().springSearchFactor, true,
-                                   lattice.runControl());
+        cells.addNode(int(i), lattice.nodeArray()[size_t(i)]->pos());
+    if (!lattice.springCells()) lattice.springCellsSlot().reset(new SpringBucket);
+    lattice.springCells()->fill(lattice.springs(), cells, lattice.nodeArray(),
+                                global.geometry().resolution * global.springModel().springSearchFactor, true,
+                                lattice.runControl());
     DebugTrace::print(run.output, QString::asprintf(" Number of Voronoi springs = %i\n", stats.nextSpringId));
     lattice.progress(run.output, 101, QString());
 }
 
 void VoronoiSprings::removeOutsideSprings(Lattice& lattice, const Global& global) const {
     if (!global.geometry().useVoronoi) return;
-    Lattice::Stores& stores = lattice.stores();
     const uint64_t outside = Node::bit(Node::OutsideInnerBox);
-    Node* const* nodes = stores.nodes.data();
-    const int64_t nodeCount = int64_t(stores.nodes.size());
+    Node* const* nodes = lattice.nodeArray().data();
+    const int64_t nodeCount = int64_t(lattice.nodeArray().size());
     auto outsideEnd = [&](int64_t i) {
         if (i < 0 || i >= nodeCount) throw Exception("Spring end node %1 is outside the %2 nodes", i, nodeCount);
         return (nodes[i]->state() & outside) != 0;
     };
-    for (const SpringML* s : stores.springs) {
+    for (const SpringML* s : lattice.springs()) {
         outsideEnd(s->end1());
         outsideEnd(s->end2());
     }
 
-    SpringList old = stores.springs;
-    stores.springs.clear();
+    SpringList old = lattice.springs();
+    lattice.springs().clear();
     for (SpringML* s : old) {
         if (outsideEnd(s->end1()) || outsideEnd(s->end2()))
             delete s;
         else
-            stores.springs.push_back(s);
+            lattice.springs().push_back(s);
     }
     if (!lattice.runControl().pollEvents()) throw InterruptException(cancelled);
-    stores.springs.resetChunks();
+    lattice.springs().resetChunks();
 }
 
 void VoronoiSprings::removeOutsideNodes(Lattice& lattice, const Global& global) const {
     if (!global.geometry().useVoronoi) return;
-    Lattice::Stores& stores = lattice.stores();
     const uint64_t outside = Node::bit(Node::OutsideInnerBox);
-    const int64_t count = int64_t(stores.nodes.size());
+    const int64_t count = int64_t(lattice.nodeArray().size());
 
     // New index of every kept node, -1 for a removed one.
     std::vector<int64_t> renumber(size_t(count), -1);
     int64_t next = 0;
     for (int64_t i = 0; i < count; ++i)
-        if (!(stores.nodes[size_t(i)]->state() & outside)) renumber[size_t(i)] = next++;
-    for (const SpringML* s : stores.springs) {
+        if (!(lattice.nodeArray()[size_t(i)]->state() & outside)) renumber[size_t(i)] = next++;
+    for (const SpringML* s : lattice.springs()) {
         const int64_t e[2] = {s->end1(), s->end2()};
         for (int64_t end : e)
             if (end < 0 || end >= count || renumber[size_t(end)] < 0)
                 throw Exception("Spring %1 ends at node %2, which is outside the model or the lattice", s->id_, end);
     }
 
-    NodeArray old = stores.nodes;
-    stores.nodes.clear();
+    NodeArray old = lattice.nodeArray();
+    lattice.nodeArray().clear();
     for (Node* node : old) {
         if (node->state() & outside)
             delete node;
         else
-            stores.nodes.push_back(node);
+            lattice.nodeArray().push_back(node);
     }
     if (!lattice.runControl().pollEvents()) throw InterruptException(cancelled);
-    stores.nodes.resetChunks();
-    for (SpringML* s : stores.springs) {
+    lattice.nodeArray().resetChunks();
+    for (SpringML* s : lattice.springs()) {
         s->setEnd1(renumber[size_t(s->end1())]);
         s->setEnd2(renumber[size_t(s->end2())]);
     }
@@ -451,9 +447,8 @@ void VoronoiSprings::removeOutsideNodes(Lattice& lattice, const Global& global) 
 }
 
 double VoronoiSprings::facetPressureAreaScale(const Lattice& lattice, double resolution) const {
-    const Lattice::Stores& stores = lattice.stores();
     double facets = 0.0, contacts = 0.0;
-    for (const SpringML* s : stores.springs) {
+    for (const SpringML* s : lattice.springs()) {
         if (!(s->area_ > 0.0)) continue;
         const Node& a = lattice.nodeAt(s->end1());
         const Node& b = lattice.nodeAt(s->end2());
@@ -469,7 +464,7 @@ namespace generation {
 
 void addVoronoiSprings(Lattice& lattice, const Global& global) {
     VoronoiSprings().addVoronoiSprings(lattice, global);
-    SpaceFillingOrder::orderLattice(lattice.stores(), global);
+    SpaceFillingOrder::orderLattice(lattice.nodeArray(), lattice.springs(), lattice.nodeCells(), global);
 }
 
 } // namespace generation

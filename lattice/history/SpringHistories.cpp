@@ -129,7 +129,7 @@ void SpringHist::archive(Archive& ar, morvelxd::IMPIDomain* domain) {
         return;
     }
     if (!active_ || !lattice_) return;
-    spring_ = lattice_->stores().springIndex.value(id, nullptr);
+    spring_ = lattice_->springIndex().value(id, nullptr);
     DVect3 midpoint;
     if (spring_ && domain && springMidpoint(*lattice_, *spring_, midpoint) && ownedElsewhere(domain, midpoint))
         spring_ = nullptr;

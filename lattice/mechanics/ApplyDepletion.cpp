@@ -60,7 +60,7 @@ QString FluidNodeLoads::applyDepletion(Lattice& lattice, const Global* model) co
     const DepletionTerms terms(*model);
     const morvelxd::IMPIDomain* domain = splitDomain();
     const int64_t idBound = domain ? domain->localIdBound() : std::numeric_limits<int64_t>::max();
-    const SpringBucket* bucket = lattice.stores().springCells.get();
+    const SpringBucket* bucket = lattice.springCells();
 
     int64_t springs = 0;
     int64_t subNodes = 0;
@@ -123,12 +123,12 @@ QString FluidNodeLoads::applyDepletion(Lattice& lattice, const Global* model) co
         lattice.springCellsNearSegment(cells, std::max(r1, r2), a, b);
         for (SpringML* s : springsInCells(*bucket, cells)) {
             if (s->id_ >= idBound) continue;
-            const auto ends = springEnds(lattice.stores().nodes, *s);
+            const auto ends = springEnds(lattice.nodeArray(), *s);
             const DVect3 p = (ends.first->pos() + ends.second->pos()) * 0.5;
             double drop = 0.0;
             if (!dropAt(p, drop)) continue;
             s->matrixPressureRef() -= drop;
-            depletionLoad(terms, lattice.stores().nodes, *s, drop);
+            depletionLoad(terms, lattice.nodeArray(), *s, drop);
             ++springs;
         }
     }

@@ -99,7 +99,7 @@ void FluidNodeLoads::applyZonePressureToSprings(SpringList::Iterator& first, Spr
     ZonePass& pass = *static_cast<ZonePass*>(context);
     Lattice& lattice = *pass.lattice;
     const NodeArray& nodes = lattice.nodeArray();
-    const SpringList::Iterator begin = lattice.stores().springs.begin();
+    const SpringList::Iterator begin = lattice.springs().begin();
     for (SpringList::Iterator it = first; it != last; ++it) {
         if (size_t(it - begin) >= pass.ownEnd) break;
         if (!*it) continue;
@@ -178,17 +178,17 @@ QString FluidNodeLoads::applyDepletionFile(Lattice& lattice, const Global* model
     pass.sizes[2] = dz;
     pass.firstCorner = DVect3(x0, y0, z0);
     pass.translation = translation;
-    const morvelxd::IMPIDomain* domain = lattice.stores().springs.domain();
+    const morvelxd::IMPIDomain* domain = lattice.springs().domain();
     const int64_t own = domain && domain->isInitialized() ? domain->ownSpringCount() : -1;
-    pass.ownEnd = own < 0 ? lattice.stores().springs.size() : std::min(lattice.stores().springs.size(), size_t(own));
-    pass.springTotal = int64_t(lattice.stores().springs.size());
+    pass.ownEnd = own < 0 ? lattice.springs().size() : std::min(lattice.springs().size(), size_t(own));
+    pass.springTotal = int64_t(lattice.springs().size());
     pass.root = isRootProcess();
     pass.output = lattice.runSettings().output;
 
     if (pass.root)
         lattice.progress(lattice.runSettings().output, -1,
                          QStringLiteral("Applying depletion data to lattice springs."));
-    lattice.stores().springs.run(&FluidNodeLoads::applyZonePressureToSprings, &pass, true, morvel::ThreadPool::global_);
+    lattice.springs().run(&FluidNodeLoads::applyZonePressureToSprings, &pass, true, morvel::ThreadPool::global_);
 
     lines << QStringLiteral("\t\tTotal number of springs: %L1").arg(pass.springTotal)
           << QStringLiteral("\t\tSprings outside filter extent: %L1").arg(pass.outsideFilter.load())

@@ -17,7 +17,7 @@ void BrokenSprings::beginPass(Lattice& lattice, const Global& model, const Sprin
     if (!beginShared(lattice, model, settings, like)) return;
     // Stored where changed, as the shared tables.
     using morvel::storeChanged;
-    storeChanged(store_, &lattice.stores().springs.store());
+    storeChanged(store_, &lattice.springs().store());
     storeChanged(nodes_, static_cast<Node* const*>(lattice.nodeArray().data()));
     storeChanged(halfStiffnessMultiplier_, settings.halfStiffnessMultiplier);
     storeChanged(areaScale_, settings.areaScale);

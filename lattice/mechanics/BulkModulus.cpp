@@ -22,7 +22,7 @@ double SetupPasses::bulkFactor(const Lattice& lattice, const Global& model, cons
     const double d = model.geometry().resolution;
     const double B = model.constants().latticeConstantJ; // stiffness multiplier
     if (!(d > 0.0)) throw Exception("%1 needs a positive lattice resolution, not %2", op, d);
-    const int64_t nodeCount = int64_t(lattice.stores().nodes.size());
+    const int64_t nodeCount = int64_t(lattice.nodeArray().size());
     if (spring.end1() < 0 || spring.end2() < 0 || spring.end1() >= nodeCount || spring.end2() >= nodeCount)
         throw Exception("%1: spring %2 ends at node %3 or %4, outside the %5 nodes", op, spring.id_, spring.end1(),
                         spring.end2(), nodeCount);
@@ -43,7 +43,7 @@ void SetupPasses::resetBulkModulus(Lattice& lattice, const Global& model) const 
 
     // The line closes (and pending interface events run) on the way out.
     ProgressReporter line(QStringLiteral("Bulk Modulus Reset"), 1.0, lattice.runSettings().output);
-    for (SpringML* sp : lattice.stores().springs) {
+    for (SpringML* sp : lattice.springs()) {
         if (!sp || (!sp->getJointProp() && !sp->getFluidElement())) continue;
         double c = 1.0;
         if (sp->getJointProp()) {

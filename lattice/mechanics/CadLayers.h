@@ -34,7 +34,7 @@ public:
     // counts twice); 0 without CAD data. Exception "Excavation does not
     // have facets!" for a pending layer without triangles; the marks of
     // earlier layers stay.
-    int32_t markExcavationNodes(Lattice& lattice, ModelData& model) const;
+    int32_t markExcavationNodes(NodeArray& nodes, ModelData& model) const;
 };
 
 } // namespace morvellattice

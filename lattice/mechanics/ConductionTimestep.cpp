@@ -30,9 +30,9 @@ const LatticeMaterial& termsOf(const std::vector<LatticeMaterial>& terms, const 
 
 } // namespace
 
-void HeatTransfer::computeConductionTimestep(const LatticeStores& stores, const LatticeRunSettings& run,
-                                             LatticeStatistics& statistics, const FluidJoint* network,
-                                             double fluidStepsPerConduction) const {
+void HeatTransfer::computeConductionTimestep(const NodeArray& nodeArray, const SpringList& springList,
+                                             const LatticeRunSettings& run, LatticeStatistics& statistics,
+                                             const FluidJoint* network, double fluidStepsPerConduction) const {
     double tMin = 1e20;
     // A conduction step spans at most the given number of fluid steps.
     if (network) {
@@ -40,9 +40,9 @@ void HeatTransfer::computeConductionTimestep(const LatticeStores& stores, const 
         if (bound > 0.0) tMin = std::min(tMin, bound);
     }
 
-    const int64_t own = ownentities::ownSpringCount(stores);
-    Node* const* nodes = stores.nodes.data();
-    SpringML* const* springs = stores.springs.data();
+    const int64_t own = ownentities::ownSpringCount(springList);
+    Node* const* nodes = nodeArray.data();
+    SpringML* const* springs = springList.data();
     const std::vector<LatticeMaterial>& materials = run.materials;
     for (int64_t i = 0; i < own; ++i) {
         const SpringML& s = *springs[i];
@@ -62,9 +62,10 @@ void HeatTransfer::computeConductionTimestep(const LatticeStores& stores, const 
 }
 
 // Its stage in the model build (assembly/ModelBuildStages.h).
-void mechanics::computeConductionTimestep(LatticeStores& stores, const LatticeRunSettings& run,
-                                          LatticeStatistics& statistics, Global& global) {
-    global.heatTransfer().computeConductionTimestep(stores, run, statistics, global.fluidNetwork(),
+void mechanics::computeConductionTimestep(const NodeArray& nodes, const SpringList& springs,
+                                          const LatticeRunSettings& run, LatticeStatistics& statistics,
+                                          Global& global) {
+    global.heatTransfer().computeConductionTimestep(nodes, springs, run, statistics, global.fluidNetwork(),
                                                     global.thermal().fluidStepsPerConduction);
 }
 

@@ -132,9 +132,8 @@ CrackConnectivitySettings CrackConnectivity::settingsOf(const Lattice& lattice, 
     return s;
 }
 
-void CrackConnectivity::refresh(Lattice& lattice, const CrackConnectivitySettings& settings) {
-    NodeArray& nodes = lattice.nodeArray();
-    for (SpringML* s : lattice.stores().springs) {
+void CrackConnectivity::refresh(NodeArray& nodes, SpringList& springs, const CrackConnectivitySettings& settings) {
+    for (SpringML* s : springs) {
         if (!s) continue;
         const bool openedJoint = s->getJointProp() && !s->hasFlag(Spring::IMPERMEABLE_JOINT);
         if (s->brokenState() == 0 && !openedJoint) continue;
@@ -522,7 +521,7 @@ bool CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivit
     // Without a usable cluster no path moves: only fluid joints change.
     const bool usable = anyUsable(clusters);
 
-    SpringList& springs = lattice.stores().springs;
+    SpringList& springs = lattice.springs();
     NodeArray& nodes = lattice.nodeArray();
     springs.bind();
     nodes.bind();
@@ -625,7 +624,7 @@ void CrackConnectivity::updateCrackConnectivity(Lattice& lattice, const Global* 
 }
 
 void CrackConnectivity::refreshCrackConnectivity(Lattice& lattice, const Global* model) const {
-    refresh(lattice, settingsOf(lattice, model));
+    refresh(lattice.nodeArray(), lattice.springs(), settingsOf(lattice, model));
 }
 
 } // namespace morvellattice

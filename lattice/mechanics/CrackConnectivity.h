@@ -44,6 +44,7 @@ class Global;
 class Lattice;
 class Node;
 class SBLattice;
+class SpringList;
 class SpringML;
 
 struct CrackConnectivitySettings {
@@ -85,10 +86,10 @@ public:
     // Settings of model (defaults for a null model) and the lattice's description.
     static CrackConnectivitySettings settingsOf(const Lattice& lattice, const Global* model);
 
-    // Every spring of the lattice that is broken, or jointed with its joint
-    // no longer intact (IMPERMEABLE_JOINT clear), in spring order, with zone
-    // marking.
-    static void refresh(Lattice& lattice, const CrackConnectivitySettings& settings);
+    // Every spring of springs (the lattice's, ends in nodes) that is broken,
+    // or jointed with its joint no longer intact (IMPERMEABLE_JOINT clear),
+    // in spring order, with zone marking.
+    static void refresh(NodeArray& nodes, SpringList& springs, const CrackConnectivitySettings& settings);
 
     // The links of a fluid joint whose update ran before the force pass but
     // which the law of its spring reads as they were before its own update

@@ -132,7 +132,7 @@ void reportProgress(TransferState& st, uint32_t worker, uint32_t workers) {
 void collectOldCracks(const TransferState& st, const DVect3& m, std::vector<const SpringML*>& out) {
     out.clear();
     const Lattice& old = *st.oldLattice;
-    const SpringBucket* cells = old.stores().springCells.get();
+    const SpringBucket* cells = old.springCells();
     if (!cells || !cells->grid().hasCells()) return;
     const int32_t cell = cells->grid().cellOf(m);
     if (cell < 0 || cell >= cells->cellCount()) return;
@@ -191,7 +191,7 @@ void crossingChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint
                    void* data) {
     Lattice& lattice = *static_cast<PassData*>(data)->lattice;
     TransferState& st = transferState();
-    const SpringList::Iterator begin = lattice.stores().springs.begin();
+    const SpringList::Iterator begin = lattice.springs().begin();
     std::vector<const SpringML*> cracks;
     for (SpringList::Iterator it = first; it != last; ++it) {
         reportProgress(st, worker, workers);
@@ -279,25 +279,25 @@ void CrackTransfer::transferCracksFromLattice(Lattice& lattice, Global* model, c
     for (Clust* cluster : oldLattice.clusters())
         st.clusterMap[cluster] = st.clustersByIndex.value(cluster->getPrintableIndex(), nullptr);
 
-    st.firstCrossing.assign(lattice.stores().springs.size(), -1);
-    st.firstCounted.assign(lattice.stores().springs.size(), -1);
-    st.pathWriter.assign(lattice.stores().nodes.size(), -1);
+    st.firstCrossing.assign(lattice.springs().size(), -1);
+    st.firstCounted.assign(lattice.springs().size(), -1);
+    st.pathWriter.assign(lattice.nodeArray().size(), -1);
     st.progressCount = 0;
-    st.progressTotal = 2 * int64_t(lattice.stores().springs.size());
+    st.progressTotal = 2 * int64_t(lattice.springs().size());
 
     PassData data;
     data.lattice = &lattice;
     data.transfer = this;
-    lattice.stores().springs.run(&crossingChunk, &data, true, morvel::ThreadPool::global_);
+    lattice.springs().run(&crossingChunk, &data, true, morvel::ThreadPool::global_);
 
     // Breaks in spring order: a crossing spring breaks while both its end
     // nodes keep more intact springs than the criterion.
-    for (size_t i = 0; i < lattice.stores().springs.size(); ++i) {
+    for (size_t i = 0; i < lattice.springs().size(); ++i) {
         const int32_t k = st.firstCrossing[i];
         if (k < 0) continue;
-        SpringML& v = *lattice.stores().springs[i]; // not null: the crossing pass saw it
-        Node& f = *lattice.stores().nodes[size_t(v.end1())];
-        Node& g = *lattice.stores().nodes[size_t(v.end2())];
+        SpringML& v = *lattice.springs()[i]; // not null: the crossing pass saw it
+        Node& f = *lattice.nodeArray()[size_t(v.end1())];
+        Node& g = *lattice.nodeArray()[size_t(v.end2())];
         if (v.brokenState() != 0 || v.getJointProp() || f.connectionCount() <= st.looseNodeCriterion ||
             g.connectionCount() <= st.looseNodeCriterion)
             continue;
@@ -307,21 +307,21 @@ void CrackTransfer::transferCracksFromLattice(Lattice& lattice, Global* model, c
         st.firstCounted[i] = k + 1;
     }
 
-    lattice.stores().springs.run(&transferChunk, &data, true, morvel::ThreadPool::global_);
+    lattice.springs().run(&transferChunk, &data, true, morvel::ThreadPool::global_);
 }
 
 void CrackTransfer::transferCracks(Lattice& lattice, SpringList::Iterator& first, SpringList::Iterator& last,
                                    uint32_t worker, uint32_t workers) const {
     TransferState& st = transferState();
     const Lattice& old = *st.oldLattice;
-    const SpringList::Iterator begin = lattice.stores().springs.begin();
+    const SpringList::Iterator begin = lattice.springs().begin();
     std::vector<const SpringML*> cracks;
     for (SpringList::Iterator it = first; it != last; ++it) {
         reportProgress(st, worker, workers);
         if (!*it) continue;
         const int64_t position = int64_t(it - begin);
         SpringML& v = **it;
-        const NewSpring n = geometryOf(lattice.stores().nodes, v);
+        const NewSpring n = geometryOf(lattice.nodeArray(), v);
 
         // A broken spring takes the larger crack counter of the old cracks it meets.
         const int32_t counted = st.firstCounted[size_t(position)];

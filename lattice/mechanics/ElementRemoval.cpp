@@ -58,34 +58,35 @@ void addJointsOfRemovedSprings(const FluidJoint* network, const RemovedSprings& 
         if (j && j->spring_ && springs.count(key(j->spring_))) joints.insert(key(j));
 }
 
-void dropSpringReferences(Lattice& lattice, HistContainer* histories, const RemovedSprings& springs) {
+void dropSpringReferences(LatticeFailures& failures, LatticeWells& wells, HistContainer* histories,
+                          const RemovedSprings& springs) {
     if (springs.empty()) return;
     // Every history bound to a removed spring, not only one of them.
     if (histories)
         for (Hist_base* h = histories->firstHistory(); h; h = h->next())
             if (auto* s = dynamic_cast<SpringHist*>(h))
                 if (s->spring() && springs.count(key(s->spring()))) s->bindSpring(nullptr);
-    QVector<Lattice::FailureRecord>& records = lattice.failures().failureLatencyList.records;
+    QVector<LatticeFailureRecord>& records = failures.failureLatencyList.records;
     records.erase(
         std::remove_if(records.begin(), records.end(),
-                       [&](const Lattice::FailureRecord& r) { return r.spring && springs.count(key(r.spring)); }),
+                       [&](const LatticeFailureRecord& r) { return r.spring && springs.count(key(r.spring)); }),
         records.end());
-    QSet<SpringML*>& open = lattice.wells().clusterSprings.springs;
+    QSet<SpringML*>& open = wells.clusterSprings.springs;
     for (auto it = open.begin(); it != open.end();)
         it = springs.count(key(*it)) ? open.erase(it) : std::next(it);
-    std::vector<SpringML*>& broken = lattice.failures().brokenSprings;
+    std::vector<SpringML*>& broken = failures.brokenSprings;
     broken.erase(
         std::remove_if(broken.begin(), broken.end(), [&](const SpringML* s) { return springs.count(key(s)) != 0; }),
         broken.end());
 }
 
-void dropLinerSprings(Lattice& lattice, const RemovedSprings& springs, Phase* phase) {
+void dropLinerSprings(const LatticeWells& wells, const RemovedSprings& springs, Phase* phase) {
     const auto gone = [&](SpringML* s) { return springs.count(key(s)) != 0; };
-    const size_t count = lattice.wells().boreholes.size();
+    const size_t count = wells.boreholes.size();
     for (size_t b = 0; b < count; ++b) {
         if (phase) phase->update(b, count);
         if (springs.empty()) continue;
-        for (Borehole::LinerRecord& record : lattice.wells().boreholes[b]->linerRecords_) {
+        for (Borehole::LinerRecord& record : wells.boreholes[b]->linerRecords_) {
             record.innerSprings.erase(std::remove_if(record.innerSprings.begin(), record.innerSprings.end(), gone),
                                       record.innerSprings.end());
             record.intersectingSprings.erase(
@@ -161,8 +162,9 @@ void deleteFluidElements(FluidJoint& network, HistContainer* histories, const Re
         delete joint;
 }
 
-void dropClusterElements(Lattice& lattice, const RemovedSprings& springs, const RemovedFluidJoints& joints) {
-    for (Clust* cluster : lattice.clusters()) {
+void dropClusterElements(const std::vector<Clust*>& clusters, const RemovedSprings& springs,
+                         const RemovedFluidJoints& joints) {
+    for (Clust* cluster : clusters) {
         dropListed(cluster->springsIn_, springs);
         dropListed(cluster->springsIntersect_, springs);
         dropListed(cluster->fJointsIn_, joints);

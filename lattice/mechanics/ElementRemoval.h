@@ -14,6 +14,7 @@
 // The standard sizes first: ExcavationSets.h does not include them.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "mechanics/ExcavationSets.h"
 
@@ -25,8 +26,11 @@ namespace morvellattice {
 
 class FluidJoint;
 class Global;
+class Clust;
 class HistContainer;
 class Lattice;
+struct LatticeFailures;
+struct LatticeWells;
 class ModelData;
 class RunControl;
 
@@ -60,11 +64,12 @@ void addJointsOfRemovedSprings(const FluidJoint* network, const RemovedSprings& 
 // Every spring history bound to a removed spring is unbound (and so
 // inactive); the latency list (keeping its order), the open cluster springs
 // and the broken list drop the removed springs. histories may be null.
-void dropSpringReferences(Lattice& lattice, HistContainer* histories, const RemovedSprings& springs);
+void dropSpringReferences(LatticeFailures& failures, LatticeWells& wells, HistContainer* histories,
+                          const RemovedSprings& springs);
 
 // The liner records of every borehole drop the removed springs; phase (may
 // be null) sees one step per borehole.
-void dropLinerSprings(Lattice& lattice, const RemovedSprings& springs, Phase* phase);
+void dropLinerSprings(const LatticeWells& wells, const RemovedSprings& springs, Phase* phase);
 
 // Deletes every pipe that touches a removed fluid joint, then the removed
 // joints, each list keeping its order. A flow-rate history of a deleted pipe
@@ -78,7 +83,8 @@ void deleteFluidElements(FluidJoint& network, HistContainer* histories, const Re
 
 // The clusters' spring and fluid-joint lists and path sets drop the removed
 // elements.
-void dropClusterElements(Lattice& lattice, const RemovedSprings& springs, const RemovedFluidJoints& joints);
+void dropClusterElements(const std::vector<Clust*>& clusters, const RemovedSprings& springs,
+                         const RemovedFluidJoints& joints);
 
 // After the network's renumber: its cell space is filled again, the groups
 // and the sink drop the removed joints, thermal step levels are assigned

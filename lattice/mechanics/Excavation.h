@@ -49,7 +49,7 @@ public:
     // Lattice::markImpermeableAroundNode: the wall marking around node for
     // spring (see above); counter += the fluid joints marked. Nothing when
     // both ends of spring are excavated.
-    void markImpermeableAroundNode(Lattice& lattice, const NodeSpringMap& map, const SpringML& spring, int64_t node,
+    void markImpermeableAroundNode(NodeArray& nodes, const NodeSpringMap& map, const SpringML& spring, int64_t node,
                                    int32_t& counter) const;
     // Lattice::rebuildAfterExcavation: after removeExcavatedElements, before
     // anything else runs: clusters, model's fluid network numbering, cell

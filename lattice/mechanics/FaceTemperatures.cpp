@@ -22,8 +22,8 @@ void HeatTransfer::applyFaceTemperatures(Lattice& lattice, const ModelData* mode
     const ModelInSI::Temperatures t = ModelInSI::Temperatures::of(m);
     for (unsigned face = 1; face <= 6; ++face)
         if (fixed[face - 1])
-            lattice.faceConditions().applyFaceValue(lattice.stores(), lattice.runSettings(), t.faces[face - 1], face,
-                                                    0);
+            lattice.faceConditions().applyFaceValue(lattice.nodeArray(), lattice.springs(), lattice.runSettings(),
+                                                    t.faces[face - 1], face, 0);
 }
 
 // Its stage in the model build (assembly/ModelBuildStages.h).

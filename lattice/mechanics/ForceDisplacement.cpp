@@ -126,6 +126,13 @@ ForcePass::~ForcePass() {
     }
 }
 
+void ForcePass::appendBufferPages(std::vector<PageSpan>& out) const {
+    gather_.appendPages(out);
+    incidence_.appendPages(out);
+    out.push_back(pagesOf(springValues_));
+    out.push_back(pagesOf(springValueUsed_));
+}
+
 void ForcePass::forceDisplacementStep(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime,
                                       bool thermal, bool approximatePressureGradient, PassCompanion* companion) {
     step(lattice, model, fluidFlow, simplifiedRegime, thermal, approximatePressureGradient, false, companion);
@@ -168,13 +175,13 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     // (their nodes' intact counts are lowered there, before the collection reads them)
     FlatJointBreakLists& flatJointBreaks = emptied(flatJointBreaks_);
     settings.flatJoint.breaks = &flatJointBreaks;
-    SpringGather& gather = lattice.stores().gather;
+    SpringGather& gather = gather_;
     // Tiled: nodes move inside the pass's region, as their springs finish;
     // the slots stay cached for them.
-    const bool tiled = motion && StepTiles::allowed() && !splitDomain() &&
-                       SpringForceWorkers::runsOwnLoops(lattice, settings) && !recentBreaks(lattice, model) &&
-                       tiles_.prepare(lattice, model, lattice.stores().springs, lattice.nodeArray(),
-                                      lattice.stores().incidence, uint32_t(workers));
+    const bool tiled =
+        motion && StepTiles::allowed() && !splitDomain() && SpringForceWorkers::runsOwnLoops(lattice, settings) &&
+        !recentBreaks(lattice, model) &&
+        tiles_.prepare(lattice, model, lattice.springs(), lattice.nodeArray(), incidence_, uint32_t(workers));
     if (tiled) {
         // The tiles move nodes inside the pass: a companion runs first.
         if (companion) companion->run();
@@ -209,7 +216,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     };
     auto finishBreakage = [&] {
         if (tiled)
-            gather.updateDue(lattice.nodeArray(), lattice.stores().incidence);
+            gather.updateDue(lattice.nodeArray(), incidence_);
         else
             SpringForceWorkers::finishPass(lattice);
         for (const SpringBreakCandidate* c : unslotted)
@@ -328,7 +335,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
             std::set<int64_t> local;
             // Local spring ids stay below the lattice's id counter.
             const int64_t idBound =
-                std::max<int64_t>(int64_t(lattice.stores().springs.size()), lattice.statistics().nextSpringId);
+                std::max<int64_t>(int64_t(lattice.springs().size()), lattice.statistics().nextSpringId);
             anySelected = BrokenSpringExchange::broadcastSelectedBreaks(
                 selection, [domain](int64_t globalId) { return domain->localSpringId(globalId); }, idBound, local);
             for (const CandidateKey& k : keys) {
@@ -348,8 +355,8 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
                 std::map<int64_t, std::pair<SpringML*, int64_t>> byId;
                 for (const int64_t id : local)
                     byId[id] = {nullptr, -1};
-                for (size_t k = 0; k < lattice.stores().springs.size(); ++k) {
-                    SpringML* spring = lattice.stores().springs[k];
+                for (size_t k = 0; k < lattice.springs().size(); ++k) {
+                    SpringML* spring = lattice.springs()[k];
                     const auto slot = spring ? byId.find(spring->id_) : byId.end();
                     if (slot != byId.end()) slot->second = {spring, int64_t(k)};
                 }
@@ -363,7 +370,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
                         breakSpring(lattice, r, model);
                     } else if (where == 2) {
                         // The pass's force of the spring, then the break.
-                        ContactLaw::apply(settings.flatJoint.contact, lattice.stores().nodes, r, settings.unitStep,
+                        ContactLaw::apply(settings.flatJoint.contact, lattice.nodeArray(), r, settings.unitStep,
                                           nullptr, nullptr);
                         appendLatencyEntry(lattice, model.clock().time, s);
                         breakSpring(lattice, r, model);

@@ -4,7 +4,9 @@
 // spring, the failure-latency lists, the lowering of the critical time
 // step and the clusters' bookkeeping of the step. Owned by the lattice
 // (Lattice::forcePass) and handed the lattice and the model of every call;
-// it keeps the buffers the step reuses: the per-worker break candidates,
+// it owns the buffers of the gathering passes (the springs of each node,
+// the force slots and the spring values of the matrix sub-steps' node sums)
+// and keeps the buffers the step reuses: the per-worker break candidates,
 // stimulated-area springs and flat-joint breaks, the candidates' keys, the
 // per-worker cluster volume logs and their sums, the cluster exchange buffers of a decomposed run with
 // their pair type, rank 0's latency list of a decomposed run and the
@@ -12,11 +14,14 @@
 // tension events of the lattice's acoustic-emission container
 // (events/AEContainer.h).
 
+#include "core/LatticeStepViews.h"
 #include "core/MpiReduce.h"
 #include "mechanics/BreakCandidateRecord.h"
 #include "mechanics/ClusterVolumeLog.h"
 #include "mechanics/LatencyIndex.h"
 #include "mechanics/SpringForceWorkers.h"
+#include "mechanics/SpringGather.h"
+#include "mechanics/SpringIncidence.h"
 #include "mechanics/StepTiles.h"
 
 #include <mpi.h>
@@ -34,7 +39,7 @@ class PassCompanion;
 class SpringML;
 struct SpringWorkRecord;
 
-class ForcePass {
+class ForcePass : public ForcePassView {
 public:
     // Latency lists longer than this process pending interface events after
     // each append.
@@ -48,7 +53,7 @@ public:
     // split: the lattice's containers took an initialised process domain;
     // the cluster exchange then commits its pair type (freed on deletion).
     explicit ForcePass(bool split);
-    ~ForcePass();
+    ~ForcePass() override;
     ForcePass(const ForcePass&) = delete;
     ForcePass& operator=(const ForcePass&) = delete;
 
@@ -145,6 +150,26 @@ public:
     // Two doubles, committed under a process domain; MPI_DATATYPE_NULL else.
     MPI_Datatype pairType() const { return pairType_; }
 
+    // ---- The buffers of the gathering passes ----
+    // The springs of each node: noted by the force pass and the matrix
+    // sub-steps, each sizing it to its springs.
+    SpringIncidence& incidence() { return incidence_; }
+    const SpringIncidence& incidence() const { return incidence_; }
+    // The force slots of the force pass.
+    SpringGather& gather() { return gather_; }
+    const SpringGather& gather() const { return gather_; }
+    // One value per spring and whether it counts, for the node sums of the
+    // matrix-flow and thermal sub-steps: sized to count springs.
+    void sizeSpringValues(size_t count) {
+        springValues_.resize(count);
+        springValueUsed_.resize(count);
+    }
+    double* springValues() { return springValues_.data(); }
+    uint8_t* springValueUsed() { return springValueUsed_.data(); }
+    // ForcePassView.
+    void releaseNodes() override { gather_.releaseNodes(); }
+    void appendBufferPages(std::vector<PageSpan>& out) const override;
+
 private:
     // The force-displacement step; with motion, the law of motion too,
     // tiled when the step allows it.
@@ -157,6 +182,10 @@ private:
         uint32_t list = 0, index = 0;
     };
 
+    SpringIncidence incidence_;
+    SpringGather gather_;
+    std::vector<double> springValues_;
+    std::vector<uint8_t> springValueUsed_;
     StepTiles tiles_;
     // The step's lists, one per worker, and the candidates' keys: emptied
     // at the start of each step, their room kept.

@@ -22,7 +22,8 @@ class FluidJoint;
 class ILattice;
 struct LatticeRunSettings;
 struct LatticeStatistics;
-struct LatticeStores;
+class NodeArray;
+class SpringList;
 class Lattice;
 class ModelData;
 class ProgressReporter;
@@ -41,13 +42,13 @@ struct ThermalEquilibrium {
 // model reads as Global::thermal).
 class HeatTransfer : public ThermalSettings {
 public:
-    // Lattice::initializeTemperatures: every own spring of stores gets
+    // Lattice::initializeTemperatures: every own spring of springList gets
     //   T = initial rock temperature (+ (elevation - z) x gradient with the
     // rock gradient, z the midpoint's); its fluid joint gets the initial fluid
     // temperature the same way from its own elevation. Field units:
     // (F - 32) / 1.8, ft x 0.3048, F/ft / 0.3048 / 1.8. Exception without
     // model description.
-    void initializeTemperatures(LatticeStores& stores, const ModelData* model) const;
+    void initializeTemperatures(const NodeArray& nodeArray, SpringList& springList, const ModelData* model) const;
     // Lattice::applyFaceTemperatures: with "roller far field boundary" every
     // face whose temperature is fixed, North to Bottom, gets its value (F
     // converted to C in field units) through Lattice::applyFaceValue in mode
@@ -63,9 +64,9 @@ public:
     // conduction step") when that product is positive. Springs with
     // coincident ends or without conductance give no bound. Exception for an
     // end material without lattice record.
-    void computeConductionTimestep(const LatticeStores& stores, const LatticeRunSettings& run,
-                                   LatticeStatistics& statistics, const FluidJoint* network,
-                                   double fluidStepsPerConduction) const;
+    void computeConductionTimestep(const NodeArray& nodeArray, const SpringList& springList,
+                                   const LatticeRunSettings& run, LatticeStatistics& statistics,
+                                   const FluidJoint* network, double fluidStepsPerConduction) const;
     // Lattice::setInjectedFluidTemperature: temperature (C) on every fluid
     // joint of both joint lists of every cluster of lattice; in a split run
     // only on the joints this process owns.

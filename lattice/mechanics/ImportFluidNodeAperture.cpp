@@ -18,7 +18,7 @@ namespace morvellattice {
 QString FluidNodeLoads::importFluidNodeAperture(Lattice& lattice, Global* model,
                                                 const std::vector<ImportedFJoint>& records, int32_t crackCounter,
                                                 double creationTime) const {
-    const SpringBucket* cells = lattice.stores().springCells.get();
+    const SpringBucket* cells = lattice.springCells();
     if (!cells || cells->cellCount() == 0) return QStringLiteral("Spring cell space is empty");
     if (!model) return QStringLiteral("You must initialize your model before running this option");
     if (crackCounter >= 0) lattice.statistics().changeCounter = crackCounter;

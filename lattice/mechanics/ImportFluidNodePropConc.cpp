@@ -16,7 +16,7 @@ namespace morvellattice {
 QString FluidNodeLoads::importFluidNodePropConc(Lattice& lattice, const Global* model,
                                                 const std::vector<ImportedFJoint>& records, int32_t crackCounter,
                                                 double creationTime) const {
-    const SpringBucket* cells = lattice.stores().springCells.get();
+    const SpringBucket* cells = lattice.springCells();
     if (!cells || cells->cellCount() == 0) return QStringLiteral("Spring cell space is empty");
     if (!model) return QStringLiteral("You must initialize your model before running this option");
     const double rho = model->fluidDensity(false); // proppant particle density, kg/m3

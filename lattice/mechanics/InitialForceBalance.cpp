@@ -355,7 +355,7 @@ public:
     // The spring sums in one pass over the springs.
     void addSpringSums(Sums& r, double& forceSum, int64_t& forces) const {
         const size_t n = measured_.size();
-        for (const SpringML* s : lattice_.stores().springs) {
+        for (const SpringML* s : lattice_.springs()) {
             if (!s || s->hasFlag(appliesNoForce)) continue;
             const size_t e1 = size_t(s->end1()), e2 = size_t(s->end2());
             if (e1 >= n || e2 >= n) lattice_.nodeAt(e1 >= n ? s->end1() : s->end2()); // raises the range error
@@ -377,7 +377,7 @@ public:
     // spring order, on the worker pool.
     void gatherSpringSums(Sums& r, double& forceSum, int64_t& forces) const {
         const size_t n = measured_.size();
-        const SpringList& springs = lattice_.stores().springs;
+        const SpringList& springs = lattice_.springs();
         const size_t count = springs.size();
         UntouchedVector<double> magnitude;
         assignOnPool(magnitude, count, 0.0);
@@ -495,7 +495,7 @@ public:
         while (!done && it < InitialForceBalance::maxIterations) {
             ++it;
             pqSum.restart();
-            apply(lattice, p, q, pqTerm.data(), &pqSum);
+            apply(lattice.springs(), lattice.nodeArray(), p, q, pqTerm.data(), &pqSum);
             const double pq = pqSum.finish();
             if (!(pq > 0.0)) break;
             const double alpha = rz / pq;
@@ -525,7 +525,7 @@ public:
                 p.moment[i] = z.moment[i] + p.moment[i] * beta;
             });
         }
-        SpringList& springs = lattice.stores().springs;
+        SpringList& springs = lattice.springs();
         kept_.clear();
         kept_.resize(terms_.size());
         runBlocks(terms_.size(), blockFor(terms_.size()), [&](size_t from, size_t to) {
@@ -545,8 +545,7 @@ public:
     // Takes back the corrections of the last solve: a solve that diverged
     // (a part of the model held by no spring, say) leaves the forces as
     // they were rather than far worse.
-    void undoCorrections(Lattice& lattice) {
-        SpringList& springs = lattice.stores().springs;
+    void undoCorrections(SpringList& springs) {
         runBlocks(kept_.size(), blockFor(kept_.size()), [&](size_t from, size_t to) {
             for (size_t k = from; k < to; ++k)
                 springs[size_t(springOf_[k])]->normalForceRef() = kept_[k];
@@ -569,7 +568,7 @@ public:
     void collectTerms(const Global& model) {
         if (lattice_.nodeCount() > int64_t(INT32_MAX))
             throw Exception("Initial force balance: %1 nodes are too many for its spring terms", lattice_.nodeCount());
-        const SpringList& springs = lattice_.stores().springs;
+        const SpringList& springs = lattice_.springs();
         const size_t count = springs.size();
         // termOf_, terms_ and springOf_ are written whole by the second pass.
         termOf_.clear();
@@ -691,10 +690,10 @@ private:
         SpringList::Iterator firstSpring;
         NodeArray::Iterator firstNode;
     };
-    void apply(Lattice& lattice, const Sums& x, Sums& y, double* xyTerm, ChainedSum* xySum) {
-        ApplyPass pass{this, &x, &y, xyTerm, xySum, lattice.stores().springs.begin(), lattice.nodeArray().begin()};
-        lattice.stores().springs.run(&termChunk, &pass, true, morvel::ThreadPool::global_);
-        lattice.nodeArray().run(&nodeChunk, &pass, true, morvel::ThreadPool::global_);
+    void apply(SpringList& springs, NodeArray& nodes, const Sums& x, Sums& y, double* xyTerm, ChainedSum* xySum) {
+        ApplyPass pass{this, &x, &y, xyTerm, xySum, springs.begin(), nodes.begin()};
+        springs.run(&termChunk, &pass, true, morvel::ThreadPool::global_);
+        nodes.run(&nodeChunk, &pass, true, morvel::ThreadPool::global_);
     }
     // The ends' motions of the term termsAhead springs on, and the term
     // force and arm of the entry entriesAhead on: both passes read them out
@@ -960,7 +959,7 @@ InitialForceBalance::Outcome InitialForceBalance::balance(Lattice& lattice, cons
     balance.releaseSolve();
     balance.residual(r, &out.after);
     if (!(out.after.force <= out.before.force)) {
-        balance.undoCorrections(lattice);
+        balance.undoCorrections(lattice.springs());
         balance.residual(r, &out.after);
         out.converged = false;
         out.undone = true;

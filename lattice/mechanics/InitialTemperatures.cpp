@@ -17,15 +17,16 @@
 
 namespace morvellattice {
 
-void HeatTransfer::initializeTemperatures(LatticeStores& stores, const ModelData* model) const {
+void HeatTransfer::initializeTemperatures(const NodeArray& nodeArray, SpringList& springList,
+                                          const ModelData* model) const {
     if (!model) throw Exception("Lattice::initializeTemperatures needs the lattice's model description");
     const ModelInSI::Temperatures t = ModelInSI::Temperatures::of(*model);
     const double rock = t.rock, rockElevation = t.rockElevation, rockGradient = t.rockGradient;
     const double fluid = t.fluid, fluidElevation = t.fluidElevation, fluidGradient = t.fluidGradient;
 
-    const int64_t own = ownentities::ownSpringCount(stores);
-    Node* const* nodes = stores.nodes.data();
-    SpringML* const* springs = stores.springs.data();
+    const int64_t own = ownentities::ownSpringCount(springList);
+    Node* const* nodes = nodeArray.data();
+    SpringML* const* springs = springList.data();
     for (int64_t i = 0; i < own; ++i) {
         SpringML& s = *springs[i];
         // T = T0 + (elevation - z) x gradient
@@ -37,8 +38,9 @@ void HeatTransfer::initializeTemperatures(LatticeStores& stores, const ModelData
 }
 
 // Its stage in the model build (assembly/ModelBuildStages.h).
-void mechanics::initializeTemperatures(LatticeStores& stores, const LatticeRunSettings& run, Global& global) {
-    global.heatTransfer().initializeTemperatures(stores, run.modelData);
+void mechanics::initializeTemperatures(const NodeArray& nodes, SpringList& springs, const LatticeRunSettings& run,
+                                       Global& global) {
+    global.heatTransfer().initializeTemperatures(nodes, springs, run.modelData);
 }
 
 } // namespace morvellattice

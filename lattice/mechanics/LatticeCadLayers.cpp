@@ -116,10 +116,9 @@ void CadLayers::addCadJointLayers(Lattice& lattice, SpringBucket& cells, NodeArr
     if (showProgress) lattice.progress(output, 101, QString());
 }
 
-int32_t CadLayers::markExcavationNodes(Lattice& lattice, ModelData& model) const {
+int32_t CadLayers::markExcavationNodes(NodeArray& nodes, ModelData& model) const {
     if (!hasCadData(model)) return 0;
     const DXFData& drawing = *model.dxfData;
-    NodeArray& nodes = lattice.nodeArray();
     size_t own = nodes.size();
     if (const morvelxd::IMPIDomain* domain = nodes.domain(); domain && domain->isInitialized())
         own = size_t(std::clamp<int64_t>(domain->ownNodeCount(), 0, int64_t(own)));

@@ -10,7 +10,7 @@
 namespace morvellattice {
 
 void ResetServices::healMicrocracks(Lattice& lattice) const {
-    for (SpringML* s : lattice.stores().springs) {
+    for (SpringML* s : lattice.springs()) {
         if (!s || !s->getFluidElement() || !s->getFluidElement()->pipes_.empty()) continue;
         const bool wasIntact = Lattice::countsAsIntact(*s);
         s->setFluidElement(nullptr);

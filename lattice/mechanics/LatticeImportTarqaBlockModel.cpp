@@ -58,7 +58,7 @@ void chooseZones(SpringList::Iterator& first, SpringList::Iterator& last, uint32
     const ZoneChoice& pass = *static_cast<const ZoneChoice*>(data);
     Lattice& lattice = *pass.lattice;
     const std::vector<DVect3>& centres = *pass.centres;
-    const SpringList::Iterator begin = lattice.stores().springs.begin();
+    const SpringList::Iterator begin = lattice.springs().begin();
     for (SpringList::Iterator it = first; it != last; ++it) {
         int32_t best = -1;
         if (const SpringML* s = *it) {
@@ -86,7 +86,7 @@ struct StressReset {
 void resetStresses(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
     const StressReset& pass = *static_cast<const StressReset*>(data);
     Lattice& lattice = *pass.lattice;
-    const SpringList::Iterator begin = lattice.stores().springs.begin();
+    const SpringList::Iterator begin = lattice.springs().begin();
     for (SpringList::Iterator it = first; it != last; ++it) {
         const int32_t zone = (*pass.chosen)[size_t(it - begin)];
         if (zone < 0) continue;
@@ -165,7 +165,7 @@ QString ResetServices::importTarqaBlockModel(Lattice& lattice, const Global* mod
         const DCube& extent = description->blockModelExtent.isEmpty() ? rawBox : description->blockModelExtent;
         const double h = zoneSpacing(extent, zones.size());
 
-        const size_t springCount = lattice.stores().springs.size();
+        const size_t springCount = lattice.springs().size();
         std::vector<int32_t> chosen(springCount, -1);
         if (!inside.empty()) {
             TarqaBlockModelBucket cells;
@@ -178,7 +178,7 @@ QString ResetServices::importTarqaBlockModel(Lattice& lattice, const Global* mod
             choice.centres = &centres;
             choice.halfWidth = h / 2.0;
             choice.chosen = &chosen;
-            lattice.stores().springs.run(&chooseZones, &choice, true, morvel::ThreadPool::global_);
+            lattice.springs().run(&chooseZones, &choice, true, morvel::ThreadPool::global_);
         }
 
         // Node materials in spring order (a node shared by springs of
@@ -194,11 +194,11 @@ QString ResetServices::importTarqaBlockModel(Lattice& lattice, const Global* mod
                 lastPercent = percent;
             }
             const int32_t zone = chosen[k];
-            if (zone < 0 || !lattice.stores().springs[k]) {
+            if (zone < 0 || !lattice.springs()[k]) {
                 ++outside;
                 continue;
             }
-            const SpringML& s = *lattice.stores().springs[k];
+            const SpringML& s = *lattice.springs()[k];
             Node& a = lattice.nodeAt(s.end1());
             Node& b = lattice.nodeAt(s.end2());
             const bool seamA = a.hasState(Node::InSeam), seamB = b.hasState(Node::InSeam);
@@ -214,7 +214,7 @@ QString ResetServices::importTarqaBlockModel(Lattice& lattice, const Global* mod
         reset.model = model;
         reset.fields = &fields;
         reset.chosen = &chosen;
-        lattice.stores().springs.run(&resetStresses, &reset, true, morvel::ThreadPool::global_);
+        lattice.springs().run(&resetStresses, &reset, true, morvel::ThreadPool::global_);
 
         resultText = QStringList{QStringLiteral("Zones read: %L1").arg(qlonglong(zones.size())),
                                  QStringLiteral("Zones mapped inside model extent: %L1").arg(qlonglong(mapped)),

@@ -15,22 +15,27 @@
 
 namespace morvellattice {
 
+ResetServices::ResetServices() {
+    cellScratch_.max_load_factor(1.0f);
+    cellScratch_.rehash(8);
+}
+
 void ResetServices::jointStressNear(Lattice& lattice, const ISpring* spring, double radius, double& normalStress,
                                     DVect3& shearStress) const {
     normalStress = 0.0;
     shearStress = DVect3();
     const SpringData* s = spring ? dynamic_cast<const SpringData*>(spring) : nullptr;
-    if (!s || !s->getJointProp() || s->hasFlag(Spring::SUB_LATTICE) || !lattice.stores().springCells.get()) return;
+    if (!s || !s->getJointProp() || s->hasFlag(Spring::SUB_LATTICE) || !lattice.springCells()) return;
     const JointProp& joint = *s->getJointProp();
     const DVect3 m = (lattice.nodeAt(s->end1()).pos() + lattice.nodeAt(s->end2()).pos()) * 0.5;
 
-    lattice.stores().cellScratch.clear();
-    lattice.springCellsNearSegment(lattice.stores().cellScratch, radius, m, m);
+    cellScratch_.clear();
+    lattice.springCellsNearSegment(cellScratch_, radius, m, m);
     // The springs of the same joint within the radius, in id order so the
     // sums do not depend on the cells' hashing.
     std::vector<const SpringData*> near;
-    for (int cell : lattice.stores().cellScratch)
-        for (const Spring* candidate : lattice.stores().springCells.get()->cell(cell)) {
+    for (int cell : cellScratch_)
+        for (const Spring* candidate : lattice.springCells()->cell(cell)) {
             const SpringData* t = static_cast<const SpringData*>(candidate); // lattice springs
             if (!t || !t->getJointProp() || t->getJointProp()->jointId_ != joint.jointId_ ||
                 t->getJointProp()->name_ != joint.name_)

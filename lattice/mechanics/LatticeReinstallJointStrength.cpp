@@ -26,7 +26,7 @@ uint32_t ResetServices::reinstallJointStrength(Lattice& lattice, const Global* m
                        : fluidpass::jointModulus(j.springValue(), j.aperture_, 0.0, multiplier);
     };
     uint32_t count = 0;
-    for (SpringML* s : lattice.stores().springs) {
+    for (SpringML* s : lattice.springs()) {
         if (!s || !s->getJointProp()) continue;
         const JointProp& joint = *s->getJointProp();
         s->setJointCohesion(joint.cohesion_);

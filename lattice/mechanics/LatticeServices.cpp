@@ -39,7 +39,7 @@ struct ApertureReset {
 void zeroApertureChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
     const ApertureReset& pass = *static_cast<const ApertureReset*>(data);
     NodeArray& nodes = pass.lattice->nodeArray();
-    const SpringList::Iterator begin = pass.lattice->stores().springs.begin();
+    const SpringList::Iterator begin = pass.lattice->springs().begin();
     for (SpringList::Iterator it = first; it != last; ++it) {
         if (size_t(it - begin) >= pass.ownEnd) break;
         if (!*it) continue;
@@ -65,7 +65,7 @@ void recomputeChunk(SpringList::Iterator& first, SpringList::Iterator& last, uin
     const Global& model = *pass.model;
     const double stiffnessScale = model.springModel().springProperty1;
     const double stiffnessMultiplier = model.constants().latticeConstantJ;
-    const SpringList::Iterator begin = pass.lattice->stores().springs.begin();
+    const SpringList::Iterator begin = pass.lattice->springs().begin();
     for (SpringList::Iterator it = first; it != last; ++it) {
         if (size_t(it - begin) >= pass.ownEnd) break;
         if (!*it) continue;
@@ -108,7 +108,7 @@ void recomputeChunk(SpringList::Iterator& first, SpringList::Iterator& last, uin
 } // namespace
 
 void LatticeServices::zeroDisplacedFluidJointApertures(Lattice& lattice, double distance) const {
-    SpringList& springs = lattice.stores().springs;
+    SpringList& springs = lattice.springs();
     ApertureReset pass;
     pass.lattice = &lattice;
     pass.distance = distance;
@@ -117,7 +117,7 @@ void LatticeServices::zeroDisplacedFluidJointApertures(Lattice& lattice, double 
 }
 
 void LatticeServices::recomputeSpringForces(Lattice& lattice, const Global& model) const {
-    SpringList& springs = lattice.stores().springs;
+    SpringList& springs = lattice.springs();
     ForceRecompute pass;
     pass.lattice = &lattice;
     pass.model = &model;

@@ -237,20 +237,19 @@ void resetVelocities(NodeIterator& first, NodeIterator& last, uint32_t, uint32_t
 // only where it changed: the workers of the last pass read it.
 void preparePass(Lattice& lattice, Global& model, MotionPass& pass, morvel::Accumulator* reaction) {
     using morvel::storeChanged;
-    Lattice::Stores& stores = lattice.stores();
     const Lattice::RunSettings& run = lattice.runSettings();
     CalibrationState& calibration = lattice.motion().calibrationState();
     storeChanged(pass.materials, run.materials.data());
     storeChanged(pass.materialCount, int64_t(run.materials.size()));
     // A split run also moves the copies its node exchange keeps current.
-    int64_t own = int64_t(stores.nodes.size());
+    int64_t own = int64_t(lattice.nodeArray().size());
     int64_t owned = own;
-    if (const morvelxd::IMPIDomain* domain = stores.nodes.domain(); domain && domain->isInitialized()) {
+    if (const morvelxd::IMPIDomain* domain = lattice.nodeArray().domain(); domain && domain->isInitialized()) {
         owned = std::min(own, domain->ownNodeCount());
         own = std::min(own, domain->localNodeCount());
     }
-    stores.nodes.bind();
-    NodeStore& store = stores.nodes.store();
+    lattice.nodeArray().bind();
+    NodeStore& store = lattice.nodeArray().store();
     storeChanged(pass.state, static_cast<const NodeStore::State*>(store.state.data()));
     storeChanged(pass.loose, store.loose.data());
     storeChanged(pass.motion, store.motion.data());
@@ -302,8 +301,7 @@ void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model, void (*beside)(vo
                               bool timerStarted) {
     morvel::ScopedTimer timer(motionTime, morvel::ScopedTimer::Running{});
     if (!timerStarted) motionTime.start();
-    Lattice::Stores& stores = lattice.stores();
-    if (stores.nodes.empty()) {
+    if (lattice.nodeArray().empty()) {
         if (beside) beside(besideData);
         return;
     }
@@ -331,11 +329,11 @@ void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model, void (*beside)(vo
     // In long runs in node order, each pool thread first in its share (the
     // nodes whose springs it ran): a node moves alone, whatever run takes
     // it; the reactions are per worker (order-free in the deterministic modes).
-    const int64_t nodeCount = int64_t(stores.nodes.size());
-    runListPass(keptMotionPass.list, &moveRun, &pass, nodeCount, stores.nodes.serialBelow(), pool,
+    const int64_t nodeCount = int64_t(lattice.nodeArray().size());
+    runListPass(keptMotionPass.list, &moveRun, &pass, nodeCount, lattice.nodeArray().serialBelow(), pool,
                 &evenNodeShares.of(nodeCount, workers), beside, besideData);
     // Every node took the force pass's due gather.
-    stores.nodes.store().gatherTaken();
+    lattice.nodeArray().store().gatherTaken();
 
     // Both loaded platens react: half the sum (read in calibration mode only).
     if (pass.calibration) {
@@ -356,8 +354,8 @@ MotionRanges::~MotionRanges() = default;
 
 bool MotionRanges::begin(Lattice& lattice, Global& model, uint32_t workers) {
     pass_.reset();
-    if (lattice.stores().nodes.empty() || !lattice.motion().calibrationState().nodes.empty()) return false;
-    if (const morvelxd::IMPIDomain* domain = lattice.stores().nodes.domain(); domain && domain->isInitialized())
+    if (lattice.nodeArray().empty() || !lattice.motion().calibrationState().nodes.empty()) return false;
+    if (const morvelxd::IMPIDomain* domain = lattice.nodeArray().domain(); domain && domain->isInitialized())
         return false;
     pass_ = std::make_unique<Pass>();
     // Unread without calibration; the law adds the fixed nodes' reactions anyway.
@@ -375,8 +373,8 @@ void MotionRanges::end() {
     pass_.reset();
 }
 
-void LawOfMotion::resetNodeVelocities(Lattice& lattice) const {
-    lattice.stores().nodes.run(&resetVelocities, true, morvel::ThreadPool::global_);
+void LawOfMotion::resetNodeVelocities(NodeArray& nodes) const {
+    nodes.run(&resetVelocities, true, morvel::ThreadPool::global_);
 }
 
 } // namespace morvellattice

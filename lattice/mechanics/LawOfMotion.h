@@ -44,7 +44,7 @@ public:
                      bool timerStarted = false);
     // Lattice::resetNodeVelocities: velocity := 0 on every node with
     // neither bit 16 nor bit 31.
-    void resetNodeVelocities(Lattice& lattice) const;
+    void resetNodeVelocities(NodeArray& nodes) const;
 
     // Lattice::setupCalibration: replaces the calibration record and sets
     // up the laboratory test of the model's calibration settings: a

@@ -114,15 +114,15 @@ void SetupPasses::updateIntactCounts(Lattice& lattice) const {
     const char* op = "Lattice::updateIntactCounts";
     ProgressReporter line(QStringLiteral("Checking for loose nodes: Updating solid count ..."), 1.0,
                           lattice.runSettings().output);
-    if (lattice.stores().springs.empty()) return;
-    IntactCountPass pass{lattice.stores().springs.data(),
-                         lattice.stores().nodes.data(),
-                         ownSpringCount(lattice.stores().springs),
-                         lattice.stores().nodes.size(),
+    if (lattice.springs().empty()) return;
+    IntactCountPass pass{lattice.springs().data(),
+                         lattice.nodeArray().data(),
+                         ownSpringCount(lattice.springs()),
+                         lattice.nodeArray().size(),
                          {std::numeric_limits<size_t>::max()}};
-    lattice.stores().springs.run(&findBadEnds, &pass, true, morvel::ThreadPool::global_);
+    lattice.springs().run(&findBadEnds, &pass, true, morvel::ThreadPool::global_);
     if (const size_t bad = pass.firstBad.load(); bad < pass.own) requireEnds(*pass.springs[bad], pass.nodeCount, op);
-    lattice.stores().springs.run(&countIntact, &pass, true, morvel::ThreadPool::global_);
+    lattice.springs().run(&countIntact, &pass, true, morvel::ThreadPool::global_);
 }
 
 bool SetupPasses::deleteLooseNodes(Lattice& lattice, Global* current) const {
@@ -134,8 +134,8 @@ bool SetupPasses::deleteLooseNodes(Lattice& lattice, Global* current) const {
     // lattice) are kept as they are. On the worker pool, in blocks: each
     // block's kept nodes counted, then numbered from the block's first
     // number; the cancel checks of a serial pass come first.
-    const size_t nodeCount = lattice.stores().nodes.size();
-    const size_t ownNodes = ownNodeCount(lattice.stores().nodes);
+    const size_t nodeCount = lattice.nodeArray().size();
+    const size_t ownNodes = ownNodeCount(lattice.nodeArray());
     std::vector<int64_t> renumber(nodeCount, -1);
     int64_t kept = 0;
     {
@@ -146,7 +146,7 @@ bool SetupPasses::deleteLooseNodes(Lattice& lattice, Global* current) const {
         const size_t block = blockFor(nodeCount);
         std::vector<int64_t> firstKept(nodeCount / block + 2, 0);
         auto keeps = [&](size_t i) {
-            const Node* n = lattice.stores().nodes[i];
+            const Node* n = lattice.nodeArray()[i];
             return i >= ownNodes || (n && n->connectionCount() >= criterion);
         };
         runBlocks(nodeCount, block, [&](size_t from, size_t to) {
@@ -171,9 +171,9 @@ bool SetupPasses::deleteLooseNodes(Lattice& lattice, Global* current) const {
     // Springs that keep both ends; the others go with their loose node.
     ProgressReporter line(QStringLiteral("Checking for loose nodes: Deleting springs with loose nodes ..."), 1.0,
                           lattice.runSettings().output);
-    const size_t springCount = lattice.stores().springs.size();
+    const size_t springCount = lattice.springs().size();
     std::vector<char> keepSpring(springCount, 0);
-    SpringML* const* springs = lattice.stores().springs.data();
+    SpringML* const* springs = lattice.springs().data();
     const size_t checked = lattice.runControl().pollEvery(springCount, elementsPerEventCheck);
     const size_t springBlock = blockFor(springCount);
     const size_t bad = runBlocks(checked, springBlock, [&](size_t from, size_t to) {
@@ -197,7 +197,7 @@ bool SetupPasses::deleteLooseNodes(Lattice& lattice, Global* current) const {
             if (!s || keepSpring[i] || !Lattice::countsAsIntact(*s)) continue;
             for (const int64_t end : {s->end1(), s->end2()})
                 if (renumber[size_t(end)] >= 0)
-                    __atomic_fetch_sub(&lattice.stores().nodes[size_t(end)]->connectionCount(), 1, __ATOMIC_RELAXED);
+                    __atomic_fetch_sub(&lattice.nodeArray()[size_t(end)]->connectionCount(), 1, __ATOMIC_RELAXED);
         }
         return springCount;
     });
@@ -218,9 +218,9 @@ bool SetupPasses::deleteLooseNodes(Lattice& lattice, Global* current) const {
         if (s->getFluidElement()) removedFluidJoints.insert(s->getFluidElement());
     }
     removal::addJointsOfRemovedSprings(network, removedSprings, removedFluidJoints);
-    removal::dropSpringReferences(lattice, histories, removedSprings);
-    removal::dropLinerSprings(lattice, removedSprings, nullptr);
-    springs = lattice.stores().springs.data();
+    removal::dropSpringReferences(lattice.failures(), lattice.wells(), histories, removedSprings);
+    removal::dropLinerSprings(lattice.wells(), removedSprings, nullptr);
+    springs = lattice.springs().data();
 
     runBlocks(springCount, springBlock, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
@@ -235,11 +235,10 @@ bool SetupPasses::deleteLooseNodes(Lattice& lattice, Global* current) const {
     });
     for (const size_t i : removedIndex) {
         const SpringML* s = springs[i];
-        const auto indexed = lattice.stores().springIndex.find(s->id_);
-        if (indexed != lattice.stores().springIndex.end() && indexed.value() == s)
-            lattice.stores().springIndex.erase(indexed);
+        const auto indexed = lattice.springIndex().find(s->id_);
+        if (indexed != lattice.springIndex().end() && indexed.value() == s) lattice.springIndex().erase(indexed);
     }
-    lattice.stores().springs.keepInOrder(keepSpring, [](SpringML* s) { delete s; });
+    lattice.springs().keepInOrder(keepSpring, [](SpringML* s) { delete s; });
 
     if (network && !removedFluidJoints.empty()) {
         removal::deleteFluidElements(*network, histories, removedFluidJoints, nullptr, nullptr, nullptr,
@@ -249,7 +248,7 @@ bool SetupPasses::deleteLooseNodes(Lattice& lattice, Global* current) const {
         network->renumber();
         removal::refreshNetworkAfterRemoval(*model, *network, removedFluidJoints);
     }
-    removal::dropClusterElements(lattice, removedSprings, removedFluidJoints);
+    removal::dropClusterElements(lattice.clusters(), removedSprings, removedFluidJoints);
     lattice.acousticEmission().removeSprings(removedSprings);
     // Node histories follow the renumbering; one of a deleted node is unbound.
     if (histories)
@@ -264,26 +263,25 @@ bool SetupPasses::deleteLooseNodes(Lattice& lattice, Global* current) const {
             keepNode[i] = renumber[i] >= 0;
         return nodeCount;
     });
-    lattice.stores().nodes.keepInOrder(keepNode, [](Node* node) { delete node; });
+    lattice.nodeArray().keepInOrder(keepNode, [](Node* node) { delete node; });
 
-    lattice.stores().nodes.setChunkSize(rebuiltChunkSize);
-    lattice.stores().springs.setChunkSize(rebuiltChunkSize);
+    lattice.nodeArray().setChunkSize(rebuiltChunkSize);
+    lattice.springs().setChunkSize(rebuiltChunkSize);
     return true;
 }
 
-void SetupPasses::rebuildNodeCells(Lattice& lattice) const {
-    NodeBucket* cells = lattice.stores().nodeCells.get();
+void SetupPasses::rebuildNodeCells(const NodeArray& nodes, NodeBucket* cells) const {
     if (!cells) throw Exception("Lattice::rebuildNodeCells needs a node cell space");
-    if (lattice.stores().nodes.size() > size_t(std::numeric_limits<int32_t>::max()))
+    if (nodes.size() > size_t(std::numeric_limits<int32_t>::max()))
         throw Exception("Lattice::rebuildNodeCells: %1 nodes exceed the cell space's 32-bit indices",
-                        int64_t(lattice.stores().nodes.size()));
-    cells->fillWith(lattice.stores().nodes);
+                        int64_t(nodes.size()));
+    cells->fillWith(nodes);
 }
 
 void SetupPasses::removeLooseNodes(Lattice& lattice, Global* current, bool deleteLoose) const {
     const char* op = "Lattice::removeLooseNodes";
     const Global& model = modelOf(current, op);
-    if (!lattice.stores().nodeCells) throw Exception("%1 needs a node cell space", op);
+    if (!lattice.nodeCells()) throw Exception("%1 needs a node cell space", op);
 
     updateIntactCounts(lattice);
     bool deleted = false;
@@ -292,15 +290,15 @@ void SetupPasses::removeLooseNodes(Lattice& lattice, Global* current, bool delet
             if (!deleteLooseNodes(lattice, current)) break;
             deleted = true;
         }
-    lattice.stores().springs.resetChunks();
+    lattice.springs().resetChunks();
 
     ProgressReporter line(QStringLiteral("Checking for loose nodes: Rebuilding cell space..."), 1.0,
                           lattice.runSettings().output);
-    rebuildNodeCells(lattice);
-    if (!lattice.stores().springCells) lattice.stores().springCells.reset(new SpringBucket);
-    SpringBucket& springCells = *lattice.stores().springCells.get();
+    rebuildNodeCells(lattice.nodeArray(), lattice.nodeCells());
+    if (!lattice.springCells()) lattice.springCellsSlot().reset(new SpringBucket);
+    SpringBucket& springCells = *lattice.springCells();
     springCells.clear();
-    springCells.fill(lattice.stores().springs, *lattice.stores().nodeCells.get(), lattice.stores().nodes,
+    springCells.fill(lattice.springs(), *lattice.nodeCells(), lattice.nodeArray(),
                      model.geometry().resolution * model.springModel().springSearchFactor, true, lattice.runControl());
     // A built zone grid lists deleted springs and old node numbers; in the
     // model build there is none yet.

@@ -192,15 +192,15 @@ void MatrixFlow::matrixFlowStep(Lattice& lattice, Global& model, double dt, cons
     WorkerSums sums(workers);
     pass.negative = sums.negative;
     pass.positive = sums.positive;
-    pass.ownNodes = ownentities::ownNodeCount(lattice.stores());
+    pass.ownNodes = ownentities::ownNodeCount(lattice.nodeArray());
 
-    lattice.stores().springs.run(&springPressures, &pass, true, pool);
+    lattice.springs().run(&springPressures, &pass, true, pool);
     lattice.runControl().pollEvents();
-    sumAtNodes(lattice, pass, pass.rhoG, false, pool);
+    sumAtNodes(lattice.nodeArray(), pass, pass.rhoG, false, pool);
     lattice.runControl().pollEvents();
     lattice.runControl().exchangeNodeSums(2);
 
-    lattice.stores().springs.run(&updatePressures, &pass, true, pool);
+    lattice.springs().run(&updatePressures, &pass, true, pool);
     lattice.runControl().pollEvents();
 
     sums.reduce();
@@ -223,8 +223,8 @@ void MatrixFlow::computeMatrixTimeStep(Lattice& lattice, const Global& model, do
     const double d = model.geometry().resolution;
     const double F = 12.0 * flowCoefficient;
     const double halfMultiplier = 0.5 * model.constants().latticeConstantJ;
-    const int64_t own = ownentities::ownSpringCount(lattice.stores());
-    const SpringList& springs = lattice.stores().springs;
+    const int64_t own = ownentities::ownSpringCount(lattice.springs());
+    const SpringList& springs = lattice.springs();
     const NodeArray& nodes = lattice.nodeArray();
     const std::vector<LatticeMaterial>& materials = lattice.runSettings().materials;
     double dtMin = 1e20;

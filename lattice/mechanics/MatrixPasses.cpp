@@ -5,6 +5,7 @@
 #include "core/IMPIDomain.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "mechanics/ForceDisplacement.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/Accumulator.h"
@@ -16,20 +17,20 @@ namespace morvellattice {
 namespace matrixpasses {
 
 void SpringPass::bind(Lattice& lattice, double step) {
-    const size_t count = lattice.stores().springs.size();
-    begin = lattice.stores().springs.begin();
-    springs = lattice.stores().springs.data();
+    const size_t count = lattice.springs().size();
+    begin = lattice.springs().begin();
+    springs = lattice.springs().data();
     nodes = lattice.nodeArray().data();
     materials = lattice.runSettings().materials.data();
     materialCount = int64_t(lattice.runSettings().materials.size());
-    ownSprings = ownentities::ownSpringCount(lattice.stores());
+    ownSprings = ownentities::ownSpringCount(lattice.springs());
     dt = step;
-    lattice.stores().incidence.resize(int64_t(count));
-    lattice.stores().springValues.resize(count);
-    lattice.stores().springValueUsed.resize(count);
-    incidence = &lattice.stores().incidence;
-    values = lattice.stores().springValues.data();
-    used = lattice.stores().springValueUsed.data();
+    ForcePass& buffers = lattice.forcePass();
+    buffers.incidence().resize(int64_t(count));
+    buffers.sizeSpringValues(count);
+    incidence = &buffers.incidence();
+    values = buffers.springValues();
+    used = buffers.springValueUsed();
 }
 
 int64_t endOf(const SpringML* s, int end) {
@@ -78,8 +79,7 @@ void nodeSums(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t, u
 
 } // namespace
 
-void sumAtNodes(Lattice& lattice, SpringPass& pass, double zWeight, bool temperature, morvel::ThreadPool* pool) {
-    NodeArray& nodes = lattice.nodeArray();
+void sumAtNodes(NodeArray& nodes, SpringPass& pass, double zWeight, bool temperature, morvel::ThreadPool* pool) {
     if (nodes.empty()) return;
     nodes.bind();
     pass.incidence->refresh(int64_t(nodes.size()));

@@ -83,7 +83,7 @@ void requireStep(double dt, const char* operation);
 // default; 0 (compensated) in mode 0.
 double boundaryFlowLimit();
 // The node pass of the sums, after a spring pass that visited every spring.
-void sumAtNodes(Lattice& lattice, SpringPass& pass, double zWeight, bool temperature, morvel::ThreadPool* pool);
+void sumAtNodes(NodeArray& nodes, SpringPass& pass, double zWeight, bool temperature, morvel::ThreadPool* pool);
 
 } // namespace matrixpasses
 } // namespace morvellattice

@@ -26,8 +26,8 @@ bool OwnSpringLoop::beginShared(Lattice& lattice, const Global& model, const Spr
     OwnSpringLoopTables t;
     t.enabled_ = true;
     t.model_ = &model;
-    lattice.stores().springs.bind();
-    SpringStore& springs = lattice.stores().springs.store();
+    lattice.springs().bind();
+    SpringStore& springs = lattice.springs().store();
     t.link_ = springs.link.data();
     t.load_ = springs.load.data();
     lattice.nodeArray().bind();

@@ -35,10 +35,10 @@ void Excavation::rebuildAfterExcavation(Lattice& lattice, Global* model, const R
     if (!model) throw Exception("%1 needs a current model", op);
 
     // 1. Clusters.
-    removal::dropClusterElements(lattice, removedSprings, removedFluidJoints);
+    removal::dropClusterElements(lattice.clusters(), removedSprings, removedFluidJoints);
 
     // 2. Counts.
-    countLine("Number of springs AFTER excavation: ", (long long)lattice.stores().springs.size());
+    countLine("Number of springs AFTER excavation: ", (long long)lattice.springs().size());
     countLine("Number of deleted springs         : ", (long long)removedSprings.size());
     countLine("Number of deleted fluid nodes     : ", (long long)removedFluidJoints.size());
 
@@ -56,7 +56,7 @@ void Excavation::rebuildAfterExcavation(Lattice& lattice, Global* model, const R
 
     // 4. Springs of the events.
     title(lattice.runSettings().output, "Excavation: Recreating spring list.", lattice.runControl());
-    lattice.stores().springs.resetChunks();
+    lattice.springs().resetChunks();
     lattice.acousticEmission().removeSprings(removedSprings);
 
     // 5. The zone grid; stress histories follow their zones into it.

@@ -65,7 +65,7 @@ void Excavation::removeCoreFromBoreholes(Lattice& lattice, Global* model, ModelD
 
             std::unordered_set<int> cells;
             lattice.springCellsNearSegment(cells, holeRadius, start, end);
-            if (const SpringBucket* bucket = lattice.stores().springCells.get())
+            if (const SpringBucket* bucket = lattice.springCells())
                 for (SpringML* s : springsInCells(*bucket, cells)) {
                     const auto ends = cut.ends(*s);
                     if (s->hasFlag(Spring::LINER_SPRING)) {

@@ -68,10 +68,9 @@ void buildNodeSpringMap(NodeSpringMap& map, const SpringList& springs, size_t no
 
 } // namespace
 
-void Excavation::markImpermeableAroundNode(Lattice& lattice, const NodeSpringMap& map, const SpringML& spring,
+void Excavation::markImpermeableAroundNode(NodeArray& nodes, const NodeSpringMap& map, const SpringML& spring,
                                            int64_t node, int32_t& counter) const {
-    if ((lattice.stores().nodes[size_t(spring.end1())]->state() & excavated) &&
-        (lattice.stores().nodes[size_t(spring.end2())]->state() & excavated))
+    if ((nodes[size_t(spring.end1())]->state() & excavated) && (nodes[size_t(spring.end2())]->state() & excavated))
         return;
     if (node < 0 || size_t(node) >= map.nodeCount()) return;
     for (int64_t k = map.offsets[size_t(node)]; k < map.offsets[size_t(node) + 1]; ++k) {
@@ -81,8 +80,8 @@ void Excavation::markImpermeableAroundNode(Lattice& lattice, const NodeSpringMap
         // The wall holds its fluid at zero pressure.
         joint->pressureFree_ = false;
         joint->pressure_ = 0.0;
-        lattice.stores().nodes[size_t(s->end1())]->state() |= impermeableArea;
-        lattice.stores().nodes[size_t(s->end2())]->state() |= impermeableArea;
+        nodes[size_t(s->end1())]->state() |= impermeableArea;
+        nodes[size_t(s->end2())]->state() |= impermeableArea;
         ++counter;
     }
 }
@@ -92,20 +91,19 @@ void Excavation::removeExcavatedElements(Lattice& lattice, const Global* model, 
                                          RemovedFluidJoints& removedFluidJoints) const {
     const char* op = "Lattice::removeExcavatedElements";
     if (!model) throw Exception("%1 needs a current model", op);
-    if (!lattice.stores().nodeCells) throw Exception("%1 needs the node cell space", op);
-    const size_t nodeCount = lattice.stores().nodes.size();
-    const size_t springCount = lattice.stores().springs.size();
+    if (!lattice.nodeCells()) throw Exception("%1 needs the node cell space", op);
+    const size_t nodeCount = lattice.nodeArray().size();
+    const size_t springCount = lattice.springs().size();
     // Every end index is checked before anything changes.
-    for (const SpringML* s : lattice.stores().springs)
+    for (const SpringML* s : lattice.springs())
         if (s && (s->end1() < 0 || s->end2() < 0 || size_t(s->end1()) >= nodeCount || size_t(s->end2()) >= nodeCount ||
-                  !lattice.stores().nodes[size_t(s->end1())] || !lattice.stores().nodes[size_t(s->end2())]))
+                  !lattice.nodeArray()[size_t(s->end1())] || !lattice.nodeArray()[size_t(s->end2())]))
             throw Exception("%1: spring %2 names an end node outside the lattice (%3, %4 of %5 nodes)", op, s->id_,
                             s->end1(), s->end2(), int64_t(nodeCount));
 
     const auto selected = [&](const SpringML& s) {
         if (coreMode) return s.hasFlag(Spring::CORE);
-        return ((lattice.stores().nodes[size_t(s.end1())]->state() |
-                 lattice.stores().nodes[size_t(s.end2())]->state()) &
+        return ((lattice.nodeArray()[size_t(s.end1())]->state() | lattice.nodeArray()[size_t(s.end2())]->state()) &
                 excavated) != 0;
     };
 
@@ -113,7 +111,7 @@ void Excavation::removeExcavatedElements(Lattice& lattice, const Global* model, 
     NodeSpringMap map;
     {
         Phase phase(lattice.runSettings().output, "Preparing to remove springs and fluid nodes.", lattice.runControl());
-        buildNodeSpringMap(map, lattice.stores().springs, nodeCount, phase);
+        buildNodeSpringMap(map, lattice.springs(), nodeCount, phase);
         phase.close();
     }
 
@@ -128,17 +126,17 @@ void Excavation::removeExcavatedElements(Lattice& lattice, const Global* model, 
         for (size_t i = 0; i < springCount; ++i) {
             if (i % eventInterval == 0) lattice.runControl().pollEvents();
             phase.update(i, springCount);
-            SpringML* s = lattice.stores().springs[i];
+            SpringML* s = lattice.springs()[i];
             if (!s) continue;
             if (!selected(*s)) {
                 ++kept;
                 continue;
             }
             removing[i] = 1;
-            Node& a = *lattice.stores().nodes[size_t(s->end1())];
-            Node& b = *lattice.stores().nodes[size_t(s->end2())];
-            if (a.state() & excavated) markImpermeableAroundNode(lattice, map, *s, s->end1(), walls);
-            if (b.state() & excavated) markImpermeableAroundNode(lattice, map, *s, s->end2(), walls);
+            Node& a = *lattice.nodeArray()[size_t(s->end1())];
+            Node& b = *lattice.nodeArray()[size_t(s->end2())];
+            if (a.state() & excavated) markImpermeableAroundNode(lattice.nodeArray(), map, *s, s->end1(), walls);
+            if (b.state() & excavated) markImpermeableAroundNode(lattice.nodeArray(), map, *s, s->end2(), walls);
             if (Lattice::countsAsIntact(*s)) {
                 lowerIntactCount(a);
                 lowerIntactCount(b);
@@ -156,7 +154,7 @@ void Excavation::removeExcavatedElements(Lattice& lattice, const Global* model, 
         keptSprings.reserve(springCount);
         for (size_t i = 0; i < springCount; ++i) {
             phase.update(i, springCount);
-            SpringML* s = lattice.stores().springs[i];
+            SpringML* s = lattice.springs()[i];
             if (!s) continue;
             if (removing[i]) {
                 if (s->getFluidElement()) removedFluidJoints.insert(key(s->getFluidElement()));
@@ -177,17 +175,17 @@ void Excavation::removeExcavatedElements(Lattice& lattice, const Global* model, 
         // A fluid joint whose spring goes goes with it, also when the spring
         // no longer points at it.
         if (!doomedSprings.empty()) removal::addJointsOfRemovedSprings(network, removedSprings, removedFluidJoints);
-        removal::dropSpringReferences(lattice, histories, removedSprings);
+        removal::dropSpringReferences(lattice.failures(), lattice.wells(), histories, removedSprings);
         for (SpringML* s : doomedSprings)
             delete s;
 
-        lattice.stores().springs.clear();
-        lattice.stores().springs.reserve(keptSprings.size());
+        lattice.springs().clear();
+        lattice.springs().reserve(keptSprings.size());
         for (size_t i = 0; i < keptSprings.size(); ++i) {
             phase.update(i, keptSprings.size());
-            lattice.stores().springs.push_back(keptSprings[i]);
+            lattice.springs().push_back(keptSprings[i]);
         }
-        lattice.stores().springs.resetChunks();
+        lattice.springs().resetChunks();
         lattice.indexSpringsById(int(keptSprings.size()));
         phase.close();
         lattice.runControl().pollEvents();
@@ -196,7 +194,7 @@ void Excavation::removeExcavatedElements(Lattice& lattice, const Global* model, 
     // 4. The liner records.
     {
         Phase phase(lattice.runSettings().output, "Excavation: Removing springs inside liners.", lattice.runControl());
-        removal::dropLinerSprings(lattice, removedSprings, &phase);
+        removal::dropLinerSprings(lattice.wells(), removedSprings, &phase);
         phase.close();
         lattice.runControl().pollEvents();
     }
@@ -211,14 +209,14 @@ void Excavation::removeExcavatedElements(Lattice& lattice, const Global* model, 
     // finishes the rebuild first and then ends the run.
     {
         Phase phase(lattice.runSettings().output, "Excavation: Recreating spring cell space", lattice.runControl());
-        if (!lattice.stores().springCells) lattice.stores().springCells.reset(new SpringBucket);
-        SpringBucket& cells = *lattice.stores().springCells.get();
+        if (!lattice.springCells()) lattice.springCellsSlot().reset(new SpringBucket);
+        SpringBucket& cells = *lattice.springCells();
         cells.clear();
-        cells.fill(std::vector<Spring*>(), *lattice.stores().nodeCells.get(), lattice.stores().nodes,
+        cells.fill(std::vector<Spring*>(), *lattice.nodeCells(), lattice.nodeArray(),
                    model->geometry().resolution * model->springModel().springSearchFactor, true, lattice.runControl());
-        for (size_t i = 0; i < lattice.stores().springs.size(); ++i) {
+        for (size_t i = 0; i < lattice.springs().size(); ++i) {
             if (i % eventInterval == 0) lattice.runControl().pollEvents();
-            cells.insert(lattice.stores().springs[i], lattice.stores().nodes);
+            cells.insert(lattice.springs()[i], lattice.nodeArray());
         }
     }
 }

@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 namespace morvellattice {
@@ -32,6 +33,7 @@ class ZoneData;
 
 class ResetServices final : public IResetServices {
 public:
+    ResetServices();
     // Lattice::healMicrocracks (ILattice slot): springs whose fluid element
     // has no neighbour drop it and are intact again.
     void healMicrocracks(Lattice& lattice) const override;
@@ -75,6 +77,11 @@ public:
     // processes in a split run (one MPI_Allreduce over the whole cluster
     // list: collective, the same list on every process).
     void countClusterFluidNodes(const std::vector<Clust*>& clusters) const;
+
+private:
+    // The spring cells near the midpoint of jointStressNear, kept from call
+    // to call (model thread only).
+    mutable std::unordered_set<int> cellScratch_;
 };
 
 } // namespace morvellattice

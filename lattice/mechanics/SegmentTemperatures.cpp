@@ -111,7 +111,7 @@ void HeatTransfer::setSegmentTemperatures(Lattice& lattice, Global* global, Mode
             cells.clear();
             lattice.springCellsNearSegment(cells, radius, a, b);
             for (int cell : cells)
-                for (Spring* candidate : lattice.stores().springCells.get()->cell(cell)) {
+                for (Spring* candidate : lattice.springCells()->cell(cell)) {
                     SpringData& s = *static_cast<SpringData*>(candidate); // lattice springs
                     if (!((lattice.nodeAt(s.end1()).state() | lattice.nodeAt(s.end2()).state()) & cavityWallBit))
                         continue;

@@ -28,6 +28,8 @@ class Global;
 class Lattice;
 class ModelData;
 class NodeArray;
+class NodeBucket;
+struct LatticeWells;
 class Seam;
 class SeamDXF;
 class Spring;
@@ -135,11 +137,11 @@ public:
     // Lattice::countClusterSprings: each cluster's springsInCount_ = its
     // inside springs that this process owns, summed over the processes of a
     // decomposed run (collective).
-    void countClusterSprings(Lattice& lattice) const;
+    void countClusterSprings(LatticeWells& wells) const;
     // Lattice::collectOpenClusterSprings: the lattice's open-cluster springs
     // (Wells::clusterSprings) = the inside springs of every cluster whose
     // state is neither 1 nor 2; then countClusterSprings.
-    void collectOpenClusterSprings(Lattice& lattice) const;
+    void collectOpenClusterSprings(LatticeWells& wells) const;
 
     // ---- Intact counts and loose nodes (LooseNodes.cpp) ----
     // Lattice::removeLooseNodes: updateIntactCounts; then, with deleteLoose
@@ -173,7 +175,7 @@ public:
     // Lattice::rebuildNodeCells: empties the node cells and enters every
     // node by index and position. Exception without a node cell space or for
     // more nodes than 32-bit cell indices hold.
-    void rebuildNodeCells(Lattice& lattice) const;
+    void rebuildNodeCells(const NodeArray& nodes, NodeBucket* cells) const;
 
     // ---- Fluid storage stiffness (BulkModulus.cpp) ----
     // Lattice::resetBulkModulus: every spring with a joint or a fluid joint

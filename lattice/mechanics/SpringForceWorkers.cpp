@@ -100,9 +100,9 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     std::vector<SpringBreakCandidate>& candidates = (*pass.candidates)[thread];
     ClusterVolumeLog* clusterLog = pass.clusterLogs ? &(*pass.clusterLogs)[thread] : nullptr;
     SpringGather& gather = *pass.gather;
-    SpringIncidence& incidence = pass.lattice->stores().incidence;
+    SpringIncidence& incidence = pass.lattice->forcePass().incidence();
     const bool noteEnds = pass.noteEnds;
-    const SpringList::Iterator begin = pass.lattice->stores().springs.begin();
+    const SpringList::Iterator begin = pass.lattice->springs().begin();
     // Ghost springs follow the own springs; their slots stay empty.
     const int64_t own = pass.ownSprings >= 0 ? pass.ownSprings : std::numeric_limits<int64_t>::max();
     IntactPlainSprings* const plain = pass.plain->enabled() ? pass.plain : nullptr;
@@ -111,7 +111,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     BrokenSprings* const broken = pass.broken->enabled() ? pass.broken : nullptr;
     // The hot records by index (run binds the list); an intact plain spring
     // is served from them alone.
-    const SpringList& springs = pass.lattice->stores().springs;
+    const SpringList& springs = pass.lattice->springs();
     const SpringStore::Link* const links = springs.store().link.data();
     std::vector<SpringML*>* const areaList = pass.areaSprings ? &(*pass.areaSprings)[thread] : nullptr;
     // An applied spring of an own loop, as applySpringForce lists it.
@@ -251,8 +251,8 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
 // Springs first .. last - 1 of a scheduled pass.
 void forceRange(int64_t first, int64_t last, uint32_t thread, void* data) {
     const WorkerPass& pass = *static_cast<const WorkerPass*>(data);
-    SpringList::Iterator a = pass.lattice->stores().springs.begin() + first;
-    SpringList::Iterator b = pass.lattice->stores().springs.begin() + last;
+    SpringList::Iterator a = pass.lattice->springs().begin() + first;
+    SpringList::Iterator b = pass.lattice->springs().begin() + last;
     forceChunk(a, b, thread, 0, data);
 }
 
@@ -387,7 +387,7 @@ struct LaterPass : morvel::ThreadObject {
 // forceChunk over springs first .. last - 1 of the list.
 void forceRun(int64_t first, int64_t last, uint32_t thread, uint32_t threads, void* data) {
     WorkerPass& pass = *static_cast<WorkerPass*>(data);
-    SpringList::Iterator begin = pass.lattice->stores().springs.begin();
+    SpringList::Iterator begin = pass.lattice->springs().begin();
     SpringList::Iterator from = begin + first, to = begin + last;
     forceChunk(from, to, thread, threads, &pass);
 }
@@ -412,7 +412,7 @@ struct KeptSpringShares {
 thread_local KeptSpringShares keptSpringShares;
 const ListShares& springShares(const Lattice& lattice, uint32_t poolThreads, const SpringEndsKey& endsKey) {
     KeptSpringShares& kept = keptSpringShares;
-    const SpringList& springs = lattice.stores().springs;
+    const SpringList& springs = lattice.springs();
     const int64_t count = int64_t(springs.size());
     if (!(endsKey == kept.key && poolThreads == kept.threads && kept.found.shares > 0 &&
           kept.found.bound[kept.found.shares] == count)) {
@@ -506,15 +506,15 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
 
 void SpringForceWorkers::finishPass(Lattice& lattice) {
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
-    SpringGather& gather = lattice.stores().gather;
+    SpringGather& gather = lattice.forcePass().gather();
     // One process: the law of motion takes the sums from the slots. A split
     // run exchanges its boundary nodes' sums first, so they are written now.
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();
     const int64_t ownSprings = domain && domain->isInitialized() ? domain->ownSpringCount() : -1;
     if (ownSprings < 0)
-        gather.defer(lattice.nodeArray(), lattice.stores().incidence);
+        gather.defer(lattice.nodeArray(), lattice.forcePass().incidence());
     else
-        gather.gather(lattice.nodeArray(), lattice.stores().incidence, pool);
+        gather.gather(lattice.nodeArray(), lattice.forcePass().incidence(), pool);
 }
 
 void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
@@ -568,16 +568,15 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         storeChanged(pass.ownSprings, domain && domain->isInitialized() ? domain->ownSpringCount() : int64_t(-1));
     }
     lattice.nodeArray().bind(); // the workers read the node store by index
-    lattice.stores().springs.bind();
-    SpringGather& gather = lattice.stores().gather;
+    lattice.springs().bind();
+    SpringGather& gather = lattice.forcePass().gather();
     gather.completeDue(lattice.nodeArray(), pool); // a gather the law of motion did not take
-    gather.beginPass(int64_t(lattice.stores().springs.size()), settings.spin);
-    SpringIncidence& incidence = lattice.stores().incidence;
-    incidence.resize(int64_t(lattice.stores().springs.size()));
+    gather.beginPass(int64_t(lattice.springs().size()), settings.spin);
+    SpringIncidence& incidence = lattice.forcePass().incidence();
+    incidence.resize(int64_t(lattice.springs().size()));
     // No writer of the ends runs between here and the springs' visits.
-    const SpringEndsKey endsKey =
-        SpringEndsKey::of(lattice.stores().springs.store(), incidence, int64_t(lattice.stores().springs.size()),
-                          int64_t(lattice.nodeArray().size()));
+    const SpringEndsKey endsKey = SpringEndsKey::of(
+        lattice.springs().store(), incidence, int64_t(lattice.springs().size()), int64_t(lattice.nodeArray().size()));
     storeChanged(pass.noteEnds, incidence.mustNoteStored(endsKey));
     storeChanged(pass.gather, &gather);
     // Beside a companion: the pass's intact springs without fluid joints
@@ -611,15 +610,13 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         ++besidePass.number;
         storeChanged(besidePass.pass, &pass);
         storeChanged(besidePass.companion, companion);
-        storeChanged(besidePass.begin, lattice.stores().springs.begin());
-        storeChanged(besidePass.links,
-                     static_cast<const SpringStore::Link*>(lattice.stores().springs.store().link.data()));
-        storeChanged(besidePass.jointSprings,
-                     &borrowed.lists.jointSprings.of(model.fluidNetwork(), lattice.stores().springs));
+        storeChanged(besidePass.begin, lattice.springs().begin());
+        storeChanged(besidePass.links, static_cast<const SpringStore::Link*>(lattice.springs().store().link.data()));
+        storeChanged(besidePass.jointSprings, &borrowed.lists.jointSprings.of(model.fluidNetwork(), lattice.springs()));
         storeChanged(besidePass.later, &laterOf);
         storeChanged(besidePass.shares, springShares(lattice, pool->getNumberOfThreads(), endsKey));
         besidePass.claims.prepare(besidePass.shares,
-                                  besideRunLength(int64_t(lattice.stores().springs.size()), int64_t(participants)));
+                                  besideRunLength(int64_t(lattice.springs().size()), int64_t(participants)));
         std::vector<LaterRun>& runs = borrowed.lists.runs;
         // Every run is claimed once and writes its entry.
         runs.resize(size_t(besidePass.claims.runCount()));
@@ -657,7 +654,7 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     // in the crack paths' region where the paths move there.
     LaterPass& laterPass = borrowed.lists.laterPass;
     storeChanged(laterPass.pass, &pass);
-    storeChanged(laterPass.begin, lattice.stores().springs.begin());
+    storeChanged(laterPass.begin, lattice.springs().begin());
     storeChanged(laterPass.pieces, static_cast<const LaterPiece*>(later.data()));
     storeChanged(laterPass.pieceCount, later.size());
     storeChanged(laterPass.total, laterCount);
@@ -670,16 +667,16 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
             CrackConnectivity::beforeForcePass(lattice, passCopy.flatJoint.contact.connectivity, passCopy.fluidActive,
                                                pass.ownSprings, heldJoints, laterOnPool ? &laterPass : nullptr);
         // A schedule moves nodes as their springs finish: their gather is due from the start.
-        if (schedule) gather.defer(lattice.nodeArray(), lattice.stores().incidence);
+        if (schedule) gather.defer(lattice.nodeArray(), lattice.forcePass().incidence());
         if (schedule) {
             schedule->run(&forceRange, &pass);
         } else if (!beside) {
             const ListShares& shares = springShares(lattice, pool ? pool->getNumberOfThreads() : 0, endsKey);
-            runListPass(&forceRun, &pass, int64_t(lattice.stores().springs.size()),
-                        lattice.stores().springs.serialBelow(), pool, &shares);
+            runListPass(&forceRun, &pass, int64_t(lattice.springs().size()), lattice.springs().serialBelow(), pool,
+                        &shares);
         } else if (!laterOnPool) {
             for (const LaterPiece& piece : later)
-                runIndexRuns(pass, lattice.stores().springs.begin(), piece.springs, piece.count, 0, 1);
+                runIndexRuns(pass, lattice.springs().begin(), piece.springs, piece.count, 0, 1);
         } else if (!laterRan) {
             pool->runRegion(laterPass);
         }

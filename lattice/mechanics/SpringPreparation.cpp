@@ -31,7 +31,7 @@ inline double anisotropyScale(double r, double d2, double I) {
 } // namespace
 
 bool ForcePass::prepareSpring(Lattice& lattice, SpringWorkRecord& r, const Global& model) {
-    NodeArray& nodes = lattice.stores().nodes;
+    NodeArray& nodes = lattice.nodeArray();
     const Lattice::RunSettings& run = lattice.runSettings();
     SpringML& spring = *r.spring;
     const uint32_t flags = spring.flagWord();

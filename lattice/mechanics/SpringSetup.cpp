@@ -36,13 +36,13 @@ constexpr double pi = 3.14159265358979323846;
 constexpr double degreesToRadians = pi / 180.0;
 constexpr uint64_t inRemovedCore = Node::bit(Node::InRemovedCore);
 
-template <typename Pass> void runOverSprings(Lattice& lattice, Pass& pass) {
+template <typename Pass> void runOverSprings(SpringList& springs, Pass& pass) {
     auto chunk = [](SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
         Pass& p = *static_cast<Pass*>(data);
         for (SpringList::Iterator it = first; it != last; ++it)
             p(**it);
     };
-    lattice.stores().springs.run(chunk, &pass, true, morvel::ThreadPool::global_);
+    springs.run(chunk, &pass, true, morvel::ThreadPool::global_);
 }
 
 // ---- Variability pass ----
@@ -214,9 +214,9 @@ struct SpringModelPass {
 
 void SetupPasses::setupSpringModels(Lattice& lattice, const Global& model, const ModelData& description) const {
     VariabilityPass variability{&lattice, &model};
-    runOverSprings(lattice, variability);
+    runOverSprings(lattice.springs(), variability);
     setupFlatJoints(lattice, model, description);
-    collectOpenClusterSprings(lattice);
+    collectOpenClusterSprings(lattice.wells());
 }
 
 void SetupPasses::finishSpringSetup(Lattice& lattice) const { attachSpringModels(lattice); }
@@ -227,21 +227,21 @@ void SetupPasses::setupFlatJoints(Lattice& lattice, const Global& model, const M
         std::none_of(regions.seams.begin(), regions.seams.end(), [](const FlatJointEnd& e) { return e.flat; }))
         return;
     FlatJointPass pass{&lattice, &regions, model.geometry().resolution};
-    runOverSprings(lattice, pass);
+    runOverSprings(lattice.springs(), pass);
 }
 
 void SetupPasses::attachSpringModels(Lattice& lattice) const {
     if (!lattice.runSettings().modelData)
         throw Exception("Lattice::attachSpringModels needs the lattice's model description");
     SpringModelPass pass{&lattice, lattice.runSettings().modelData};
-    runOverSprings(lattice, pass);
+    runOverSprings(lattice.springs(), pass);
 }
 
-void SetupPasses::countClusterSprings(Lattice& lattice) const {
+void SetupPasses::countClusterSprings(LatticeWells& wells) const {
     const morvelxd::IMPIDomain* domain = splitDomain();
-    std::vector<int32_t> counts(lattice.wells().clusters.size(), 0);
-    for (size_t c = 0; c < lattice.wells().clusters.size(); ++c) {
-        const Clust& cluster = *lattice.wells().clusters[c];
+    std::vector<int32_t> counts(wells.clusters.size(), 0);
+    for (size_t c = 0; c < wells.clusters.size(); ++c) {
+        const Clust& cluster = *wells.clusters[c];
         if (!domain) {
             counts[c] = int32_t(cluster.springsIn_.size());
             continue;
@@ -252,21 +252,20 @@ void SetupPasses::countClusterSprings(Lattice& lattice) const {
     if (domain && mpiAvailable() && !counts.empty())
         mpiCheck(MPI_Allreduce(MPI_IN_PLACE, counts.data(), int(counts.size()), MPI_INT32_T, MPI_SUM, MPI_COMM_WORLD),
                  "MPI_Allreduce");
-    for (size_t c = 0; c < lattice.wells().clusters.size(); ++c)
-        lattice.wells().clusters[c]->springsInCount_ = counts[c];
+    for (size_t c = 0; c < wells.clusters.size(); ++c)
+        wells.clusters[c]->springsInCount_ = counts[c];
 }
 
-void SetupPasses::collectOpenClusterSprings(Lattice& lattice) const {
-    lattice.wells().clusterSprings.lock.acquire();
-    lattice.wells().clusterSprings.springs.clear();
-    for (const Clust* cluster : lattice.wells().clusters) {
+void SetupPasses::collectOpenClusterSprings(LatticeWells& wells) const {
+    wells.clusterSprings.lock.acquire();
+    wells.clusterSprings.springs.clear();
+    for (const Clust* cluster : wells.clusters) {
         if (cluster->stateValue_ == 1 || cluster->stateValue_ == 2) continue;
         for (ISpring* s : cluster->springsIn_)
-            if (auto* spring = dynamic_cast<SpringML*>(s->spring()))
-                lattice.wells().clusterSprings.springs.insert(spring);
+            if (auto* spring = dynamic_cast<SpringML*>(s->spring())) wells.clusterSprings.springs.insert(spring);
     }
-    lattice.wells().clusterSprings.lock.release();
-    countClusterSprings(lattice);
+    wells.clusterSprings.lock.release();
+    countClusterSprings(wells);
 }
 
 } // namespace morvellattice

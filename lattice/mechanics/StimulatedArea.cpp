@@ -109,8 +109,8 @@ void StimulatedArea::initStimulatedArea(Lattice& lattice, const Global& model, c
     // process owns, found on the worker pool and summed in spring order.
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();
     const bool split = domain && domain->isInitialized();
-    const std::vector<SpringML*> jointed = keptInOrder(
-        lattice.stores().springs, [](const SpringML* spring) { return spring->getFluidElement() != nullptr; });
+    const std::vector<SpringML*> jointed =
+        keptInOrder(lattice.springs(), [](const SpringML* spring) { return spring->getFluidElement() != nullptr; });
     for (SpringML* spring : jointed) {
         if (split && !spring->getFluidElement()->isOwnedHere()) continue;
         accumulateMicrocrackArea(lattice, s, *spring);
@@ -127,7 +127,7 @@ bool brokenAreaCounted(uint32_t flags) { return (flags & brokenAreaMarks) == bro
 void StimulatedArea::accumulateStimulatedAreaForces(Lattice& lattice, const StimulatedAreaSettings& s,
                                                     SpringML& spring) {
     Lattice::Statistics& stats = lattice.statistics();
-    NodeArray& nodes = lattice.stores().nodes;
+    NodeArray& nodes = lattice.nodeArray();
     if (!s.trackStimulatedArea || !ownedHere(spring, nodes)) return;
     const uint32_t flags = spring.flagWord();
     const bool slipped = (flags & StimulatedArea::jointSlipped) != 0;
@@ -176,7 +176,7 @@ void StimulatedArea::accumulateStimulatedAreaForces(Lattice& lattice, const Stim
 
 void StimulatedArea::accumulateStimulatedVolume(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring) {
     Lattice::Statistics& stats = lattice.statistics();
-    NodeArray& nodes = lattice.stores().nodes;
+    NodeArray& nodes = lattice.nodeArray();
     Node* ends[2] = {nodes[size_t(spring.end1())], nodes[size_t(spring.end2())]};
     // V = (4/3) pi (D / 2)^3 per end node, counted once per node.
     const double D = springDiameter(s, *ends[0], *ends[1], spring);
@@ -192,7 +192,7 @@ void StimulatedArea::accumulateStimulatedVolume(Lattice& lattice, const Stimulat
 
 void StimulatedArea::accumulateMicrocrackArea(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring) {
     Lattice::Statistics& stats = lattice.statistics();
-    NodeArray& nodes = lattice.stores().nodes;
+    NodeArray& nodes = lattice.nodeArray();
     if (!s.trackMicrocrackArea || !ownedHere(spring, nodes)) return;
     const bool broken = spring.brokenState() != 0;
     if (broken ? spring.hasFlag(StimulatedArea::brokenCounted)

@@ -91,7 +91,7 @@ void updateTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, u
 void ThermalStep::thermalStep(Lattice& lattice, double dt) const {
     requireStep(dt, "Lattice::thermalStep");
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
-    SpringList& springs = lattice.stores().springs;
+    SpringList& springs = lattice.springs();
     RunControl& run = lattice.runControl();
 
     ThermalPass pass;
@@ -99,7 +99,7 @@ void ThermalStep::thermalStep(Lattice& lattice, double dt) const {
 
     springs.run(&springTemperatures, &pass, true, pool);
     run.pollEvents();
-    sumAtNodes(lattice, pass, 0.0, true, pool);
+    sumAtNodes(lattice.nodeArray(), pass, 0.0, true, pool);
     run.pollEvents();
     run.exchangeNodeSums(1);
 

@@ -65,7 +65,7 @@ void GridSB::createNodesAndConnectivityGraph(const Global* global, const ModelDa
 void GridSB::makeModel(const Global* globalModel, const ModelData& model, morvel::IKernelOutput* output) {
     const char* op = "GridSB::makeModel";
     const Global& global = requireModel(globalModel, op);
-    if (!owner_ || !owner_->stores().brick || owner_->nodeBrick().nodes.empty())
+    if (!owner_ || !owner_->hasNodeBrick() || owner_->nodeBrick().nodes.empty())
         throw Exception("%1 needs the node brick read into the sub-lattice", op);
     if (zones_.empty()) throw Exception("%1 needs the sub-lattice zones", op);
     const Pbrick& brick = owner_->nodeBrick().header;

@@ -121,10 +121,10 @@ void SBLattice::archive(ModelData* model, Archive& ar, Global& global) {
         massScale = scale;
         active_ = active;
     }
-    latticesection::archiveJointProps(stores().jointProps, ar);
+    latticesection::archiveJointProps(jointProps(), ar);
     if (!ar.isStore()) {
         jointPropMap_.clear();
-        for (JointProp* joint : stores().jointProps)
+        for (JointProp* joint : jointProps())
             jointPropMap_[JointKey(uint32_t(joint->jointNumber_), joint->jointIndex_)] = joint;
     }
     if (!active_) return;
@@ -175,26 +175,26 @@ JointProp* SBLattice::findOrCreateJointProp(uint32_t number, int32_t id, int32_t
     // The record carries its key, so the map can be rebuilt from the list.
     joint->jointNumber_ = int32_t(number);
     joint->jointIndex_ = id;
-    joint->listIndex_ = int32_t(stores().jointProps.size());
-    stores().jointProps.push_back(joint);
+    joint->listIndex_ = int32_t(jointProps().size());
+    jointProps().push_back(joint);
     jointPropMap_[key] = joint;
     index = joint->listIndex_;
     return joint;
 }
 
-void SBLattice::collectLatticeJointKeys(const Lattice& main, JointKeyMap& map) {
-    for (const JointProp* joint : main.stores().jointProps)
+void SBLattice::collectLatticeJointKeys(const QVector<JointProp*>& mainJoints, JointKeyMap& map) {
+    for (const JointProp* joint : mainJoints)
         if (!map.contains(joint)) map.insert(joint, qMakePair(uint32_t(joint->jointNumber_), joint->jointIndex_));
 }
 
-void SBLattice::rebuildJointProps(const Lattice& main) {
-    const QVector<JointProp*> previous = stores().jointProps;
-    stores().jointProps.clear();
+void SBLattice::rebuildJointProps(const QVector<JointProp*>& mainJoints) {
+    const QVector<JointProp*> previous = jointProps();
+    jointProps().clear();
     jointPropMap_.clear();
-    for (const JointProp* joint : main.stores().jointProps) {
+    for (const JointProp* joint : mainJoints) {
         JointProp* copy = new JointProp(*joint);
-        copy->listIndex_ = int32_t(stores().jointProps.size());
-        stores().jointProps.push_back(copy);
+        copy->listIndex_ = int32_t(jointProps().size());
+        jointProps().push_back(copy);
         jointPropMap_[JointKey(uint32_t(copy->jointNumber_), copy->jointIndex_)] = copy;
     }
     // The springs still point at the old records until they are remapped
@@ -205,9 +205,9 @@ void SBLattice::rebuildJointProps(const Lattice& main) {
         delete joint;
 }
 
-void SBLattice::remapSpringJointProps(const Lattice& main, const JointKeyMap& map) {
+void SBLattice::remapSpringJointProps(const QVector<JointProp*>& mainJoints, const JointKeyMap& map) {
     QHash<QPair<uint32_t, int32_t>, JointProp*> current;
-    for (JointProp* joint : main.stores().jointProps)
+    for (JointProp* joint : mainJoints)
         current.insert(qMakePair(uint32_t(joint->jointNumber_), joint->jointIndex_), joint);
     for (ZoneSB* zone : grid_->zones())
         for (const ISpring* s : zone->springs()) {
@@ -226,7 +226,7 @@ void SBLattice::rebindToLattice(const Lattice& main, const JointKeyMap& oldKeys)
     // and a record of main that took a freed record's address is not taken
     // for it.
     QHash<QPair<uint32_t, int32_t>, JointProp*> current;
-    for (JointProp* joint : main.stores().jointProps)
+    for (JointProp* joint : main.jointProps())
         current.insert(qMakePair(uint32_t(joint->jointNumber_), joint->jointIndex_), joint);
     for (ZoneSB* zone : grid_->zones())
         for (const ISpring* s : zone->springs()) {
@@ -237,7 +237,7 @@ void SBLattice::rebindToLattice(const Lattice& main, const JointKeyMap& oldKeys)
         }
     runSettings().modelData = main.runSettings().modelData;
     runSettings().output = main.runSettings().output;
-    rebuildJointProps(main);
+    rebuildJointProps(main.jointProps());
     slots_.reset();
 }
 

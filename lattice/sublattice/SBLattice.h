@@ -139,11 +139,12 @@ public:
     // Clears bit 44 on the nodes of every active zone, then sets it on
     // those in the zone's side list of one of its boundary faces.
     void markDrivenNodes();
-    // Every node of nodes restarts from the main lattice: velocity and
-    // total displacement = the inverse-distance means of its nearest main
-    // nodes (0 without any). Exception "Neighbor index out of bounds" for
-    // an index not below the main node count (before any node changes).
-    void transferLatticeState(const Lattice& main, const std::vector<NodeSB*>& nodes);
+    // Every node of nodes restarts from the main lattice's nodes (mainNodes):
+    // velocity and total displacement = the inverse-distance means of its
+    // nearest main nodes (0 without any). Exception "Neighbor index out of
+    // bounds" for an index not below the main node count (before any node
+    // changes).
+    void transferLatticeState(const NodeArray& mainNodes, const std::vector<NodeSB*>& nodes);
     // The main lattice's request: the first counter of every zone that the
     // cube centred at centre with half edge halfEdge (m) meets goes up by
     // one (atomic; from the spring laws' workers).
@@ -179,14 +180,14 @@ public:
     // and appended to this lattice's list when missing; index = its place.
     JointProp* findOrCreateJointProp(uint32_t number, int32_t id, int32_t& index);
     // map[p] = (number, id) of every joint property p of main not yet in map.
-    static void collectLatticeJointKeys(const Lattice& main, JointKeyMap& map);
+    static void collectLatticeJointKeys(const QVector<JointProp*>& mainJoints, JointKeyMap& map);
     // This lattice's list replaced by copies of main's, in main's order;
     // then the grid's springs refreshed (neighbour lists rebuilt) and
     // remapped onto the copies before the old records go.
-    void rebuildJointProps(const Lattice& main);
+    void rebuildJointProps(const QVector<JointProp*>& mainJoints);
     // Springs pointing at a key of map point at main's property of the same
     // (number, id) when it has one.
-    void remapSpringJointProps(const Lattice& main, const JointKeyMap& map);
+    void remapSpringJointProps(const QVector<JointProp*>& mainJoints, const JointKeyMap& map);
     // Ties a sub-lattice that was set aside while the main lattice was
     // rebuilt to main, the rebuilt one: springs pointing at a property of
     // the old main lattice (a key of oldKeys, which may be freed by now and

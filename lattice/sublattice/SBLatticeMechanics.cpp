@@ -542,9 +542,8 @@ void zoneDrivenMarks(uint32_t index, uint32_t, void* data) {
 
 // The inverse-distance mean of the main nodes' total displacement (T) or,
 // with velocity, of their velocity too. False when no neighbour counts.
-bool mainAverage(const Lattice& main, const NodeSB& node, DVect3& displacement, DVect3* velocity) {
+bool mainAverage(const NodeArray& nodes, const NodeSB& node, DVect3& displacement, DVect3* velocity) {
     morvel::Accumulator W, S[3], V[3];
-    const NodeArray& nodes = main.nodeArray();
     for (const NeighboringNode* n : node.neighbours()) {
         if (!n || n->isEmpty()) continue;
         const Node* m = nodes[size_t(n->neighbour())];
@@ -582,7 +581,7 @@ void zoneInterpolate(uint32_t index, uint32_t, void* data) {
             NodeSB& node = *zone.getGridNode(uint32_t(i));
             if (!(node.state() & drivenBit)) continue;
             DVect3 target;
-            mainAverage(*z.main, node, target, nullptr);
+            mainAverage(z.main->nodeArray(), node, target, nullptr);
             // Each step closes 20 % of the gap to the main lattice's field.
             node.vel() = z.dt > 0.0 ? (target - node.totalDisp()) * (0.2 / z.dt) : DVect3();
         }
@@ -858,8 +857,8 @@ double SBLattice::computeTimestep(const Global& model) {
     return step;
 }
 
-void SBLattice::transferLatticeState(const Lattice& main, const std::vector<NodeSB*>& nodes) {
-    const int32_t count = int32_t(main.nodeCount());
+void SBLattice::transferLatticeState(const NodeArray& mainNodes, const std::vector<NodeSB*>& nodes) {
+    const int32_t count = int32_t(int64_t(mainNodes.size()));
     for (const NodeSB* node : nodes) {
         if (!node) continue;
         for (const NeighboringNode* n : node->neighbours()) {
@@ -872,7 +871,7 @@ void SBLattice::transferLatticeState(const Lattice& main, const std::vector<Node
     for (NodeSB* node : nodes) {
         if (!node) continue;
         DVect3 displacement, velocity;
-        mainAverage(main, *node, displacement, &velocity);
+        mainAverage(mainNodes, *node, displacement, &velocity);
         node->vel() = velocity;
         node->totalDisp() = displacement;
     }

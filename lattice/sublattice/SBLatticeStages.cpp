@@ -75,7 +75,7 @@ void archiveSection(Global& global, ModelData* model, Archive& ar, LatticePartsM
         global.adoptSubLattice(static_cast<SBLattice*>(nullptr));
         throw;
     }
-    if (!sub->active_ && sub->stores().jointProps.isEmpty()) {
+    if (!sub->active_ && sub->jointProps().isEmpty()) {
         global.adoptSubLattice(static_cast<SBLattice*>(nullptr));
         return;
     }

@@ -155,7 +155,7 @@ void ZoneSB::addNeighboringNodes() {
     const char* op = "ZoneSB::addNeighboringNodes";
     const Global& global = modelOf(*grid_, op);
     const Lattice& main = mainLattice(global, op);
-    const NodeBucket* cells = main.stores().nodeCells.get();
+    const NodeBucket* cells = main.nodeCells();
     if (!cells) throw Exception("%1 needs the main lattice's node cell space", op);
     const NodeArray& mainNodes = main.nodeArray();
     const double reach = subLatticeNeighbourReach * global.resolution();
@@ -302,7 +302,7 @@ void ZoneSB::buildSprings(std::vector<SpringSB*>* newSprings) {
         all.reserve(nodes.size());
         for (Node* node : nodes)
             all.push_back(static_cast<NodeSB*>(node));
-        run->transferLatticeState(main, all);
+        run->transferLatticeState(main.nodeArray(), all);
     }
 
     // Unbreakable while an end node is driven; then the springs take the

@@ -190,7 +190,7 @@ void Grid::build(Global& global, const ModelData& model, double spacing, bool ma
 }
 
 void Grid::sortSprings(const Lattice& lattice) {
-    const SpringList& springs = lattice.stores().springs;
+    const SpringList& springs = lattice.springs();
     const size_t count = springs.size();
     const size_t block = blockFor(count);
     const size_t blocks = (count + block - 1) / block;
@@ -207,8 +207,8 @@ void Grid::listByBlocks(const Lattice& lattice, size_t block) {
     // the pool at those places, every zone's lists as the serial walk makes
     // them. A failure is raised for the lowest spring that fails, after the
     // springs before it are listed.
-    const SpringList& springs = lattice.stores().springs;
-    const NodeArray& nodes = lattice.stores().nodes;
+    const SpringList& springs = lattice.springs();
+    const NodeArray& nodes = lattice.nodeArray();
     const size_t count = springs.size();
     const size_t zoneCount = zones_.size();
     const size_t blocks = (count + block - 1) / block;
@@ -272,8 +272,8 @@ void Grid::listByZoneRanges(const Lattice& lattice) {
     // are listed, as a serial pass would meet it. A first round places the
     // springs only to count each zone's entries, so that the lists are
     // taken at their size once, without growth slack.
-    const SpringList& springs = lattice.stores().springs;
-    const NodeArray& nodes = lattice.stores().nodes;
+    const SpringList& springs = lattice.springs();
+    const NodeArray& nodes = lattice.nodeArray();
     const size_t count = springs.size();
     std::vector<Placement> placed(std::min(count, windowSprings));
     const auto placeWindow = [&](size_t first, size_t n) {

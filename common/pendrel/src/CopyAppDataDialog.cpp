@@ -12,7 +12,8 @@
 
 namespace morvel3d {
 
-CopyAppDataDialog::CopyAppDataDialog(QWidget* parent) : QDialog(parent), ui_(new Ui::CopyAppDataDialog) {
+CopyAppDataDialog::CopyAppDataDialog(QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::CopyAppDataDialog>()) {
     ui_->setupUi(this);
     QSettings settings;
     folder_ = settings.value(QStringLiteral("appdata")).toString();
@@ -28,7 +29,7 @@ CopyAppDataDialog::CopyAppDataDialog(QWidget* parent) : QDialog(parent), ui_(new
     connect(ui_->buttons, &QDialogButtonBox::rejected, this, &CopyAppDataDialog::reject);
 }
 
-CopyAppDataDialog::~CopyAppDataDialog() { delete ui_; }
+CopyAppDataDialog::~CopyAppDataDialog() = default;
 
 void CopyAppDataDialog::browse() {
     const QString start = QDir(folder_).exists() ? folder_ : QDir::homePath();

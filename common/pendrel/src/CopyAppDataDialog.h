@@ -4,6 +4,7 @@
 // maker. Cancel empties the folder text.
 
 #include <QDialog>
+#include <memory>
 
 namespace Ui {
 class CopyAppDataDialog;
@@ -25,7 +26,7 @@ public slots:
     void reject() override;
 
 private:
-    Ui::CopyAppDataDialog* ui_;
+    std::unique_ptr<Ui::CopyAppDataDialog> ui_;
     QString folder_;
 };
 

@@ -6,7 +6,7 @@
 
 namespace morvel3d {
 
-DXFWarningDialog::DXFWarningDialog(QWidget* parent) : QDialog(parent), ui_(new Ui::DXFWarningDialog) {
+DXFWarningDialog::DXFWarningDialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::DXFWarningDialog>()) {
     ui_->setupUi(this);
     ui_->warningLabel->setText(QStringList({tr("WARNING:"),
                                             tr("\tThe DXF file generated will not match exactly what you see in "
@@ -22,7 +22,6 @@ DXFWarningDialog::DXFWarningDialog(QWidget* parent) : QDialog(parent), ui_(new U
 
 DXFWarningDialog::~DXFWarningDialog() {
     if (turnedOff_ && GlobalPlotPageProperties::global_) GlobalPlotPageProperties::global_->setDXFWarning(false);
-    delete ui_;
 }
 
 } // namespace morvel3d

@@ -4,6 +4,7 @@
 // of the global display properties off.
 
 #include <QDialog>
+#include <memory>
 
 namespace Ui {
 class DXFWarningDialog;
@@ -22,7 +23,7 @@ private slots:
     void turnOff(bool b) { turnedOff_ = b; }
 
 private:
-    Ui::DXFWarningDialog* ui_;
+    std::unique_ptr<Ui::DXFWarningDialog> ui_;
     bool turnedOff_ = false;
 };
 

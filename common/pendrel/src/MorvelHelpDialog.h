@@ -2,6 +2,7 @@
 // The "About Morvel" dialog: the framework's picture and an OK button.
 
 #include <QDialog>
+#include <memory>
 
 namespace Ui {
 class MorvelHelpDialog;
@@ -17,7 +18,7 @@ public:
     ~MorvelHelpDialog() override;
 
 private:
-    Ui::MorvelHelpDialog* ui_;
+    std::unique_ptr<Ui::MorvelHelpDialog> ui_;
 };
 
 } // namespace morvel3d

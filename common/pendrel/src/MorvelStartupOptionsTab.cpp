@@ -9,7 +9,7 @@
 namespace morvel3d {
 
 MorvelStartupOptionsTab::MorvelStartupOptionsTab(MorvelMainWindow* mainWindow, QWidget* parent)
-    : OptionsTab(parent), ui_(new Ui::MorvelStartupOptionsTab), mainWindow_(mainWindow) {
+    : OptionsTab(parent), ui_(std::make_unique<Ui::MorvelStartupOptionsTab>()), mainWindow_(mainWindow) {
     if (MorvelApplication* app = MorvelApplication::instance) {
         splash_ = app->isSplashEnabled();
         project_ = app->startupProjectChoice();
@@ -26,7 +26,7 @@ MorvelStartupOptionsTab::MorvelStartupOptionsTab(MorvelMainWindow* mainWindow, Q
     connect(ui_->splash, &QCheckBox::toggled, this, &MorvelStartupOptionsTab::setSplash);
 }
 
-MorvelStartupOptionsTab::~MorvelStartupOptionsTab() { delete ui_; }
+MorvelStartupOptionsTab::~MorvelStartupOptionsTab() = default;
 
 QVBoxLayout* MorvelStartupOptionsTab::innerLayout() const { return ui_->inner; }
 

@@ -7,6 +7,8 @@
 
 #include "OptionsTab.h"
 
+#include <memory>
+
 class QVBoxLayout;
 
 namespace Ui {
@@ -43,7 +45,7 @@ protected:
     MorvelMainWindow* mainWindow() const { return mainWindow_; }
 
 private:
-    Ui::MorvelStartupOptionsTab* ui_;
+    std::unique_ptr<Ui::MorvelStartupOptionsTab> ui_;
     MorvelMainWindow* mainWindow_;
     bool splash_ = true;
     int project_ = 0;

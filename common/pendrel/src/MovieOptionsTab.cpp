@@ -21,7 +21,7 @@ MovieOptionsTab::MovieOptionsTab() {
     width_ = g->getMovieImageSizeX();
     height_ = g->getMovieImageSizeY();
     prefix_ = g->getMovieFilePrefix();
-    ui_ = new Ui::MovieOptionsTab;
+    ui_ = std::make_unique<Ui::MovieOptionsTab>();
     ui_->setupUi(this);
     ui_->interval->setValue(interval_);
     ui_->bitmapType->addItems(GlobalPlotPageProperties::getImageFormats());
@@ -52,7 +52,7 @@ MovieOptionsTab::MovieOptionsTab() {
     }
 }
 
-MovieOptionsTab::~MovieOptionsTab() { delete ui_; }
+MovieOptionsTab::~MovieOptionsTab() = default;
 
 void MovieOptionsTab::apply(morvel::IProgram*) {
     GlobalPlotPageProperties* g = GlobalPlotPageProperties::global_;

@@ -6,6 +6,7 @@
 #include "OptionsTab.h"
 
 #include <QList>
+#include <memory>
 
 namespace Ui {
 class MovieOptionsTab;
@@ -38,7 +39,7 @@ public slots:
     void setPrefix(const QString& prefix) { prefix_ = prefix; }
 
 private:
-    Ui::MovieOptionsTab* ui_ = nullptr;
+    std::unique_ptr<Ui::MovieOptionsTab> ui_;
     int interval_ = 1000;
     int extensionIndex_ = -1;
     int width_ = 1024;

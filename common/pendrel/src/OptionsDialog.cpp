@@ -15,7 +15,8 @@
 
 namespace morvel3d {
 
-OptionsDialog::OptionsDialog(MorvelMainWindow* mainWindow) : QDialog(mainWindow), ui_(new Ui::OptionsDialog) {
+OptionsDialog::OptionsDialog(MorvelMainWindow* mainWindow)
+    : QDialog(mainWindow), ui_(std::make_unique<Ui::OptionsDialog>()) {
     ui_->setupUi(this);
     const QFontMetrics metrics(font());
     setMinimumSize(65 * metrics.averageCharWidth(), 35 * metrics.height());
@@ -28,7 +29,7 @@ OptionsDialog::OptionsDialog(MorvelMainWindow* mainWindow) : QDialog(mainWindow)
     ui_->pages->show();
 }
 
-OptionsDialog::~OptionsDialog() { delete ui_; }
+OptionsDialog::~OptionsDialog() = default;
 
 QToolBox* OptionsDialog::toolBox() const { return ui_->pages; }
 

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <memory>
 
 class QToolBox;
 
@@ -38,7 +39,7 @@ private:
     enum class Pass { Apply, Cancel };
     void run(Pass pass);
 
-    Ui::OptionsDialog* ui_;
+    std::unique_ptr<Ui::OptionsDialog> ui_;
     QList<OptionsTab*> tabs_;
 };
 

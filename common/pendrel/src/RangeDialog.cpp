@@ -51,7 +51,7 @@ IRangeList* projectRanges(morvel::IProgram* program) {
 
 RangeDialog::RangeDialog(IView* view, GuiRange* range, const QVariant& rangePlotItemData, const QString& title,
                          QWidget* parent)
-    : QFrame(parent), ui_(new Ui::RangeDialog), range_(range), backupRange_(new GuiRange), view_(view),
+    : QFrame(parent), ui_(std::make_unique<Ui::RangeDialog>()), range_(range), backupRange_(new GuiRange), view_(view),
       rangePlotItemData_(rangePlotItemData) {
     ui_->setupUi(this);
     if (range) *backupRange_ = *range;
@@ -132,7 +132,6 @@ RangeDialog::~RangeDialog() {
     currentElement_ = nullptr;
     if (elementBackup_) elementBackup_->destroy();
     delete backupRange_;
-    delete ui_;
 }
 
 QTabWidget* RangeDialog::tabs() const { return ui_->tabs; }

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QPointer>
 #include <QVariant>
+#include <memory>
 
 class QAction;
 class QPushButton;
@@ -104,7 +105,7 @@ private:
     // The range as it was opened, announced once.
     void restore();
 
-    Ui::RangeDialog* ui_;
+    std::unique_ptr<Ui::RangeDialog> ui_;
     QPointer<GuiRange> range_;
     GuiRange* backupRange_;
     RangeDialogHeader* header_ = nullptr;

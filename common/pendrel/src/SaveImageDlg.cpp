@@ -23,7 +23,8 @@ void openGroup(QSettings& settings) {
 } // namespace
 
 SaveImageDlg::SaveImageDlg(const QSize& windowSize, QWidget* parent)
-    : QFileDialog(parent, QString(), QString(), QString()), ui_(new Ui::SaveImageDlg), size_(windowSize) {
+    : QFileDialog(parent, QString(), QString(), QString()), ui_(std::make_unique<Ui::SaveImageDlg>()),
+      size_(windowSize) {
     setOption(QFileDialog::DontUseNativeDialog, true);
     {
         QSettings settings;
@@ -75,7 +76,6 @@ SaveImageDlg::~SaveImageDlg() {
     settings.setValue(QStringLiteral("custom size x"), customSize_.width());
     settings.setValue(QStringLiteral("custom size y"), customSize_.height());
     settings.setValue(QStringLiteral("aspect type"), aspectType_);
-    delete ui_;
 }
 
 void SaveImageDlg::emitSize() {

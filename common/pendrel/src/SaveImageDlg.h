@@ -12,6 +12,7 @@
 
 #include <QFileDialog>
 #include <QSize>
+#include <memory>
 
 namespace Ui {
 class SaveImageDlg;
@@ -51,7 +52,7 @@ private slots:
 private:
     void emitSize();
 
-    Ui::SaveImageDlg* ui_;
+    std::unique_ptr<Ui::SaveImageDlg> ui_;
     QSize size_;
     QSize customSize_;
     double windowAspect_;

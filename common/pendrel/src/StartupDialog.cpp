@@ -8,7 +8,7 @@
 
 namespace morvel3d {
 
-StartupDialog::StartupDialog(QWidget* parent) : QDialog(parent), ui_(new Ui::StartupDialog) {
+StartupDialog::StartupDialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::StartupDialog>()) {
     ui_->setupUi(this);
     QSettings settings;
     choice_ = settings.value(QStringLiteral("startup/last"), 3).toInt();
@@ -35,7 +35,6 @@ StartupDialog::~StartupDialog() {
     QSettings settings;
     settings.setValue(QStringLiteral("startup/last"), choice_);
     if (doNotShow_ && MorvelApplication::instance) MorvelApplication::instance->setStartupProjectChoice(choice_);
-    delete ui_;
 }
 
 void StartupDialog::setMostRecent() {

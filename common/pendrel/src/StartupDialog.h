@@ -5,6 +5,7 @@
 // again" makes it the application's start-up choice.
 
 #include <QDialog>
+#include <memory>
 
 namespace Ui {
 class StartupDialog;
@@ -30,7 +31,7 @@ public slots:
     void reject() override;
 
 private:
-    Ui::StartupDialog* ui_;
+    std::unique_ptr<Ui::StartupDialog> ui_;
     int choice_;
     bool doNotShow_ = false;
 };

@@ -12,7 +12,7 @@
 
 namespace morvel3d {
 
-TestDialog::TestDialog(QWidget* parent) : QDialog(parent), ui_(new Ui::TestDialog) {
+TestDialog::TestDialog(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TestDialog>()) {
     ui_->setupUi(this);
     ui_->type->setCurrentIndex(3);
     ui_->input->setType(Variant::Vect2, true);
@@ -20,7 +20,7 @@ TestDialog::TestDialog(QWidget* parent) : QDialog(parent), ui_(new Ui::TestDialo
     connect(ui_->input, &QUILLInput::filteredResult, ui_->result, &QLabel::setText);
 }
 
-TestDialog::~TestDialog() { delete ui_; }
+TestDialog::~TestDialog() = default;
 
 QUILLInput* TestDialog::input() const { return ui_->input; }
 

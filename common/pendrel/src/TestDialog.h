@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <memory>
 
 namespace Ui {
 class TestDialog;
@@ -29,7 +30,7 @@ public slots:
     void setResult(const QString& text, const QStringList& names, const QStringList& init, const QList<int>& types);
 
 private:
-    Ui::TestDialog* ui_;
+    std::unique_ptr<Ui::TestDialog> ui_;
 };
 
 } // namespace morvel3d

@@ -102,7 +102,7 @@ SavedRun restored(const QString& project) {
     if (!failure.isEmpty() || !global || !global->L()) return r;
     r.steps = kernel.stepCount();
     r.time = bitsOf(kernel.simulationTime());
-    for (const Node* node : global->L()->stores().nodes) {
+    for (const Node* node : global->L()->nodeArray()) {
         std::array<int64_t, 9> values{};
         size_t k = 0;
         for (const DVect3& v : {node->pos(), node->disp(), node->vel()})
@@ -111,7 +111,7 @@ SavedRun restored(const QString& project) {
         r.nodes.push_back(values);
     }
     uint64_t order = 1469598103934665603ull;
-    for (const SpringML* s : global->L()->stores().springs) {
+    for (const SpringML* s : global->L()->springs()) {
         if (s->brokenState() != 0) r.broken.insert({std::min(s->end1(), s->end2()), std::max(s->end1(), s->end2())});
         for (const int64_t v : {int64_t(s->id_), int64_t(s->end1()), int64_t(s->end2())})
             order = (order ^ uint64_t(v)) * 1099511628211ull;

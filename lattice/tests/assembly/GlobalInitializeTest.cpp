@@ -396,8 +396,8 @@ TEST_F(ModelInitialisation, smallCubeReachesTheStagesThatExistAndReportsTheRest)
     EXPECT_EQ(DVect3(-1.0, -0.5, -1.0), s.modelMin);
     EXPECT_EQ(DVect3(0.0, 0.5, 0.0), s.modelMax);
     ASSERT_NE(nullptr, global->L());
-    ASSERT_NE(nullptr, global->L()->stores().nodeCells.get());
-    EXPECT_TRUE(global->L()->stores().nodeCells.get()->hasCells());
+    ASSERT_NE(nullptr, global->L()->nodeCells());
+    EXPECT_TRUE(global->L()->nodeCells()->hasCells());
     EXPECT_EQ(1, global->zoneGrid().zoneCount());
     EXPECT_EQ(nullptr, global->excludes()) << "the exclusion regions live only while the lattice is generated";
     EXPECT_TRUE(s.rollerExcludes.empty());
@@ -569,7 +569,7 @@ TEST_F(ModelInitialisation, aCancelReturnsTheNullTextAndLeavesTheModelAsFarAsItG
 
         ASSERT_EQ(c.latticeExists, global->L() != nullptr);
         if (c.latticeExists) {
-            EXPECT_GT(global->L()->stores().springs.size(), 0u);
+            EXPECT_GT(global->L()->springs().size(), 0u);
             EXPECT_TRUE(ran("Lattice::addLatticeSprings"));
             EXPECT_NE(nullptr, global->excludes()) << "the exclusion regions stay until the model is destroyed";
         }

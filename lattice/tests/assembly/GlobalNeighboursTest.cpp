@@ -65,8 +65,8 @@ Node* addNode(Lattice& lattice, const DVect3& position, const DVect3& totalDispl
 
 // Fills the lattice's node cell space over [min, max] with its nodes.
 void buildCells(Lattice& lattice, const DVect3& min, const DVect3& max, double nodeVolume) {
-    lattice.stores().nodeCells.reset(new NodeBucket);
-    NodeBucket& cells = *lattice.stores().nodeCells.get();
+    lattice.nodeCellsSlot().reset(new NodeBucket);
+    NodeBucket& cells = *lattice.nodeCells();
     cells.setup(nodeVolume, min, max);
     for (size_t i = 0; i < lattice.nodeArray().size(); ++i)
         cells.addNode(int(i), lattice.nodeArray()[i]->pos());
@@ -234,10 +234,10 @@ TEST(NeighborLists, refuseASearchThatFillsItsBuffer) {
         Lattice old(nullptr);
         createLatticeParts(old);
         addNode(old, {0.5, 0.5, 0.5});
-        old.stores().nodeCells.reset(new NodeBucket);
-        old.stores().nodeCells.get()->setup(0.01, DVect3(0.0), DVect3(1.0));
+        old.nodeCellsSlot().reset(new NodeBucket);
+        old.nodeCells()->setup(0.01, DVect3(0.0), DVect3(1.0));
         for (int k = 0; k < c.entries; ++k)
-            old.stores().nodeCells.get()->addNode(0, {0.5, 0.5, 0.5});
+            old.nodeCells()->addNode(0, {0.5, 0.5, 0.5});
         addNode(model.lattice(), {0.5, 0.5, 0.5});
         NeighborLists lists;
         if (c.overflows) {
@@ -301,7 +301,7 @@ TEST(DisplacementInterpolation, reproducesALinearFieldAtCellCentres) {
                     addNode(model.lattice(), origin + DVect3((i + 0.5) * h, (j + 0.5) * h, (k + 0.5) * h));
 
         const NeighborLists lists = buildLists(model.global, old);
-        ModelCarryOver(model.global).interpolateDisplacements(Grid(), old, lists);
+        ModelCarryOver(model.global).interpolateDisplacements(Grid(), old.nodeArray(), lists);
         for (const Node* node : model.lattice().nodeArray()) {
             const DVect3 expected = field(node->pos());
             EXPECT_LE((node->totalDisp() - expected).mag(), 1e-12 * expected.mag());
@@ -323,7 +323,7 @@ TEST(DisplacementInterpolation, carriesAConstantFieldAndLeavesNodesWithoutNeighb
     for (int i = 0; i < 600; ++i)
         addNode(model.lattice(), randomPoint(rng, -3.0, 11.0), untouched);
     const NeighborLists lists = buildLists(model.global, old);
-    ModelCarryOver(model.global).interpolateDisplacements(Grid(), old, lists);
+    ModelCarryOver(model.global).interpolateDisplacements(Grid(), old.nodeArray(), lists);
 
     int withNeighbours = 0;
     int without = 0;
@@ -383,7 +383,7 @@ TEST(DisplacementInterpolation, leavesOutLooseNodesAndOutliers) {
 
         const NeighborLists lists = buildLists(model.global, old);
         ASSERT_FALSE(lists[0][7].isEmpty());
-        ModelCarryOver(model.global).interpolateDisplacements(Grid(), old, lists);
+        ModelCarryOver(model.global).interpolateDisplacements(Grid(), old.nodeArray(), lists);
         EXPECT_LE((target->totalDisp() - c.expected).mag(), 1e-15);
     }
 }
@@ -408,7 +408,7 @@ TEST(DisplacementInterpolation, aCoincidentOldNodeDominates) {
 
         const NeighborLists lists = buildLists(model.global, old);
         EXPECT_EQ(0u, lists[0][0].neighbour());
-        ModelCarryOver(model.global).interpolateDisplacements(Grid(), old, lists);
+        ModelCarryOver(model.global).interpolateDisplacements(Grid(), old.nodeArray(), lists);
         if (othersLoose) {
             EXPECT_EQ(own, target->totalDisp());
         } else {
@@ -438,7 +438,7 @@ TEST(DisplacementInterpolation, reportsAfterEveryTenthOfTheNodes) {
         for (int i = 0; i < c.nodes; ++i)
             addNode(model.lattice(), DVect3(double(i), 0.0, 0.0));
         const NeighborLists lists(size_t(c.nodes), QVector<NeighboringNode>(8));
-        ModelCarryOver(model.global).interpolateDisplacements(Grid(), old, lists);
+        ModelCarryOver(model.global).interpolateDisplacements(Grid(), old.nodeArray(), lists);
 
         ASSERT_EQ(c.percentages.size() + 2, out.calls.size());
         EXPECT_EQ(-1, out.calls.front().first);
@@ -456,7 +456,7 @@ TEST(DisplacementInterpolation, refusesListsOfAnotherLattice) {
     addNode(model.lattice(), DVect3());
     addNode(model.lattice(), DVect3(1.0));
     const NeighborLists lists(1, QVector<NeighboringNode>(8));
-    EXPECT_THROW(ModelCarryOver(model.global).interpolateDisplacements(Grid(), old, lists), Exception);
+    EXPECT_THROW(ModelCarryOver(model.global).interpolateDisplacements(Grid(), old.nodeArray(), lists), Exception);
 }
 
 // ---- The carry-over sequences ----

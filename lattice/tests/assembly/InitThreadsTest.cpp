@@ -68,7 +68,7 @@ Built initialised(const Cube& cube, uint32_t poolThreads) {
     Built out;
     if (!global.L()) return out;
     out.nodes = global.L()->nodeArray().size();
-    out.springs = global.L()->stores().springs.size();
+    out.springs = global.L()->springs().size();
     for (const Node* n : global.L()->nodeArray())
         out.stiffness.push_back(n ? n->stiffnessSum_ : -1.0);
     out.bytes = save(global, &model);

@@ -404,32 +404,31 @@ TEST(ModelSaveState, savedAndRestoredModelSavesIdentically) {
     // What the bytes carried came back into the right places.
     const Lattice& l = *r.global->L();
     ASSERT_EQ(l.nodeArray().size(), 27u);
-    ASSERT_EQ(l.stores().springs.size(), 18u);
+    ASSERT_EQ(l.springs().size(), 18u);
     const Node& n = *l.nodeArray()[4];
     EXPECT_EQ(n.regionNumber(), 3);
     EXPECT_EQ(n.forceSum()[1].toDouble(), 14.0);
     EXPECT_EQ(n.momentSum()[2].toDouble(), -1.0);
     EXPECT_EQ(n.stiffnessSum_, 1e9 + 4);
     EXPECT_EQ(l.statistics().nextSpringId, 18);
-    EXPECT_EQ(l.stores().springs[2]->getJointProp(), l.stores().jointProps[1]);
-    ASSERT_NE(l.stores().springs[5]->getFlatJoint(), nullptr);
-    EXPECT_EQ(l.stores().springs[5]->getFlatJoint()->contactCount_, 3);
-    EXPECT_EQ(l.stores().springs[5]->getFlatJoint()->contacts_[1].force_, DVect3(1, 2, 3));
-    EXPECT_EQ(l.stores().springs[5]->getSpringModel(), &testSpringModel());
-    EXPECT_EQ(static_cast<const char*>(l.stores().springs[5]->modelState())[11], char(45));
-    EXPECT_EQ(l.stores().springs[3]->restoredFluidLinkId(), 77u);
+    EXPECT_EQ(l.springs()[2]->getJointProp(), l.jointProps()[1]);
+    ASSERT_NE(l.springs()[5]->getFlatJoint(), nullptr);
+    EXPECT_EQ(l.springs()[5]->getFlatJoint()->contactCount_, 3);
+    EXPECT_EQ(l.springs()[5]->getFlatJoint()->contacts_[1].force_, DVect3(1, 2, 3));
+    EXPECT_EQ(l.springs()[5]->getSpringModel(), &testSpringModel());
+    EXPECT_EQ(static_cast<const char*>(l.springs()[5]->modelState())[11], char(45));
+    EXPECT_EQ(l.springs()[3]->restoredFluidLinkId(), 77u);
     EXPECT_EQ(testSpringModel().modelValue, 1234);
     ASSERT_EQ(l.wells().boreholes.size(), 2u);
     ASSERT_EQ(l.wells().boreholes[0]->linerRecords_.size(), 1);
-    EXPECT_EQ(l.wells().boreholes[0]->linerRecords_[0].intersectingSprings, QList<SpringML*>{l.stores().springs[7]});
+    EXPECT_EQ(l.wells().boreholes[0]->linerRecords_[0].intersectingSprings, QList<SpringML*>{l.springs()[7]});
     ASSERT_EQ(l.failures().failureLatencyList.records.size(), 1);
-    EXPECT_EQ(l.failures().failureLatencyList.records[0].spring, l.stores().springs[3]);
+    EXPECT_EQ(l.failures().failureLatencyList.records[0].spring, l.springs()[3]);
     EXPECT_EQ(std::string(r.global->material(1).name()), "shale");
 
     // The cell spaces and the zone grid are ready for use.
     int found[64];
-    const int count =
-        l.stores().nodeCells.get()->findNodesInRange(l.nodeArray(), -1.0, l.nodeArray()[13]->pos(), 0.1, found, 64);
+    const int count = l.nodeCells()->findNodesInRange(l.nodeArray(), -1.0, l.nodeArray()[13]->pos(), 0.1, found, 64);
     EXPECT_NE(std::find(found, found + count, 13), found + count);
     EXPECT_EQ(r.global->getZoneGrid()->zoneCount(), 8);
 }
@@ -452,7 +451,7 @@ TEST(ModelSaveState, clustersTravelWithTheLattice) {
         c->wellIndex_ = 0;
         c->segmentIndex_ = 1;
         c->clusterIndex_ = 2;
-        c->claim(*l.stores().springs[4], false);
+        c->claim(*l.springs()[4], false);
         bytes = save(global, &model);
     }
     Restored r = restore(bytes, &model);
@@ -464,7 +463,7 @@ TEST(ModelSaveState, clustersTravelWithTheLattice) {
     EXPECT_EQ(c.radius_, 0.3);
     EXPECT_EQ(c.key(), (ClusterKey{0, 1, 2}));
     ASSERT_EQ(c.springsIn_.size(), 1);
-    EXPECT_EQ(c.springsIn_[0], l.stores().springs[4]);
+    EXPECT_EQ(c.springsIn_[0], l.springs()[4]);
     EXPECT_GT(Lattice::nextClusterId(), 41);
     EXPECT_EQ(firstDifference(save(*r.global, &model), bytes), -1);
 }
@@ -543,7 +542,7 @@ TEST(ModelSaveState, initialisedCubeSavesRestoresAndSavesIdentically) {
             // Stages of other subsystems are still missing; the lattice stands.
         }
         ASSERT_NE(global.L(), nullptr);
-        ASSERT_GT(global.L()->stores().springs.size(), 100u);
+        ASSERT_GT(global.L()->springs().size(), 100u);
         table = global.L()->runSettings().materials;
         scales = global.L()->runSettings().facetScales;
         first = save(global, &model);
@@ -678,9 +677,9 @@ TEST(ModelSaveState, restoreReadsExactlyTheItemsOfTheFileVersion) {
         EXPECT_EQ(l.runSettings().materials[0].permeabilityTensor.yz(), 6.0);
         EXPECT_EQ(l.acousticEmission().active_, since(minor, 17, true, false));
         EXPECT_EQ(l.acousticEmission().mode_, since(minor, 17, eventMode, 0));
-        ASSERT_EQ(l.stores().jointProps.size(), 1);
-        EXPECT_EQ(l.stores().jointProps[0]->jointId_, since(minor, 21, jointId, 0));
-        EXPECT_EQ(l.stores().jointProps[0]->jointIndex_, 20);
+        ASSERT_EQ(l.jointProps().size(), 1);
+        EXPECT_EQ(l.jointProps()[0]->jointId_, since(minor, 21, jointId, 0));
+        EXPECT_EQ(l.jointProps()[0]->jointIndex_, 20);
         EXPECT_EQ(r.global->simplifiedLogic().fluidVelocityFactor,
                   since(minor, 6, fluidVelocityFactor, logicDefaults.fluidVelocityFactor));
         EXPECT_EQ(r.global->simplifiedLogic().hydraulicallyConnected, since(minor, 26, true, false));
@@ -692,11 +691,11 @@ TEST(ModelSaveState, restoreReadsExactlyTheItemsOfTheFileVersion) {
         ASSERT_EQ(l.nodeArray().size(), 2u);
         EXPECT_EQ(l.nodeArray()[1]->pos(), node1);
         EXPECT_EQ(l.nodeArray()[1]->regionNumber(), 2);
-        ASSERT_EQ(l.stores().springs.size(), 1u);
-        const SpringML& sp = *l.stores().springs[0];
+        ASSERT_EQ(l.springs().size(), 1u);
+        const SpringML& sp = *l.springs()[0];
         EXPECT_EQ(sp.id_, springId);
         EXPECT_EQ(sp.end2(), 1);
-        EXPECT_EQ(sp.getJointProp(), l.stores().jointProps[0]);
+        EXPECT_EQ(sp.getJointProp(), l.jointProps()[0]);
         EXPECT_EQ(sp.contactPoint().x(), since(minor, 8, contactX, 0.0));
         EXPECT_EQ(sp.auxValue2(), since(minor, 15, auxValue2, 0.0));
         EXPECT_EQ(sp.jointCrossing(), since(minor, 34, jointCrossing, springDefaults.jointCrossing()));
@@ -712,7 +711,7 @@ TEST(ModelSaveState, restoreReadsExactlyTheItemsOfTheFileVersion) {
         EXPECT_EQ(r.global->lastCycle().end, since(minor, 37, cycleEnd, 0.0));
         EXPECT_EQ(r.global->lastCycle().resume, minor >= 37);
         ASSERT_EQ(l.wells().boreholes.size(), 1u);
-        EXPECT_EQ(l.wells().boreholes[0]->linerRecords_[0].innerSprings, QList<SpringML*>{l.stores().springs[0]});
+        EXPECT_EQ(l.wells().boreholes[0]->linerRecords_[0].innerSprings, QList<SpringML*>{l.springs()[0]});
         EXPECT_EQ(l.runSettings().sourceElement.get()->nodes, std::vector<int32_t>{1});
     }
     // A save after an old restore writes the current versions again.

@@ -154,7 +154,7 @@ TEST(LatticeDestruction, nodesAndSpringsGoBackToTheirPools) {
         for (int i = 0; i < 3; ++i)
             lattice.nodeArray().push_back(new Node);
         for (int i = 0; i < 2; ++i)
-            lattice.stores().springs.push_back(new SpringML);
+            lattice.springs().push_back(new SpringML);
         lattice.statistics().nextSpringId = 2;
         EXPECT_EQ(nodesBefore + 3, nodes.liveCount());
         EXPECT_EQ(springsBefore + 2, springs.liveCount());
@@ -188,7 +188,7 @@ TEST(LatticeDestruction, springProgressComesEvery250000Springs) {
         {
             Lattice lattice(&out);
             createLatticeParts(lattice);
-            lattice.stores().springs.assign(250001, nullptr);
+            lattice.springs().assign(250001, nullptr);
             lattice.statistics().nextSpringId = c.nextSpringId;
         }
         Calls updates;
@@ -239,7 +239,7 @@ TEST(LatticeReaders, emptyLatticeAnswers) {
     EXPECT_THROW(r.tensionEvent(0), std::out_of_range);
     EXPECT_THROW(r.slipEvent(0), std::out_of_range);
     EXPECT_EQ(200u, lattice.nodeArray().chunkSize());
-    EXPECT_EQ(200u, lattice.stores().springs.chunkSize());
+    EXPECT_EQ(200u, lattice.springs().chunkSize());
     EXPECT_EQ(200u, lattice.acousticEmission().tensionEvents_.chunkSize());
     EXPECT_TRUE(lattice.runSettings().spin);
     EXPECT_EQ(MPI_DATATYPE_NULL, lattice.forcePass().pairType());
@@ -257,7 +257,7 @@ TEST(LatticeReaders, entriesAreFoundByIndexAndNullEntriesGiveNull) {
     n->state() = Node::bit(45);
     SpringML* s = new SpringML;
     lattice.nodeArray().assign({n, nullptr});
-    lattice.stores().springs.assign({s, nullptr});
+    lattice.springs().assign({s, nullptr});
     EXPECT_EQ(n, lattice.node(0));
     EXPECT_EQ(nullptr, lattice.node(1));
     EXPECT_EQ(s, lattice.spring(0));
@@ -276,7 +276,7 @@ TEST(LatticeReaders, nextBrokenSpringFindsTheFirstFromAnIndex) {
         SCOPED_TRACE(unbound ? "unbound" : "bound");
         Lattice lattice(nullptr);
         createLatticeParts(lattice);
-        SpringList& springs = lattice.stores().springs;
+        SpringList& springs = lattice.springs();
         for (int k = 0; k < 50; ++k) {
             if (k == 30) {
                 springs.push_back(nullptr);
@@ -354,7 +354,7 @@ TEST(LatticeSprings, springRadiusAndAreasFromResolutionAndSizeFactors) {
     SpringML* s = new SpringML;
     s->setEnd1(0);
     s->setEnd2(1);
-    lattice->stores().springs.push_back(s);
+    lattice->springs().push_back(s);
 
     EXPECT_DOUBLE_EQ(0.375, lattice->springRadius(s));
     // Without a fluid element the fluid values are 0.
@@ -439,8 +439,8 @@ TEST(LatticeRecords, jointPropertiesFromTheJointSetInEitherUnitSystem) {
         lattice.jointCutting().createJointProp(lattice, {1.0, 0.0, 0.0}, 0.3, 1e6, 2e6, 11, 12, inSI, "first", 0);
         JointProp* j =
             lattice.jointCutting().createJointProp(lattice, {0.0, 0.0, 1.0}, 0.6, 3e6, 4e6, 7, 8, inSI, "second", 9);
-        ASSERT_EQ(2, lattice.stores().jointProps.size());
-        EXPECT_EQ(j, lattice.stores().jointProps[1]);
+        ASSERT_EQ(2, lattice.jointProps().size());
+        EXPECT_EQ(j, lattice.jointProps()[1]);
         EXPECT_EQ(1, j->listIndex_);
         EXPECT_EQ(DVect3(0.0, 0.0, 1.0), j->normal());
         EXPECT_EQ(0.6, j->frictionAngle());

@@ -221,14 +221,14 @@ inline void buildModel(Global& global, ModelData& model) {
         joint->aperture_ = 1e-4;
         joint->name_ = j == 0 ? "set A" : "";
         joint->jointIndex_ = 20 + j;
-        lattice->stores().jointProps.push_back(joint);
+        lattice->jointProps().push_back(joint);
     }
 
     // Springs between x neighbours: node (i, j, k) is 9 i + 3 j + k.
     for (int i = 0; i < 2; ++i)
         for (int jk = 0; jk < 9; ++jk) {
             auto* spring = new SpringML;
-            spring->id_ = int64_t(lattice->stores().springs.size()) + 100;
+            spring->id_ = int64_t(lattice->springs().size()) + 100;
             spring->setEnd1(9 * i + jk);
             spring->setEnd2(9 * (i + 1) + jk);
             spring->setFlags(Spring::JOINT_OPEN);
@@ -237,7 +237,7 @@ inline void buildModel(Global& global, ModelData& model) {
             spring->setAperture(1e-5 * jk);
             spring->setBreakStampValue(uint32_t(jk));
             spring->setAuxValue2(0.125);
-            if (jk == 2) spring->setJointProp(lattice->stores().jointProps[1]);
+            if (jk == 2) spring->setJointProp(lattice->jointProps()[1]);
             if (jk == 3) spring->setRestoredFluidLinkId(77);
             if (jk == 5) {
                 spring->setFlatJoint(new FlatJoint);
@@ -250,19 +250,19 @@ inline void buildModel(Global& global, ModelData& model) {
                 spring->setModelState(testSpringModel().createSpringState());
                 static_cast<char*>(spring->modelState())[11] = char(40 + jk);
             }
-            lattice->stores().springs.push_back(spring);
+            lattice->springs().push_back(spring);
         }
-    lattice->statistics().nextSpringId = int32_t(lattice->stores().springs.size());
-    lattice->stores().springIndex.clear();
-    for (SpringML* spring : lattice->stores().springs)
-        lattice->stores().springIndex.insert(spring->id_, spring);
+    lattice->statistics().nextSpringId = int32_t(lattice->springs().size());
+    lattice->springIndex().clear();
+    for (SpringML* spring : lattice->springs())
+        lattice->springIndex().insert(spring->id_, spring);
 
     Borehole* borehole = lattice->createBorehole(10.0, 2e6, 0.01);
     Borehole::LinerRecord liner;
     liner.installInterface = true;
     liner.interfaceAperture = 0.25;
-    liner.innerSprings = {lattice->stores().springs[0], lattice->stores().springs[1]};
-    liner.intersectingSprings = {lattice->stores().springs[7]};
+    liner.innerSprings = {lattice->springs()[0], lattice->springs()[1]};
+    liner.intersectingSprings = {lattice->springs()[7]};
     borehole->linerRecords_.append(liner);
     lattice->createBorehole(5.0, 0.0, 0.0);
 
@@ -275,7 +275,7 @@ inline void buildModel(Global& global, ModelData& model) {
 
     Lattice::FailureRecord failure;
     failure.time = 0.75;
-    failure.spring = lattice->stores().springs[3];
+    failure.spring = lattice->springs()[3];
     lattice->failures().failureLatencyList.records.append(failure);
 
     // The node cell space as model initialisation sizes it: edge
@@ -284,7 +284,7 @@ inline void buildModel(Global& global, ModelData& model) {
     cells->setup(0.125, global.geometry().modelMin, global.geometry().modelMax);
     for (size_t i = 0; i < lattice->nodeArray().size(); ++i)
         cells->addNode(int(i), lattice->nodeArray()[i]->pos());
-    lattice->stores().nodeCells.reset(cells);
+    lattice->nodeCellsSlot().reset(cells);
 
     testSpringModel().modelValue = 1234;
 }

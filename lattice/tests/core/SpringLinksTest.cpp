@@ -32,7 +32,7 @@ struct LinkModel : springtest::TestModel {
         s->id_ = id;
         s->setEnd1(int64_t(lattice->nodeArray().size()) - 2);
         s->setEnd2(int64_t(lattice->nodeArray().size()) - 1);
-        lattice->stores().springs.push_back(s);
+        lattice->springs().push_back(s);
         return s;
     }
     // A vertical main spring through the z = 0 plane with its midpoint at (x, y, 0).
@@ -42,8 +42,8 @@ struct LinkModel : springtest::TestModel {
         NodeBucket nodeCells;
         nodeCells.setup(0.125, {-4.0, -4.0, -4.0}, {4.0, 4.0, 4.0});
         auto* cells = new SpringBucket;
-        lattice->stores().springCells.reset(cells);
-        cells->fill(lattice->stores().springs, nodeCells, lattice->nodeArray(), 0.1, true, lattice->runControl());
+        lattice->springCellsSlot().reset(cells);
+        cells->fill(lattice->springs(), nodeCells, lattice->nodeArray(), 0.1, true, lattice->runControl());
     }
 };
 

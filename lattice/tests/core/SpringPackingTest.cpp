@@ -264,13 +264,13 @@ TEST(SpringPackingRoundTrip, jointIndexSelectsTheLatticeJointProperty) {
     Lattice lattice(nullptr);
     createLatticeParts(lattice);
     for (int i = 0; i < 2; ++i) {
-        lattice.stores().jointProps.push_back(new JointProp);
-        lattice.stores().jointProps.back()->listIndex_ = i;
+        lattice.jointProps().push_back(new JointProp);
+        lattice.jointProps().back()->listIndex_ = i;
     }
     std::unique_ptr<SpringML> s(new SpringML);
     for (int i = 0; i < 2; ++i) {
-        s->setJointProp(lattice.stores().jointProps[i]);
-        EXPECT_EQ(lattice.stores().jointProps[i], restore(s->packState(true, 0, 0), &lattice)->getJointProp());
+        s->setJointProp(lattice.jointProps()[i]);
+        EXPECT_EQ(lattice.jointProps()[i], restore(s->packState(true, 0, 0), &lattice)->getJointProp());
     }
     s->setJointProp(nullptr);
     EXPECT_EQ(nullptr, restore(s->packState(true, 0, 0), &lattice)->getJointProp());
@@ -396,7 +396,7 @@ TEST(SpringPackingDamage, damagedCountsIndicesAndNamesAreRefused) {
     LoadedModel loaded;
     Lattice lattice(nullptr);
     createLatticeParts(lattice);
-    lattice.stores().jointProps.push_back(new JointProp);
+    lattice.jointProps().push_back(new JointProp);
     std::unique_ptr<SpringML> s(new SpringML);
     giveFlatJoint(*s, 1);
     giveModelState(*s, loaded.model);

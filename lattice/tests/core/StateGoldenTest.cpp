@@ -42,7 +42,7 @@ std::string savedRockCube() {
     } catch (const Exception&) {
         // Stages of other subsystems are still missing; the lattice stands.
     }
-    if (!global.L() || global.L()->stores().springs.size() < 100) return std::string();
+    if (!global.L() || global.L()->springs().size() < 100) return std::string();
     return save(global, &model);
 }
 

@@ -98,7 +98,7 @@ void addNetwork(Global& global, CubeState& s) {
     network.cellSpace_->init(1.0, low - DVect3(1, 1, 1), int((high - low).x()) + 3, int((high - low).y()) + 3,
                              int((high - low).z()) + 3);
     Lattice& lattice = *global.L();
-    SpringList& springs = lattice.stores().springs;
+    SpringList& springs = lattice.springs();
     for (size_t k = 1; k < springs.size(); k += 2)
         network.createFJoint(*springs[k], global, lattice, false, 1e-4);
     FJgroup* group = network.createGroup();
@@ -165,14 +165,14 @@ const CubeState& cubeState() {
             // Stages of other subsystems are still missing; the lattice stands.
         }
         Lattice& lattice = *global.L();
-        SpringList& springs = lattice.stores().springs;
-        lattice.stores().jointProps.push_back(new JointProp);
-        lattice.stores().jointProps.back()->listIndex_ = int32_t(lattice.stores().jointProps.size() - 1);
+        SpringList& springs = lattice.springs();
+        lattice.jointProps().push_back(new JointProp);
+        lattice.jointProps().back()->listIndex_ = int32_t(lattice.jointProps().size() - 1);
         for (size_t k = 0; k < springs.size(); k += 7) {
             SpringML& spring = *springs[k];
             spring.setBrokenState(1);
             spring.setRestoredFluidLinkId(uint64_t(k + 1));
-            if (k % 3 == 0) spring.setJointProp(lattice.stores().jointProps.back());
+            if (k % 3 == 0) spring.setJointProp(lattice.jointProps().back());
             if (k % 5 == 0) {
                 spring.setFlatJoint(new FlatJoint);
                 spring.getFlatJoint()->createContacts(int32_t(1 + k % 4));
@@ -232,7 +232,7 @@ TEST(StateThreads, savesAndRestoresTheSameBytesOnAnyParticipants) {
         pooltest::PoolScope pool;
         pooltest::PoolScope::use(threads);
         Restored r = restore(state.bytes, &state.model);
-        ASSERT_EQ(int64_t(r.global->L()->stores().springs.size()), state.springs);
+        ASSERT_EQ(int64_t(r.global->L()->springs().size()), state.springs);
         EXPECT_EQ(r.bytesLeft, 0);
         EXPECT_EQ(firstDifference(save(*r.global, &state.model), state.bytes), -1);
     }
@@ -300,12 +300,12 @@ TEST(StateThreads, ofTwoJointsNamingOneSpringTheLaterHoldsIt) {
         pooltest::PoolScope::use(threads);
         Restored r = restore(twice, &state.model);
         const FluidJoint& network = *r.global->fluidNetwork();
-        const SpringML* spring = r.global->L()->stores().springIndex.value(state.jointSprings[1000], nullptr);
+        const SpringML* spring = r.global->L()->springIndex().value(state.jointSprings[1000], nullptr);
         ASSERT_NE(spring, nullptr);
         EXPECT_EQ(network.fjoints_[1000]->spring_, spring);
         EXPECT_EQ(network.fjoints_[25000]->spring_, spring);
         EXPECT_EQ(spring->getFluidElement(), network.fjoints_[25000]);
-        const SpringML* other = r.global->L()->stores().springIndex.value(state.jointSprings[1001], nullptr);
+        const SpringML* other = r.global->L()->springIndex().value(state.jointSprings[1001], nullptr);
         EXPECT_EQ(other->getFluidElement(), network.fjoints_[1001]);
     }
 }

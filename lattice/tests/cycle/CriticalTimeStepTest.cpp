@@ -68,7 +68,7 @@ struct MixedGrid : CubeGrid {
             n.pos() += DVect3(u(random), u(random), u(random)) * 0.2;
             n.sizeFactor() = 0.5 + u(random);
         }
-        for (size_t j = 0; j < lattice->stores().springs.size(); ++j) {
+        for (size_t j = 0; j < lattice->springs().size(); ++j) {
             SpringML& s = spring(int(j));
             const double kind = u(random);
             if (kind < 0.2) continue; // lattice form
@@ -239,11 +239,11 @@ TEST(CriticalTimeStep, splitRunVisitsOwnEntitiesOnly) {
     domain.nodes = 2;
     domain.springs = 2;
     chain.lattice->nodeArray().setDomain(&domain);
-    chain.lattice->stores().springs.setDomain(&domain);
+    chain.lattice->springs().setDomain(&domain);
     const double k0 = 1.0 * 0.5 * (kn + kn), k1 = (1.0 + 1e-6) / 2.0 * 0.5 * (kn + kn);
     const double t = chain.lattice->timeStep().accumulateSpringGeometry(*chain.lattice, chain.global);
     chain.lattice->nodeArray().setDomain(nullptr);
-    chain.lattice->stores().springs.setDomain(nullptr);
+    chain.lattice->springs().setDomain(nullptr);
     EXPECT_NEAR(t, std::sqrt(mass / (k0 + k1)), 1e-12 * t);
     EXPECT_EQ(chain.node(3).stiffnessSum_, 0.0);
 }

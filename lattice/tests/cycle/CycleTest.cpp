@@ -352,11 +352,12 @@ TEST_F(RockCubeCycle, facePressureIsAbsoluteOrRelativeToTheReference) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.relative);
         for (int64_t i = 0; i < lattice.springCount(); ++i)
-            lattice.stores().springs[size_t(i)]->clearFlags(uint32_t(Spring::FIXED_MATRIX_PRESSURE));
-        lattice.faceConditions().setFacePressure(lattice.stores(), lattice.runSettings(), 5e6, 5, c.relative);
+            lattice.springs()[size_t(i)]->clearFlags(uint32_t(Spring::FIXED_MATRIX_PRESSURE));
+        lattice.faceConditions().setFacePressure(lattice.nodeArray(), lattice.springs(), lattice.runSettings(), 5e6, 5,
+                                                 c.relative);
         int marked = 0;
         for (int64_t i = 0; i < lattice.springCount(); ++i) {
-            const SpringML& s = *lattice.stores().springs[size_t(i)];
+            const SpringML& s = *lattice.springs()[size_t(i)];
             if (!(s.flagWord() & Spring::FIXED_MATRIX_PRESSURE)) continue;
             ++marked;
             EXPECT_EQ(s.relativeMatrixPressureValue(), c.expected);
@@ -425,7 +426,7 @@ std::vector<double> runState(Global& g) {
     for (const FJoint* j : g.fluidNetwork()->fjoints_)
         v.insert(v.end(), {j->pressure_, j->aperture_, j->temperature_});
     for (int64_t i = 0; i < g.L()->springCount(); ++i)
-        v.push_back(g.L()->stores().springs[size_t(i)]->temperatureValue());
+        v.push_back(g.L()->springs()[size_t(i)]->temperatureValue());
     HistContainer& h = *g.histories();
     std::vector<double> record(size_t(h.numPerRecord()));
     for (int i = 0; i < h.numRecords(); ++i) {
@@ -480,7 +481,7 @@ TEST(FacadeModelCycle, runsFluidThermalAndMechanicalStepsAndSamples) {
     // The fluid injected at 20 C cools the 80 C rock at the cluster.
     double coolest = 80.0;
     for (int64_t i = 0; i < g.L()->springCount(); ++i)
-        coolest = std::min(coolest, g.L()->stores().springs[size_t(i)]->temperatureValue());
+        coolest = std::min(coolest, g.L()->springs()[size_t(i)]->temperatureValue());
     EXPECT_LT(coolest, 80.0 - 1e-9);
     EXPECT_NE(runState(g), before);
     EXPECT_GE(g.histories()->numRecords(), 2);
@@ -543,7 +544,7 @@ TEST(FacadeModelCycle, fluidStepBesideTheForcePassGivesTheRunOfTheStepBeforeIt) 
         m.facade.cycle(1.0, false, o);
         std::vector<double> state = runState(g);
         for (int64_t i = 0; i < g.L()->springCount(); ++i) {
-            const DVect3 f = g.L()->stores().springs[size_t(i)]->normalForceRef();
+            const DVect3 f = g.L()->springs()[size_t(i)]->normalForceRef();
             state.insert(state.end(), {f.x(), f.y(), f.z()});
         }
         state.push_back(double(g.L()->brokenSpringCount()));

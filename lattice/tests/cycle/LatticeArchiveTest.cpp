@@ -80,7 +80,7 @@ void buildFullModel(Global& global, ModelData& model) {
     c->wellIndex_ = 0;
     c->segmentIndex_ = 1;
     c->clusterIndex_ = 2;
-    c->claim(*l.stores().springs[4], false);
+    c->claim(*l.springs()[4], false);
     l.nodeArray()[13]->boreholeLink_ = c;
     l.statistics().clusterAreas[0].values.insert(c, {1.5, 2.5});
     l.statistics().clusterAreas[1].values.insert(c, {7.0});
@@ -91,15 +91,15 @@ void buildFullModel(Global& global, ModelData& model) {
     tension->time_ = 0.25;
     tension->id_ = 7;
     tension->value_ = 3.0;
-    tension->springs_ = {l.stores().springs[2], l.stores().springs[3]};
+    tension->springs_ = {l.springs()[2], l.springs()[3]};
     l.acousticEmission().tensionEvents_.push_back(tension);
-    auto* slip = new AESlipJoint(*l.stores().springs[6], l.nodeArray(), 0.5, 0.01, 1e9, 1e-5);
+    auto* slip = new AESlipJoint(*l.springs()[6], l.nodeArray(), 0.5, 0.01, 1e9, 1e-5);
     slip->id_ = 9;
     l.acousticEmission().slipEvents_.push_back(slip);
 
     Lattice::FailureRecord failure;
     failure.time = 1.25;
-    failure.spring = l.stores().springs[10];
+    failure.spring = l.springs()[10];
     l.failures().failureLatencyList.records.append(failure);
 }
 
@@ -364,10 +364,10 @@ TEST(LatticeSection, restoreReadsExactlyTheItemsOfItsMinorVersion) {
         EXPECT_EQ(m.conductivityTerm, c.thermalTerms ? 14.5 : 0.0);
         EXPECT_EQ(m.thermalTerm, c.thermalTerms ? 16.5 : 0.0);
         ASSERT_EQ(l.nodeArray().size(), 1u);
-        ASSERT_EQ(l.stores().jointProps.size(), 1);
-        EXPECT_EQ(l.stores().jointProps[0]->jointId_, c.jointId ? 17 : 0);
-        EXPECT_EQ(l.stores().jointProps[0]->jointIndex_, 20);
-        EXPECT_EQ(l.stores().jointProps[0]->name_, "set A");
+        ASSERT_EQ(l.jointProps().size(), 1);
+        EXPECT_EQ(l.jointProps()[0]->jointId_, c.jointId ? 17 : 0);
+        EXPECT_EQ(l.jointProps()[0]->jointIndex_, 20);
+        EXPECT_EQ(l.jointProps()[0]->name_, "set A");
         EXPECT_EQ(l.statistics().stimulatedVolume, c.minor >= 37 ? 0.5 : 0.0);
         EXPECT_EQ(l.statistics().matrixBoundaryFlows[1], c.minor >= 37 ? 2e-6 : 0.0);
     }
@@ -423,7 +423,7 @@ TEST(LatticeSection, emptyLatticeStoresNodeAndSpringCountsZero) {
     SectionRestore r = restoreSection(bytes, &model);
     EXPECT_EQ(r.bytesLeft, 0);
     EXPECT_TRUE(r.lattice().nodeArray().empty());
-    EXPECT_TRUE(r.lattice().stores().springs.empty());
+    EXPECT_TRUE(r.lattice().springs().empty());
 }
 
 TEST(LatticeSection, springModelItemHoldsTheLoadedModelsTheDescriptionUses) {
@@ -479,16 +479,16 @@ TEST(LatticeSection, savedRestoredAndSavedAgainGivesTheSameBytes) {
     SectionRestore r = restoreSection(first, &model);
     EXPECT_EQ(r.bytesLeft, 0);
     Lattice& l = r.lattice();
-    l.perforationClusters().relinkNodeClusters(l.wells(), l.stores());
+    l.perforationClusters().relinkNodeClusters(l.wells(), l.nodeArray());
     EXPECT_EQ(saveSection(*r.global, &model), first);
 
     // Order, ids and ends of nodes and springs.
     ASSERT_EQ(l.nodeArray().size(), 27u);
-    ASSERT_EQ(l.stores().springs.size(), 18u);
-    for (size_t i = 0; i < l.stores().springs.size(); ++i) {
-        EXPECT_EQ(l.stores().springs[i]->id_, int64_t(i) + 100);
-        EXPECT_EQ(l.stores().springs[i]->end1(), 9 * int64_t(i / 9) + int64_t(i % 9));
-        EXPECT_EQ(l.stores().springs[i]->end2(), l.stores().springs[i]->end1() + 9);
+    ASSERT_EQ(l.springs().size(), 18u);
+    for (size_t i = 0; i < l.springs().size(); ++i) {
+        EXPECT_EQ(l.springs()[i]->id_, int64_t(i) + 100);
+        EXPECT_EQ(l.springs()[i]->end1(), 9 * int64_t(i / 9) + int64_t(i % 9));
+        EXPECT_EQ(l.springs()[i]->end2(), l.springs()[i]->end1() + 9);
     }
     EXPECT_EQ(l.nodeArray()[20]->pos(), DVect3(-1.5, -0.5, -1.5)); // node (2, 0, 2)
     EXPECT_EQ(l.statistics().nextSpringId, 18);
@@ -507,12 +507,12 @@ TEST(LatticeSection, savedRestoredAndSavedAgainGivesTheSameBytes) {
     EXPECT_EQ(l.runSettings().materials[1].permeabilityTensor, SymTensor(0, 0, 0, 0, 1.5, -2.5));
 
     // Joints and flat joints.
-    ASSERT_EQ(l.stores().jointProps.size(), 2);
-    EXPECT_EQ(l.stores().jointProps[1]->jointId_, 12);
-    EXPECT_EQ(l.stores().jointProps[1]->listIndex_, 1);
-    EXPECT_EQ(l.stores().springs[2]->getJointProp(), l.stores().jointProps[1]);
-    ASSERT_NE(l.stores().springs[5]->getFlatJoint(), nullptr);
-    EXPECT_EQ(l.stores().springs[5]->getFlatJoint()->contacts_[1].force_, DVect3(1, 2, 3));
+    ASSERT_EQ(l.jointProps().size(), 2);
+    EXPECT_EQ(l.jointProps()[1]->jointId_, 12);
+    EXPECT_EQ(l.jointProps()[1]->listIndex_, 1);
+    EXPECT_EQ(l.springs()[2]->getJointProp(), l.jointProps()[1]);
+    ASSERT_NE(l.springs()[5]->getFlatJoint(), nullptr);
+    EXPECT_EQ(l.springs()[5]->getFlatJoint()->contacts_[1].force_, DVect3(1, 2, 3));
 
     // Boreholes are numbered by their place; the source keeps its nodes.
     ASSERT_EQ(l.wells().boreholes.size(), 2u);
@@ -530,19 +530,17 @@ TEST(LatticeSection, savedRestoredAndSavedAgainGivesTheSameBytes) {
 
     // Events keep their springs; failure entries find theirs by id.
     ASSERT_EQ(l.acousticEmission().tensionEvents_.size(), 1u);
-    EXPECT_EQ(l.acousticEmission().tensionEvents_[0]->springs_,
-              (QList<SpringML*>{l.stores().springs[2], l.stores().springs[3]}));
+    EXPECT_EQ(l.acousticEmission().tensionEvents_[0]->springs_, (QList<SpringML*>{l.springs()[2], l.springs()[3]}));
     ASSERT_EQ(l.acousticEmission().slipEvents_.size(), 1u);
-    EXPECT_EQ(l.acousticEmission().slipEvents_[0]->springs_, QList<SpringML*>{l.stores().springs[6]});
+    EXPECT_EQ(l.acousticEmission().slipEvents_[0]->springs_, QList<SpringML*>{l.springs()[6]});
     ASSERT_EQ(l.failures().failureLatencyList.records.size(), 2);
-    EXPECT_EQ(l.failures().failureLatencyList.records[0].spring, l.stores().springs[3]);
-    EXPECT_EQ(l.failures().failureLatencyList.records[1].spring, l.stores().springs[10]);
+    EXPECT_EQ(l.failures().failureLatencyList.records[0].spring, l.springs()[3]);
+    EXPECT_EQ(l.failures().failureLatencyList.records[1].spring, l.springs()[10]);
     EXPECT_EQ(l.failures().failureLatencyList.records[1].time, 1.25);
 
     // The restored cell spaces hold the nodes.
     int found[64];
-    const int count =
-        l.stores().nodeCells.get()->findNodesInRange(l.nodeArray(), -1.0, l.nodeArray()[13]->pos(), 0.1, found, 64);
+    const int count = l.nodeCells()->findNodesInRange(l.nodeArray(), -1.0, l.nodeArray()[13]->pos(), 0.1, found, 64);
     EXPECT_NE(std::find(found, found + count, 13), found + count);
 }
 
@@ -615,7 +613,7 @@ TEST(LatticeSection, restoreRefusesRecordsThatNameWhatDoesNotExist) {
          [](Lattice& l) {
              static JointProp stray;
              stray.listIndex_ = 5;
-             l.stores().springs[7]->setJointProp(&stray);
+             l.springs()[7]->setJointProp(&stray);
          },
          nullptr, "joint-property index 5 is outside the 2 joint properties"},
         {"spring end beyond the nodes", nullptr,
@@ -635,7 +633,7 @@ TEST(LatticeSection, restoreRefusesRecordsThatNameWhatDoesNotExist) {
             buildFullModel(global, model);
             if (c.damage) c.damage(*global.L());
             bytes = saveSection(global, &model);
-            spring3 = global.L()->stores().springs[3];
+            spring3 = global.L()->springs()[3];
             if (c.patch) c.patch(bytes);
         }
         const std::string failure = restoreFailure(bytes, &model);

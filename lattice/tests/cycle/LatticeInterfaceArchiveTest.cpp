@@ -488,7 +488,7 @@ TEST_F(StateBody, loadRestoresTheModelSectionOnlyAndRefusesASecondModel) {
         EXPECT_EQ(facade->load(true, &described, f), 11u);
     }
     ASSERT_NE(held(), nullptr);
-    EXPECT_EQ(held()->L()->stores().springs.size(), 18u);
+    EXPECT_EQ(held()->L()->springs().size(), 18u);
     EXPECT_TRUE(facade->importedMicroseismicEvents()->isEmpty());
 
     const Global* first = held();

@@ -109,13 +109,13 @@ void cutJoints(Lattice& lattice, std::vector<JointProp>& joints) {
     std::vector<JointSetStat> generated;
     std::vector<JointCandidate> candidates;
     joints[0].normal_ = DVect3(0.0, 0.0, 1.0);
-    lattice.applyRectangleJoint(&lattice.stores().springs, nullptr, lattice.nodeArray(), DVect3(-0.5, 0.0, -0.3),
+    lattice.applyRectangleJoint(&lattice.springs(), nullptr, lattice.nodeArray(), DVect3(-0.5, 0.0, -0.3),
                                 joints[0].normal_, 0.8, 0.6, &joints[0], generated, set, 0.0, 0.0);
     const DVect3 normal = DVect3(0.3, 0.2, 1.0).unit();
     joints[1].normal_ = normal;
-    lattice.applyDiskJoint(&lattice.stores().springs, nullptr, lattice.nodeArray(), candidates, DVect3(-0.5, 0.0, -0.7),
+    lattice.applyDiskJoint(&lattice.springs(), nullptr, lattice.nodeArray(), candidates, DVect3(-0.5, 0.0, -0.7),
                            normal, Distribution(0.15, 0.0, "Gauss"), 0.3, &joints[1], generated, set, 0.0, 0.0);
-    SpringBucket* cells = lattice.stores().springCells.get();
+    SpringBucket* cells = lattice.springCells();
     if (!cells) throw std::runtime_error("the restored lattice has no spring cells");
     const DVect3 v1(-0.85, -0.35, -0.45), v2(-0.15, -0.35, -0.5), v3(-0.5, 0.4, -0.55);
     joints[2].normal_ = (v2 - v1).cross(v3 - v1).unit();
@@ -149,8 +149,8 @@ int run(int argc, char** argv) {
     if (physics == Physics::Heat) {
         options.thermal = true;
         Lattice& lattice = *global.L();
-        const NodeArray& nodes = lattice.stores().nodes;
-        for (SpringML* s : lattice.stores().springs)
+        const NodeArray& nodes = lattice.nodeArray();
+        for (SpringML* s : lattice.springs())
             if (nodes[size_t(s->end1())]->pos().x() + nodes[size_t(s->end2())]->pos().x() < -1.2)
                 s->setTemperature(20.0);
         for (FJoint* j : global.fluidNetwork()->fjoints_)
@@ -159,8 +159,8 @@ int run(int argc, char** argv) {
     }
     if (physics == Physics::Matrix) {
         Lattice& lattice = *global.L();
-        const NodeArray& nodes = lattice.stores().nodes;
-        for (SpringML* s : lattice.stores().springs)
+        const NodeArray& nodes = lattice.nodeArray();
+        for (SpringML* s : lattice.springs())
             if (nodes[size_t(s->end1())]->pos().x() + nodes[size_t(s->end2())]->pos().x() < -1.2)
                 s->setRelativeMatrixPressure(1e6);
     }
@@ -182,7 +182,7 @@ int run(int argc, char** argv) {
 
     auto nodeId = [domain](int64_t n) { return domain ? domain->nodeGlobalId(n) : n; };
     const Lattice& lattice = *global.L();
-    const NodeArray& nodes = lattice.stores().nodes;
+    const NodeArray& nodes = lattice.nodeArray();
     std::vector<int64_t> owned;
     for (size_t n = 0; n < nodes.size(); ++n) {
         if (domain && domain->isIn(nodes[n], nullptr, nullptr) != 1) continue;
@@ -210,7 +210,7 @@ int run(int argc, char** argv) {
         }
     }
     std::vector<int64_t> springs, cuts;
-    for (const SpringML* s : lattice.stores().springs) {
+    for (const SpringML* s : lattice.springs()) {
         if (!countedHere(domain, *s)) continue;
         const int64_t key = splitcycle::springKey(nodeId(s->end1()), nodeId(s->end2()));
         if (physics == Physics::Heat || physics == Physics::Matrix) {

@@ -114,7 +114,7 @@ protected:
             copy->pos() = lattice.nodeAt(i).pos();
             reference.nodes.push_back(copy);
         }
-        for (const SpringML* s : lattice.stores().springs)
+        for (const SpringML* s : lattice.springs())
             reference.springEnds.emplace_back(s->end1(), s->end2());
         std::fstream out(statePath, std::ios::out | std::ios::trunc | std::ios::binary);
         scope.facade.archive(true, &model, out, true, false);
@@ -148,7 +148,7 @@ protected:
         EXPECT_EQ(scope.facade.cycle(1.0, false, options), nullptr);
         EXPECT_EQ(global.clock().stepCount, steps);
         std::vector<int64_t> owned;
-        const NodeArray& nodes = global.L()->stores().nodes;
+        const NodeArray& nodes = global.L()->nodeArray();
         auto* domain = static_cast<morvelxd::MPIDomainSimple*>(scope.facade.MPIDomain());
         for (size_t n = 0; n < nodes.size(); ++n) {
             if (domain && domain->isIn(nodes[n], nullptr, nullptr) != 1) continue;
@@ -205,8 +205,8 @@ TEST_F(SplitRestore, twoBoxesHoldTheOneProcessLatticeByGlobalId) {
     auto& domain = *static_cast<morvelxd::MPIDomainSimple*>(scope.facade.MPIDomain());
     Global& global = *Global::instance();
     const Lattice& lattice = *global.L();
-    const NodeArray& nodes = lattice.stores().nodes;
-    const SpringList& springs = lattice.stores().springs;
+    const NodeArray& nodes = lattice.nodeArray();
+    const SpringList& springs = lattice.springs();
     const double margin = global.ghostLayerWidth();
     ASSERT_GT(margin, 0.0);
 
@@ -328,7 +328,7 @@ struct Members {
 Members membersOf(const Global& global) {
     Members m;
     const Lattice& lattice = *global.L();
-    for (const SpringML* s : lattice.stores().springs)
+    for (const SpringML* s : lattice.springs())
         m.springs.insert(midpointOf(lattice, *s));
     if (const FluidJoint* network = global.fluidNetwork())
         for (const FJoint* j : network->fjoints_)

@@ -73,7 +73,7 @@ void collide(morvelxd::MPIDomainSimple& domain, const Lattice& lattice) {
     MPI_Comm_size(MPI_COMM_WORLD, &size);
     if (domain.getRank() != size - 1) return;
     const SpringML* first = nullptr;
-    for (const SpringML* s : lattice.stores().springs) {
+    for (const SpringML* s : lattice.springs()) {
         if (domain.isIn(s, nullptr, nullptr) != 1) continue;
         if (!first) {
             first = s;
@@ -87,12 +87,12 @@ void collide(morvelxd::MPIDomainSimple& domain, const Lattice& lattice) {
 
 // The same cluster and liner on every rank, of the springs it holds.
 void marksOnCountedSprings(Lattice& lattice, const morvelxd::IMPIDomain* domain) {
-    const NodeArray& nodes = lattice.stores().nodes;
+    const NodeArray& nodes = lattice.nodeArray();
     const bool split = domain && domain->isInitialized();
     Lattice::Statistics& stats = lattice.statistics();
     for (Lattice::LayerValues& sum : stats.layerSums)
         if (sum.values.isEmpty()) sum.values.resize(1);
-    for (SpringML* s : lattice.stores().springs) {
+    for (SpringML* s : lattice.springs()) {
         const DVect3 m = (nodes[size_t(s->end1())]->pos() + nodes[size_t(s->end2())]->pos()) * 0.5;
         const double point[3] = {m.x(), m.y(), m.z()};
         if (split && (s->id_ >= domain->localIdBound() || domain->processOfPoint(point) != domain->getRank())) continue;
@@ -103,7 +103,7 @@ void marksOnCountedSprings(Lattice& lattice, const morvelxd::IMPIDomain* domain)
 }
 
 void wellsAround(Lattice& lattice) {
-    const NodeArray& nodes = lattice.stores().nodes;
+    const NodeArray& nodes = lattice.nodeArray();
     const DVect3 centre(-0.5, 0.0, -0.4);
     Clust* cluster = lattice.perforationClusters().addCluster(lattice, nullptr, centre, 0.25, 1, false, 0, 0.0, 0.0,
                                                               0.0, 0, 0, DVect3(), DVect3(), QStringLiteral("Stage 1"));
@@ -111,7 +111,7 @@ void wellsAround(Lattice& lattice) {
     Borehole::LinerRecord liner;
     auto inSphere = [&](const DVect3& p) { return (p - centre).mag() < 0.25; };
     auto inCylinder = [](const DVect3& p) { return (p.x() + 0.5) * (p.x() + 0.5) + p.y() * p.y() < 0.15 * 0.15; };
-    for (SpringML* s : lattice.stores().springs) {
+    for (SpringML* s : lattice.springs()) {
         const DVect3 a = nodes[size_t(s->end1())]->pos(), b = nodes[size_t(s->end2())]->pos();
         if (inSphere(a) || inSphere(b)) {
             const bool crossing = inSphere(a) != inSphere(b);

@@ -128,12 +128,12 @@ Restored restored(const QString& path, bool fluid) {
     Restored r;
     const Lattice& lattice = *Global::instance()->L();
     PackedWriter out;
-    for (const Node* node : lattice.stores().nodes) {
+    for (const Node* node : lattice.nodeArray()) {
         out.clear();
         node->packStateTo(out);
         r.nodes.emplace_back(out.data(), out.size());
     }
-    for (const SpringML* s : lattice.stores().springs) {
+    for (const SpringML* s : lattice.springs()) {
         out.clear();
         s->packStateTo(out, true, s->end1(), s->end2());
         r.brokenSprings += s->brokenState() != 0 ? 1 : 0;

@@ -96,8 +96,8 @@ SubLattice restored(const QString& path, bool outside = false) {
     const Global& global = *Global::instance();
     EXPECT_TRUE(global.isSubLatticeActive());
     if (!global.isSubLatticeActive()) return r;
-    const NodeArray& mainNodes = global.L()->stores().nodes;
-    for (const SpringML* s : global.L()->stores().springs)
+    const NodeArray& mainNodes = global.L()->nodeArray();
+    for (const SpringML* s : global.L()->springs())
         r.margin =
             std::max(r.margin, (mainNodes[size_t(s->end2())]->pos() - mainNodes[size_t(s->end1())]->pos()).mag());
     const GridSB& grid = global.subLattice()->grid();

@@ -191,7 +191,7 @@ TEST(LocalSpringTensor, keepsTheNeighbourhoodOnTheSpring) {
     EXPECT_NEAR(first, g / (R * R), 1e-12);
     ASSERT_NE(h.target->neighbourhood(), nullptr);
     EXPECT_EQ(h.target->neighbourhood()->size(), 6u); // A, B and the four outer nodes
-    h.lattice->stores().springCells.reset();
+    h.lattice->springCellsSlot().reset();
     EXPECT_EQ(h.lattice->localSpringTensor(1.0, h.target, R), first);
 }
 

@@ -131,9 +131,9 @@ void expectNoDuplicates(const GridSB& grid) {
 // nearest main nodes lie where their records say, the springs' links are
 // to main's springs, the joint properties are the sub-lattice's own.
 void expectTiedTo(const SBLattice& sub, const Lattice& main) {
-    const NodeArray& mainNodes = main.stores().nodes;
-    const std::unordered_set<const SpringML*> mainSprings(main.stores().springs.begin(), main.stores().springs.end());
-    const std::unordered_set<const JointProp*> own(sub.stores().jointProps.begin(), sub.stores().jointProps.end());
+    const NodeArray& mainNodes = main.nodeArray();
+    const std::unordered_set<const SpringML*> mainSprings(main.springs().begin(), main.springs().end());
+    const std::unordered_set<const JointProp*> own(sub.jointProps().begin(), sub.jointProps().end());
     const GridSB& grid = sub.grid();
     size_t neighbours = 0, links = 0;
     for (const ZoneSB* zone : grid.zones()) {
@@ -176,7 +176,7 @@ TEST(SubLatticeRebuild, theKernelsScopeKeepsTheSubLatticeAndTiesItToTheRebuiltLa
         const size_t nodes = sub->grid().nodes().size();
         const size_t jointed = springsWithJoint(sub->grid());
         EXPECT_GT(jointed, 0u) << "the joint cuts sub-lattice springs";
-        const int64_t oldMainNodes = int64_t(before->L()->stores().nodes.size());
+        const int64_t oldMainNodes = int64_t(before->L()->nodeArray().size());
         {
             MPIAdaptiveResolution scope(true);
             EXPECT_EQ(nullptr, Global::instance()->subLattice()) << "the model holds none while it is rebuilt";
@@ -189,7 +189,7 @@ TEST(SubLatticeRebuild, theKernelsScopeKeepsTheSubLatticeAndTiesItToTheRebuiltLa
         EXPECT_TRUE(m.facade.allowGuiAcess());
         ASSERT_EQ(sub, after.subLattice()) << "the same sub-lattice, put back";
         ASSERT_TRUE(after.isSubLatticeActive());
-        EXPECT_NE(oldMainNodes, int64_t(after.L()->stores().nodes.size())) << "the main lattice is another one";
+        EXPECT_NE(oldMainNodes, int64_t(after.L()->nodeArray().size())) << "the main lattice is another one";
         EXPECT_EQ(zones, zonesOf(sub->grid()));
         EXPECT_EQ(nodes, sub->grid().nodes().size());
         EXPECT_EQ(jointed, springsWithJoint(sub->grid())) << "every joint found again by its number and id";

@@ -62,16 +62,16 @@ TEST(ConductionTimestep, followsTheShortestSpring) {
         setRock(chain.terms(0));
         chain.node(2).pos() = DVect3(0, 0, 1.25); // second spring 0.25 m
         chain.node(2).sizeFactor() = 3.0;         // s = 2 for it
-        mechanics::computeConductionTimestep(chain.lattice->stores(), chain.lattice->runSettings(),
-                                             chain.lattice->statistics(), chain.global);
+        mechanics::computeConductionTimestep(chain.lattice->nodeArray(), chain.lattice->springs(),
+                                             chain.lattice->runSettings(), chain.lattice->statistics(), chain.global);
         const double first = 0.25 * 1.0 * heatCapacity / lambda;
         const double second = 0.25 * 0.25 * heatCapacity * 8.0 / (lambda * 4.0);
         EXPECT_NEAR(chain.lattice->statistics().stepClocks[1], std::min(first, second) / 1.2, 1e-12);
     }
 
     Chain none(0, DVect3(1, 0, 0));
-    mechanics::computeConductionTimestep(none.lattice->stores(), none.lattice->runSettings(),
-                                         none.lattice->statistics(), none.global);
+    mechanics::computeConductionTimestep(none.lattice->nodeArray(), none.lattice->springs(),
+                                         none.lattice->runSettings(), none.lattice->statistics(), none.global);
     EXPECT_EQ(none.lattice->statistics().stepClocks[1], 1e20 / 1.2);
 }
 
@@ -103,7 +103,8 @@ TEST(InitialTemperatures, followTheGradients) {
         FJoint j(0);
         j.position_ = DVect3(0, 0, -3.0);
         chain.spring(0).setFluidElement(&j);
-        mechanics::initializeTemperatures(chain.lattice->stores(), chain.lattice->runSettings(), chain.global);
+        mechanics::initializeTemperatures(chain.lattice->nodeArray(), chain.lattice->springs(),
+                                          chain.lattice->runSettings(), chain.global);
         chain.spring(0).setFluidElement(nullptr);
         EXPECT_NEAR(chain.spring(0).temperatureValue(), c.rockAtZero + 2.0 * c.rockGradient, 1e-9);
         EXPECT_NEAR(j.temperature_, c.fluidAtZero + 3.0 * c.fluidGradient, 1e-9);
@@ -138,7 +139,7 @@ TEST(FaceValues, holdTheSpringsAtTheirFace) {
     mechanics::applyFaceTemperatures(*grid.lattice, grid.global);
 
     int east = 0, north = 0;
-    for (const SpringML* s : grid.lattice->stores().springs) {
+    for (const SpringML* s : grid.lattice->springs()) {
         const Node& a = grid.node(int(s->end1()));
         const Node& b = grid.node(int(s->end2()));
         const DVect3 m = (a.pos() + b.pos()) * 0.5;
@@ -161,11 +162,12 @@ TEST(FaceValues, holdTheSpringsAtTheirFace) {
     SpringML& withJoint = grid.spring(0); // from (0, 0, 0): on the bottom face
     withJoint.setFluidElement(&j);
     const unsigned bottom = 6;
-    grid.lattice->faceConditions().applyFaceValue(grid.lattice->stores(), grid.lattice->runSettings(), 3e6, bottom, 1);
+    grid.lattice->faceConditions().applyFaceValue(grid.lattice->nodeArray(), grid.lattice->springs(),
+                                                  grid.lattice->runSettings(), 3e6, bottom, 1);
     withJoint.setFluidElement(nullptr);
     EXPECT_FALSE(withJoint.hasFlag(Spring::FIXED_MATRIX_PRESSURE));
     int held = 0;
-    for (const SpringML* s : grid.lattice->stores().springs)
+    for (const SpringML* s : grid.lattice->springs())
         if (s->hasFlag(Spring::FIXED_MATRIX_PRESSURE)) {
             ++held;
             EXPECT_EQ(s->relativeMatrixPressureValue(), 2e6);
@@ -197,8 +199,8 @@ TEST(ConductionTimestep, isBoundedByTheFluidStepsPerConductionStep) {
             chain.global.fluidNetwork()->timeStep_ = c.fluidStep;
         }
         chain.global.thermal().fluidStepsPerConduction = c.stepsPerConduction;
-        mechanics::computeConductionTimestep(chain.lattice->stores(), chain.lattice->runSettings(),
-                                             chain.lattice->statistics(), chain.global);
+        mechanics::computeConductionTimestep(chain.lattice->nodeArray(), chain.lattice->springs(),
+                                             chain.lattice->runSettings(), chain.lattice->statistics(), chain.global);
         EXPECT_NEAR(chain.lattice->statistics().stepClocks[1], c.expected, 1e-12);
     }
 }
@@ -218,16 +220,18 @@ TEST(FaceValues, fieldUnitsConvertTheTemperatureAndTheStressReference) {
     grid.lattice->runSettings().modelData = &model;
 
     for (unsigned face : {0u, 7u})
-        grid.lattice->faceConditions().applyFaceValue(grid.lattice->stores(), grid.lattice->runSettings(), 50.0, face,
-                                                      0);
-    grid.lattice->faceConditions().applyFaceValue(grid.lattice->stores(), grid.lattice->runSettings(), 50.0, 5, 2);
-    for (const SpringML* s : grid.lattice->stores().springs)
+        grid.lattice->faceConditions().applyFaceValue(grid.lattice->nodeArray(), grid.lattice->springs(),
+                                                      grid.lattice->runSettings(), 50.0, face, 0);
+    grid.lattice->faceConditions().applyFaceValue(grid.lattice->nodeArray(), grid.lattice->springs(),
+                                                  grid.lattice->runSettings(), 50.0, 5, 2);
+    for (const SpringML* s : grid.lattice->springs())
         EXPECT_EQ(s->flagWord() & (Spring::FIXED_TEMPERATURE | Spring::FIXED_MATRIX_PRESSURE), 0u);
 
     mechanics::applyFaceTemperatures(*grid.lattice, grid.global);
-    grid.lattice->faceConditions().applyFaceValue(grid.lattice->stores(), grid.lattice->runSettings(), 1e6, 6, 1);
+    grid.lattice->faceConditions().applyFaceValue(grid.lattice->nodeArray(), grid.lattice->springs(),
+                                                  grid.lattice->runSettings(), 1e6, 6, 1);
     int top = 0, bottom = 0;
-    for (const SpringML* s : grid.lattice->stores().springs) {
+    for (const SpringML* s : grid.lattice->springs()) {
         const double z1 = grid.node(int(s->end1())).pos().z(), z2 = grid.node(int(s->end2())).pos().z();
         const bool atTop = z1 == 2.0 || z2 == 2.0, atBottom = z1 == 0.0 || z2 == 0.0;
         EXPECT_EQ(atTop, s->hasFlag(Spring::FIXED_TEMPERATURE));

@@ -428,7 +428,7 @@ TEST(EventContainer, excavationAndCarryOverKeepEventsWithoutSprings) {
     Lattice next(nullptr);
     createLatticeParts(next);
     auto* spring = new SpringML;
-    next.stores().springs.push_back(spring);
+    next.springs().push_back(spring);
     auto* own = new AETensionEvent;
     next.acousticEmission().tensionEvents_.push_back(own);
     spring->setTensionEvent(own);

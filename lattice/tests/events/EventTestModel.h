@@ -31,21 +31,21 @@ struct EventModel : springtest::TestModel {
             s->id_ = int64_t(k) + 1;
             s->setEnd1(int64_t(2 * k));
             s->setEnd2(int64_t(2 * k + 1));
-            lattice->stores().springs.push_back(s);
-            lattice->stores().springIndex.insert(s->id_, s);
+            lattice->springs().push_back(s);
+            lattice->springIndex().insert(s->id_, s);
         }
         if (cells && !xs.empty()) {
             nodeCells.setup(1.0, DVect3(-60, -10, -10), DVect3(60, 10, 10));
-            lattice->stores().springCells.reset(new SpringBucket);
-            lattice->stores().springCells.get()->fill(lattice->stores().springs, nodeCells, lattice->nodeArray(), 0.1,
-                                                      true, lattice->runControl());
+            lattice->springCellsSlot().reset(new SpringBucket);
+            lattice->springCells()->fill(lattice->springs(), nodeCells, lattice->nodeArray(), 0.1, true,
+                                         lattice->runControl());
         }
         events().active_ = true;
         events().mode_ = mode;
     }
     ~EventModel() { lattice->runSettings().modelData = nullptr; }
     AEContainer& events() { return lattice->acousticEmission(); }
-    SpringML& spring(int k) { return *lattice->stores().springs[size_t(k)]; }
+    SpringML& spring(int k) { return *lattice->springs()[size_t(k)]; }
     // One step's breaks on worker 0, merged and purged.
     void breakSprings(std::initializer_list<int> springs) {
         events().absorbedFlag_ = false;

@@ -52,7 +52,7 @@ RunEvents runEvents(int threads) {
         out.events.push_back(r);
     }
     const auto& list = events.tensionEvents_;
-    for (const SpringML* s : cube.lattice.stores().springs) {
+    for (const SpringML* s : cube.lattice.springs()) {
         const auto it = std::find(list.begin(), list.end(), s->tensionEvent());
         out.links.push_back(s->tensionEvent() ? int64_t(it - list.begin()) : -1);
     }

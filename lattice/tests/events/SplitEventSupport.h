@@ -31,7 +31,7 @@ struct BoxDomain : mpitest::RankDomain {
     int64_t globalSpringId(int64_t local) const override { return local >= localOffset ? local - localOffset : -1; }
     int64_t localSpringId(int64_t global) const override {
         const int64_t local = global + localOffset;
-        return global >= 0 && lattice && lattice->stores().springIndex.contains(local) ? local : -1;
+        return global >= 0 && lattice && lattice->springIndex().contains(local) ? local : -1;
     }
     // 1 both ends in this rank's box, 2 one of them, else 0.
     int32_t classifySpring(const SpringML& s, std::vector<int32_t>*, const double*) const override {
@@ -71,17 +71,17 @@ struct BoxDomainScope {
 
 // The model's springs renumbered to their local ids, the spring map with them.
 inline void useLocalIds(EventModel& m) {
-    m.lattice->stores().springIndex.clear();
-    for (SpringML* s : m.lattice->stores().springs) {
+    m.lattice->springIndex().clear();
+    for (SpringML* s : m.lattice->springs()) {
         s->id_ += BoxDomain::localOffset;
-        m.lattice->stores().springIndex.insert(s->id_, s);
+        m.lattice->springIndex().insert(s->id_, s);
     }
 }
 
 // Global spring ids written under the same numbers, as a lattice section
 // of the whole model would write them.
 inline void saveUnderGlobalIds(EventModel& m) {
-    for (const SpringML* s : m.lattice->stores().springs)
+    for (const SpringML* s : m.lattice->springs())
         m.lattice->stores().savedSpringIds.insert(s->id_ - BoxDomain::localOffset, s->id_ - BoxDomain::localOffset);
 }
 

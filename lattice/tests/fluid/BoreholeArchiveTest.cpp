@@ -13,6 +13,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <utility>
 
 using namespace morvellattice;
 using archivebytes::dbl;
@@ -29,17 +30,17 @@ struct SpringLattice {
         for (int i = 0; i < count; ++i) {
             auto* s = new SpringML;
             s->id_ = 10 + i;
-            lattice.stores().springs.push_back(s);
-            lattice.stores().springIndex.insert(s->id_, s);
+            lattice.springs().push_back(s);
+            lattice.springIndex().insert(s->id_, s);
         }
     }
-    SpringML* spring(int i) const { return lattice.stores().springs[size_t(i)]; }
+    SpringML* spring(int i) const { return lattice.springs()[size_t(i)]; }
 };
 
 std::string saved(Borehole& b, const Lattice& lattice) {
     std::stringstream s(std::ios::in | std::ios::out | std::ios::binary);
     Archive ar(&s, true, true, false);
-    b.archive(ar, lattice.stores());
+    b.archive(ar, std::as_const(lattice).stores());
     return s.str();
 }
 
@@ -49,7 +50,7 @@ std::string restoreInto(const std::string& bytes, Lattice& lattice) {
     std::stringstream s(bytes, std::ios::in | std::ios::out | std::ios::binary);
     Archive ar(&s, false, true, false);
     try {
-        lattice.createBorehole(0.0, 0.0, 0.0)->archive(ar, lattice.stores());
+        lattice.createBorehole(0.0, 0.0, 0.0)->archive(ar, std::as_const(lattice).stores());
     } catch (const Exception& e) {
         return e.what();
     }
@@ -110,8 +111,8 @@ TEST(BoreholeArchive, restoreDropsSpringsTheLatticeNoLongerHolds) {
     SpringLattice source(4);
     const std::string bytes = saved(linedWell(source), source.lattice);
     SpringLattice target(4);
-    target.lattice.stores().springIndex.remove(10);
-    target.lattice.stores().springIndex.remove(13);
+    target.lattice.springIndex().remove(10);
+    target.lattice.springIndex().remove(13);
     ASSERT_EQ(restoreInto(bytes, target.lattice), "");
     const Borehole& r = *target.lattice.wells().boreholes[0];
     ASSERT_EQ(r.linerRecords_.size(), 2);

@@ -179,7 +179,7 @@ TEST(BoreholeLinerSprings, casedWellInARockCubeSortsSpringsIntoCasingCementAndWa
 
     std::map<int64_t, uint64_t> expectedState;
     size_t casing = 0, cement = 0, wall = 0, interfaceCrossings = 0;
-    for (const SpringML* s : cube.lattice->stores().springs) {
+    for (const SpringML* s : cube.lattice->springs()) {
         const Place p = place(cube.node(size_t(s->end1())).pos());
         const Place q = place(cube.node(size_t(s->end2())).pos());
         uint32_t flags = 0;

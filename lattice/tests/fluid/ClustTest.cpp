@@ -527,7 +527,7 @@ TEST(ClustArchive, unknownOwnerAndSpringsAreDroppedOnRestore) {
     // The restoring lattice holds one borehole and not the spring of id 3.
     delete m.lattice->wells().boreholes[1];
     m.lattice->wells().boreholes.pop_back();
-    m.lattice->stores().springIndex.remove(m.springs[2]->id_);
+    m.lattice->springIndex().remove(m.springs[2]->id_);
     m.springs[0]->setFluidLink(nullptr);
     m.springs[3]->setFluidLink(nullptr);
     std::stringstream in(bytes);

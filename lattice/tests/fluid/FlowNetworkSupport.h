@@ -60,7 +60,7 @@ struct FlowModel {
         auto* spring = new SpringML;
         spring->setEnd1(first);
         spring->setEnd2(first + 1);
-        lattice->stores().springs.push_back(spring);
+        lattice->springs().push_back(spring);
         auto* joint = new FJoint(network->nextFJointSeq());
         joint->setSpring(spring);
         spring->setFluidElement(joint);

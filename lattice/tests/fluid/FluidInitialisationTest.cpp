@@ -27,10 +27,10 @@ bool pipePairs(const FluidJoint& network, std::set<std::pair<int64_t, int64_t>>&
 // A spring without fluid joint that shares end1 with the given spring.
 SpringML& springAt(NetworkModel& m, const SpringML& neighbour) {
     auto* s = new SpringML;
-    s->id_ = int64_t(m.lattice->stores().springs.size()) + 1;
+    s->id_ = int64_t(m.lattice->springs().size()) + 1;
     s->setEnd1(neighbour.end1());
     s->setEnd2(m.addNode(m.lattice->nodeArray()[size_t(neighbour.end1())]->pos() + DVect3(0, 0.3, 0)));
-    m.lattice->stores().springs.push_back(s);
+    m.lattice->springs().push_back(s);
     return *s;
 }
 
@@ -107,8 +107,8 @@ namespace {
 
 struct InitialisedNetwork : NetworkModel {
     InitialisedNetwork() {
-        lattice->stores().nodeCells.reset(new NodeBucket);
-        lattice->stores().nodeCells.get()->setup(1.0, DVect3(-8, -8, -8), DVect3(8, 8, 8));
+        lattice->nodeCellsSlot().reset(new NodeBucket);
+        lattice->nodeCells()->setup(1.0, DVect3(-8, -8, -8), DVect3(8, 8, 8));
         FluidProperty water;
         water.density = 1000.0;
         water.viscosity = 0.001;

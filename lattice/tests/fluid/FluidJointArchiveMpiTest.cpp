@@ -134,7 +134,7 @@ struct RowNetwork : NetworkModel {
         }
         network->timeStep_ = 2e-3;
         lattice->indexSpringsById(jointCount);
-        for (SpringML* s : lattice->stores().springs)
+        for (SpringML* s : lattice->springs())
             lattice->stores().savedSpringIds.insert(s->id_, s->id_);
     }
     std::vector<FJoint*> joints;
@@ -304,7 +304,7 @@ TEST(FluidNetworkSplitSave, restoreKeepsOwnAndNeighbourBoxesAndSavesAgainIdentic
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->fjoints_.size(), rank <= 1 ? 2u : 0u);
 
-    for (SpringML* s : m.lattice->stores().springs)
+    for (SpringML* s : m.lattice->springs())
         m.lattice->stores().savedSpringIds.insert(s->id_, s->id_);
     const std::string again = save(m);
     if (rank == 0) {

@@ -111,7 +111,7 @@ struct SavedNetwork : NetworkModel {
         n.sink_.energy += 1e-17;
         n.fluidStepCount_ = 41;
         n.meter_ = {true, 1.25e-4, 0.5, 2e-3, 3e-5, 6e-5, 1e-6, 0.0, 0.0, 0.0};
-        lattice->indexSpringsById(int(lattice->stores().springs.size()));
+        lattice->indexSpringsById(int(lattice->springs().size()));
     }
 
     ModelData description;
@@ -438,7 +438,7 @@ TEST(FluidNetworkSaveState, jointOfASpringNotRestoredStaysSpringlessAndInactive)
     SavedNetwork m;
     const int64_t springId = m.b->spring_->id_;
     const std::string bytes = saveNetwork(*m.network, m.global, m.description);
-    m.lattice->stores().springIndex.remove(springId);
+    m.lattice->springIndex().remove(springId);
     std::unique_ptr<FluidJoint> r = restoreNetwork(bytes, m.global, m.description);
     FJoint* b = r->fjoints_[1];
     EXPECT_EQ(b->spring_, nullptr);
@@ -547,7 +547,7 @@ TEST(FluidNetworkSaveState, travelsWithTheModelStateAndFindsItsClusters) {
     ASSERT_EQ(restored.L()->clusters().size(), 1u);
     Clust* cluster = restored.L()->clusters()[0];
     EXPECT_EQ(c->cluster_, cluster);
-    EXPECT_EQ(c->spring_, restored.L()->stores().springs[2]);
+    EXPECT_EQ(c->spring_, restored.L()->springs()[2]);
 
     // The lattice section of the hand-built model gains its rebuilt cell
     // spaces in the restore; the fluid section comes back unchanged.

@@ -383,10 +383,10 @@ TEST(FluidJointRenumber, jointsAreNumberedByIndexAndPipeNumbersStayUnique) {
 TEST(FluidJointRenumber, reinsertingFillsARebuiltCellSpace) {
     NetworkModel m;
     FJoint& a = m.joint({0, 0, 0});
-    m.lattice->stores().nodeCells.reset(new NodeBucket);
-    m.lattice->stores().nodeCells.get()->setup(1.0, DVect3(-4, -4, -4), DVect3(4, 4, 4));
+    m.lattice->nodeCellsSlot().reset(new NodeBucket);
+    m.lattice->nodeCells()->setup(1.0, DVect3(-4, -4, -4), DVect3(4, 4, 4));
     m.network->cellSpace_->init(m.global);
-    EXPECT_EQ(m.lattice->stores().nodeCells.get()->nx(), m.network->cellSpace_->nx());
+    EXPECT_EQ(m.lattice->nodeCells()->nx(), m.network->cellSpace_->nx());
     EXPECT_EQ(nullptr, m.network->cellSpace_->findClosest({0, 0, 0}, 1.0, false));
     m.network->reinsertCellSpace();
     EXPECT_EQ(&a, m.network->cellSpace_->findClosest({0, 0, 0}, 1.0, false));
@@ -464,12 +464,12 @@ TEST(FluidJointModelBuild, theBuildCreatesTheNetworkAndItsJoints) {
     lattice->nodeArray().push_back(n1);
     lattice->nodeArray().push_back(n2);
     auto* joint = new JointProp;
-    lattice->stores().jointProps.push_back(joint);
+    lattice->jointProps().push_back(joint);
     auto* s = new SpringML;
     s->setEnd1(0);
     s->setEnd2(1);
     s->setJointProp(joint);
-    lattice->stores().springs.push_back(s);
+    lattice->springs().push_back(s);
 
     fluidnetwork::createFluidNetwork(global);
     ASSERT_NE(nullptr, global.fluidNetwork());

@@ -92,7 +92,7 @@ protected:
             j->pressureFree_ = false;
             j->injectionRate_ = 5.0;
         }
-        lattice->stores().springs.push_back(s);
+        lattice->springs().push_back(s);
         return s;
     }
 

@@ -87,10 +87,10 @@ TEST(PressureByElevation, springsTooAndFieldUnitsMessage) {
     m.addNode(DVect3(0.0, 0.0, -10.0));
     s->setEnd2(int64_t(m.lattice->nodeArray().size()));
     m.addNode(DVect3(0.0, 0.0, -20.0));
-    m.lattice->stores().springs.push_back(s);
+    m.lattice->springs().push_back(s);
     auto* intact = new SpringML;
     intact->setFlags(Spring::SKIP_MECH);
-    m.lattice->stores().springs.push_back(intact);
+    m.lattice->springs().push_back(intact);
 
     QString message;
     m.network->setPressureByElevation(message, true, 1e6, 100.0, 1000.0 * 0.3048, 0, QString(), true, true, false,
@@ -259,11 +259,11 @@ TEST(Sink, cylinderSinkMarksJointsInsideAndArmsOnThreshold) {
     for (int i = 0; i + 1 < 6; ++i)
         m.connect(*j[size_t(i)], *j[size_t(i + 1)], 1e-3, 1.0);
     // Spring cells of the lattice over the chain.
-    m.lattice->stores().springCells.reset(new SpringBucket);
+    m.lattice->springCellsSlot().reset(new SpringBucket);
     NodeBucket nodeCells;
     nodeCells.setup(0.1, DVect3(-2.0, -2.0, -2.0), DVect3(8.0, 2.0, 2.0));
-    m.lattice->stores().springCells.get()->fill(m.lattice->stores().springs, nodeCells, m.lattice->nodeArray(), 0.0,
-                                                false, m.lattice->runControl());
+    m.lattice->springCells()->fill(m.lattice->springs(), nodeCells, m.lattice->nodeArray(), 0.0, false,
+                                   m.lattice->runControl());
     m.network->identifySinkJoints();
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(j[size_t(i)]->stateFlags_, SinkRecord::sinkJointBit) << i;

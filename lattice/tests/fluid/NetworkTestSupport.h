@@ -26,7 +26,7 @@ struct NetworkModel {
         global.resetMaterialTable(1);
         lattice->runSettings().materials.resize(1);
         jointProp = new JointProp;
-        lattice->stores().jointProps.push_back(jointProp);
+        lattice->jointProps().push_back(jointProp);
         network = new FluidJoint;
         global.adoptFluidNetwork(network);
         network->cellSpace_->init(1.0, DVect3(-8, -8, -8), 16, 16, 16);
@@ -44,7 +44,7 @@ struct NetworkModel {
     // joint value) and the gap (its aperture).
     SpringML& spring(const DVect3& centre, double jointAperture = -1.0, double sizeFactor = 1.0, double gap = 0.0) {
         auto* s = new SpringML;
-        s->id_ = int64_t(lattice->stores().springs.size()) + 1;
+        s->id_ = int64_t(lattice->springs().size()) + 1;
         s->setEnd1(addNode(centre - DVect3(0, 0, 0.05), sizeFactor));
         s->setEnd2(addNode(centre + DVect3(0, 0, 0.05), sizeFactor));
         if (jointAperture >= 0.0) {
@@ -54,7 +54,7 @@ struct NetworkModel {
             s->setAperture(gap);
             s->setInitialAperture(gap);
         }
-        lattice->stores().springs.push_back(s);
+        lattice->springs().push_back(s);
         return *s;
     }
     // A joint on a new spring at centre, made by the run's growth without

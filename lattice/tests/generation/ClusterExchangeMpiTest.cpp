@@ -68,7 +68,7 @@ TEST(ClusterExchangeMpi, pathCountsAreSummedOverAllProcesses) {
         auto* s = new SpringML;
         s->setEnd1(2 * i);
         s->setEnd2(2 * i + 1);
-        lattice.stores().springs.push_back(s);
+        lattice.springs().push_back(s);
         joints.emplace_back(new FJoint(i));
         if (i == 0) disown(*joints.back());
         s->setFluidElement(joints.back().get());

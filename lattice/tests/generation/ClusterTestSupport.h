@@ -52,10 +52,10 @@ inline ClusterSpecification clusterAt(const DVect3& p, double radius, int32_t sh
 }
 
 inline void fillSpringCells(Lattice& lattice, double margin) {
-    if (!lattice.stores().springCells) lattice.stores().springCells.reset(new SpringBucket);
-    lattice.stores().springCells.get()->clear();
-    lattice.stores().springCells.get()->fill(lattice.stores().springs, *lattice.stores().nodeCells.get(),
-                                             lattice.nodeArray(), margin, true, lattice.runControl());
+    if (!lattice.springCells()) lattice.springCellsSlot().reset(new SpringBucket);
+    lattice.springCells()->clear();
+    lattice.springCells()->fill(lattice.springs(), *lattice.nodeCells(), lattice.nodeArray(), margin, true,
+                                lattice.runControl());
 }
 
 // Nodes and springs placed by hand in a cell space over [-5, 5]^3.
@@ -66,10 +66,10 @@ struct HandLattice : BareModel {
     }
     SpringML& join(int64_t a, int64_t b) {
         auto* s = new SpringML;
-        s->id_ = int64_t(lattice->stores().springs.size()) + 1;
+        s->id_ = int64_t(lattice->springs().size()) + 1;
         s->setEnd1(a);
         s->setEnd2(b);
-        lattice->stores().springs.push_back(s);
+        lattice->springs().push_back(s);
         return *s;
     }
     // A spring between two new nodes.

@@ -35,10 +35,10 @@ struct DiskRun {
 
 void disk(GridLattice& g, DiskRun& run, JointProp* joint, const JointSetStat& set, const DVect3& centre,
           const Distribution& radius, double areaRatio, bool springVector = true) {
-    std::vector<Spring*> list(g.lattice->stores().springs.begin(), g.lattice->stores().springs.end());
-    g.lattice->applyDiskJoint(springVector ? &g.lattice->stores().springs : nullptr, springVector ? nullptr : &list,
-                              g.nodes(), run.candidates, centre, xNormal, radius, areaRatio, joint, run.generated, set,
-                              90.0, 90.0);
+    std::vector<Spring*> list(g.lattice->springs().begin(), g.lattice->springs().end());
+    g.lattice->applyDiskJoint(springVector ? &g.lattice->springs() : nullptr, springVector ? nullptr : &list, g.nodes(),
+                              run.candidates, centre, xNormal, radius, areaRatio, joint, run.generated, set, 90.0,
+                              90.0);
 }
 
 // Normal of a plane turned by degrees about z from the plane x = const.
@@ -178,8 +178,8 @@ TEST(RectangleJoint, cutsExactlyTheSpringsCrossingInsideTheRectangle) {
     JointProp* joint = g.joint(xNormal);
     std::vector<JointSetStat> generated;
     // Dip 90, dip direction 90: length along y (2.2 m), width along z (0.2 m).
-    g.lattice->applyRectangleJoint(&g.lattice->stores().springs, nullptr, g.nodes(), {1.5, 2.0, 2.0}, xNormal, 2.2, 0.2,
-                                   joint, generated, set, 90.0, 90.0);
+    g.lattice->applyRectangleJoint(&g.lattice->springs(), nullptr, g.nodes(), {1.5, 2.0, 2.0}, xNormal, 2.2, 0.2, joint,
+                                   generated, set, 90.0, 90.0);
     const auto expected = g.xSprings(1, [](int y, int z) { return z == 2 && (y == 1 || y == 3); });
     EXPECT_EQ(expected, g.cut(joint));
     EXPECT_EQ(old, steep.getJointProp()); // at 20 degrees it keeps its joint

@@ -177,14 +177,14 @@ TEST(FacetJoint, cutsAreTheSerialOnesAtAnyThreadCount) {
                     out.error = e.what();
                 }
                 out.areaFactor = joint->areaFactor_;
-                for (const SpringML* s : g.lattice->stores().springs) {
+                for (const SpringML* s : g.lattice->springs()) {
                     out.joint.push_back(!s->getJointProp() ? 0 : s->getJointProp() == old ? 1 : 2);
                     out.skip.push_back(s->hasFlag(Spring::SKIP_MECH));
                 }
                 // The springs a serial walk over the cells meets before the bad one.
                 std::vector<bool> before(out.joint.size(), false);
                 std::map<const Spring*, size_t> index;
-                for (const SpringML* s : g.lattice->stores().springs)
+                for (const SpringML* s : g.lattice->springs())
                     index.emplace(s, index.size());
                 bool met = false;
                 for (int32_t cell = 0; cell < g.cells().cellCount() && !met; ++cell)
@@ -241,7 +241,7 @@ TEST(FacetJoint, staleCutMarksAreClearedOnEveryNode) {
             facet(g, joint, {19.4, -0.4, -0.4}, {-0.4, 19.4, -0.4}, {-0.4, 19.4, 19.4});
             std::vector<bool> ends(g.nodes().size(), false);
             size_t cut = 0;
-            for (const SpringML* s : g.lattice->stores().springs)
+            for (const SpringML* s : g.lattice->springs())
                 if (s->getJointProp() == joint) {
                     ends[size_t(s->end1())] = ends[size_t(s->end2())] = true;
                     ++cut;
@@ -276,9 +276,9 @@ TEST(FractureJoint, polygonsAreFannedAboutTheirThirdCorner) {
         JointSetRect set;
         g.lattice->applyFractureJoint(g.cells(), g.nodes(), fracture(c.corners), set, QStringLiteral("poly"), 6, 3, 7,
                                       false);
-        ASSERT_EQ(c.triangles, g.lattice->stores().jointProps.size());
+        ASSERT_EQ(c.triangles, g.lattice->jointProps().size());
         EXPECT_EQ(c.cut, g.cut().size());
-        for (const JointProp* j : g.lattice->stores().jointProps) {
+        for (const JointProp* j : g.lattice->jointProps()) {
             EXPECT_EQ(7, j->jointId());    // fracture number
             EXPECT_EQ(6, j->jointIndex()); // joint id
             EXPECT_EQ(3, j->jointNumber_);
@@ -302,8 +302,8 @@ TEST(FacetJointSets, eachKindNamesAndNumbersItsJoints) {
         set.aperture = Distribution(3e-4, 0.0, QStringLiteral("Gauss"));
         set.normalStiffness = 1.0;
         g.lattice->applyTriangleJointSet(g.cells(), g.nodes(), set, 1, 2, true, false);
-        ASSERT_EQ(1, g.lattice->stores().jointProps.size());
-        const JointProp& j = *g.lattice->stores().jointProps[0];
+        ASSERT_EQ(1, g.lattice->jointProps().size());
+        const JointProp& j = *g.lattice->jointProps()[0];
         EXPECT_EQ("XML", j.name());
         EXPECT_EQ(1, j.jointId());
         EXPECT_EQ(0, j.jointIndex());
@@ -319,8 +319,8 @@ TEST(FacetJointSets, eachKindNamesAndNumbersItsJoints) {
         set.label = QStringLiteral("fault %1");
         set.surface.addFace({1.5, 1, 1}, {1.5, 5, 1}, {1.5, 1, 5});
         g.lattice->applyDxfJointSet(g.cells(), g.nodes(), set, 1, 0, false, false);
-        ASSERT_EQ(1, g.lattice->stores().jointProps.size());
-        EXPECT_EQ("fault %1", g.lattice->stores().jointProps[0]->name());
+        ASSERT_EQ(1, g.lattice->jointProps().size());
+        EXPECT_EQ("fault %1", g.lattice->jointProps()[0]->name());
         EXPECT_EQ(13u, g.cut().size());
         EXPECT_TRUE(g.output.progressCalls.empty()); // progress off
     }
@@ -334,8 +334,8 @@ TEST(FacetJointSets, eachKindNamesAndNumbersItsJoints) {
         set.fractures.push_back(
             fracture({DVect3(1.5, 0.3, 0.3) * ft, DVect3(1.5, 9, 0.3) * ft, DVect3(1.5, 0.3, 9) * ft}, 1.0));
         g.lattice->applyFracmanJointSet(g.cells(), g.nodes(), set, 1, 0, false, false);
-        ASSERT_EQ(1, g.lattice->stores().jointProps.size());
-        EXPECT_EQ("Fracman", g.lattice->stores().jointProps[0]->name());
+        ASSERT_EQ(1, g.lattice->jointProps().size());
+        EXPECT_EQ("Fracman", g.lattice->jointProps()[0]->name());
         EXPECT_EQ(g.xSprings(1, [](int y, int z) { return y >= 1 && z >= 1; }), g.cut());
         EXPECT_DOUBLE_EQ(0.0254, g.xSpring(1, 1, 1)->jointValue());
         EXPECT_NEAR(2.0 * 22620.5709, g.xSpring(1, 1, 1)->normalStiffness(), 1e-6);
@@ -346,10 +346,10 @@ TEST(FacetJointSets, eachKindNamesAndNumbersItsJoints) {
         set.fractures.push_back(fracture({{1.5, 1, 1}, {1.5, 5, 1}, {1.5, 1, 5}}));
         set.fractures.push_back(fracture({{3.5, 1, 1}, {3.5, 5, 1}, {3.5, 1, 5}}));
         g.lattice->applyRectangularJointSet(g.cells(), g.nodes(), set, 2, 0, false, false);
-        ASSERT_EQ(2, g.lattice->stores().jointProps.size());
-        EXPECT_EQ("Rectangulat Joint Set", g.lattice->stores().jointProps[1]->name());
-        EXPECT_EQ(2, g.lattice->stores().jointProps[1]->jointId());
-        EXPECT_EQ(1, g.lattice->stores().jointProps[1]->jointIndex());
+        ASSERT_EQ(2, g.lattice->jointProps().size());
+        EXPECT_EQ("Rectangulat Joint Set", g.lattice->jointProps()[1]->name());
+        EXPECT_EQ(2, g.lattice->jointProps()[1]->jointId());
+        EXPECT_EQ(1, g.lattice->jointProps()[1]->jointIndex());
         EXPECT_EQ(26u, g.cut().size());
     }
 }

@@ -70,13 +70,13 @@ TEST(JointSetPass, cutsEveryKindAndHandsTheGeneratedJointsToTheModel) {
     GridLattice g;
     g.model.jointSets.push_back(new JointSetStat(planeSet()));
     g.model.jointSets.push_back(new JointSetDFN(triangleSet()));
-    generation::addLayerJointSets(*g.lattice, g.lattice->stores().springs, nullptr, g.cells(), g.nodes());
+    generation::addLayerJointSets(*g.lattice, g.lattice->springs(), nullptr, g.cells(), g.nodes());
 
-    ASSERT_EQ(2, g.lattice->stores().jointProps.size());
-    EXPECT_EQ(25u, g.cut(g.lattice->stores().jointProps[0]).size());
-    EXPECT_EQ(13u, g.cut(g.lattice->stores().jointProps[1]).size());
-    EXPECT_EQ(0, g.lattice->stores().jointProps[0]->jointNumber_);
-    EXPECT_EQ(1, g.lattice->stores().jointProps[1]->jointNumber_);
+    ASSERT_EQ(2, g.lattice->jointProps().size());
+    EXPECT_EQ(25u, g.cut(g.lattice->jointProps()[0]).size());
+    EXPECT_EQ(13u, g.cut(g.lattice->jointProps()[1]).size());
+    EXPECT_EQ(0, g.lattice->jointProps()[0]->jointNumber_);
+    EXPECT_EQ(1, g.lattice->jointProps()[1]->jointNumber_);
 
     // The statistical set became the joint it generated; the DFN set stays.
     ASSERT_EQ(2u, g.model.jointSets.size());
@@ -97,10 +97,10 @@ TEST(JointSetPass, cutsEveryKindAndHandsTheGeneratedJointsToTheModel) {
 TEST(JointSetPass, subLatticeSpringsShowNoProgressAndKeepTheModelsSets) {
     GridLattice g;
     g.model.jointSets.push_back(new JointSetStat(planeSet()));
-    const std::vector<Spring*> list(g.lattice->stores().springs.begin(), g.lattice->stores().springs.end());
+    const std::vector<Spring*> list(g.lattice->springs().begin(), g.lattice->springs().end());
     g.lattice->jointCutting().applyJointSets(*g.lattice, nullptr, &list, g.cells(), g.nodes());
     EXPECT_EQ(25u, g.cut().size());
-    EXPECT_EQ(-1.0, g.lattice->stores().jointProps[0]->areaFactor_);
+    EXPECT_EQ(-1.0, g.lattice->jointProps()[0]->areaFactor_);
     EXPECT_TRUE(g.output.progressCalls.empty());
     ASSERT_EQ(1u, g.model.jointSets.size());
     EXPECT_EQ(DVect3(1.5, 2.0, 2.0), g.model.jointSets[0]->referencePoint);
@@ -131,8 +131,7 @@ TEST(JointSetPass, excludeJointLayersRemoveTheJointsInsideThem) {
                 for (int z = 0; z < 5; ++z)
                     g.xSpring(1, y, z)->setJointProp(before);
         }
-        g.lattice->jointCutting().applyJointSets(*g.lattice, &g.lattice->stores().springs, nullptr, g.cells(),
-                                                 g.nodes());
+        g.lattice->jointCutting().applyJointSets(*g.lattice, &g.lattice->springs(), nullptr, g.cells(), g.nodes());
 
         if (!withSets) {
             // Without joint sets nothing runs, not even the layers.
@@ -285,10 +284,10 @@ Cut cut(bool field) {
     Cut out;
     out.entered = static_cast<const JointSetStat&>(*g.model.jointSets[0]);
     Distribution::setSeed(2718);
-    g.lattice->jointCutting().applyJointSets(*g.lattice, &g.lattice->stores().springs, nullptr, g.cells(), g.nodes());
-    for (const JointProp* j : g.lattice->stores().jointProps)
+    g.lattice->jointCutting().applyJointSets(*g.lattice, &g.lattice->springs(), nullptr, g.cells(), g.nodes());
+    for (const JointProp* j : g.lattice->jointProps())
         out.joints.push_back(*j);
-    for (const SpringML* s : g.lattice->stores().springs) {
+    for (const SpringML* s : g.lattice->springs()) {
         Cut::Spring r;
         if (s->getJointProp()) {
             r = {s->getJointProp()->listIndex_, s->jointValue(), s->initialAperture(), s->normalStiffness(),

@@ -49,15 +49,15 @@ public:
         s.modelMin = DVect3(-0.5, -0.5, -0.5);
         s.modelMax = DVect3(n - 0.5, n - 0.5, n - 0.5);
 
-        lattice->stores().nodeCells.reset(new NodeBucket);
-        lattice->stores().nodeCells.get()->setup(1.0, s.modelMin, s.modelMax);
+        lattice->nodeCellsSlot().reset(new NodeBucket);
+        lattice->nodeCells()->setup(1.0, s.modelMin, s.modelMax);
         for (int x = 0; x < n; ++x)
             for (int y = 0; y < n; ++y)
                 for (int z = 0; z < n; ++z) {
                     Node* node = new Node;
                     node->pos() = DVect3(x, y, z);
                     lattice->nodeArray().push_back(node);
-                    lattice->stores().nodeCells.get()->addNode(int(lattice->nodeArray().size()) - 1, node->pos());
+                    lattice->nodeCells()->addNode(int(lattice->nodeArray().size()) - 1, node->pos());
                 }
         int64_t id = 1;
         for (int x = 0; x < n; ++x)
@@ -71,12 +71,12 @@ public:
                         s->setEnd1(index(x, y, z));
                         s->setEnd2(index(to[0], to[1], to[2]));
                         springs_[{axis, x, y, z}] = s;
-                        lattice->stores().springs.push_back(s);
+                        lattice->springs().push_back(s);
                     }
-        lattice->stores().springs.resetChunks();
-        lattice->stores().springCells.reset(new SpringBucket);
-        lattice->stores().springCells.get()->fill(lattice->stores().springs, *lattice->stores().nodeCells.get(),
-                                                  lattice->nodeArray(), 1.2874, false, lattice->runControl());
+        lattice->springs().resetChunks();
+        lattice->springCellsSlot().reset(new SpringBucket);
+        lattice->springCells()->fill(lattice->springs(), *lattice->nodeCells(), lattice->nodeArray(), 1.2874, false,
+                                     lattice->runControl());
     }
 
     int64_t index(int x, int y, int z) const { return (int64_t(x) * n_ + y) * n_ + z; }
@@ -87,7 +87,7 @@ public:
     // The springs carrying a joint (any joint when joint is null).
     std::set<const SpringML*> cut(const JointProp* joint = nullptr) const {
         std::set<const SpringML*> out;
-        for (const SpringML* s : lattice->stores().springs)
+        for (const SpringML* s : lattice->springs())
             if (s->getJointProp() && (!joint || s->getJointProp() == joint)) out.insert(s);
         return out;
     }
@@ -104,7 +104,7 @@ public:
         JointSet set;
         return lattice->jointCutting().createJointProp(*lattice, normal, 0.5, 0.0, 0.0, setNumber, 1, set, "test", 0);
     }
-    SpringBucket& cells() { return *lattice->stores().springCells.get(); }
+    SpringBucket& cells() { return *lattice->springCells(); }
     NodeArray& nodes() { return lattice->nodeArray(); }
     int size() const { return n_; }
 

@@ -26,7 +26,7 @@ namespace {
 
 std::set<int64_t> cutIds(const Lattice& lattice, const JointProp* joint) {
     std::set<int64_t> ids;
-    for (const SpringML* s : lattice.stores().springs)
+    for (const SpringML* s : lattice.springs())
         if (s->getJointProp() == joint) ids.insert(s->id_);
     return ids;
 }
@@ -34,7 +34,7 @@ std::set<int64_t> cutIds(const Lattice& lattice, const JointProp* joint) {
 // Distinct end nodes over 2 x springs, the stiffness scale of a plain lattice.
 double scaleOf(const Lattice& lattice, const std::set<int64_t>& ids) {
     std::set<int64_t> ends;
-    for (const SpringML* s : lattice.stores().springs)
+    for (const SpringML* s : lattice.springs())
         if (ids.count(s->id_)) ends.insert({s->end1(), s->end2()});
     return double(ends.size()) / (2.0 * double(ids.size()));
 }
@@ -44,21 +44,21 @@ double scaleOf(const Lattice& lattice, const std::set<int64_t>& ids) {
 TEST(JointsOnCube, aTriangleCutsExactlyTheSpringsThatPierceIt) {
     buildtest::CubeModel cube(2.0, 20.0, false);
     Lattice& lattice = *cube.lattice;
-    ASSERT_GT(lattice.stores().springs.size(), 1000u);
+    ASSERT_GT(lattice.springs().size(), 1000u);
     const DVect3 v1(-1.6, -0.8, -1.8), v2(-0.4, 0.9, -1.5), v3(-1.1, -0.5, -0.1);
 
     JointSetDFN set; // model origin 0: global and model coordinates agree
     set.referencePoint = v1;
     set.triangles.push_back({v2, v3});
     cube.model.jointSets.push_back(new JointSetDFN(set));
-    lattice.jointCutting().applyJointSets(lattice, &lattice.stores().springs, nullptr,
-                                          *lattice.stores().springCells.get(), lattice.nodeArray());
+    lattice.jointCutting().applyJointSets(lattice, &lattice.springs(), nullptr, *lattice.springCells(),
+                                          lattice.nodeArray());
 
     // Crossing point of the segment with the triangle's plane, then the
     // same-side test against its three edges.
     const DVect3 n = (v2 - v1).cross(v3 - v1);
     std::set<int64_t> expected;
-    for (const SpringML* s : lattice.stores().springs) {
+    for (const SpringML* s : lattice.springs()) {
         const DVect3& a = lattice.nodeArray()[size_t(s->end1())]->pos();
         const DVect3& b = lattice.nodeArray()[size_t(s->end2())]->pos();
         const double da = n.dot(a - v1), db = n.dot(b - v1);
@@ -68,8 +68,8 @@ TEST(JointsOnCube, aTriangleCutsExactlyTheSpringsThatPierceIt) {
                             n.dot((v1 - v3).cross(p - v3)) >= 0.0;
         if (inside) expected.insert(s->id_);
     }
-    ASSERT_EQ(1, lattice.stores().jointProps.size());
-    const JointProp* joint = lattice.stores().jointProps[0];
+    ASSERT_EQ(1, lattice.jointProps().size());
+    const JointProp* joint = lattice.jointProps()[0];
     EXPECT_GT(expected.size(), 50u);
     EXPECT_EQ(expected, cutIds(lattice, joint));
     EXPECT_NEAR(scaleOf(lattice, expected), joint->areaFactor_, 1e-12);
@@ -88,14 +88,14 @@ TEST(JointsOnCube, aDiskCutsExactlyTheSpringsWithinItsReach) {
     set.dipDirection = Distribution(dipDirection, 0.0, QStringLiteral("Gauss"));
     set.radius = Distribution(radius, 0.0, QStringLiteral("Gauss"));
     cube.model.jointSets.push_back(new JointSetStat(set));
-    lattice.jointCutting().applyJointSets(lattice, &lattice.stores().springs, nullptr,
-                                          *lattice.stores().springCells.get(), lattice.nodeArray());
+    lattice.jointCutting().applyJointSets(lattice, &lattice.springs(), nullptr, *lattice.springCells(),
+                                          lattice.nodeArray());
 
     const double d = dip * 0.017453292519943295, b = dipDirection * 0.017453292519943295;
     const DVect3 n(std::sin(d) * std::sin(b), std::sin(d) * std::cos(b), std::cos(d));
     const double reach = radius + 0.5 * cube.resolution(); // 0.25 x resolution x (1 + 1)
     std::set<int64_t> expected, plane;
-    for (const SpringML* s : lattice.stores().springs) {
+    for (const SpringML* s : lattice.springs()) {
         const DVect3& p = lattice.nodeArray()[size_t(s->end1())]->pos();
         const DVect3& q = lattice.nodeArray()[size_t(s->end2())]->pos();
         const double dp = n.dot(p - centre), dq = n.dot(q - centre);
@@ -104,8 +104,8 @@ TEST(JointsOnCube, aDiskCutsExactlyTheSpringsWithinItsReach) {
         const DVect3 x = p + (q - p) * (dp / (dp - dq));
         if ((x - centre).mag() <= reach) expected.insert(s->id_);
     }
-    ASSERT_EQ(1, lattice.stores().jointProps.size());
-    const JointProp* joint = lattice.stores().jointProps[0];
+    ASSERT_EQ(1, lattice.jointProps().size());
+    const JointProp* joint = lattice.jointProps()[0];
     EXPECT_GT(expected.size(), 20u);
     EXPECT_EQ(expected, cutIds(lattice, joint));
     // The scale counts every spring the plane separates, not only the disk's.
@@ -135,8 +135,8 @@ TEST(JointsOnCube, aJointSetsApertureReachesItsFluidJoints) {
     plane.setAperture(Distribution(2e-4, 0.0, QStringLiteral("Gauss")));
     cube.model.jointSets.push_back(new JointSetDFN(notch));
     cube.model.jointSets.push_back(new JointSetStat(plane));
-    lattice.jointCutting().applyJointSets(lattice, &lattice.stores().springs, nullptr,
-                                          *lattice.stores().springCells.get(), lattice.nodeArray());
+    lattice.jointCutting().applyJointSets(lattice, &lattice.springs(), nullptr, *lattice.springCells(),
+                                          lattice.nodeArray());
     FluidProperty water;
     water.density = 1000.0;
     water.viscosity = 1e-3;

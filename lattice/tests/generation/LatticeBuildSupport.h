@@ -83,8 +83,8 @@ struct BareModel {
     }
     // A node cell space over [lo, hi] for nodes of volume v (m3).
     void setCells(double v, const DVect3& lo, const DVect3& hi) {
-        lattice->stores().nodeCells.reset(new NodeBucket);
-        lattice->stores().nodeCells.get()->setup(v, lo, hi);
+        lattice->nodeCellsSlot().reset(new NodeBucket);
+        lattice->nodeCells()->setup(v, lo, hi);
     }
     // Appends a node at p (state word s) and enters it in the cell space.
     int64_t addNode(const DVect3& p, uint64_t s = 0) {
@@ -93,7 +93,7 @@ struct BareModel {
         n->state() = s;
         lattice->nodeArray().push_back(n);
         const int64_t i = int64_t(lattice->nodeArray().size()) - 1;
-        lattice->stores().nodeCells.get()->addNode(int(i), p);
+        lattice->nodeCells()->addNode(int(i), p);
         return i;
     }
     const Node& node(size_t i) const { return *lattice->nodeArray()[i]; }
@@ -138,7 +138,7 @@ struct LatticeSnapshot {
         LatticeSnapshot s;
         for (const Node* n : lattice.nodeArray())
             s.nodes.emplace_back(n->pos().x(), n->pos().y(), n->pos().z(), n->state(), n->material());
-        for (const SpringML* sp : lattice.stores().springs)
+        for (const SpringML* sp : lattice.springs())
             s.springs.emplace_back(sp->id_, sp->end1(), sp->end2());
         return s;
     }

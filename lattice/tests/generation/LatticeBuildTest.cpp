@@ -54,7 +54,7 @@ TEST(CubeLattice, nodesFillTheExtentAndSpringsJoinExactlyTheNeighboursWithinTheS
 
     const double R = cube.searchRadius();
     std::set<std::pair<int64_t, int64_t>> springs;
-    for (const SpringML* sp : lattice.stores().springs) {
+    for (const SpringML* sp : lattice.springs()) {
         ASSERT_LT(sp->end1(), sp->end2());
         EXPECT_TRUE(springs.emplace(sp->end1(), sp->end2()).second) << "duplicate spring";
     }
@@ -93,7 +93,7 @@ TEST(CubeLattice, voronoiNodesFillTheGenerationBoxAndMarkThoseOutsideTheExtent) 
         outside += out;
     }
     EXPECT_NEAR(1.0 - volume(s.modelMin, s.modelMax) / volume(lo, hi), double(outside) / double(n), 0.03);
-    EXPECT_TRUE(cube.lattice->stores().springs.empty());
+    EXPECT_TRUE(cube.lattice->springs().empty());
 }
 
 namespace {

@@ -58,7 +58,7 @@ Region sphere(const DVect3& c, double r) {
 void expectClaims(const CubeLattice& cube, const Clust& cluster, const Region& region, bool frustumWall) {
     Pairs in, crossing;
     std::set<int64_t> insideNodes, outsideNodes;
-    for (const SpringML* s : cube.lattice->stores().springs) {
+    for (const SpringML* s : cube.lattice->springs()) {
         const int a = region(cube.at(s->end1()));
         const int b = region(cube.at(s->end2()));
         if (a + b == 0) continue;
@@ -392,7 +392,7 @@ TEST(ClusterMarking, selectedFluidNodesTakeOnlySpringsOfTheListedJointSets) {
     auto joint = [&](int32_t id) {
         auto* j = new JointProp;
         j->jointId_ = id;
-        h.lattice->stores().jointProps.push_back(j);
+        h.lattice->jointProps().push_back(j);
         return j;
     };
     listed.setJointProp(joint(7));
@@ -417,7 +417,7 @@ TEST(ClusterMarking, jointedInsideSpringsLoseTheirMechanicalSkip) {
     SpringML& unjointed = h.spring({-0.2, 0.3, 0}, {0.2, 0.3, 0});
     SpringML& crossing = h.spring({0.5, -0.3, 0}, {1.5, -0.3, 0});
     auto* j = new JointProp;
-    h.lattice->stores().jointProps.push_back(j);
+    h.lattice->jointProps().push_back(j);
     for (SpringML* s : {&jointed, &unjointed, &crossing})
         s->setFlags(Spring::SKIP_MECH | Spring::UNBREAKABLE);
     jointed.setJointProp(j);
@@ -467,7 +467,7 @@ TEST(ClusterMarking, perforatedSegmentsMakeOneClusterPerStation) {
     }
     const Region well = frustum({-3.5, 0, -2}, {-0.5, 0, -2}, 0.4, 0.4);
     size_t wellSprings = 0;
-    for (const SpringML* sp : cube.lattice->stores().springs) {
+    for (const SpringML* sp : cube.lattice->springs()) {
         if (!well(cube.at(sp->end1())) || !well(cube.at(sp->end2()))) continue;
         ++wellSprings;
         EXPECT_EQ(claimed.count({sp->end1(), sp->end2()}), 1u);
@@ -477,7 +477,7 @@ TEST(ClusterMarking, perforatedSegmentsMakeOneClusterPerStation) {
     const QVector<PerfTunnelGeo> tunnels = PerfTunnelDesign().calculatePerforatedTunnels(&s, false);
     const Region tunnel = frustum(tunnels[0].start(), tunnels[0].end(), 0.25, 0.2);
     size_t beyondWell = 0;
-    for (const SpringML* sp : cube.lattice->stores().springs)
+    for (const SpringML* sp : cube.lattice->springs())
         for (const int64_t e : {sp->end1(), sp->end2()})
             if (tunnel(cube.at(e)) && !well(cube.at(e))) {
                 ++beyondWell;
@@ -517,7 +517,7 @@ TEST(ClusterMarking, zedEredRemovalRegionsJoinTheirStationCluster) {
         size_t wedgeSprings = 0;
         for (const PerfTunnelGeo& t : PerfTunnelDesign().calculatePerforatedTunnels(&s, false)) {
             if (t.type() != PerfTunnelGeo::Inclined) continue;
-            for (const SpringML* sp : cube.lattice->stores().springs) {
+            for (const SpringML* sp : cube.lattice->springs()) {
                 if (!t.isInside(cube.at(sp->end1())) || !t.isInside(cube.at(sp->end2()))) continue;
                 ++wedgeSprings;
                 EXPECT_EQ(claimed.count({sp->end1(), sp->end2()}), 1u);
@@ -551,7 +551,7 @@ TEST(BoreholeLiner, linedSegmentsListTheirLinerSpringsAndZones) {
         listedInner.emplace(s->end1(), s->end2());
     for (const SpringML* s : liner.intersectingSprings)
         listedWall.emplace(s->end1(), s->end2());
-    for (const SpringML* s : cube.lattice->stores().springs) {
+    for (const SpringML* s : cube.lattice->springs()) {
         const DVect3 p = cube.at(s->end1()), q = cube.at(s->end2());
         const int h = hole(p) + hole(q);
         if (h == 0 || bore(p) + bore(q) == 2) {

@@ -25,14 +25,14 @@ struct PathModel : HandLattice {
     JointProp* joint = nullptr;
     PathModel() {
         joint = new JointProp;
-        lattice->stores().jointProps.push_back(joint);
+        lattice->jointProps().push_back(joint);
     }
     Clust& cluster(int32_t kind, const DVect3& at = {}) {
         return *lattice->perforationClusters().addCluster(*lattice, nullptr, at, 1.0, Lattice::nextClusterId(), false,
                                                           0, 0, 0, 0, kind, 0, {}, {}, {});
     }
     SpringML& inside(Clust& c, bool broken, bool jointed, bool impermeable, bool withJoint = true) {
-        const double y = double(lattice->stores().springs.size());
+        const double y = double(lattice->springs().size());
         SpringML& s = spring({0, y, 0}, {0.1, y, 0});
         s.setBrokenState(broken ? 1 : 0);
         if (jointed) s.setJointProp(joint);

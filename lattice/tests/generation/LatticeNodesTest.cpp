@@ -197,8 +197,7 @@ TEST(BrickReplicas, reportsProgressToHalfwayAndStopsOnCancel) {
     // percent 5 checks before replica 1, percent 10 before replica 2
     ASSERT_EQ(1u, m.lattice->nodeArray().size());
     int found[4];
-    EXPECT_EQ(0, m.lattice->stores().nodeCells.get()->findNodesInRange(m.lattice->nodeArray(), -1.0, {0, 0, 0}, 20.0,
-                                                                       found, 4));
+    EXPECT_EQ(0, m.lattice->nodeCells()->findNodesInRange(m.lattice->nodeArray(), -1.0, {0, 0, 0}, 20.0, found, 4));
 }
 
 // Generating again replaces the nodes, drops the springs that joined the
@@ -207,21 +206,21 @@ TEST(BrickReplicas, reportsProgressToHalfwayAndStopsOnCancel) {
 TEST(BrickReplicas, regenerationReplacesNodesAndBadArgumentsChangeNothing) {
     CubeModel cube(3.0, 50.0, false);
     const size_t nodes = cube.lattice->nodeArray().size();
-    ASSERT_GT(cube.lattice->stores().springs.size(), 0u);
+    ASSERT_GT(cube.lattice->springs().size(), 0u);
 
     NodeGeneration().createNodesFromBricks(*cube.lattice, cube.global, 0, cube.scale);
     EXPECT_EQ(nodes, cube.lattice->nodeArray().size());
-    EXPECT_TRUE(cube.lattice->stores().springs.empty());
+    EXPECT_TRUE(cube.lattice->springs().empty());
     std::vector<int> found(nodes + 1);
-    const int n = cube.lattice->stores().nodeCells.get()->findNodesInRange(
-        cube.lattice->nodeArray(), -1.0, {-1.5, 0, -1.5}, 10.0, found.data(), int(found.size()));
+    const int n = cube.lattice->nodeCells()->findNodesInRange(cube.lattice->nodeArray(), -1.0, {-1.5, 0, -1.5}, 10.0,
+                                                              found.data(), int(found.size()));
     EXPECT_EQ(int(nodes), n);
     std::sort(found.begin(), found.begin() + n);
     EXPECT_EQ(found.begin() + n, std::unique(found.begin(), found.begin() + n));
 
     for (double scale : {0.0, -1.0, std::nan("")})
         EXPECT_THROW(NodeGeneration().createNodesFromBricks(*cube.lattice, cube.global, 0, scale), Exception) << scale;
-    cube.lattice->stores().nodeCells.reset();
+    cube.lattice->nodeCellsSlot().reset();
     EXPECT_THROW(NodeGeneration().createNodesFromBricks(*cube.lattice, cube.global, 0, cube.scale), Exception);
     EXPECT_EQ(nodes, cube.lattice->nodeArray().size());
 }

@@ -48,7 +48,7 @@ struct RefinedCube : BareModel {
         generation::setupNodeCellSpace(*lattice, global, false);
         NodeGeneration().createNodesFromBricks(*lattice, global, 0, scale);
         SpringGeneration().addLatticeSprings(*lattice, global);
-        baseSprings = lattice->stores().springs.size();
+        baseSprings = lattice->springs().size();
         const bool seams = NodeGeneration().createSeamNodes(*lattice, global, model);
         const bool regions = NodeGeneration().createVarResNodes(*lattice, global, model, 0, working);
         EXPECT_EQ(withSeam, seams);
@@ -100,10 +100,10 @@ TEST(RefinedCube, regionReplacesTheBaseLatticeAndIsJoinedByItsLimits) {
     // pass ran before any refined node existed), found by their nodes
     // since the build leaves the lattice in curve order.
     std::set<std::pair<int64_t, int64_t>> springs;
-    for (const SpringML* s : m.lattice->stores().springs)
+    for (const SpringML* s : m.lattice->springs())
         if (nodes[s->end1()]->regionNumber_ != -1 || nodes[s->end2()]->regionNumber_ != -1)
             springs.emplace(s->end1(), s->end2());
-    EXPECT_EQ(m.baseSprings + springs.size(), m.lattice->stores().springs.size());
+    EXPECT_EQ(m.baseSprings + springs.size(), m.lattice->springs().size());
     std::set<std::pair<int64_t, int64_t>> expected;
     std::map<int64_t, int> degree;
     const int64_t count = int64_t(nodes.size());
@@ -139,7 +139,7 @@ TEST(RefinedCube, seamPassJoinsSeamAndRegionNodesAlike) {
     RefinedCube m(true);
     // Every spring: those of the base pass join base nodes only.
     std::map<int64_t, int> degree;
-    for (const SpringML* s : m.lattice->stores().springs) {
+    for (const SpringML* s : m.lattice->springs()) {
         ++degree[s->end1()];
         ++degree[s->end2()];
     }

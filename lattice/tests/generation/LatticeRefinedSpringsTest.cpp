@@ -100,23 +100,23 @@ TEST(RefinedSprings, joinNodesBelowTheirRegionLimit) {
 TEST(RefinedSprings, continueTheSpringIdsAndEnterTheSpringCells) {
     {
         RefinedLattice m;
-        m.lattice->stores().springCells.reset(new SpringBucket);
-        m.lattice->stores().springCells.get()->fill(m.lattice->stores().springs, *m.lattice->stores().nodeCells.get(),
-                                                    m.lattice->nodeArray(), 1.0, false, m.lattice->runControl());
+        m.lattice->springCellsSlot().reset(new SpringBucket);
+        m.lattice->springCells()->fill(m.lattice->springs(), *m.lattice->nodeCells(), m.lattice->nodeArray(), 1.0,
+                                       false, m.lattice->runControl());
         m.lattice->statistics().nextSpringId = 7;
         m.addRegionNode({0, 0, 0}, B);
         m.addRegionNode({3, 0, 0}, B);
         m.addRegionNode({0.5, 0, 0}, S1);
         m.addRegionNode({3.5, 0, 0}, S1);
         ASSERT_TRUE(m.run(Pass::Regions));
-        ASSERT_EQ(2u, m.lattice->stores().springs.size());
-        EXPECT_EQ(7, m.lattice->stores().springs[0]->id_);
-        EXPECT_EQ(0, m.lattice->stores().springs[0]->end1());
-        EXPECT_EQ(8, m.lattice->stores().springs[1]->id_);
-        EXPECT_EQ(1, m.lattice->stores().springs[1]->end1());
+        ASSERT_EQ(2u, m.lattice->springs().size());
+        EXPECT_EQ(7, m.lattice->springs()[0]->id_);
+        EXPECT_EQ(0, m.lattice->springs()[0]->end1());
+        EXPECT_EQ(8, m.lattice->springs()[1]->id_);
+        EXPECT_EQ(1, m.lattice->springs()[1]->end1());
         EXPECT_EQ(9, m.lattice->statistics().nextSpringId);
         size_t listed = 0;
-        const SpringBucket& cells = *m.lattice->stores().springCells.get();
+        const SpringBucket& cells = *m.lattice->springCells();
         for (int32_t i = 0; i < cells.cellCount(); ++i)
             listed += cells.cell(i).size();
         EXPECT_EQ(2u, listed);
@@ -177,7 +177,7 @@ TEST(RefinedSprings, springModelFollowsTheSeamOrTheModel) {
         ASSERT_TRUE(m.run(pass));
 
         std::map<std::pair<int64_t, int64_t>, const ISpringModel*> models;
-        for (const SpringML* s : m.lattice->stores().springs) {
+        for (const SpringML* s : m.lattice->springs()) {
             models[{s->end1(), s->end2()}] = s->getSpringModel();
             EXPECT_EQ(s->getSpringModel() != nullptr, s->modelState() != nullptr);
         }
@@ -207,7 +207,7 @@ TEST(RefinedSprings, refuseRegionNumbersThatNameNoRegion) {
             m.addRegionNode({0.1, 0, 0}, S1);
             m.addRegionNode({0.2, 0, 0}, region);
             EXPECT_EQ(0u, m.failure(pass).find("Node 2 ")) << region;
-            EXPECT_TRUE(m.lattice->stores().springs.empty()) << region;
+            EXPECT_TRUE(m.lattice->springs().empty()) << region;
             EXPECT_EQ(4, m.lattice->statistics().nextSpringId);
         }
     }

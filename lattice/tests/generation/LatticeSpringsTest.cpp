@@ -32,7 +32,7 @@ struct HandLattice : BareModel {
     double radius() const { return global.geometry().resolution * global.springModel().springSearchFactor; }
     std::set<std::pair<int64_t, int64_t>> pairs() const {
         std::set<std::pair<int64_t, int64_t>> out;
-        for (const SpringML* s : lattice->stores().springs)
+        for (const SpringML* s : lattice->springs())
             out.emplace(s->end1(), s->end2());
         return out;
     }
@@ -72,18 +72,18 @@ TEST(NeighbourSprings, idsFollowCreationOrderWithTheLowerIndexFirst) {
     m.model.springModel = QString::fromLatin1(ModelData::defaultSpringModel);
     SpringGeneration().addLatticeSprings(*m.lattice, m.global);
 
-    ASSERT_EQ(3u, m.lattice->stores().springs.size());
+    ASSERT_EQ(3u, m.lattice->springs().size());
     const std::set<std::pair<int64_t, int64_t>> expected = {{0, 2}, {0, 3}, {1, 3}};
     EXPECT_EQ(expected, m.pairs());
     for (size_t i = 0; i < 3; ++i) {
-        const SpringML& s = *m.lattice->stores().springs[i];
+        const SpringML& s = *m.lattice->springs()[i];
         EXPECT_EQ(int64_t(i) + 1, s.id_);
         EXPECT_LT(s.end1(), s.end2());
         EXPECT_EQ(nullptr, s.getSpringModel());
         EXPECT_EQ(nullptr, s.modelState());
     }
-    EXPECT_EQ(0, m.lattice->stores().springs[1]->end1());
-    EXPECT_EQ(1, m.lattice->stores().springs[2]->end1());
+    EXPECT_EQ(0, m.lattice->springs()[1]->end1());
+    EXPECT_EQ(1, m.lattice->springs()[2]->end1());
     EXPECT_EQ(4, m.lattice->statistics().nextSpringId);
 }
 
@@ -114,9 +114,9 @@ TEST(NeighbourSprings, aLoadedSpringModelGivesEachSpringItsOwnState) {
             m.addNode({x, 0, 0});
         m.model.springModel = QStringLiteral("Test Model");
         SpringGeneration().addLatticeSprings(*m.lattice, m.global);
-        ASSERT_EQ(2u, m.lattice->stores().springs.size());
+        ASSERT_EQ(2u, m.lattice->springs().size());
         std::set<const void*> states;
-        for (const SpringML* s : m.lattice->stores().springs) {
+        for (const SpringML* s : m.lattice->springs()) {
             EXPECT_EQ(&countingModel, s->getSpringModel());
             states.insert(s->modelState());
         }
@@ -140,7 +140,7 @@ TEST(NeighbourSprings, coincidentNodesFailEvenWhenExcavated) {
     apart.addNode({0.5, 0.5, 0.5});
     apart.addNode({0.5, 0.5, 0.5 + 2e-10});
     EXPECT_EQ("", messageOf(apart));
-    EXPECT_EQ(1u, apart.lattice->stores().springs.size());
+    EXPECT_EQ(1u, apart.lattice->springs().size());
 }
 
 // 999 candidates are searched; 1000 mean corruption, and the cell space
@@ -163,7 +163,7 @@ TEST(NeighbourSprings, aFullCandidateBufferIsAModelCorruption) {
         if (c.nodes != 1001) {
             EXPECT_EQ(c.message, message);
         }
-        EXPECT_TRUE(m.lattice->stores().springs.empty());
+        EXPECT_TRUE(m.lattice->springs().empty());
     }
 }
 
@@ -171,14 +171,14 @@ TEST(NeighbourSprings, aFullCandidateBufferIsAModelCorruption) {
 // is the search radius.
 TEST(NeighbourSprings, fillTheSpringCellSpaceAtTheirMidpoints) {
     CubeModel cube(4.0, 50.0, false);
-    const SpringBucket& cells = *cube.lattice->stores().springCells.get();
+    const SpringBucket& cells = *cube.lattice->springCells();
     EXPECT_DOUBLE_EQ(cube.searchRadius(), cells.margin());
-    ASSERT_GT(cube.lattice->stores().springs.size(), 0u);
+    ASSERT_GT(cube.lattice->springs().size(), 0u);
     size_t listed = 0;
     for (int32_t c = 0; c < cells.cellCount(); ++c)
         listed += cells.cell(c).size();
-    EXPECT_EQ(cube.lattice->stores().springs.size(), listed);
-    for (SpringML* s : cube.lattice->stores().springs) {
+    EXPECT_EQ(cube.lattice->springs().size(), listed);
+    for (SpringML* s : cube.lattice->springs()) {
         const DVect3 mid = (cube.node(size_t(s->end1())).pos() + cube.node(size_t(s->end2())).pos()) * 0.5;
         EXPECT_EQ(1u, cells.cell(cells.grid().cellOf(mid)).count(s));
     }
@@ -206,10 +206,10 @@ TEST(NeighbourSprings, reportProgressAndStopOnCancel) {
     } catch (const InterruptException& e) {
         EXPECT_STREQ("Cancel by user!", e.what());
     }
-    const size_t made = cube.lattice->stores().springs.size();
+    const size_t made = cube.lattice->springs().size();
     EXPECT_GT(made, 0u);
     EXPECT_EQ(int64_t(made) + 1, cube.lattice->statistics().nextSpringId);
-    for (const SpringML* s : cube.lattice->stores().springs)
+    for (const SpringML* s : cube.lattice->springs())
         EXPECT_LT(s->end1(), int64_t(cube.lattice->nodeArray().size()) / 20);
 }
 
@@ -248,7 +248,7 @@ TEST(NeighbourSprings, aFaultMidwayLeavesTheSameSpringsAtAnyThreadCount) {
             const std::string message = messageOf(m);
             EXPECT_EQ(0u, message.rfind(c.message, 0)) << message;
             std::vector<std::tuple<int64_t, int64_t, int64_t>> springs;
-            for (const SpringML* s : m.lattice->stores().springs)
+            for (const SpringML* s : m.lattice->springs())
                 springs.emplace_back(s->id_, s->end1(), s->end2());
             if (poolThreads == 0) {
                 expected = springs;

@@ -91,7 +91,7 @@ struct SpringRecord {
 
 std::vector<SpringRecord> springsOf(const Lattice& lattice) {
     std::vector<SpringRecord> out;
-    for (const SpringML* s : lattice.stores().springs)
+    for (const SpringML* s : lattice.springs())
         out.push_back({s->id_, s->end1(), s->end2(), s->area_, s->contactPoint()});
     return out;
 }
@@ -187,8 +187,8 @@ TEST(VoronoiSprings, simpleCubicGivesOneSquareFacePerNeighbourPair) {
     EXPECT_NEAR(VoronoiSprings().facetPressureAreaScale(*m.lattice, s), 1.0, 1e-12);
 
     // Both cell spaces are current: every spring is listed once.
-    ASSERT_TRUE(m.lattice->stores().springCells);
-    EXPECT_EQ(springsInCells(*m.lattice->stores().springCells.get()), springs.size());
+    ASSERT_TRUE(m.lattice->springCells());
+    EXPECT_EQ(springsInCells(*m.lattice->springCells()), springs.size());
 }
 
 // A few nodes in a box: the spring carries the area and centroid of the
@@ -395,7 +395,7 @@ TEST(OverlappedNodeTrimming, refusesCoincidentNodesAndStaleSprings) {
         SpringML* s = new SpringML;
         s->setEnd1(0);
         s->setEnd2(1);
-        m.lattice->stores().springs.push_back(s);
+        m.lattice->springs().push_back(s);
         EXPECT_THROW(VoronoiSprings().trimOverlappedNodes(*m.lattice, m.global), Exception);
         EXPECT_EQ(m.lattice->nodeArray().size(), 2u);
     }
@@ -455,7 +455,7 @@ TEST(VoronoiSprings, brickCubeModelKeepsOnlyInnerNodesJoinedByFaces) {
     }
 
     std::set<std::pair<int64_t, int64_t>> pairs;
-    for (const SpringML* s : lattice.stores().springs) {
+    for (const SpringML* s : lattice.springs()) {
         ASSERT_LT(s->end1(), s->end2());
         ASSERT_LT(s->end2(), int64_t(count));
         EXPECT_TRUE(pairs.insert({s->end1(), s->end2()}).second);

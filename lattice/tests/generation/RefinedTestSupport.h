@@ -49,7 +49,7 @@ struct GridModel : BareModel {
     }
     std::set<std::pair<int64_t, int64_t>> pairs() const {
         std::set<std::pair<int64_t, int64_t>> out;
-        for (const SpringML* s : lattice->stores().springs)
+        for (const SpringML* s : lattice->springs())
             out.emplace(s->end1(), s->end2());
         return out;
     }

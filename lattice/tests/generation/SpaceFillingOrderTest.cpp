@@ -160,7 +160,7 @@ struct LineLattice : BareModel {
         s->setEnd1(a);
         s->setEnd2(b);
         s->setArea(double(id));
-        lattice->stores().springs.push_back(s);
+        lattice->springs().push_back(s);
     }
 };
 
@@ -172,7 +172,7 @@ struct LineLattice : BareModel {
 TEST(LatticeCurveOrder, renumbersSpringEndsAndHandsOutTheIdsInOrder) {
     LineLattice m;
     m.lattice->statistics().nextSpringId = 10;
-    SpaceFillingOrder::orderLattice(m.lattice->stores(), m.global);
+    SpaceFillingOrder::orderLattice(m.lattice->nodeArray(), m.lattice->springs(), m.lattice->nodeCells(), m.global);
 
     const NodeArray& nodes = m.lattice->nodeArray();
     ASSERT_EQ(3u, nodes.size());
@@ -182,15 +182,14 @@ TEST(LatticeCurveOrder, renumbersSpringEndsAndHandsOutTheIdsInOrder) {
         EXPECT_EQ(x[i], nodes[i]->pos().x()) << i;
         EXPECT_EQ(state[i], nodes[i]->state()) << i;
         int found[8];
-        const int n =
-            m.lattice->stores().nodeCells.get()->findNodesInRange(nodes, -1.0, nodes[i]->pos(), 0.1, found, 8);
+        const int n = m.lattice->nodeCells()->findNodesInRange(nodes, -1.0, nodes[i]->pos(), 0.1, found, 8);
         EXPECT_NE(found + n, std::find(found, found + n, int(i))) << i;
     }
     // (id, end1, end2, area): areas tell the old springs 2 (0-2), 5 (0-1), 9 (1-2) apart.
     const std::vector<std::tuple<int64_t, int64_t, int64_t, double>> expected = {
         {2, 0, 1, 9.0}, {5, 0, 2, 2.0}, {9, 1, 2, 5.0}};
     std::vector<std::tuple<int64_t, int64_t, int64_t, double>> springs;
-    for (const SpringML* s : m.lattice->stores().springs)
+    for (const SpringML* s : m.lattice->springs())
         springs.emplace_back(s->id_, s->end1(), s->end2(), s->area_);
     EXPECT_EQ(expected, springs);
     EXPECT_EQ(10, m.lattice->statistics().nextSpringId);
@@ -211,7 +210,10 @@ TEST(LatticeCurveOrder, refusesABrokenLatticeBeforeChangingIt) {
         m.spring(11, 2, c.end);
         m.global.geometry().resolution = c.resolution;
         const LatticeSnapshot before = LatticeSnapshot::of(*m.lattice);
-        EXPECT_THROW(SpaceFillingOrder::orderLattice(m.lattice->stores(), m.global), Exception) << c.what;
+        EXPECT_THROW(SpaceFillingOrder::orderLattice(m.lattice->nodeArray(), m.lattice->springs(),
+                                                     m.lattice->nodeCells(), m.global),
+                     Exception)
+            << c.what;
         EXPECT_TRUE(before == LatticeSnapshot::of(*m.lattice)) << c.what;
     }
 }
@@ -283,7 +285,7 @@ Position at(const Lattice& l, int64_t i) {
 using SpringsByPlace = std::map<std::pair<Position, Position>, std::tuple<double, double, double, double, const void*>>;
 SpringsByPlace springsByPlace(const Lattice& l) {
     SpringsByPlace out;
-    for (const SpringML* s : l.stores().springs) {
+    for (const SpringML* s : l.springs()) {
         Position a = at(l, s->end1()), b = at(l, s->end2());
         if (b < a) std::swap(a, b);
         out[{a, b}] = {s->area_, s->contactPoint().x(), s->contactPoint().y(), s->contactPoint().z(),
@@ -319,25 +321,25 @@ struct Summary {
         for (const Node* n : l.nodeArray())
             nodes.push_back(keyOf(*n));
         springs = springsByPlace(l);
-        for (const SpringML* s : l.stores().springs)
+        for (const SpringML* s : l.springs())
             ids.push_back(s->id_);
         nextSpringId = l.statistics().nextSpringId;
         meanStep = m.meanStep();
         resolution = m.global.geometry().resolution;
         if (!ordered) return;
 
-        for (size_t k = 0; k < l.stores().springs.size(); ++k) {
-            const SpringML& s = *l.stores().springs[k];
+        for (size_t k = 0; k < l.springs().size(); ++k) {
+            const SpringML& s = *l.springs()[k];
             EXPECT_LT(s.end1(), s.end2()) << k;
             if (k == 0) continue;
-            const SpringML& p = *l.stores().springs[k - 1];
+            const SpringML& p = *l.springs()[k - 1];
             EXPECT_LT(std::make_pair(p.end1(), p.end2()), std::make_pair(s.end1(), s.end2())) << k;
         }
         // The node cell space holds the new indices.
         int found[1000];
         for (size_t i = 0; i < l.nodeArray().size(); ++i) {
-            const int n = l.stores().nodeCells.get()->findNodesInRange(l.nodeArray(), -1.0, l.nodeArray()[i]->pos(),
-                                                                       1e-6, found, 1000);
+            const int n =
+                l.nodeCells()->findNodesInRange(l.nodeArray(), -1.0, l.nodeArray()[i]->pos(), 1e-6, found, 1000);
             EXPECT_NE(found + n, std::find(found, found + n, int(i))) << i;
         }
     }
@@ -388,7 +390,7 @@ TEST(LatticeCurveOrder, sameOrderedLatticeAtOneAndEightThreads) {
         for (const Node* n : m.lattice->nodeArray())
             nodes.push_back(keyOf(*n));
         std::vector<Record> springs;
-        for (const SpringML* s : m.lattice->stores().springs)
+        for (const SpringML* s : m.lattice->springs())
             springs.emplace_back(s->id_, s->end1(), s->end2(), s->area_, s->contactPoint().x(), s->contactPoint().y(),
                                  s->contactPoint().z());
         return std::make_pair(nodes, springs);

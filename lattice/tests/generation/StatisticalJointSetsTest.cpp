@@ -33,7 +33,7 @@ struct SetRun {
 
 void apply(GridLattice& g, SetRun& run, const JointSetStat& set, int32_t total, int32_t jointNumber = 2,
            int32_t idSource = 77) {
-    g.lattice->applyStatisticalJointSet(&g.lattice->stores().springs, nullptr, g.nodes(), run.candidates, set, total,
+    g.lattice->applyStatisticalJointSet(&g.lattice->springs(), nullptr, g.nodes(), run.candidates, set, total,
                                         jointNumber, run.generated, idSource);
 }
 
@@ -54,7 +54,7 @@ TEST(StatisticalJointSet, parallelJointsAreCentredOnTheReferencePoint) {
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         EXPECT_NEAR(x[k], run.generated[size_t(k)].referencePoint.x(), 1e-12);
-        const JointProp& j = *g.lattice->stores().jointProps[k];
+        const JointProp& j = *g.lattice->jointProps()[k];
         EXPECT_EQ(k + 1, j.jointId()); // fracture number
         EXPECT_EQ(k, j.jointIndex());  // joint id k - 1
         EXPECT_EQ(2, j.jointNumber_);
@@ -72,9 +72,9 @@ TEST(StatisticalJointSet, oneJointTakesTheSetsIdAndSingleJointsReplaceTheNumber)
         set.referencePoint = {1.5, 2.0, 2.0};
         SetRun run;
         apply(g, run, set, 1);
-        ASSERT_EQ(1, g.lattice->stores().jointProps.size());
-        EXPECT_EQ(77, g.lattice->stores().jointProps[0]->jointIndex()); // the set's id
-        EXPECT_EQ(1, g.lattice->stores().jointProps[0]->jointId());
+        ASSERT_EQ(1, g.lattice->jointProps().size());
+        EXPECT_EQ(77, g.lattice->jointProps()[0]->jointIndex()); // the set's id
+        EXPECT_EQ(1, g.lattice->jointProps()[0]->jointId());
     }
     GridLattice g;
     JointSetStat set = eastFacingSet();
@@ -90,10 +90,10 @@ TEST(StatisticalJointSet, oneJointTakesTheSetsIdAndSingleJointsReplaceTheNumber)
     SetRun run;
     apply(g, run, set, 5);
 
-    ASSERT_EQ(2, g.lattice->stores().jointProps.size()); // the "number" 3 is ignored
+    ASSERT_EQ(2, g.lattice->jointProps().size()); // the "number" 3 is ignored
     for (int j = 0; j < 2; ++j) {
-        EXPECT_EQ(j, g.lattice->stores().jointProps[j]->jointIndex()); // the single joint's index
-        EXPECT_EQ(2, g.lattice->stores().jointProps[j]->jointNumber_);
+        EXPECT_EQ(j, g.lattice->jointProps()[j]->jointIndex()); // the single joint's index
+        EXPECT_EQ(2, g.lattice->jointProps()[j]->jointNumber_);
     }
     EXPECT_DOUBLE_EQ(3e-4, g.xSpring(0, 1, 1)->jointValue());
     EXPECT_DOUBLE_EQ(5e-4, g.xSpring(2, 1, 1)->jointValue());
@@ -122,7 +122,7 @@ TEST(StatisticalJointSet, globalCoordinatesTurnByTheModelRotation) {
     EXPECT_FALSE(j.usesGlobalCoordinate);
     // Dip direction 0: planes facing north, cutting the springs along y.
     EXPECT_EQ(25u, g.cut().size());
-    EXPECT_NEAR(1.0, g.lattice->stores().jointProps[0]->normal_.y(), 1e-12);
+    EXPECT_NEAR(1.0, g.lattice->jointProps()[0]->normal_.y(), 1e-12);
 }
 
 TEST(StatisticalJointSet, fieldUnitsGiveRectanglesInMetresAndRecordsInFeet) {
@@ -156,7 +156,7 @@ TEST(StatisticalJointSet, seededDrawsGiveTheSameJoints) {
         SetRun run;
         apply(g, run, set, 6);
         std::vector<DVect3> out;
-        for (const JointProp* j : g.lattice->stores().jointProps)
+        for (const JointProp* j : g.lattice->jointProps())
             out.push_back(j->normal_);
         for (const JointSetStat& r : run.generated)
             out.push_back(r.referencePoint);
@@ -182,5 +182,5 @@ TEST(StatisticalJointSet, cancelStopsAfterTheJointsPlaced) {
     } catch (const InterruptException& e) {
         EXPECT_STREQ("Cancel by user", e.what());
     }
-    EXPECT_EQ(99, g.lattice->stores().jointProps.size()); // checked before joint 100
+    EXPECT_EQ(99, g.lattice->jointProps().size()); // checked before joint 100
 }

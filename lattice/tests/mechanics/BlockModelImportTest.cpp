@@ -62,7 +62,7 @@ struct ZonedCube {
     }
     std::vector<double> forces() const {
         std::vector<double> out;
-        for (const SpringML* s : lattice->stores().springs)
+        for (const SpringML* s : lattice->springs())
             for (int a = 0; a < 3; ++a)
                 out.push_back(s->normalForceRef()[a]);
         return out;
@@ -97,8 +97,7 @@ TEST(BlockModelImport, zonesGiveTheirLithologyAndStressToTheSpringsAround) {
     const QStringList lines = report.split('\n');
     ASSERT_EQ(4, lines.size()) << report.toStdString();
     EXPECT_EQ("Zones read: 9", lines[0]); // the records, not the springs
-    EXPECT_EQ(int(cube.lattice->stores().springs.size()),
-              cube.reportValue(report, 1) + cube.reportValue(report, 2) - 1);
+    EXPECT_EQ(int(cube.lattice->springs().size()), cube.reportValue(report, 1) + cube.reportValue(report, 2) - 1);
     EXPECT_EQ("Springs inside seams: 0", lines[3]);
 
     for (size_t i = 0; i < cube.lattice->nodeArray().size(); ++i) {
@@ -186,14 +185,14 @@ TEST(BlockModelImport, zonesOutsideTheBoxAndSeamsAreCounted) {
     zones[1].lithology = "sand";
     cube.m.model.blockModelExtent = DCube();
     // Both ends of the first spring in a seam.
-    SpringML& seamSpring = *cube.lattice->stores().springs[0];
+    SpringML& seamSpring = *cube.lattice->springs()[0];
     for (int64_t end : {seamSpring.end1(), seamSpring.end2()})
         cube.lattice->nodeAt(end).state() |= Node::bit(Node::InSeam);
     QString text;
     const QString report = cube.lattice->importTarqaBlockModel(text, false);
     const int mapped = cube.reportValue(report, 1);
     EXPECT_EQ("Zones read: 2", report.split('\n').value(0));
-    EXPECT_EQ(1 + int(cube.lattice->stores().springs.size()) - mapped, cube.reportValue(report, 2));
+    EXPECT_EQ(1 + int(cube.lattice->springs().size()) - mapped, cube.reportValue(report, 2));
     EXPECT_GT(mapped, 0);
     EXPECT_EQ(1, cube.reportValue(report, 3)) << report.toStdString();
     for (int64_t end : {seamSpring.end1(), seamSpring.end2()})
@@ -213,6 +212,6 @@ TEST(BlockModelImport, theZoneSpacingComesFromTheBoxAndTheZoneCount) {
     QString text;
     const QString report = cube.lattice->importTarqaBlockModel(text, false);
     EXPECT_EQ("Zones read: 10", report.split('\n').value(0));
-    EXPECT_EQ(int(cube.lattice->stores().springs.size()), cube.reportValue(report, 1));
+    EXPECT_EQ(int(cube.lattice->springs().size()), cube.reportValue(report, 1));
     EXPECT_EQ(1, cube.reportValue(report, 2)); // the zone outside the cube
 }

@@ -66,7 +66,7 @@ struct CrackedCube {
             n->vel() = DVect3(8e-7 * n->pos().x() / res, -6e-7 * n->pos().y() / res, 0.0);
             n->angularVelocity() = DVect3(1e-7 * n->pos().y(), -2e-7 * n->pos().z(), 5e-8 * n->pos().x());
         }
-        SpringList& springs = lattice.stores().springs;
+        SpringList& springs = lattice.springs();
         for (size_t k = 0; k < springs.size(); k += 3) {
             SpringML& s = *springs[k];
             s.setBrokenState(1);
@@ -79,7 +79,7 @@ struct CrackedCube {
     }
     std::vector<SpringML*> cracks() {
         std::vector<SpringML*> out;
-        for (SpringML* s : lattice.stores().springs)
+        for (SpringML* s : lattice.springs())
             if (s->brokenState() != 0) out.push_back(s);
         return out;
     }
@@ -176,7 +176,7 @@ PassResult twoPasses(const Variant& variant, bool general) {
             for (const SpringBreakCandidate& c : list)
                 out.candidates.insert(c.spring->id_ + int64_t(pass) * (int64_t(1) << 40));
     }
-    lattice.stores().gather.completeDue(lattice.nodeArray(), morvel::ThreadPool::global_);
+    lattice.forcePass().gather().completeDue(lattice.nodeArray(), morvel::ThreadPool::global_);
     for (const Node* n : lattice.nodeArray()) {
         for (int a = 0; a < 3; ++a) {
             out.values.push_back(n->forceSum()[a].toDouble());
@@ -186,7 +186,7 @@ PassResult twoPasses(const Variant& variant, bool general) {
         out.values.push_back(n->boreholeLink_ ? double(n->boreholeLink_->listIndex_) : -1.0);
     }
     out.pathNodes = nodesOnPaths(lattice);
-    for (const SpringML* s : lattice.stores().springs) {
+    for (const SpringML* s : lattice.springs()) {
         putBits(out.values, s->normalForceRef());
         out.values.push_back(s->apertureValue());
         out.values.push_back(s->matrixPressureRef());
@@ -271,7 +271,7 @@ TEST(BrokenSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
          true},
         {"an end in the removed core, skipped and inactive cracks, low and loose ends",
          [](CrackedCube& t, SpringForceSettings&) {
-             SpringList& springs = t.lattice.stores().springs;
+             SpringList& springs = t.lattice.springs();
              t.lattice.nodeArray()[size_t(springs[0]->end2())]->state() |= Node::bit(Node::InRemovedCore);
              springs[3]->addFlags(Spring::SKIP_MECH);
              springs[6]->addFlags(Spring::INACTIVE);
@@ -299,7 +299,7 @@ TEST(BrokenSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              int i = 0;
              for (Node* n : t.lattice.nodeArray())
                  n->material() = (i++ % 3 == 0) ? 1 : 0;
-             t.lattice.stores().springs[3]->setYoungsModulusFactor(0.75); // drawn factors are kept
+             t.lattice.springs()[3]->setYoungsModulusFactor(0.75); // drawn factors are kept
          }},
         {"a usable cluster: paths spread through the cracks",
          [](CrackedCube& t, SpringForceSettings&) { t.seedPaths(t.cluster(true, 4, 3)); }, true},
@@ -312,7 +312,7 @@ TEST(BrokenSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
         {"a stimulated-area sample: cracks and intact springs marked slipped, all with fluid joints on a cluster",
          [](CrackedCube& t, SpringForceSettings& s) {
              Clust& c = t.cluster(true);
-             SpringList& springs = t.lattice.stores().springs;
+             SpringList& springs = t.lattice.springs();
              for (size_t k = 0; k < springs.size(); ++k) {
                  SpringML& spring = *springs[k];
                  const bool crack = spring.brokenState() != 0;
@@ -364,7 +364,7 @@ TEST(BrokenSprings, loopServesTheCracksItCanTakeAndLeavesTheRest) {
     int i = 0;
     for (Node* n : t.lattice.nodeArray())
         n->material() = (i++ % 3 == 0) ? 1 : 0;
-    SpringList& springs = t.lattice.stores().springs;
+    SpringList& springs = t.lattice.springs();
     SpringML& cored = *springs[9];
     const int32_t core = cored.end1();
     t.lattice.nodeArray()[size_t(core)]->state() |= Node::bit(Node::InRemovedCore);
@@ -372,7 +372,7 @@ TEST(BrokenSprings, loopServesTheCracksItCanTakeAndLeavesTheRest) {
     BrokenSprings loop;
     loop.beginPass(t.lattice, t.global, settings);
     ASSERT_TRUE(loop.enabled());
-    SpringGather& gather = t.lattice.stores().gather;
+    SpringGather& gather = t.lattice.forcePass().gather();
     gather.beginPass(int64_t(springs.size()), true);
     size_t applied = 0, withJoint = 0, general = 0, skipped = 0, opened = 0, carrying = 0;
     for (size_t k = 0; k < springs.size(); ++k) {
@@ -446,7 +446,7 @@ struct PathCube : CrackedCube {
 
     PathCube() {
         addJoints(5e3);
-        SpringList& springs = lattice.stores().springs;
+        SpringList& springs = lattice.springs();
         for (size_t k = 0; k < springs.size(); ++k) {
             SpringML& s = *springs[k];
             if (s.brokenState() != 0) continue;
@@ -520,7 +520,7 @@ PathResult pathResult(PathCube& t, std::vector<double> clusterVolume) {
         out.values.push_back(n->boreholeLink_ ? double(n->boreholeLink_->listIndex_) : -1.0);
         if (n->mark_ > 0) ++out.pathNodes;
     }
-    for (const SpringML* s : lattice.stores().springs) {
+    for (const SpringML* s : lattice.springs()) {
         putBits(out.values, s->normalForceRef());
         out.values.push_back(s->apertureValue());
         out.values.push_back(s->matrixPressureRef());
@@ -572,7 +572,7 @@ PathResult pooledPasses(const PathVariant& variant, uint32_t poolThreads, std::v
         SpringForceWorkers::run(t.lattice, t.global, settings, candidates, &logs);
         addClusterVolumes(logs, clusterVolume);
     }
-    t.lattice.stores().gather.completeDue(t.lattice.nodeArray(), morvel::ThreadPool::global_);
+    t.lattice.forcePass().gather().completeDue(t.lattice.nodeArray(), morvel::ThreadPool::global_);
     nodeSums.clear();
     for (const Node* n : t.lattice.nodeArray()) {
         for (int a = 0; a < 3; ++a) {
@@ -598,7 +598,7 @@ PathResult inlinePasses(const PathVariant& variant) {
     std::vector<double> clusterVolume(lattice.clusters().size(), 0.0);
     for (int pass = 0; pass < pathPasses; ++pass) {
         logs[0].clear();
-        SpringList& springs = lattice.stores().springs;
+        SpringList& springs = lattice.springs();
         for (size_t k = 0; k < springs.size(); ++k) {
             SpringML* s = springs[k];
             if (s->flagWord() & (Spring::INACTIVE | Spring::SKIP_MECH)) continue;

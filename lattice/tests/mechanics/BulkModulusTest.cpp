@@ -50,7 +50,7 @@ struct PairModel {
         spring->setEnd1(0);
         spring->setEnd2(1);
         spring->setHydraulicStart(7.0);
-        lattice->stores().springs.push_back(spring);
+        lattice->springs().push_back(spring);
     }
     void withJoint(double stiffnessScale, double jointNormalStiffness) {
         joint.areaFactor_ = stiffnessScale;

@@ -119,8 +119,8 @@ TEST(CadJointLayer, cutsExactlyTheSpringsItsTrianglesCrossWithTheLayersPropertie
     c.g.model.cadData.layers = {layer("WALL", CADLayer::Fixed), l};
     c.addJointLayers();
 
-    ASSERT_EQ(1, c.g.lattice->stores().jointProps.size());
-    const JointProp* j = c.g.lattice->stores().jointProps[0];
+    ASSERT_EQ(1, c.g.lattice->jointProps().size());
+    const JointProp* j = c.g.lattice->jointProps()[0];
     EXPECT_EQ(c.g.xSprings(1, [](int y, int z) { return y + z <= 3; }), c.g.cut(j));
     EXPECT_EQ(10u, c.g.cut().size()) << "no other spring carries a joint";
     EXPECT_NEAR(1.0, j->normal_.x(), 1e-15);
@@ -154,16 +154,16 @@ TEST(CadJointLayer, fieldUnitsStrengthClassesAndDegenerateFacets) {
     c.g.model.cadData.layers = {l};
     c.addJointLayers();
 
-    ASSERT_EQ(2, c.g.lattice->stores().jointProps.size());
-    for (const JointProp* j : c.g.lattice->stores().jointProps) {
+    ASSERT_EQ(2, c.g.lattice->jointProps().size());
+    for (const JointProp* j : c.g.lattice->jointProps()) {
         EXPECT_DOUBLE_EQ(0.9, j->friction_);
         EXPECT_EQ(0.0, j->tensileStrength_);
         EXPECT_EQ(0.0, j->cohesion_);
     }
-    const JointProp* flat = c.g.lattice->stores().jointProps[1];
+    const JointProp* flat = c.g.lattice->jointProps()[1];
     EXPECT_EQ(DVect3(0.0, 0.0, 0.0), flat->normal_) << "collinear corners give the zero normal";
     EXPECT_TRUE(c.g.cut(flat).empty());
-    const auto cut = c.g.cut(c.g.lattice->stores().jointProps[0]);
+    const auto cut = c.g.cut(c.g.lattice->jointProps()[0]);
     ASSERT_EQ(10u, cut.size());
     for (const SpringML* s : cut) {
         EXPECT_NEAR(0.000254, s->jointValue(), 1e-18);
@@ -195,7 +195,7 @@ TEST(CadJointLayer, aFieldLayerCutsAsItsSITwin) {
         c.g.model.cadData.layers = {l};
         c.addJointLayers(false);
         Run r;
-        for (const JointProp* j : c.g.lattice->stores().jointProps)
+        for (const JointProp* j : c.g.lattice->jointProps())
             r.joints.push_back(*j);
         r.cut = c.g.cut().size();
         const SpringML& s = *c.g.xSpring(1, 1, 1);
@@ -265,9 +265,9 @@ TEST(CadJointLayer, numbersFacetsAcrossLayersAndReportsEachLayersShare) {
         DecomposedRunScope decomposed;
         c.addJointLayers();
         EXPECT_EQ(k.progress, c.g.output.progressCalls);
-        ASSERT_EQ(k.records, c.g.lattice->stores().jointProps.size());
+        ASSERT_EQ(k.records, c.g.lattice->jointProps().size());
         for (int i = 0; i < k.records; ++i) {
-            const JointProp& j = *c.g.lattice->stores().jointProps[i];
+            const JointProp& j = *c.g.lattice->jointProps()[i];
             EXPECT_EQ(0, j.jointNumber_);
             EXPECT_EQ(i < 3 ? i + 1 : i - 2, j.jointId_) << "fracture number within its layer";
             EXPECT_EQ(i, j.jointIndex_) << "running joint id";
@@ -286,7 +286,7 @@ TEST(CadJointLayer, aJointLayerWithoutFacetsFailsBeforeAnySpringIsCut) {
         EXPECT_EQ("Joint GHOST does not have facets!", e.message());
     }
     EXPECT_TRUE(c.g.cut().empty());
-    EXPECT_TRUE(c.g.lattice->stores().jointProps.empty());
+    EXPECT_TRUE(c.g.lattice->jointProps().empty());
 }
 
 // ---- Excavation layers ----
@@ -331,13 +331,13 @@ TEST(CadExcavation, marksTheEnclosedNodesOfPendingLayersOnly) {
         CadGrid c(drawing);
         if (!k.cadData) c.g.model.dxfData = nullptr;
         c.g.model.cadData.layers = k.layers;
-        EXPECT_EQ(k.marks, c.g.lattice->cadLayers().markExcavationNodes(*c.g.lattice, c.g.model));
+        EXPECT_EQ(k.marks, c.g.lattice->cadLayers().markExcavationNodes(c.g.lattice->nodeArray(), c.g.model));
         std::vector<int> states;
         for (const CADLayer& l : c.g.model.cadData.layers)
             states.push_back(l.excavationState);
         EXPECT_EQ(k.statesAfter, states);
         EXPECT_EQ(k.marks ? pitNodes(c.g) : std::set<int64_t>{}, c.excavatedNodes());
-        EXPECT_EQ(0, c.g.lattice->cadLayers().markExcavationNodes(*c.g.lattice, c.g.model))
+        EXPECT_EQ(0, c.g.lattice->cadLayers().markExcavationNodes(c.g.lattice->nodeArray(), c.g.model))
             << "a second excavation marks nothing new";
     }
 }
@@ -347,7 +347,7 @@ TEST(CadExcavation, aPendingLayerWithoutFacetsFailsAfterEarlierLayersAreDone) {
     c.g.model.cadData.layers = {layer("PIT", CADLayer::ExcavationLayer, 1),
                                 layer("GHOST", CADLayer::ExcavationLayer, 1)};
     try {
-        c.g.lattice->cadLayers().markExcavationNodes(*c.g.lattice, c.g.model);
+        c.g.lattice->cadLayers().markExcavationNodes(c.g.lattice->nodeArray(), c.g.model);
         FAIL() << "no exception";
     } catch (const Exception& e) {
         EXPECT_EQ("Excavation does not have facets!", e.message());
@@ -363,7 +363,7 @@ TEST(CadExcavation, onlyOwnNodesOfADecomposedRunAreMarked) {
     InitialisedDomain domain;
     domain.own = c.g.index(2, 0, 0); // the nodes with x < 2
     c.g.lattice->nodeArray().setDomain(&domain);
-    EXPECT_EQ(4, c.g.lattice->cadLayers().markExcavationNodes(*c.g.lattice, c.g.model));
+    EXPECT_EQ(4, c.g.lattice->cadLayers().markExcavationNodes(c.g.lattice->nodeArray(), c.g.model));
     std::set<int64_t> own;
     for (int64_t i : pitNodes(c.g))
         if (i < domain.own) own.insert(i);

@@ -216,7 +216,7 @@ TEST(CrackConnectivity, threadedRefreshSettlesOnTheShortestCrackPath) {
         m.nodeAt(0).mark_ = 1;
         m.nodeAt(0).boreholeLink_ = &a;
         for (int pass = 0; pass < 3 * n; ++pass)
-            CrackConnectivity::refresh(*m.lattice, {});
+            CrackConnectivity::refresh(m.lattice->nodeArray(), m.lattice->springs(), {});
         int wrong = 0;
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j)
@@ -536,7 +536,7 @@ struct Paths {
 // The first intact spring with one end on a usable path and the other off
 // every path: a crack there carries the path on.
 int64_t intactSpringAtThePathsEdge(CrackBlock& m) {
-    const SpringList& springs = m.lattice->stores().springs;
+    const SpringList& springs = m.lattice->springs();
     for (size_t k = 0; k < springs.size(); ++k) {
         const SpringML& s = *springs[k];
         if (s.kindMask() & (SpringStore::Broken | SpringStore::Joint)) continue;
@@ -567,7 +567,7 @@ TEST(CrackConnectivity, aCrackMadeAfterAPassIsMetByTheNext) {
             const CrackConnectivitySettings settings;
             CrackConnectivity::HeldJointLinkList held;
             auto makeCrack = [way = way](CrackBlock& b, int64_t k) {
-                SpringML& s = *b.lattice->stores().springs[size_t(k)];
+                SpringML& s = *b.lattice->springs()[size_t(k)];
                 if (way == breaks) {
                     s.setBrokenState(1);
                 } else if (way == jointed) {
@@ -575,11 +575,11 @@ TEST(CrackConnectivity, aCrackMadeAfterAPassIsMetByTheNext) {
                     b.fluid.push_back(&b.jointOn(s));
                 } else {
                     auto* added = new SpringML;
-                    added->id_ = int64_t(b.lattice->stores().springs.size()) + 1;
+                    added->id_ = int64_t(b.lattice->springs().size()) + 1;
                     added->setEnd1(s.end1());
                     added->setEnd2(s.end2());
                     added->setBrokenState(1);
-                    b.lattice->stores().springs.push_back(added);
+                    b.lattice->springs().push_back(added);
                 }
             };
             int64_t k = -1;

@@ -285,7 +285,7 @@ TEST(CrackTransfer, breakDecisionsFollowTheSpringOrderAtAnyThreadCount) {
         n.transfer(old);
         int broken = 0, firstIntact = -1;
         for (int i = 0; i < 400; ++i) {
-            if (n.lattice().stores().springs[size_t(i)]->brokenState() != 0)
+            if (n.lattice().springs()[size_t(i)]->brokenState() != 0)
                 ++broken;
             else if (firstIntact < 0)
                 firstIntact = i;

@@ -396,7 +396,7 @@ TEST(Depletion, zoneFileGivesOneResultAtAnyThreadCount) {
         }
         const QString text = m.lattice->applyDepletionFile(10e6, zones, 10, 10, 1, 0.1, 0.1, 0.1, grid, filter, 0.0,
                                                            0.0, 0.0, DVect3(), false);
-        for (SpringML* s : m.lattice->stores().springs) {
+        for (SpringML* s : m.lattice->springs()) {
             values.push_back(s->relativeMatrixPressureValue());
             values.push_back(s->normalForceRef().x());
             values.push_back(double(s->flagWord()));

@@ -122,14 +122,14 @@ struct Expected {
 Expected expectedRemoval(Lattice& L, const FluidJoint* network, bool coreMode) {
     Expected e;
     std::vector<std::vector<const SpringML*>> atNode(size_t(L.nodeCount()));
-    for (const SpringML* s : L.stores().springs) {
+    for (const SpringML* s : L.springs()) {
         atNode[size_t(s->end1())].push_back(s);
         atNode[size_t(s->end2())].push_back(s);
     }
     for (int64_t i = 0; i < L.nodeCount(); ++i)
         e.intactCounts.push_back(L.nodeAt(i).connectionCount());
     std::set<const FJoint*> goneJoints;
-    for (const SpringML* s : L.stores().springs) {
+    for (const SpringML* s : L.springs()) {
         const bool x1 = L.nodeAt(s->end1()).state() & excavated, x2 = L.nodeAt(s->end2()).state() & excavated;
         const bool selected = coreMode ? s->hasFlag(Spring::CORE) : (x1 || x2);
         if (!selected) {
@@ -165,7 +165,7 @@ void excavateBelow(Lattice& L, double z) {
 // The springs that carry a fluid joint (those the horizontal joint cuts).
 std::vector<SpringML*> jointSprings(Lattice& L) {
     std::vector<SpringML*> out;
-    for (SpringML* s : L.stores().springs)
+    for (SpringML* s : L.springs())
         if (s->getFluidElement()) out.push_back(s);
     return out;
 }
@@ -185,7 +185,7 @@ TEST(ExcavationRemoval, takesOutTheSelectedSpringsSealsTheWallAndKeepsEverything
         {"one or both ends excavated", true, false, [](Lattice& L) { excavateBelow(L, -0.5); }, nullptr},
         {"removal marks are ignored while excavating", true, false,
          [](Lattice& L) {
-             for (SpringML* s : L.stores().springs)
+             for (SpringML* s : L.springs())
                  if (L.nodeAt(s->end1()).pos().x() > -0.3) s->addFlags(Spring::CORE);
              excavateBelow(L, -0.7);
          },
@@ -237,7 +237,7 @@ TEST(ExcavationRemoval, takesOutTheSelectedSpringsSealsTheWallAndKeepsEverything
         L.excavation().rebuildAfterExcavation(L, Global::instance(), springs, joints);
 
         // Kept springs in their order, indexed without gaps (by the check).
-        EXPECT_EQ(e.kept, std::vector<const SpringML*>(L.stores().springs.begin(), L.stores().springs.end()));
+        EXPECT_EQ(e.kept, std::vector<const SpringML*>(L.springs().begin(), L.springs().end()));
         EXPECT_EQ(joined(consistency::latticeFaults(m.global())), "");
         std::set<int64_t> sealed;
         for (int64_t i = 0; i < L.nodeCount(); ++i) {
@@ -330,7 +330,7 @@ TEST(ExcavationRebuild, withNothingRemovedStillRenumbersRebuildsAndReportsZeroCo
     EXPECT_TRUE(debugLines.contains("Number of deleted springs         :  0"));
     EXPECT_TRUE(debugLines.contains("Number of deleted fluid nodes     :  0"));
     EXPECT_TRUE(debugLines.contains(
-        QStringLiteral("Number of springs AFTER excavation:  %1").arg(m.lattice().stores().springs.size())));
+        QStringLiteral("Number of springs AFTER excavation:  %1").arg(m.lattice().springs().size())));
 }
 
 TEST(ExcavationRebuild, aClusterWhoseInsideSpringsAllWentKeepsAnEmptyList) {
@@ -370,7 +370,7 @@ State stateOf(Global& g) {
         for (const DVect3& x : {n.disp(), n.vel()})
             s.values.insert(s.values.end(), {x.x(), x.y(), x.z()});
     }
-    s.springs = L.stores().springs.size();
+    s.springs = L.springs().size();
     if (const FluidJoint* n = g.fluidNetwork()) {
         s.joints = n->fjoints_.size();
         s.pipes = n->pipes_.size();
@@ -394,17 +394,17 @@ TEST(Excavation, aCylinderDugFromARunningModelLeavesAWholeLatticeThatCyclesSaves
             const double dt = m->facade.getFluidTimeStep();
             ASSERT_GT(dt, 0.0);
             ASSERT_EQ(nullptr, m->run(3.5 * dt));
-            const size_t springsBefore = m->lattice().stores().springs.size();
+            const size_t springsBefore = m->lattice().springs().size();
             const size_t jointsBefore = m->network()->fjoints_.size();
             const size_t pipesBefore = m->network()->pipes_.size();
 
             // Every spring keeps the neighbourhood of its local value.
-            for (const SpringML* s : m->lattice().stores().springs)
+            for (const SpringML* s : m->lattice().springs())
                 m->lattice().localSpringTensor(1.0, s, 0.5);
             m->addExcavationCylinder();
             m->facade.excavate(&m->model);
             EXPECT_EQ(2, m->model.seams.back()->excavationState());
-            EXPECT_LT(m->lattice().stores().springs.size(), springsBefore);
+            EXPECT_LT(m->lattice().springs().size(), springsBefore);
             EXPECT_LT(m->network()->fjoints_.size(), jointsBefore);
             EXPECT_LT(m->network()->pipes_.size(), pipesBefore);
             EXPECT_TRUE(m->global().isModelReady());
@@ -446,7 +446,7 @@ TEST(Excavation, aCancelDuringTheRemovalEndsTheRunOnlyOnceTheLatticeIsWhole) {
     Dig m;
     ASSERT_EQ(nullptr, m.init());
     m.addExcavationCylinder();
-    const size_t springsBefore = m.lattice().stores().springs.size();
+    const size_t springsBefore = m.lattice().springs().size();
     int ticks = 0;
     m.cancelWhen([&] { return ++ticks < 3; });
     try {
@@ -455,7 +455,7 @@ TEST(Excavation, aCancelDuringTheRemovalEndsTheRunOnlyOnceTheLatticeIsWhole) {
     } catch (const Exception& e) {
         EXPECT_STREQ("Cancel by user", e.what());
     }
-    EXPECT_LT(m.lattice().stores().springs.size(), springsBefore);
+    EXPECT_LT(m.lattice().springs().size(), springsBefore);
     EXPECT_TRUE(m.global().isModelReady());
     EXPECT_EQ(joined(consistency::latticeFaults(m.global())), "");
 }
@@ -497,7 +497,7 @@ TEST(CoreRemoval, coresOnlyTheSelectedKindsAndRemakesTheirFluidNodesOnTheWall) {
         const QVector<ISpring*> inside = cluster.springsIn_;
         const QVector<ISpring*> crossing = cluster.springsIntersect_;
         ASSERT_FALSE(crossing.isEmpty());
-        const size_t springsBefore = L.stores().springs.size();
+        const size_t springsBefore = L.springs().size();
         // Intact counts: a removed spring and a spring left as the wall each
         // lower their ends once, and only when they counted as intact.
         std::vector<int32_t> counts;
@@ -522,7 +522,7 @@ TEST(CoreRemoval, coresOnlyTheSelectedKindsAndRemakesTheirFluidNodesOnTheWall) {
         EXPECT_TRUE(m.global().isModelReady());
         EXPECT_EQ(joined(consistency::latticeFaults(m.global())), "");
         if (!c.cored) {
-            EXPECT_EQ(springsBefore, L.stores().springs.size());
+            EXPECT_EQ(springsBefore, L.springs().size());
             EXPECT_EQ(inside, cluster.springsIn_);
             continue;
         }
@@ -549,7 +549,7 @@ TEST(CoreRemoval, coresOnlyTheSelectedKindsAndRemakesTheirFluidNodesOnTheWall) {
         }
         // The removed volume is the inside springs and the crossing springs
         // with both ends inside.
-        EXPECT_LT(L.stores().springs.size(), springsBefore);
+        EXPECT_LT(L.springs().size(), springsBefore);
     }
 }
 
@@ -571,11 +571,11 @@ TEST(CoreRemoval, boreholeCoreIsCutWithTheHoleRadiusOrInsideTheCasing) {
             return Util::checkInsideCylinder(L.nodeAt(i).pos(), a, b, c.coreRadius, 0.0) == 1;
         };
         std::set<int64_t> liner;
-        for (const SpringML* s : L.stores().springs)
+        for (const SpringML* s : L.springs())
             if (s->hasFlag(Spring::LINER_SPRING | Spring::BOUNDARY_LINER)) liner.insert(s->id_);
         EXPECT_EQ(c.liner > 0.0, !liner.empty());
         std::vector<const SpringML*> linerSprings;
-        for (const SpringML* s : L.stores().springs)
+        for (const SpringML* s : L.springs())
             if (liner.count(s->id_)) linerSprings.push_back(s);
 
         L.removeCoreFromBoreholes(&m.model);
@@ -588,7 +588,7 @@ TEST(CoreRemoval, boreholeCoreIsCutWithTheHoleRadiusOrInsideTheCasing) {
                 EXPECT_TRUE(L.nodeAt(i).hasState(Node::InRemovedCore)) << i;
             }
         EXPECT_GT(inCore, 0u);
-        for (const SpringML* s : L.stores().springs) {
+        for (const SpringML* s : L.springs()) {
             const bool isLiner = s->hasFlag(Spring::LINER_SPRING | Spring::BOUNDARY_LINER);
             if (isLiner) {
                 EXPECT_TRUE(s->hasFlag(Spring::INACTIVE));
@@ -598,7 +598,7 @@ TEST(CoreRemoval, boreholeCoreIsCutWithTheHoleRadiusOrInsideTheCasing) {
         }
         // Liner springs are disabled, never removed.
         size_t linerLeft = 0;
-        for (const SpringML* s : L.stores().springs)
+        for (const SpringML* s : L.springs())
             linerLeft += s->hasFlag(Spring::LINER_SPRING | Spring::BOUNDARY_LINER);
         EXPECT_EQ(linerSprings.size(), linerLeft);
     }

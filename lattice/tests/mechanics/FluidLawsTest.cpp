@@ -436,7 +436,7 @@ TEST(FluidLaws, flatJointBreakWithoutNetworkMakesNoJoint) {
 fdtest::StretchedCube::Outcome flatJointCube(uint32_t poolThreads) {
     fdtest::PoolScope::use(poolThreads);
     fdtest::StretchedCube cube;
-    for (SpringML* s : cube.lattice.stores().springs) {
+    for (SpringML* s : cube.lattice.springs()) {
         if (s->id_ % 2 != 0) continue;
         s->setFlatJoint(new FlatJoint);
         s->getFlatJoint()->createContacts(1);

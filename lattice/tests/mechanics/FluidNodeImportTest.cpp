@@ -46,7 +46,7 @@ TEST(FluidNodeImport, apertureBreaksAnIntactSpringAndOpensItOncePerRecord) {
 
     // An intact spring without fluid joint whose midpoint no other spring shares.
     SpringML* target = nullptr;
-    for (SpringML* s : lattice.stores().springs) {
+    for (SpringML* s : lattice.springs()) {
         if (s->getFluidElement() || s->getJointProp() || s->brokenState() != 0) continue;
         if (lattice.nodeAt(s->end1()).connectionCount() <= loose ||
             lattice.nodeAt(s->end2()).connectionCount() <= loose)

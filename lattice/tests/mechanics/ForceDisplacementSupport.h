@@ -75,7 +75,7 @@ struct StretchedCube {
             out.broken.push_back(s->id_);
         out.brokenCount = lattice.brokenSpringCount();
         out.maxCandidates = lattice.forcePass().maxSpringCandidates();
-        out.springCount = lattice.stores().springs.size();
+        out.springCount = lattice.springs().size();
         return out;
     }
 };

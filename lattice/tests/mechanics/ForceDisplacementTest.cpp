@@ -42,7 +42,7 @@ struct SpringModel : springtest::TestModel {
         s->id_ = id;
         s->setEnd1(end1);
         s->setEnd2(end2);
-        lattice->stores().springs.push_back(s);
+        lattice->springs().push_back(s);
         return *s;
     }
     void step() {
@@ -292,7 +292,7 @@ TEST(ForceDisplacement, flatJointsSharingANodeBothBreakByTheStartOfPassCounts) {
         PoolScope::use(poolThreads);
         FlatJointHubs hubs;
         outcomes.push_back(hubs.step());
-        for (const SpringML* s : hubs.t.lattice->stores().springs)
+        for (const SpringML* s : hubs.t.lattice->springs())
             EXPECT_EQ(1, s->brokenState()) << "spring " << s->id_ << ", " << poolThreads << " pool threads";
     }
     const FlatJointHubs::Outcome& serial = outcomes[0];

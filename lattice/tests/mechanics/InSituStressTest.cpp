@@ -167,10 +167,10 @@ struct StressModel {
     }
     SpringML& spring(int64_t a, int64_t b) {
         auto* s = new SpringML;
-        s->id_ = int64_t(lattice->stores().springs.size()) + 1;
+        s->id_ = int64_t(lattice->springs().size()) + 1;
         s->setEnd1(a);
         s->setEnd2(b);
-        lattice->stores().springs.push_back(s);
+        lattice->springs().push_back(s);
         return *s;
     }
     Node& node(size_t i) { return *lattice->nodeArray()[i]; }
@@ -191,7 +191,7 @@ TEST(InSituStressAssignment, springsAlongTheStressAreCompressedAndCalibrationGiv
         SpringML& alongY = m.spring(1, 0);
         SpringML& alongX = m.spring(2, 0);
         alongX.normalForceRef() = {1, 2, 3};
-        mechanics::assignJointProperties(*m.lattice, m.global, m.description, m.lattice->stores().springs, nullptr,
+        mechanics::assignJointProperties(*m.lattice, m.global, m.description, m.lattice->springs(), nullptr,
                                          m.lattice->nodeArray(), calibration);
 
         EXPECT_EQ(2, m.node(0).springCount_);
@@ -221,8 +221,8 @@ TEST(InSituStressAssignment, springListFormAndBadEndIndex) {
 
     SpringML& bad = m.spring(0, 5);
     (void)bad;
-    EXPECT_THROW(m.lattice->setupPasses().assignInSituStresses(m.global, m.description, &m.lattice->stores().springs,
-                                                               nullptr, m.lattice->nodeArray(), false),
+    EXPECT_THROW(m.lattice->setupPasses().assignInSituStresses(m.global, m.description, &m.lattice->springs(), nullptr,
+                                                               m.lattice->nodeArray(), false),
                  Exception);
     EXPECT_EQ(1, m.node(0).springCount_);
 }
@@ -279,7 +279,7 @@ std::unique_ptr<StressModel> mixedGrid(const std::vector<int>& badNodes) {
                     } else if (kind < 0.7) {
                         auto* joint = new JointProp;
                         joint->normal_ = DVect3(u(random) - 0.5, u(random) - 0.5, 1.0).unit();
-                        m->lattice->stores().jointProps.push_back(joint);
+                        m->lattice->jointProps().push_back(joint);
                         s.setJointProp(joint);
                         if (kind > 0.65) s.setAperture(1e-4); // open: keeps its force
                     } else if (kind < 0.8) {
@@ -313,7 +313,7 @@ struct Outcome {
 // outside the table (one neither under a region's stress nor an open joint).
 std::vector<int32_t> serialCounts(StressModel& m) {
     std::vector<int32_t> counts(m.lattice->nodeArray().size(), 0);
-    for (const SpringML* s : m.lattice->stores().springs) {
+    for (const SpringML* s : m.lattice->springs()) {
         ++counts[size_t(s->end1())];
         ++counts[size_t(s->end2())];
         const bool readsMaterial =
@@ -328,7 +328,7 @@ Outcome assignedIn(StressModel& m) {
     Outcome o;
     o.expectedCounts = serialCounts(m);
     try {
-        mechanics::assignJointProperties(*m.lattice, m.global, m.description, m.lattice->stores().springs, nullptr,
+        mechanics::assignJointProperties(*m.lattice, m.global, m.description, m.lattice->springs(), nullptr,
                                          m.lattice->nodeArray(), false);
     } catch (const Exception& e) {
         o.failure = e.what();
@@ -336,7 +336,7 @@ Outcome assignedIn(StressModel& m) {
     for (size_t i = 0; i < m.lattice->nodeArray().size(); ++i)
         o.counts.push_back(m.node(i).springCount_);
     auto add = [&o](const DVect3& v) { o.values.insert(o.values.end(), {v.x(), v.y(), v.z()}); };
-    for (const SpringML* s : m.lattice->stores().springs) {
+    for (const SpringML* s : m.lattice->springs()) {
         add(s->normalForceRef());
         o.loaded += s->normalForceRef().mag() > 0.0 ? 1 : 0;
         o.values.push_back(s->matrixPressureRef());
@@ -398,7 +398,7 @@ TEST(SeamStress, gradientCountsFromTheSeamCentreAndOnlySeamSpringsChange) {
         SpringML& other = m.spring(2, 3);
         const DVect3 none(0, 0, 0), vertical(0, 0, 90), gradients(0, 0, 1.0); // 1 MPa/m along z
 
-        m.lattice->setupPasses().applySeamStress(*m.lattice, Global::instance(), &m.lattice->stores().springs, nullptr,
+        m.lattice->setupPasses().applySeamStress(*m.lattice, Global::instance(), &m.lattice->springs(), nullptr,
                                                  m.lattice->nodeArray(), none, none, vertical, DVect3(0, 0, -10.0), 4,
                                                  gradients);
         EXPECT_EQ(0.0, other.normalForceRef().mag());
@@ -406,7 +406,7 @@ TEST(SeamStress, gradientCountsFromTheSeamCentreAndOnlySeamSpringsChange) {
         EXPECT_EQ(0.0, seamSpring.normalForceRef().mag());
         EXPECT_EQ(!calibration, seamSpring.hasFlag(Spring::REGION_STRESS));
 
-        m.lattice->setupPasses().applySeamStress(*m.lattice, Global::instance(), &m.lattice->stores().springs, nullptr,
+        m.lattice->setupPasses().applySeamStress(*m.lattice, Global::instance(), &m.lattice->springs(), nullptr,
                                                  m.lattice->nodeArray(), none, none, vertical, DVect3(0, 0, 0.0), 4,
                                                  gradients);
         if (calibration)

@@ -96,7 +96,7 @@ struct StressedCube {
     }
     std::vector<DVect3> springForces() {
         std::vector<DVect3> f;
-        for (const SpringML* s : lattice().stores().springs)
+        for (const SpringML* s : lattice().springs())
             f.push_back(s->normalForceRef());
         return f;
     }
@@ -118,12 +118,12 @@ double largestSum(StressedCube& cube, double from, double to) {
     Lattice& lattice = cube.lattice();
     std::vector<DVect3> sum(size_t(lattice.nodeCount()));
     double mean = 0.0;
-    for (const SpringML* s : lattice.stores().springs) {
+    for (const SpringML* s : lattice.springs()) {
         sum[size_t(s->end1())] -= s->normalForceRef();
         sum[size_t(s->end2())] += s->normalForceRef();
         mean += s->normalForceRef().mag();
     }
-    mean /= double(lattice.stores().springs.size());
+    mean /= double(lattice.springs().size());
     constexpr uint64_t held = Node::bit(16) | Node::bit(17) | Node::bit(18);
     double largest = 0.0;
     for (int64_t i = 0; i < lattice.nodeCount(); ++i) {
@@ -159,7 +159,7 @@ TEST(InitialForceBalance, inSituStressAloneStartsAtRestAndBreaksNothing) {
         SCOPED_TRACE(c.name);
         StressedCube cube(c);
         Lattice& lattice = cube.lattice();
-        ASSERT_GT(lattice.stores().springs.size(), 1000u);
+        ASSERT_GT(lattice.springs().size(), 1000u);
 
         const InitialForceBalance::Imbalance i = InitialForceBalance::measure(lattice, *cube.global);
         ASSERT_GT(i.typicalForce, 1e4);
@@ -207,7 +207,7 @@ TEST(InitialForceBalance, tractionsAloneDoNotBalanceThePackingAndTheFaces) {
             built[threads ? 1 : 0] = cube.springForces();
             EXPECT_LT(largestSum(cube, 1.0, 1e30), 1e-6);
 
-            lattice.setupPasses().assignInSituStresses(*cube.global, cube.model, &lattice.stores().springs, nullptr,
+            lattice.setupPasses().assignInSituStresses(*cube.global, cube.model, &lattice.springs(), nullptr,
                                                        lattice.nodeArray(), false);
             const double inside = largestSum(cube, 2.0, 1e30);
             EXPECT_GE(inside, e.insideAbove);
@@ -242,7 +242,7 @@ TEST(InitialForceBalance, sameBitsAtAnyThreadCount) {
             Lattice& lattice = cube.lattice();
             const int64_t nodes = lattice.nodeCount();
             ASSERT_GT(nodes, 5000);
-            SpringList& springs = lattice.stores().springs;
+            SpringList& springs = lattice.springs();
             ASSERT_GT(springs.size(), 30000u);
             ASSERT_EQ(threads, morvel::ThreadPool::global_ ? morvel::ThreadPool::global_->getNumberOfThreads() : 0u);
             lattice.setupPasses().assignInSituStresses(*cube.global, cube.model, &springs, nullptr, lattice.nodeArray(),
@@ -305,7 +305,7 @@ TEST(InitialForceBalance, imbalanceAfterTheSolveIsAFreshMeasure) {
                 SCOPED_TRACE(threads);
                 StressedCube cube(c, int(threads));
                 Lattice& lattice = cube.lattice();
-                SpringList& springs = lattice.stores().springs;
+                SpringList& springs = lattice.springs();
                 lattice.setupPasses().assignInSituStresses(*cube.global, cube.model, &springs, nullptr,
                                                            lattice.nodeArray(), false);
                 const int64_t lone = lattice.nodeCount() / 2;
@@ -341,7 +341,7 @@ TEST(InitialForceBalance, aDivergedSolveLeavesTheForcesAsTheyWere) {
     const Case c{"plain, rollers, weight", false, {40, 0, 90}, {30, 0, 0}, {20, 90, 0}, 0.025, true};
     StressedCube cube(c, 0);
     Lattice& lattice = cube.lattice();
-    SpringList& springs = lattice.stores().springs;
+    SpringList& springs = lattice.springs();
     lattice.setupPasses().assignInSituStresses(*cube.global, cube.model, &springs, nullptr, lattice.nodeArray(), false);
     const double zMid = 0.5 * (cube.global->extentMin().z() + cube.global->extentMax().z());
     const double cuts[2] = {zMid - 1.5 * cube.resolution(), zMid + 0.5 * cube.resolution()};

@@ -68,7 +68,7 @@ PassResult onePass(const Variant& variant, bool general, double size = 2.0) {
         SpringForceWorkers::run(lattice, t.cube.global, settings, candidates);
     PassResult out;
     putNodeSums(out.values, lattice);
-    for (const SpringML* s : lattice.stores().springs) {
+    for (const SpringML* s : lattice.springs()) {
         putBits(out.values, s->normalForceRef());
         putFlagAndFactors(out.values, *s);
     }
@@ -95,8 +95,8 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              s.flatJoint.contact.elasticMode = true;
              s.flatJoint.contact.preventMicrocracking = true;
              s.flatJoint.contact.plainPressureAreaScale = 0.52;
-             for (size_t k = 0; k < t.lattice.stores().springs.size(); ++k)
-                 t.lattice.stores().springs[k]->matrixPressureRef() = 3e3 * double(k % 3);
+             for (size_t k = 0; k < t.lattice.springs().size(); ++k)
+                 t.lattice.springs()[k]->matrixPressureRef() = 3e3 * double(k % 3);
          }},
         {"elastic mode holding forces below the limits, unbreakable and loose-ended springs among them",
          [](fdtest::StretchedCube& t, SpringForceSettings& s) {
@@ -105,8 +105,8 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              int i = 0;
              for (Node* n : t.lattice.nodeArray())
                  n->connectionCount() = (i++ % 7 == 0) ? 2 : 12;
-             for (size_t k = 0; k < t.lattice.stores().springs.size(); k += 3)
-                 t.lattice.stores().springs[k]->addFlags(Spring::UNBREAKABLE);
+             for (size_t k = 0; k < t.lattice.springs().size(); k += 3)
+                 t.lattice.springs()[k]->addFlags(Spring::UNBREAKABLE);
          }},
         {"elastic mode without the hold",
          [](fdtest::StretchedCube&, SpringForceSettings& s) { s.flatJoint.contact.elasticMode = true; }},
@@ -120,8 +120,8 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
         {"active sub-lattice with linked springs",
          [](fdtest::StretchedCube& t, SpringForceSettings& s) {
              s.flatJoint.contact.subLatticeActive = true;
-             for (size_t k = 0; k < t.lattice.stores().springs.size(); k += 3)
-                 t.lattice.stores().springs[k]->addSubLatticeLink();
+             for (size_t k = 0; k < t.lattice.springs().size(); k += 3)
+                 t.lattice.springs()[k]->addSubLatticeLink();
              for (Node* n : t.lattice.nodeArray())
                  n->vel() *= 1e-3; // far below the strength: only linked springs in tension fail
          }},
@@ -130,25 +130,25 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              int i = 0;
              for (Node* n : t.lattice.nodeArray())
                  n->connectionCount() = (i++ % 3 == 0) ? 2 : 12;
-             for (size_t k = 0; k < t.lattice.stores().springs.size(); k += 2)
-                 t.lattice.stores().springs[k]->addFlags(Spring::SUB_LATTICE);
+             for (size_t k = 0; k < t.lattice.springs().size(); k += 2)
+                 t.lattice.springs()[k]->addFlags(Spring::SUB_LATTICE);
          }},
         {"unbreakable springs, matrix pressure, low and loose ends",
          [](fdtest::StretchedCube& t, SpringForceSettings&) {
              int i = 0;
              for (Node* n : t.lattice.nodeArray())
                  n->connectionCount() = (i++ % 5 == 0) ? 2 - (i % 2) : 12;
-             for (size_t k = 0; k < t.lattice.stores().springs.size(); ++k) {
-                 SpringML& s = *t.lattice.stores().springs[k];
+             for (size_t k = 0; k < t.lattice.springs().size(); ++k) {
+                 SpringML& s = *t.lattice.springs()[k];
                  if (k % 4 == 0) s.addFlags(Spring::UNBREAKABLE);
                  s.matrixPressureRef() = 1e3 * double(k % 7);
              }
          }},
         {"factors drawn for four springs in five: blocks of the block law and the first-pass scalar law",
          [](fdtest::StretchedCube& t, SpringForceSettings&) {
-             for (size_t k = 0; k < t.lattice.stores().springs.size(); ++k) {
+             for (size_t k = 0; k < t.lattice.springs().size(); ++k) {
                  if (k % 5 == 0) continue;
-                 SpringML& s = *t.lattice.stores().springs[k];
+                 SpringML& s = *t.lattice.springs()[k];
                  s.setYoungsModulusFactor(1.0);
                  s.setTensileStrengthFactor(1.0);
                  s.setUcsFactor(1.0);
@@ -158,8 +158,8 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
         {"an end in the removed core, skipped and inactive springs",
          [](fdtest::StretchedCube& t, SpringForceSettings&) {
              t.lattice.nodeArray()[0]->state() |= Node::bit(Node::InRemovedCore);
-             t.lattice.stores().springs[1]->addFlags(Spring::SKIP_MECH);
-             t.lattice.stores().springs[2]->addFlags(Spring::INACTIVE);
+             t.lattice.springs()[1]->addFlags(Spring::SKIP_MECH);
+             t.lattice.springs()[2]->addFlags(Spring::INACTIVE);
          }},
         {"variability drawn, an anisotropic rock of a second material",
          [](fdtest::StretchedCube& t, SpringForceSettings&) {
@@ -182,7 +182,7 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              int i = 0;
              for (Node* n : t.lattice.nodeArray())
                  n->material() = (i++ % 3 == 0) ? 1 : 0;
-             t.lattice.stores().springs[5]->setYoungsModulusFactor(0.75); // drawn factors are kept
+             t.lattice.springs()[5]->setYoungsModulusFactor(0.75); // drawn factors are kept
          }},
     };
     for (const bool quads : {true, false})
@@ -229,8 +229,8 @@ TEST(IntactPlainSprings, listRunsOnThePoolGiveTheBitsOfTheCallingThreadAlone) {
         }
     }
     fdtest::StretchedCube t(6.0);
-    const size_t springs = t.lattice.stores().springs.size();
-    EXPECT_GE(springs, 4 * t.lattice.stores().springs.serialBelow());
+    const size_t springs = t.lattice.springs().size();
+    EXPECT_GE(springs, 4 * t.lattice.springs().serialBelow());
     EXPECT_NE(springs % 64, 0u) << "the last run is as long as the others";
 }
 

@@ -11,6 +11,7 @@
 #include "assembly/ModelBuildStages.h"
 #include "core/MaterialRecord.h"
 #include "core/SpringML.h"
+#include "mechanics/ForceDisplacement.h"
 #include "mechanics/IntactVoronoiSprings.h"
 #include "mechanics/SpringForceWorkers.h"
 
@@ -108,9 +109,9 @@ PassResult twoPasses(const Variant& variant, bool general) {
             for (const SpringBreakCandidate& c : list)
                 out.candidates.insert(c.spring->id_ + int64_t(pass) * (int64_t(1) << 40));
     }
-    lattice.stores().gather.completeDue(lattice.nodeArray(), morvel::ThreadPool::global_);
+    lattice.forcePass().gather().completeDue(lattice.nodeArray(), morvel::ThreadPool::global_);
     putNodeSums(out.values, lattice);
-    for (const SpringML* s : lattice.stores().springs) {
+    for (const SpringML* s : lattice.springs()) {
         putBits(out.values, s->normalForceRef());
         putFlagAndFactors(out.values, *s);
     }
@@ -133,8 +134,8 @@ TEST(IntactVoronoiSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
          [](VoronoiCube& t, SpringForceSettings& s) {
              s.flatJoint.contact.elasticMode = true;
              s.flatJoint.contact.preventMicrocracking = true;
-             for (size_t k = 0; k < t.lattice.stores().springs.size(); ++k)
-                 t.lattice.stores().springs[k]->matrixPressureRef() = 3e3 * double(k % 3);
+             for (size_t k = 0; k < t.lattice.springs().size(); ++k)
+                 t.lattice.springs()[k]->matrixPressureRef() = 3e3 * double(k % 3);
          }},
         {"elastic mode holding below the tensile limit only, with an active sub-lattice",
          [](VoronoiCube&, SpringForceSettings& s) {
@@ -158,8 +159,8 @@ TEST(IntactVoronoiSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
         {"active sub-lattice with linked springs",
          [](VoronoiCube& t, SpringForceSettings& s) {
              s.flatJoint.contact.subLatticeActive = true;
-             for (size_t k = 0; k < t.lattice.stores().springs.size(); k += 3)
-                 t.lattice.stores().springs[k]->addSubLatticeLink();
+             for (size_t k = 0; k < t.lattice.springs().size(); k += 3)
+                 t.lattice.springs()[k]->addSubLatticeLink();
              for (Node* n : t.lattice.nodeArray())
                  n->vel() *= 1e-3; // far below the strength: only linked springs in tension fail
          }},
@@ -168,8 +169,8 @@ TEST(IntactVoronoiSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              int i = 0;
              for (Node* n : t.lattice.nodeArray())
                  n->connectionCount() = (i++ % 5 == 0) ? 2 - (i % 2) : 12;
-             for (size_t k = 0; k < t.lattice.stores().springs.size(); ++k) {
-                 SpringML& s = *t.lattice.stores().springs[k];
+             for (size_t k = 0; k < t.lattice.springs().size(); ++k) {
+                 SpringML& s = *t.lattice.springs()[k];
                  if (k % 4 == 0) s.addFlags(Spring::UNBREAKABLE);
                  s.matrixPressureRef() = 1e4 * double(k % 7);
              }
@@ -177,12 +178,12 @@ TEST(IntactVoronoiSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
         {"an end in the removed core, skipped and inactive springs",
          [](VoronoiCube& t, SpringForceSettings&) {
              t.lattice.nodeArray()[0]->state() |= Node::bit(Node::InRemovedCore);
-             t.lattice.stores().springs[1]->addFlags(Spring::SKIP_MECH);
-             t.lattice.stores().springs[2]->addFlags(Spring::INACTIVE);
+             t.lattice.springs()[1]->addFlags(Spring::SKIP_MECH);
+             t.lattice.springs()[2]->addFlags(Spring::INACTIVE);
          }},
         {"other kinds among the facets: plain, broken, negative area, stored normal",
          [](VoronoiCube& t, SpringForceSettings&) {
-             SpringList& springs = t.lattice.stores().springs;
+             SpringList& springs = t.lattice.springs();
              for (size_t k = 0; k < springs.size(); k += 5)
                  springs[k]->setArea(0.0);
              for (size_t k = 1; k < springs.size(); k += 7)
@@ -213,7 +214,7 @@ TEST(IntactVoronoiSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              int i = 0;
              for (Node* n : t.lattice.nodeArray())
                  n->material() = (i++ % 3 == 0) ? 1 : 0;
-             t.lattice.stores().springs[5]->setYoungsModulusFactor(0.75); // drawn factors are kept
+             t.lattice.springs()[5]->setYoungsModulusFactor(0.75); // drawn factors are kept
          }},
     };
     for (const Variant& v : variants) {
@@ -263,8 +264,8 @@ TEST(IntactVoronoiSprings, loopAppliesEveryFacetThatHoldsAndLeavesTheFailingOnes
         IntactVoronoiSprings loop;
         loop.beginPass(t.lattice, t.cube.global, t.settings());
         ASSERT_TRUE(loop.enabled());
-        SpringGather& gather = t.lattice.stores().gather;
-        SpringList& springs = t.lattice.stores().springs;
+        SpringGather& gather = t.lattice.forcePass().gather();
+        SpringList& springs = t.lattice.springs();
         gather.beginPass(int64_t(springs.size()), true);
         std::set<int64_t> general;
         size_t applied = 0;

@@ -41,8 +41,8 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
     const Lattice& lattice = *g.L();
 
     std::unordered_set<const ISpring*> springs;
-    for (size_t i = 0; i < lattice.stores().springs.size(); ++i) {
-        const SpringML* s = lattice.stores().springs[i];
+    for (size_t i = 0; i < lattice.springs().size(); ++i) {
+        const SpringML* s = lattice.springs()[i];
         if (!s) {
             fault("null spring at", int64_t(i));
             continue;
@@ -52,7 +52,7 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
         if (s->end1() < 0 || s->end2() < 0 || s->end1() >= lattice.nodeCount() || s->end2() >= lattice.nodeCount())
             fault("spring end outside the nodes", s->id_);
     }
-    if (idsArePositions && lattice.statistics().nextSpringId != int32_t(lattice.stores().springs.size()))
+    if (idsArePositions && lattice.statistics().nextSpringId != int32_t(lattice.springs().size()))
         fault("spring counter", lattice.statistics().nextSpringId);
 
     std::unordered_set<const IFJoint*> joints;
@@ -83,7 +83,7 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
         for (const FJoint* j : network->sink_.joints)
             if (!joints.count(j)) fault("sink joint not listed", 0);
     }
-    for (const SpringML* s : lattice.stores().springs) {
+    for (const SpringML* s : lattice.springs()) {
         if (s->getFluidElement() && !joints.count(s->getFluidElement()))
             fault("spring's fluid joint not listed", s->id_);
         if (const SpringNeighbourhood* hood = s->neighbourhood())
@@ -143,7 +143,7 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
                 if (!nodes.count(n)) fault("zone node not listed", z);
         }
     }
-    if (const SpringBucket* cells = lattice.stores().springCells.get()) {
+    if (const SpringBucket* cells = lattice.springCells()) {
         size_t inCells = 0;
         for (int32_t c = 0; c < cells->cellCount(); ++c)
             for (const Spring* s : cells->cell(c)) {
@@ -151,7 +151,7 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
                 if (!springs.count(static_cast<const ISpring*>(static_cast<const SpringML*>(s))))
                     fault("spring cell holds an unlisted spring", s->id_);
             }
-        if (inCells != lattice.stores().springs.size()) fault("springs in the cell space", int64_t(inCells));
+        if (inCells != lattice.springs().size()) fault("springs in the cell space", int64_t(inCells));
     }
     return faults;
 }

@@ -63,15 +63,15 @@ struct SeamModel : springtest::TestModel {
         return *s;
     }
     void apply() {
-        lattice->seamPasses().applySeams(*lattice, Global::instance(), &lattice->stores().springs, nullptr,
+        lattice->seamPasses().applySeams(*lattice, Global::instance(), &lattice->springs(), nullptr,
                                          lattice->nodeArray(), -10, 10, -10, 10, -10, 10, nullptr);
     }
     SpringML& join(int64_t a, int64_t b) {
         auto* s = new SpringML;
-        s->id_ = int64_t(lattice->stores().springs.size()) + 1;
+        s->id_ = int64_t(lattice->springs().size()) + 1;
         s->setEnd1(a);
         s->setEnd2(b);
-        lattice->stores().springs.push_back(s);
+        lattice->springs().push_back(s);
         return *s;
     }
     bool marked(int i) { return (node(i).state() & inSeam) != 0; }
@@ -245,8 +245,8 @@ TEST(LatticeSeams, seamStressOnlyOutsideCalibrationMode) {
         m.apply();
         EXPECT_EQ(c.marks, m.marked(0));
         EXPECT_FALSE(m.marked(2));
-        EXPECT_EQ(c.stresses, m.lattice->stores().springs[0]->hasFlag(Spring::REGION_STRESS));
-        EXPECT_FALSE(m.lattice->stores().springs[1]->hasFlag(Spring::REGION_STRESS));
+        EXPECT_EQ(c.stresses, m.lattice->springs()[0]->hasFlag(Spring::REGION_STRESS));
+        EXPECT_FALSE(m.lattice->springs()[1]->hasFlag(Spring::REGION_STRESS));
     }
 }
 

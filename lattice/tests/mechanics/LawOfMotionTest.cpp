@@ -390,7 +390,7 @@ TEST(LawOfMotion, velocityResetSparesXFixedAndRemovedCoreNodes) {
         t.node(i).state() = states[i];
         t.node(i).vel() = DVect3(1, 1, 1);
     }
-    t.lattice->motion().resetNodeVelocities(*t.lattice);
+    t.lattice->motion().resetNodeVelocities(t.lattice->nodeArray());
     EXPECT_EQ(t.node(0).vel(), DVect3());
     EXPECT_EQ(t.node(1).vel(), DVect3(1, 1, 1));
     EXPECT_EQ(t.node(2).vel(), DVect3(1, 1, 1));
@@ -541,6 +541,6 @@ TEST(LawOfMotion, motionInRunsOnThePoolGivesTheBitsOfTheCallingThreadAlone) {
             }
     fdtest::StretchedCube t(8.0);
     const size_t nodes = t.lattice.nodeArray().size();
-    EXPECT_GE(nodes, 4 * t.lattice.stores().nodes.serialBelow());
+    EXPECT_GE(nodes, 4 * t.lattice.nodeArray().serialBelow());
     EXPECT_NE(nodes % 64, 0u) << "the last run is as long as the others";
 }

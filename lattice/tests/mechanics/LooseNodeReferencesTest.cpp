@@ -62,7 +62,7 @@ struct Running : facadetest::FacadeModel {
     }
     // Every spring of node breaks, so that it holds by none.
     void loosen(int64_t node) {
-        for (SpringML* s : lattice().stores().springs)
+        for (SpringML* s : lattice().springs())
             if (s->end1() == node || s->end2() == node) s->setBrokenState(1);
     }
 
@@ -121,7 +121,7 @@ TEST(LooseNodeRemoval, aNodeLoosenedInARunningModelTakesEveryReferenceToItsSprin
         ASSERT_NE(nullptr, m.history<latTemperatureHist>()->spring());
         Lattice& L = m.lattice();
         // Every spring keeps the neighbourhood of its local value.
-        for (const SpringML* s : L.stores().springs)
+        for (const SpringML* s : L.springs())
             L.localSpringTensor(1.0, s, 0.5);
 
         const int64_t node = c.pick(m);
@@ -132,19 +132,19 @@ TEST(LooseNodeRemoval, aNodeLoosenedInARunningModelTakesEveryReferenceToItsSprin
             if (auto* n = dynamic_cast<NodeHist*>(h))
                 if (n->isActive()) nodeHistories.emplace_back(n, L.nodeAt(n->nodeIndex()).pos());
         ASSERT_FALSE(nodeHistories.empty());
-        const size_t nodes = L.nodeArray().size(), springs = L.stores().springs.size();
+        const size_t nodes = L.nodeArray().size(), springs = L.springs().size();
         const size_t joints = m.network().fjoints_.size();
         for (Node* n : L.nodeArray())
             n->connectionCount() = 0;
         L.setupPasses().removeLooseNodes(L, Global::instance(), true);
 
         EXPECT_LT(L.nodeArray().size(), nodes);
-        EXPECT_LT(L.stores().springs.size(), springs);
+        EXPECT_LT(L.springs().size(), springs);
         if (c.check) {
             c.check(m);
             EXPECT_LT(m.network().fjoints_.size(), joints);
         }
-        for (const SpringML* s : L.stores().springs)
+        for (const SpringML* s : L.springs())
             EXPECT_EQ(nullptr, s->neighbourhood()) << "the node numbers changed under spring " << s->id_;
         for (const auto& [h, at] : nodeHistories)
             if (h->isActive()) {
@@ -153,7 +153,7 @@ TEST(LooseNodeRemoval, aNodeLoosenedInARunningModelTakesEveryReferenceToItsSprin
         EXPECT_EQ(joined(consistency::latticeFaults(m.global(), false)), "");
 
         ASSERT_EQ(nullptr, m.run(2.0 * dt));
-        for (const SpringML* s : L.stores().springs)
+        for (const SpringML* s : L.springs())
             L.localSpringTensor(1.0, s, 0.5);
         EXPECT_EQ(joined(consistency::latticeFaults(m.global(), false)), "");
     }

@@ -45,8 +45,8 @@ struct LooseModel {
         lattice = global.L();
         global.mechanics().looseNodeCriterion = criterion;
         global.geometry().resolution = 1.0;
-        lattice->stores().nodeCells.reset(new NodeBucket);
-        lattice->stores().nodeCells.get()->setup(1.0, DVect3(-1.0, -1.0, -1.0), DVect3(10.0, 10.0, 10.0));
+        lattice->nodeCellsSlot().reset(new NodeBucket);
+        lattice->nodeCells()->setup(1.0, DVect3(-1.0, -1.0, -1.0), DVect3(10.0, 10.0, 10.0));
     }
     int64_t node(const DVect3& p, int32_t count = 0) {
         auto* n = new Node;
@@ -57,12 +57,12 @@ struct LooseModel {
     }
     SpringML& spring(int64_t a, int64_t b, bool jointed = false, uint8_t broken = 0) {
         auto* s = new SpringML;
-        s->id_ = int64_t(lattice->stores().springs.size()) + 1;
+        s->id_ = int64_t(lattice->springs().size()) + 1;
         s->setEnd1(a);
         s->setEnd2(b);
         s->setBrokenState(broken);
         if (jointed) s->setJointProp(&joint);
-        lattice->stores().springs.push_back(s);
+        lattice->springs().push_back(s);
         return *s;
     }
     std::vector<int32_t> counts() const {
@@ -73,14 +73,14 @@ struct LooseModel {
     }
     std::vector<std::pair<int64_t, int64_t>> ends() const {
         std::vector<std::pair<int64_t, int64_t>> e;
-        for (const SpringML* s : lattice->stores().springs)
+        for (const SpringML* s : lattice->springs())
             e.emplace_back(s->end1(), s->end2());
         return e;
     }
     // Every spring listed in the spring cells, with how often.
     std::multiset<const Spring*> springsInCells() const {
         std::multiset<const Spring*> in;
-        const SpringBucket& cells = *lattice->stores().springCells.get();
+        const SpringBucket& cells = *lattice->springCells();
         for (int32_t i = 0; i < cells.cellCount(); ++i)
             for (const Spring* s : cells.cell(i))
                 in.insert(s);
@@ -89,8 +89,7 @@ struct LooseModel {
     // Node indices found by the node cells within 0.1 m of p.
     std::set<int> nodesNear(const DVect3& p) const {
         int buffer[64];
-        const int n =
-            lattice->stores().nodeCells.get()->findNodesInRange(lattice->nodeArray(), 0.0, p, 0.1, buffer, 64);
+        const int n = lattice->nodeCells()->findNodesInRange(lattice->nodeArray(), 0.0, p, 0.1, buffer, 64);
         std::set<int> out;
         for (int i = 0; i < n; ++i)
             if ((lattice->nodeArray()[size_t(buffer[i])]->pos() - p).mag() < 0.1) out.insert(buffer[i]);
@@ -139,7 +138,7 @@ TEST(IntactCounts, areTheSameAtAnyThreadCountAndTheFirstBadEndIsNamed) {
             expected.assign(size_t(nodes), 0);
             for (int64_t i = 0; i < nodes; ++i)
                 expected[size_t(i)] = int32_t(i % 3);
-            for (const SpringML* s : m.lattice->stores().springs)
+            for (const SpringML* s : m.lattice->springs())
                 if (Lattice::countsAsIntact(*s)) {
                     ++expected[size_t(s->end1())];
                     ++expected[size_t(s->end2())];
@@ -148,8 +147,8 @@ TEST(IntactCounts, areTheSameAtAnyThreadCountAndTheFirstBadEndIsNamed) {
         EXPECT_EQ(expected, m.counts());
 
         const std::vector<int32_t> before = m.counts();
-        m.lattice->stores().springs[2500]->setEnd2(nodes + 4);
-        m.lattice->stores().springs[1700]->setEnd1(-2);
+        m.lattice->springs()[2500]->setEnd2(nodes + 4);
+        m.lattice->springs()[1700]->setEnd1(-2);
         try {
             m.lattice->setupPasses().updateIntactCounts(*m.lattice);
             FAIL() << "bad ends accepted";
@@ -180,8 +179,8 @@ TEST(LooseNodeRemoval, deletesTheLooseNodeWithItsSpringsAndRenumbersTheRest) {
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(xs[i], m.lattice->nodeArray()[i]->pos().x());
     EXPECT_EQ((std::vector<std::pair<int64_t, int64_t>>{{0, 1}, {2, 3}}), m.ends());
-    EXPECT_EQ(&s01, m.lattice->stores().springs[0]);
-    EXPECT_EQ(&s34, m.lattice->stores().springs[1]);
+    EXPECT_EQ(&s01, m.lattice->springs()[0]);
+    EXPECT_EQ(&s34, m.lattice->springs()[1]);
     EXPECT_EQ((std::vector<int32_t>{1, 1, 1, 1}), m.counts());
 
     EXPECT_EQ((std::set<int>{2}), m.nodesNear({3.0, 0.0, 0.0}));
@@ -230,7 +229,7 @@ TEST(LooseNodeRemoval, passesSeeTheCountsLeftByEarlierPasses) {
     m.lattice->setupPasses().removeLooseNodes(*m.lattice, Global::instance(), true);
 
     ASSERT_EQ(4u, m.lattice->nodeArray().size());
-    EXPECT_EQ(6u, m.lattice->stores().springs.size());
+    EXPECT_EQ(6u, m.lattice->springs().size());
     EXPECT_EQ((std::vector<int32_t>{3, 3, 3, 3}), m.counts());
     for (Node* n : m.lattice->nodeArray())
         n->connectionCount() = 0;
@@ -343,14 +342,14 @@ TEST(LooseNodeRemoval, sameLatticeAtAnyThreadCount) {
             EventCheckScope cancel(cancelAtFourthCheck, *m.lattice); // the node pass makes 2
             EXPECT_THROW(m.lattice->setupPasses().deleteLooseNodes(*m.lattice, Global::instance()), InterruptException);
             EXPECT_EQ(size_t(nodes), m.lattice->nodeArray().size());
-            EXPECT_EQ(size_t(2 * nodes), m.lattice->stores().springs.size());
+            EXPECT_EQ(size_t(2 * nodes), m.lattice->springs().size());
         }
         {
             LooseModel m(2);
             build(m);
             m.lattice->setupPasses().updateIntactCounts(*m.lattice);
-            m.lattice->stores().springs[30001]->setEnd2(nodes + 5);
-            m.lattice->stores().springs[10001]->setEnd1(nodes + 9);
+            m.lattice->springs()[30001]->setEnd2(nodes + 5);
+            m.lattice->springs()[10001]->setEnd1(nodes + 9);
             try {
                 m.lattice->setupPasses().deleteLooseNodes(*m.lattice, Global::instance());
                 FAIL() << "bad ends accepted";
@@ -367,9 +366,9 @@ TEST(LooseNodeRemoval, sameLatticeAtAnyThreadCount) {
             s.positions.push_back(n->pos());
         s.counts = m.counts();
         s.ends = m.ends();
-        for (const SpringML* sp : m.lattice->stores().springs)
+        for (const SpringML* sp : m.lattice->springs())
             s.ids.push_back(sp->id_);
-        const SpringBucket& cells = *m.lattice->stores().springCells.get();
+        const SpringBucket& cells = *m.lattice->springCells();
         for (int32_t c = 0; c < cells.cellCount(); ++c)
             for (const Spring* sp : cells.cell(c))
                 s.cellIds.push_back(sp->id_);

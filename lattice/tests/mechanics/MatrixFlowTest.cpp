@@ -79,10 +79,10 @@ TEST(MatrixFlow, uniformPressureStaysUnchanged) {
         setRock(grid.terms(0));
         grid.terms(0).anisotropic = anisotropic;
         grid.terms(0).permeabilityTensor = SymTensor(3e-12, 5e-12, 7e-12, 1e-12, 2e-12, 1e-12);
-        for (SpringML* s : grid.lattice->stores().springs)
+        for (SpringML* s : grid.lattice->springs())
             s->setRelativeMatrixPressure(2.5e6);
         grid.lattice->matrixFlow().matrixFlowStep(*grid.lattice, grid.global, 0.1, water);
-        for (const SpringML* s : grid.lattice->stores().springs)
+        for (const SpringML* s : grid.lattice->springs())
             EXPECT_EQ(s->relativeMatrixPressureValue(), 2.5e6);
         EXPECT_EQ(grid.lattice->statistics().matrixBoundaryFlows[0], 0.0);
         EXPECT_EQ(grid.lattice->statistics().matrixBoundaryFlows[1], 0.0);
@@ -103,7 +103,7 @@ TEST(MatrixFlow, nodeWithHundredsOfSpringsAveragesThemAll) {
     }
     star.lattice->matrixFlow().matrixFlowStep(*star.lattice, star.global, 0.1, water);
     EXPECT_EQ(arms, star.node(0).sumCount_);
-    for (const SpringML* s : star.lattice->stores().springs)
+    for (const SpringML* s : star.lattice->springs())
         ASSERT_NEAR(s->relativeMatrixPressureValue(), 1e6, 1e-6);
 }
 
@@ -206,8 +206,8 @@ TEST(MatrixFlow, resultDoesNotDependOnTheThreadCount) {
         morvel::ThreadPool::createGlobal(poolThreads);
         CubeGrid grid(12);
         setRock(grid.terms(0));
-        for (size_t i = 0; i < grid.lattice->stores().springs.size(); ++i) {
-            SpringML& s = *grid.lattice->stores().springs[i];
+        for (size_t i = 0; i < grid.lattice->springs().size(); ++i) {
+            SpringML& s = *grid.lattice->springs()[i];
             const double x = 0.5 * (grid.node(int(s.end1())).pos().x() + grid.node(int(s.end2())).pos().x());
             s.setRelativeMatrixPressure(1e6 * std::sin(double(i)));
             if (x < 0.6) grid.fixSpring(s, 1e6);
@@ -216,7 +216,7 @@ TEST(MatrixFlow, resultDoesNotDependOnTheThreadCount) {
         for (int step = 0; step < 40; ++step)
             grid.lattice->matrixFlow().matrixFlowStep(*grid.lattice, grid.global, 0.2, water);
         std::vector<double> p;
-        for (const SpringML* s : grid.lattice->stores().springs)
+        for (const SpringML* s : grid.lattice->springs())
             p.push_back(s->relativeMatrixPressureValue());
         results.push_back(p);
         flows.push_back(grid.lattice->statistics().matrixBoundaryFlows[1]);

@@ -40,7 +40,7 @@ std::vector<double> run(const SubStep& sub, uint32_t poolThreads, int steps) {
     for (int i = 0; i < steps; ++i)
         sub.step(grid);
     std::vector<double> v;
-    for (const SpringML* s : grid.lattice->stores().springs)
+    for (const SpringML* s : grid.lattice->springs())
         v.push_back(sub.springValue(*s));
     for (const Node* n : grid.lattice->nodeArray()) {
         v.push_back(sub.nodeSum(*n));
@@ -58,7 +58,7 @@ TEST(MatrixPasses, nodeSumsAndSpringValuesAreTheSameAtOneTwoAndEightThreads) {
          [](CubeGrid& g) {
              g.terms(0).normalStiffness = 1e9;
              g.terms(0).permeability = 1e-12;
-             for (size_t i = 0; i < g.lattice->stores().springs.size(); ++i)
+             for (size_t i = 0; i < g.lattice->springs().size(); ++i)
                  g.spring(int(i)).setRelativeMatrixPressure(1e6 * std::sin(double(i)) + 3e5 * std::cos(0.1 * i));
              g.fix(0, 2e6);
          },
@@ -68,7 +68,7 @@ TEST(MatrixPasses, nodeSumsAndSpringValuesAreTheSameAtOneTwoAndEightThreads) {
          [](CubeGrid& g) {
              g.terms(0).conductivityTerm = 2.0;
              g.terms(0).heatCapacityTerm = 1e3;
-             for (size_t i = 0; i < g.lattice->stores().springs.size(); ++i)
+             for (size_t i = 0; i < g.lattice->springs().size(); ++i)
                  g.spring(int(i)).setTemperature(20.0 + 50.0 * std::sin(0.7 * double(i)));
              g.spring(7).setBrokenState(1);
          },

@@ -22,15 +22,15 @@ struct Model : springtest::TestModel {
     // A spring from node a to node b, appended to the spring list.
     SpringML& join(int64_t a, int64_t b) {
         auto* s = new SpringML;
-        s->id_ = int64_t(lattice->stores().springs.size()) + 1;
+        s->id_ = int64_t(lattice->springs().size()) + 1;
         s->setEnd1(a);
         s->setEnd2(b);
-        lattice->stores().springs.push_back(s);
-        lattice->stores().springs.resetChunks();
+        lattice->springs().push_back(s);
+        lattice->springs().resetChunks();
         lattice->nodeArray().resetChunks();
         return *s;
     }
-    SpringML& spring(int j) { return *lattice->stores().springs[size_t(j)]; }
+    SpringML& spring(int j) { return *lattice->springs()[size_t(j)]; }
     void fixSpring(SpringML& s, double pressure) {
         s.addFlags(Spring::FIXED_MATRIX_PRESSURE);
         s.setRelativeMatrixPressure(pressure);

@@ -14,6 +14,7 @@
 #include "core/MaterialRecord.h"
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"
+#include "mechanics/ForceDisplacement.h"
 #include "mechanics/PressureOnlySprings.h"
 #include "mechanics/SpringForceWorkers.h"
 
@@ -72,7 +73,7 @@ struct WallCube {
             n->angularVelocity() = DVect3(1e-7 * n->pos().y(), -2e-7 * n->pos().z(), 5e-8 * n->pos().x());
         }
         jointProp.normal_ = DVect3(0.0, 0.6, 0.8);
-        SpringList& springs = lattice.stores().springs;
+        SpringList& springs = lattice.springs();
         for (size_t k = 0; k < springs.size(); k += 3) {
             SpringML& s = *springs[k];
             s.addFlags(Spring::CORE_EDGE);
@@ -99,7 +100,7 @@ struct WallCube {
     // The pressure-only springs by index.
     std::vector<SpringML*> pressureOnly() {
         std::vector<SpringML*> out;
-        for (SpringML* s : lattice.stores().springs)
+        for (SpringML* s : lattice.springs())
             if (s->hasFlag(Spring::CORE_EDGE)) out.push_back(s);
         return out;
     }
@@ -120,10 +121,10 @@ std::vector<double> twoPasses(bool voronoi, const Variant& variant, bool general
     BreakCandidateLists candidates;
     for (int pass = 0; pass < 2; ++pass)
         SpringForceWorkers::run(lattice, t.cube.global, settings, candidates);
-    lattice.stores().gather.completeDue(lattice.nodeArray(), morvel::ThreadPool::global_);
+    lattice.forcePass().gather().completeDue(lattice.nodeArray(), morvel::ThreadPool::global_);
     std::vector<double> out;
     putNodeSums(out, lattice);
-    for (const SpringML* s : lattice.stores().springs) {
+    for (const SpringML* s : lattice.springs()) {
         putBits(out, s->normalForceRef());
         out.push_back(s->matrixPressureRef());
         putFlagAndFactors(out, *s);
@@ -171,7 +172,7 @@ TEST(PressureOnlySprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
                  if (i % 5 == 0) n->connectionCount() = 2;
                  ++i;
              }
-             t.lattice.stores().springs[0]->addFlags(Spring::SUB_LATTICE);
+             t.lattice.springs()[0]->addFlags(Spring::SUB_LATTICE);
          }},
         {"other kinds among the pressure-only springs",
          [](WallCube& t, SpringForceSettings& s) {
@@ -232,7 +233,7 @@ TEST(PressureOnlySprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              int i = 0;
              for (Node* n : t.lattice.nodeArray())
                  n->material() = (i++ % 3 == 0) ? 1 : 0;
-             t.lattice.stores().springs[3]->setYoungsModulusFactor(0.75); // drawn factors are kept
+             t.lattice.springs()[3]->setYoungsModulusFactor(0.75); // drawn factors are kept
          }},
     };
     for (bool voronoi : {false, true}) {
@@ -266,8 +267,8 @@ TEST(PressureOnlySprings, loopAppliesThePressureOfEveryWallSpring) {
         PressureOnlySprings loop;
         loop.beginPass(t.lattice, t.cube.global, settings);
         ASSERT_TRUE(loop.enabled());
-        SpringGather& gather = t.lattice.stores().gather;
-        SpringList& springs = t.lattice.stores().springs;
+        SpringGather& gather = t.lattice.forcePass().gather();
+        SpringList& springs = t.lattice.springs();
         gather.beginPass(int64_t(springs.size()), false);
         const double res = t.cube.resolution();
         size_t applied = 0, inCore = 0, atMinimum = 0, atLimit = 0;

@@ -30,17 +30,17 @@ struct ProppantModel {
         boreholes->particleDensity_ = 2650.0;
         m.global.proppant().maxPackingFraction = 0.6;
         joint.name_ = "Set A";
-        m.lattice->stores().jointProps.append(&joint);
+        m.lattice->jointProps().append(&joint);
         for (size_t i = 0; i < apertures.size(); ++i) {
             FJoint& e = m.addJoint(DVect3(double(i), 0.0, 0.0), apertures[i]);
             e.proppantConcentration_ = 0.05;
-            if (i >= unjointed) m.lattice->stores().springs[i]->setJointProp(&joint);
+            if (i >= unjointed) m.lattice->springs()[i]->setJointProp(&joint);
         }
     }
     ~ProppantModel() {
-        for (SpringML* s : m.lattice->stores().springs)
+        for (SpringML* s : m.lattice->springs())
             s->setJointProp(nullptr);
-        m.lattice->stores().jointProps.clear();
+        m.lattice->jointProps().clear();
     }
     std::vector<double> concentrations() {
         std::vector<double> c;
@@ -172,7 +172,7 @@ TEST(ProppantConcentration, massPerAreaBecomesAFractionOfEachAperture) {
         ProppantModel p(apertures, 1);
         Clust& cluster = addCluster(p.m);
         for (size_t i : {1, 2})
-            p.m.lattice->stores().springs[i]->setFluidLink(&cluster);
+            p.m.lattice->springs()[i]->setFluidLink(&cluster);
         QString text;
         EXPECT_TRUE(p.m.lattice->applyProppantAreaConcentration(c.allSprings, QString::fromLatin1(c.labels), 5.3,
                                                                 c.clusterSpringsOnly, text));
@@ -181,7 +181,7 @@ TEST(ProppantConcentration, massPerAreaBecomesAFractionOfEachAperture) {
         ASSERT_EQ(c.expected.size(), got.size());
         for (size_t i = 0; i < got.size(); ++i)
             EXPECT_NEAR(c.expected[i], got[i], 1e-12) << "element " << i;
-        for (SpringML* s : p.m.lattice->stores().springs)
+        for (SpringML* s : p.m.lattice->springs())
             s->setFluidLink(nullptr);
     }
 }

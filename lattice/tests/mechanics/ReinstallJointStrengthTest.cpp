@@ -20,7 +20,7 @@ struct JointModel : FlowModel {
         joint = new JointProp;
         joint->cohesion_ = 3e6;
         joint->tensileStrength_ = 1e6;
-        lattice->stores().jointProps.push_back(joint);
+        lattice->jointProps().push_back(joint);
     }
     // A spring that slipped on the joint: weakened, opened, flagged. Its
     // set gave it the aperture setAperture (the joint value) and the gap
@@ -52,7 +52,7 @@ TEST(ReinstallJointStrength, aLatticeWithoutJointsIsLeftAlone) {
 TEST(ReinstallJointStrength, aJointedSpringTakesBackStrengthGapAndAperture) {
     JointModel m;
     m.addJoint({0, 0, 0}, 1e-3);
-    SpringML& s = m.slipped(*m.lattice->stores().springs[0], 2e-4);
+    SpringML& s = m.slipped(*m.lattice->springs()[0], 2e-4);
     s.setFluidElement(nullptr); // without fluid element
     EXPECT_EQ(1u, m.lattice->reinstallJointStrength(1));
     EXPECT_EQ(3e6, s.jointCohesion());
@@ -90,7 +90,7 @@ TEST(ReinstallJointStrength, fluidElementsReopenToTheirSetsApertureAndFloor) {
         j.volume_ = pi * 0.25 * 7e-3 * 0.81;
         j.pressure_ = 1e5;
         const double held = j.volume_ * (1.0 + 1e5 / 2e9);
-        m.slipped(*m.lattice->stores().springs[0], c.gap, c.setAperture);
+        m.slipped(*m.lattice->springs()[0], c.gap, c.setAperture);
         EXPECT_EQ(1u, m.lattice->reinstallJointStrength(1));
         EXPECT_DOUBLE_EQ(c.aperture, j.aperture_);
         EXPECT_NEAR(pi * 0.25 * c.aperture * 0.81, j.volume_, 1e-15);
@@ -103,7 +103,7 @@ TEST(ReinstallJointStrength, anImpermeableJointLeavesTheClusterPath) {
     Clust& cluster = addCluster(m);
     FJoint& j = m.addJoint({0, 0, 0}, 1e-3);
     j.cluster_ = &cluster;
-    SpringML& s = m.slipped(*m.lattice->stores().springs[0], 1e-4);
+    SpringML& s = m.slipped(*m.lattice->springs()[0], 1e-4);
     s.jointFlag_ = 1;
     for (int64_t end : {s.end1(), s.end2()}) {
         Node& n = m.lattice->nodeAt(end);

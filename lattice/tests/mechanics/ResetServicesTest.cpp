@@ -27,7 +27,7 @@ constexpr double pi = 3.14159265358979323846;
 TEST(ReferencePressure, jointedSpringsWithAFluidElementTakeItsPressure) {
     FlowModel m;
     JointProp* joint = new JointProp;
-    m.lattice->stores().jointProps.push_back(joint);
+    m.lattice->jointProps().push_back(joint);
     const struct {
         const char* name;
         bool jointed;
@@ -43,7 +43,7 @@ TEST(ReferencePressure, jointedSpringsWithAFluidElementTakeItsPressure) {
     std::vector<SpringML*> springs;
     for (const auto& c : cases) {
         FJoint& j = m.addJoint({double(springs.size()), 0, 0}, 1e-4, 7e6);
-        SpringML* s = m.lattice->stores().springs.back();
+        SpringML* s = m.lattice->springs().back();
         s->setRelativeMatrixPressure(1e5);
         if (c.jointed) s->setJointProp(joint);
         if (c.skipped) s->addFlags(Spring::SKIP_MECH);
@@ -64,7 +64,7 @@ TEST(HealMicrocracks, onlyIsolatedCracksCloseAndHoldTheirNodesAgain) {
     FJoint& a = m.addJoint({1, 0, 0}, 1e-4);
     FJoint& b = m.addJoint({2, 0, 0}, 1e-4);
     m.connect(a, b, 1e-4, 1.0);
-    for (SpringML* s : m.lattice->stores().springs)
+    for (SpringML* s : m.lattice->springs())
         s->setBrokenState(1);
     SpringML& healed = *isolated.spring_;
     m.lattice->healMicrocracks();
@@ -106,7 +106,7 @@ TEST(SpringStressZone, dividesBySharesOrByTheGivenVolume) {
         s->setEnd1(0);
         s->setEnd2(1);
         s->normalForceRef() = DVect3(3.0, 0.0, 0.0);
-        m.lattice->stores().springs.push_back(s);
+        m.lattice->springs().push_back(s);
         std::unique_ptr<ZoneData> zone(
             m.lattice->resetServices().springStressZone(*m.lattice, Global::instance(), false, {s}, {c.endCode}, 2.0));
         EXPECT_NEAR(c.sigmaXX, zone->stressTensor().xx(), 1e-9 * std::abs(c.sigmaXX));
@@ -127,7 +127,7 @@ struct JointedCube {
     }
     std::vector<SpringML*> jointSprings() const {
         std::vector<SpringML*> out;
-        for (SpringML* s : lattice->stores().springs)
+        for (SpringML* s : lattice->springs())
             if (s->getJointProp()) out.push_back(s);
         return out;
     }
@@ -190,7 +190,7 @@ TEST(JointStressNear, averagesTheJointsForcesOverTheirAreas) {
     probe.getJointProp()->areaFactor_ = areaFactor;
 
     // No joint: zeros.
-    for (SpringML* s : cube.lattice->stores().springs)
+    for (SpringML* s : cube.lattice->springs())
         if (!s->getJointProp()) {
             sigma = 1.0;
             tau = DVect3(1.0, 1.0, 1.0);
@@ -215,7 +215,7 @@ TEST(SegmentTemperatures, wallSpringsFollowTheSegmentsMode) {
         return ((l.nodeAt(s.end1()).state() | l.nodeAt(s.end2()).state()) & Node::bit(24)) != 0;
     };
     SpringML* outside = nullptr;
-    for (SpringML* s : l.stores().springs)
+    for (SpringML* s : l.springs())
         if (!isWall(*s)) outside = s;
     ASSERT_NE(nullptr, outside);
     outside->addFlags(Spring::FIXED_TEMPERATURE);
@@ -242,7 +242,7 @@ TEST(SegmentTemperatures, wallSpringsFollowTheSegmentsMode) {
         EXPECT_TRUE(cube.m.global().isModelReady());
         EXPECT_EQ(c.fixed ? "Fixed" : "Loose", segment.temperatureMode);
         int wall = 0;
-        for (const SpringML* s : l.stores().springs) {
+        for (const SpringML* s : l.springs()) {
             if (!isWall(*s)) continue;
             ++wall;
             EXPECT_EQ(c.fixed, s->hasFlag(Spring::FIXED_TEMPERATURE));

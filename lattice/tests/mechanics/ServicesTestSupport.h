@@ -49,11 +49,11 @@ inline Node& addNode(Lattice& lattice, const DVect3& p, int32_t intact = 10, dou
 
 inline SpringML& addSpring(Lattice& lattice, int64_t a, int64_t b) {
     auto* s = new SpringML;
-    s->id_ = int64_t(lattice.stores().springs.size()) + 1;
+    s->id_ = int64_t(lattice.springs().size()) + 1;
     s->setEnd1(a);
     s->setEnd2(b);
-    lattice.stores().springs.push_back(s);
-    lattice.stores().springs.resetChunks();
+    lattice.springs().push_back(s);
+    lattice.springs().resetChunks();
     return *s;
 }
 
@@ -68,14 +68,14 @@ inline SpringML& addSegment(Lattice& lattice, const DVect3& p, const DVect3& q, 
 // Node and spring cell spaces over [-2, 2]^3: one cell with a large node
 // volume, cells of about 1 m with nodeVolume 0.1.
 inline void fillCells(Lattice& lattice, double nodeVolume = 100.0) {
-    if (!lattice.stores().nodeCells) lattice.stores().nodeCells.reset(new NodeBucket);
-    lattice.stores().nodeCells.get()->setup(nodeVolume, DVect3(-2.0), DVect3(2.0));
+    if (!lattice.nodeCells()) lattice.nodeCellsSlot().reset(new NodeBucket);
+    lattice.nodeCells()->setup(nodeVolume, DVect3(-2.0), DVect3(2.0));
     for (size_t i = 0; i < lattice.nodeArray().size(); ++i)
-        lattice.stores().nodeCells.get()->addNode(int(i), lattice.nodeArray()[i]->pos());
-    if (!lattice.stores().springCells) lattice.stores().springCells.reset(new SpringBucket);
-    lattice.stores().springCells.get()->clear();
-    lattice.stores().springCells.get()->fill(lattice.stores().springs, *lattice.stores().nodeCells.get(),
-                                             lattice.nodeArray(), 0.1, false, lattice.runControl());
+        lattice.nodeCells()->addNode(int(i), lattice.nodeArray()[i]->pos());
+    if (!lattice.springCells()) lattice.springCellsSlot().reset(new SpringBucket);
+    lattice.springCells()->clear();
+    lattice.springCells()->fill(lattice.springs(), *lattice.nodeCells(), lattice.nodeArray(), 0.1, false,
+                                lattice.runControl());
 }
 
 } // namespace servicestest

@@ -101,10 +101,10 @@ TEST(SpringForceWorkers, uniformStrainGivesStrainTimesStiffnessAtTheNodes) {
     PoolScope pool;
     PoolScope::use(3);
     StrainedCube c;
-    ASSERT_GT(c.lattice.stores().springs.size(), 200u);
+    ASSERT_GT(c.lattice.springs().size(), 200u);
     std::vector<DVect3> expected(c.lattice.nodeArray().size());
     double largest = 0.0;
-    for (const SpringML* s : c.lattice.stores().springs) {
+    for (const SpringML* s : c.lattice.springs()) {
         const Node& n1 = *c.lattice.nodeArray()[size_t(s->end1())];
         const Node& n2 = *c.lattice.nodeArray()[size_t(s->end2())];
         const DVect3 d = n1.pos() - n2.pos();
@@ -129,7 +129,7 @@ TEST(SpringForceWorkers, uniformStrainGivesStrainTimesStiffnessAtTheNodes) {
     for (const auto& list : c.candidates)
         EXPECT_TRUE(list.empty());
     // The applied force is stored as the spring's total force.
-    const SpringML& s0 = *c.lattice.stores().springs.front();
+    const SpringML& s0 = *c.lattice.springs().front();
     EXPECT_GT(s0.normalForceRef().mag(), 0.0);
 }
 
@@ -175,15 +175,15 @@ TEST(SpringForceWorkers, aPassBesideACompanionGivesTheNodeSumsOfThePassWithout) 
         auto sums = [&row, &paths](uint32_t poolThreads, PassCompanion* companion) {
             PoolScope::use(poolThreads);
             StrainedCube c(20.0);
-            EXPECT_GT(c.lattice.stores().springs.size(), 4 * 1024u);
-            for (size_t k = 3; k < c.lattice.stores().springs.size(); k += row.every)
-                c.lattice.stores().springs[k]->setBrokenState(1);
+            EXPECT_GT(c.lattice.springs().size(), 4 * 1024u);
+            for (size_t k = 3; k < c.lattice.springs().size(); k += row.every)
+                c.lattice.springs()[k]->setBrokenState(1);
             if (row.cluster) {
                 Clust* well = c.lattice.perforationClusters().addCluster(
                     c.lattice, nullptr, {}, 1.0, Lattice::nextClusterId(), false, 0, 0, 0, 0, 0, 0, {}, {}, {});
                 well->active_ = true;
-                for (size_t k = 3; k < c.lattice.stores().springs.size(); k += 10 * row.every) {
-                    Node& n = *c.lattice.nodeArray()[size_t(c.lattice.stores().springs[k]->end1())];
+                for (size_t k = 3; k < c.lattice.springs().size(); k += 10 * row.every) {
+                    Node& n = *c.lattice.nodeArray()[size_t(c.lattice.springs()[k]->end1())];
                     n.mark_ = 1;
                     n.boreholeLink_ = well;
                 }
@@ -193,8 +193,8 @@ TEST(SpringForceWorkers, aPassBesideACompanionGivesTheNodeSumsOfThePassWithout) 
             for (const Node* n : c.lattice.nodeArray())
                 paths.push_back(n->mark_);
             size_t loaded = 0; // cracks closed by the strain carry a contact force
-            for (size_t k = 3; k < c.lattice.stores().springs.size(); k += row.every)
-                loaded += c.lattice.stores().springs[k]->normalForceRef().mag() > 0.0 ? 1 : 0;
+            for (size_t k = 3; k < c.lattice.springs().size(); k += row.every)
+                loaded += c.lattice.springs()[k]->normalForceRef().mag() > 0.0 ? 1 : 0;
             EXPECT_GT(loaded, 1u);
             return forces;
         };
@@ -234,7 +234,7 @@ TEST(SpringForceWorkers, passesInARowBesideACompanionFollowThePoolAndTheSprings)
         std::vector<std::vector<DVect3>> sums;
         PoolScope::use(beside ? cases[0].poolThreads : 0);
         StrainedCube c(20.0);
-        SpringList& springs = c.lattice.stores().springs;
+        SpringList& springs = c.lattice.springs();
         for (size_t k = 3; k < springs.size(); k += 7)
             springs[k]->setBrokenState(1);
         CountingCompanion companion;
@@ -297,13 +297,13 @@ TEST(SpringForceWorkers, theCracksAfterACompanionSeeTheClustersAsItLeftThem) {
         auto sums = [&row, &paths](uint32_t poolThreads, bool active, ClusterSwitch* companion) {
             PoolScope::use(poolThreads);
             StrainedCube c(20.0);
-            for (size_t k = 3; k < c.lattice.stores().springs.size(); k += row.every)
-                c.lattice.stores().springs[k]->setBrokenState(1);
+            for (size_t k = 3; k < c.lattice.springs().size(); k += row.every)
+                c.lattice.springs()[k]->setBrokenState(1);
             Clust* well = c.lattice.perforationClusters().addCluster(
                 c.lattice, nullptr, {}, 1.0, Lattice::nextClusterId(), false, 0, 0, 0, 0, 0, 0, {}, {}, {});
             well->active_ = active;
-            for (size_t k = 3; k < c.lattice.stores().springs.size(); k += 10 * row.every) {
-                Node& n = *c.lattice.nodeArray()[size_t(c.lattice.stores().springs[k]->end1())];
+            for (size_t k = 3; k < c.lattice.springs().size(); k += 10 * row.every) {
+                Node& n = *c.lattice.nodeArray()[size_t(c.lattice.springs()[k]->end1())];
                 n.mark_ = 1;
                 n.boreholeLink_ = well;
             }
@@ -347,7 +347,7 @@ struct PulledSpring : springtest::TestModel {
         spring->id_ = 1;
         spring->setEnd1(0);
         spring->setEnd2(1);
-        lattice->stores().springs.push_back(spring);
+        lattice->springs().push_back(spring);
     }
     void run() { SpringForceWorkers::run(*lattice, global, unitStepSettings(*lattice, global), candidates); }
     double fx(int i) { return node(i).forceSum()[0].toDouble(); }
@@ -440,7 +440,7 @@ namespace {
 // and that list checked against one found afresh.
 struct KeptJointSprings {
     networktest::NetworkModel m;
-    SpringList& springs = m.lattice->stores().springs;
+    SpringList& springs = m.lattice->springs();
     CompanionJointSprings kept;
     explicit KeptJointSprings(int n) {
         for (int i = 0; i < n; ++i)
@@ -565,8 +565,8 @@ TEST(SpringForceWorkers, onlyASampledPassListsTheSpringsOfTheAreaSums) {
     PoolScope pool;
     PoolScope::use(3);
     StrainedCube c(20.0);
-    for (size_t k = 3; k < c.lattice.stores().springs.size(); k += 7)
-        c.lattice.stores().springs[k]->setBrokenState(1);
+    for (size_t k = 3; k < c.lattice.springs().size(); k += 7)
+        c.lattice.springs()[k]->setBrokenState(1);
     const struct {
         const char* name;
         bool sampled, beside;

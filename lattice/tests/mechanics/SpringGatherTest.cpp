@@ -175,14 +175,14 @@ TEST(SpringGather, forcesFollowTheSpringListThroughEdits) {
         {"none", [](Lattice&) {}},
         {"an end moved to another node",
          [](Lattice& l) {
-             SpringML& s = *l.stores().springs[3];
+             SpringML& s = *l.springs()[3];
              s.setEnd2(s.end1() == 0 ? 1 : 0);
          }},
-        {"a spring dropped", [](Lattice& l) { l.stores().springs.erase(l.stores().springs.begin() + 5); }},
+        {"a spring dropped", [](Lattice& l) { l.springs().erase(l.springs().begin() + 5); }},
         {"the list reversed, then reported",
          [](Lattice& l) {
-             std::reverse(l.stores().springs.begin(), l.stores().springs.end());
-             l.stores().springs.orderChanged();
+             std::reverse(l.springs().begin(), l.springs().end());
+             l.springs().orderChanged();
          }},
     };
     for (const Edit& e : edits) {
@@ -193,7 +193,7 @@ TEST(SpringGather, forcesFollowTheSpringListThroughEdits) {
         // A first pass builds the incidence of the generated lattice.
         SpringForceWorkers::run(t.lattice, t.cube.global, settings, candidates);
         std::vector<SpringML*> dropped;
-        if (std::string(e.name) == "a spring dropped") dropped.push_back(t.lattice.stores().springs[5]);
+        if (std::string(e.name) == "a spring dropped") dropped.push_back(t.lattice.springs()[5]);
         e.apply(t.lattice);
         for (Node* n : t.lattice.nodeArray())
             for (int a = 0; a < 3; ++a)
@@ -206,7 +206,7 @@ TEST(SpringGather, forcesFollowTheSpringListThroughEdits) {
             for (const SpringBreakCandidate& c : list)
                 queued[c.spring] = true;
         std::vector<DVect3> expected(t.lattice.nodeArray().size());
-        for (const SpringML* s : t.lattice.stores().springs) {
+        for (const SpringML* s : t.lattice.springs()) {
             if (queued.count(s)) continue;
             expected[size_t(s->end1())] -= s->normalForceRef();
             expected[size_t(s->end2())] += s->normalForceRef();
@@ -220,7 +220,7 @@ TEST(SpringGather, forcesFollowTheSpringListThroughEdits) {
                 ASSERT_NEAR(t.lattice.nodeArray()[i]->forceSum()[a].toDouble(), expected[i][a], 1e-12 * scale)
                     << "node " << i << ", axis " << a;
         for (SpringML* s : dropped)
-            t.lattice.stores().springs.push_back(s); // the lattice frees it
+            t.lattice.springs().push_back(s); // the lattice frees it
     }
 }
 

@@ -44,7 +44,7 @@ struct TwoNodes : springtest::TestModel {
         spring->id_ = 17;
         spring->setEnd1(0);
         spring->setEnd2(1);
-        lattice->stores().springs.push_back(spring);
+        lattice->springs().push_back(spring);
         record.halfStiffnessMultiplier = 0.5;
         record.areaScale = 0.25;
         record.spring = spring;

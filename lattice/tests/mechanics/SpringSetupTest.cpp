@@ -282,7 +282,7 @@ TEST(SpringModelSetup, sameSpringsAtOneAndEightThreads) {
         cube.lattice->setupPasses().setupSpringModels(*cube.lattice, cube.global, cube.model);
         cube.lattice->setupPasses().finishSpringSetup(*cube.lattice);
         Snapshot snap;
-        for (const SpringML* s : cube.lattice->stores().springs) {
+        for (const SpringML* s : cube.lattice->springs()) {
             snap.factors.push_back(s->youngsModulusFactor_);
             snap.factors.push_back(s->toughnessFactor_);
             for (int k = 0; k < s->getFlatJoint()->contactCount_; ++k)
@@ -405,7 +405,7 @@ TEST(ClusterSprings, openClustersGiveTheLatticeTheirInsideSprings) {
     clusters[3]->springsIn_.push_back(springs[5]);
     m.lattice->wells().clusterSprings.springs.insert(springs[2]); // stale entry
 
-    m.lattice->setupPasses().collectOpenClusterSprings(*m.lattice);
+    m.lattice->setupPasses().collectOpenClusterSprings(m.lattice->wells());
 
     const QSet<SpringML*> expected = {springs[0], springs[1], springs[3], springs[4], springs[5]};
     EXPECT_EQ(expected, m.lattice->wells().clusterSprings.springs);

@@ -56,17 +56,17 @@ TEST(SpringSideRecords, intactPlainSpringsOfASteppedLatticeHoldNone) {
     t.lattice.runSettings().timeStepEstimate = 1e-7;
     for (Node* n : t.lattice.nodeArray())
         n->vel() *= 1e-4;
-    for (const SpringML* s : t.lattice.stores().springs)
+    for (const SpringML* s : t.lattice.springs())
         for (const Group& g : groups())
             ASSERT_FALSE(g.exists(*s)) << g.name << " record of spring " << s->id_ << " after generation";
     // No fluid or thermal value either: the springs' value table is never made.
-    ASSERT_FALSE(t.lattice.stores().springs.store().hasValueTable());
+    ASSERT_FALSE(t.lattice.springs().store().hasValueTable());
     step(t, 5);
     ASSERT_EQ(0, t.lattice.brokenSpringCount());
-    for (const SpringML* s : t.lattice.stores().springs)
+    for (const SpringML* s : t.lattice.springs())
         for (const Group& g : groups())
             ASSERT_FALSE(g.exists(*s)) << g.name << " record of spring " << s->id_ << " after the steps";
-    ASSERT_FALSE(t.lattice.stores().springs.store().hasValueTable());
+    ASSERT_FALSE(t.lattice.springs().store().hasValueTable());
 }
 
 TEST(SpringSideRecords, aBreakingRunGivesRecordsOnlyToTheBrokenSprings) {
@@ -74,7 +74,7 @@ TEST(SpringSideRecords, aBreakingRunGivesRecordsOnlyToTheBrokenSprings) {
     step(t, 5);
     ASSERT_GT(t.lattice.brokenSpringCount(), 0);
     int withBreakRecord = 0;
-    for (const SpringML* s : t.lattice.stores().springs) {
+    for (const SpringML* s : t.lattice.springs()) {
         if (s->brokenState() != 0) {
             withBreakRecord += s->sideRecords().breakRecord.exists() ? 1 : 0;
             continue;

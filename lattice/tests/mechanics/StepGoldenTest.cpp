@@ -132,7 +132,7 @@ std::string runCase(const Case& c, TiledFigures* tiled = nullptr) {
             put(n->disp()[a]);
         }
     }
-    for (const SpringML* s : lattice.stores().springs)
+    for (const SpringML* s : lattice.springs())
         for (int a = 0; a < 3; ++a)
             put(s->normalForceRef()[a]);
     out << "broken";
@@ -221,8 +221,8 @@ TEST(MechanicalStepGolden, tiledStepChecksAgainAfterAnEdit) {
     auto edit = [](Lattice& lattice, int step) {
         // The last spring (in the last tile) to node 0 (done in the first):
         // a stale plan would move node 0 before that spring reads it.
-        if (step == 20) lattice.stores().springs.back()->setEnd1(0);
-        if (step == 40) lattice.stores().springs[81]->addFlags(Spring::SKIP_MECH);
+        if (step == 20) lattice.springs().back()->setEnd1(0);
+        if (step == 40) lattice.springs()[81]->addFlags(Spring::SKIP_MECH);
     };
     Case twoPasses{"", false, 0, 0.0, 0.0, 7, 60, false, 4.0, 0.01, edit};
     const std::string expected = runCase(twoPasses);
@@ -247,15 +247,15 @@ TEST(MechanicalStepGolden, twoPassStepsNoteTheEndsAgainAfterEachEdit) {
     PoolScope restorePool;
     auto inactiveSpring = [](Lattice& lattice, int64_t a, int64_t b) {
         auto* s = new SpringML;
-        s->id_ = 100000 + int64_t(lattice.stores().springs.size());
+        s->id_ = 100000 + int64_t(lattice.springs().size());
         s->setEnd1(a);
         s->setEnd2(b);
         s->addFlags(Spring::INACTIVE);
-        lattice.stores().springs.push_back(s);
-        lattice.stores().springs.resetChunks();
+        lattice.springs().push_back(s);
+        lattice.springs().resetChunks();
     };
     auto cutLast = [](Lattice& lattice) {
-        SpringList& springs = lattice.stores().springs;
+        SpringList& springs = lattice.springs();
         ASSERT_GT(springs.size(), 0);
         std::vector<char> keep(springs.size(), 1);
         keep[keep.size() - 1] = 0;
@@ -263,7 +263,7 @@ TEST(MechanicalStepGolden, twoPassStepsNoteTheEndsAgainAfterEachEdit) {
         springs.resetChunks();
     };
     auto edits = [&](Lattice& lattice, int step) {
-        SpringList& springs = lattice.stores().springs;
+        SpringList& springs = lattice.springs();
         if (step == 10) springs.back()->setEnd1(0); // last spring (noted last) to node 0
         if (step == 20 || step == 33) inactiveSpring(lattice, 0, 1);
         if (step == 30) cutLast(lattice);
@@ -276,14 +276,14 @@ TEST(MechanicalStepGolden, twoPassStepsNoteTheEndsAgainAfterEachEdit) {
     std::vector<int> noted;
     int64_t notings = 0;
     auto watched = [&](Lattice& lattice, int step) {
-        const int64_t now = lattice.stores().incidence.storedNotings();
+        const int64_t now = lattice.forcePass().incidence().storedNotings();
         if (now != notings) noted.push_back(step - 1);
         notings = now;
         edits(lattice, step);
     };
     auto everyStep = [&](Lattice& lattice, int step) {
         edits(lattice, step);
-        lattice.stores().incidence.resize(0); // the next pass notes and rebuilds
+        lattice.forcePass().incidence().resize(0); // the next pass notes and rebuilds
     };
     for (const uint32_t pool : {0u, 7u}) {
         SCOPED_TRACE("pool " + std::to_string(pool));

@@ -40,8 +40,8 @@ TEST(ThermalStep, temperatureBetweenTwoFixedSpringsReachesTheLinearSteadyProfile
     setRock(chain.terms(0));
     fixTemperature(chain.spring(0), 20.0);
     fixTemperature(chain.spring(springs - 1), 110.0);
-    mechanics::computeConductionTimestep(chain.lattice->stores(), chain.lattice->runSettings(),
-                                         chain.lattice->statistics(), chain.global);
+    mechanics::computeConductionTimestep(chain.lattice->nodeArray(), chain.lattice->springs(),
+                                         chain.lattice->runSettings(), chain.lattice->statistics(), chain.global);
     const double dt = chain.lattice->statistics().stepClocks[1];
     for (int step = 0; step < 3000; ++step)
         chain.lattice->thermalStep().thermalStep(*chain.lattice, dt);

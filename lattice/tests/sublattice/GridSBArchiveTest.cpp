@@ -112,12 +112,11 @@ struct MainModel {
         global.adoptLattice(newLattice(nullptr));
         global.geometry().resolution = 0.2;
         Lattice& main = *global.L();
-        main.stores().nodeCells.reset(new NodeBucket);
-        main.stores().nodeCells.get()->setup(0.008, DVect3(-1.0), DVect3(3.0));
+        main.nodeCellsSlot().reset(new NodeBucket);
+        main.nodeCells()->setup(0.008, DVect3(-1.0), DVect3(3.0));
         auto* springs = new SpringBucket;
-        main.stores().springCells.reset(springs);
-        springs->fill(main.stores().springs, *main.stores().nodeCells.get(), main.nodeArray(), 0.1, false,
-                      main.runControl());
+        main.springCellsSlot().reset(springs);
+        springs->fill(main.springs(), *main.nodeCells(), main.nodeArray(), 0.1, false, main.runControl());
     }
 };
 

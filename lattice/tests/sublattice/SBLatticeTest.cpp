@@ -292,7 +292,7 @@ TEST(SBLatticeRun, newZonesStartFromTheMainLatticeState) {
     b.setNeighbours({neighbour(1, 0.0)});
     a.disp() = DVect3(7, 7, 7);
     std::vector<NodeSB*> nodes = {&a, &b};
-    m.sub->transferLatticeState(*m.main, nodes);
+    m.sub->transferLatticeState(m.main->nodeArray(), nodes);
     // weights 4 and 4/3
     EXPECT_NEAR((4 * 1e-3 + 4.0 / 3 * 3e-3) / (4 + 4.0 / 3), a.totalDisp().x(), 1e-15);
     EXPECT_NEAR((4 * 1.0 + 4.0 / 3 * 3.0) / (4 + 4.0 / 3), a.vel().x(), 1e-12);
@@ -302,7 +302,8 @@ TEST(SBLatticeRun, newZonesStartFromTheMainLatticeState) {
     // An index beyond the main nodes is refused before any node changes.
     b.setNeighbours({neighbour(2, 0.1)});
     a.vel() = DVect3();
-    EXPECT_EQ("Neighbor index out of bounds", messageOf([&] { m.sub->transferLatticeState(*m.main, nodes); }));
+    EXPECT_EQ("Neighbor index out of bounds",
+              messageOf([&] { m.sub->transferLatticeState(m.main->nodeArray(), nodes); }));
     EXPECT_EQ(DVect3(), a.vel());
 }
 
@@ -493,7 +494,7 @@ TEST(SBLatticeRun, stateSectionOfAnInactiveSubLattice) {
         EXPECT_EQ(0.64, SBLattice::massScale);
         int32_t index = -1;
         EXPECT_EQ(0.6, g.subLattice()->findOrCreateJointProp(3, 7, index)->friction_);
-        EXPECT_EQ(1, g.subLattice()->stores().jointProps.size());
+        EXPECT_EQ(1, g.subLattice()->jointProps().size());
     }
     SBLattice::massScale = 1.0;
     std::stringstream empty;
@@ -567,9 +568,9 @@ TEST(SBLatticeRun, sharedJointPropertiesComeBackAfterARebuild) {
     oldJoint->jointIndex_ = 5;
     auto* lostJoint = new JointProp;
     lostJoint->jointNumber_ = 9;
-    m.main->stores().jointProps = {oldJoint, lostJoint};
+    m.main->jointProps() = {oldJoint, lostJoint};
     SBLattice::JointKeyMap keys;
-    SBLattice::collectLatticeJointKeys(*m.main, keys);
+    SBLattice::collectLatticeJointKeys(m.main->jointProps(), keys);
     m.zone(0).springs().push_back(new SpringSB);
     auto* a = static_cast<SpringSB*>(const_cast<ISpring*>(m.zone(0).springs()[0]));
     auto* b = static_cast<SpringSB*>(const_cast<ISpring*>(m.zone(0).springs()[1]));
@@ -579,8 +580,8 @@ TEST(SBLatticeRun, sharedJointPropertiesComeBackAfterARebuild) {
     auto* newJoint = new JointProp;
     newJoint->jointNumber_ = 2;
     newJoint->jointIndex_ = 5;
-    m.main->stores().jointProps = {newJoint};
-    m.sub->remapSpringJointProps(*m.main, keys);
+    m.main->jointProps() = {newJoint};
+    m.sub->remapSpringJointProps(m.main->jointProps(), keys);
     EXPECT_EQ(newJoint, a->getJointProp());
     EXPECT_EQ(lostJoint, b->getJointProp()) << "a key the new lattice lacks keeps its pointer";
     a->setJointProp(nullptr);

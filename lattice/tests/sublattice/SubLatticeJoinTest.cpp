@@ -61,8 +61,8 @@ struct JoinedModel : sbtest::SubModel {
         sub->runSettings().modelData = &model;
         buildtest::setBrick(*main, 0.0, zoneEdge, {{0, DVect3(0.2, 0.2, 0.2)}});
 
-        main->stores().nodeCells.reset(new NodeBucket);
-        NodeBucket& cells = *main->stores().nodeCells.get();
+        main->nodeCellsSlot().reset(new NodeBucket);
+        NodeBucket& cells = *main->nodeCells();
         cells.setup(0.008, DVect3(-1.0) + shift, DVect3(2.0) + shift);
         int n[3] = {6, 4, 4};
         for (int a = 0; a < 3; ++a)
@@ -82,14 +82,14 @@ struct JoinedModel : sbtest::SubModel {
                         const int d[3] = {a == 0, a == 1, a == 2};
                         if (i + d[0] >= n[0] || j + d[1] >= n[1] || k + d[2] >= n[2]) continue;
                         auto* s = new SpringML;
-                        s->id_ = int64_t(main->stores().springs.size());
+                        s->id_ = int64_t(main->springs().size());
                         s->setEnd1(index(i, j, k));
                         s->setEnd2(index(i + d[0], j + d[1], k + d[2]));
-                        main->stores().springs.push_back(s);
+                        main->springs().push_back(s);
                     }
         auto* springs = new SpringBucket;
-        main->stores().springCells.reset(springs);
-        springs->fill(main->stores().springs, cells, main->nodeArray(), 0.1, false, main->runControl());
+        main->springCellsSlot().reset(springs);
+        springs->fill(main->springs(), cells, main->nodeArray(), 0.1, false, main->runControl());
         sub->create(model, global, dir.path());
     }
 
@@ -272,8 +272,8 @@ TEST(SubLatticeJoin, dxfSeamMarksOfAZoneBuild) {
         // Holds the main and sub-lattice nodes at x = -0.1 and 0.1.
         boxsurface::addBox(seam->surface, DVect3(-0.2, -0.2, -0.2), DVect3(0.2, 0.6, 0.6));
         m.model.seams.push_back(seam);
-        m.main->seamPasses().applySeams(*m.main, Global::instance(), &m.main->stores().springs, nullptr,
-                                        m.main->nodeArray(), -1, 1, -1, 1, -1, 1, nullptr);
+        m.main->seamPasses().applySeams(*m.main, Global::instance(), &m.main->springs(), nullptr, m.main->nodeArray(),
+                                        -1, 1, -1, 1, -1, 1, nullptr);
 
         m.sub->requestZones(DVect3(0.2, 0.2, 0.2), 0.05);
         ASSERT_TRUE(m.sub->updateLattice(m.global));

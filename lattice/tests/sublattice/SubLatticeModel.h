@@ -73,8 +73,8 @@ struct SubLatticeModel {
     // searches.
     void setMainNodes(const std::vector<DVect3>& points,
                       const std::vector<std::pair<int64_t, int64_t>>& springPairs = {}) {
-        main->stores().nodeCells.reset(new NodeBucket);
-        NodeBucket& cells = *main->stores().nodeCells.get();
+        main->nodeCellsSlot().reset(new NodeBucket);
+        NodeBucket& cells = *main->nodeCells();
         cells.setup(0.001, DVect3(-1.0), DVect3(2.0));
         for (const DVect3& p : points) {
             Node* n = new Node;
@@ -84,14 +84,14 @@ struct SubLatticeModel {
         }
         for (const auto& e : springPairs) {
             SpringML* spring = new SpringML;
-            spring->id_ = int64_t(main->stores().springs.size());
+            spring->id_ = int64_t(main->springs().size());
             spring->setEnd1(e.first);
             spring->setEnd2(e.second);
-            main->stores().springs.push_back(spring);
+            main->springs().push_back(spring);
         }
         auto* springs = new SpringBucket;
-        main->stores().springCells.reset(springs);
-        springs->fill(main->stores().springs, cells, main->nodeArray(), 0.1, false, main->runControl());
+        main->springCellsSlot().reset(springs);
+        springs->fill(main->springs(), cells, main->nodeArray(), 0.1, false, main->runControl());
     }
 
     // Zones over box with zone size, then the nodes and contacts.

@@ -236,7 +236,7 @@ struct LinkedZone : SubLatticeModel {
 TEST(ZoneSBSprings, newSpringsAndNodesAreLinkedToTheMainLattice) {
     LinkedZone m;
     ZoneSB& zone = *m.grid.zoneSB(0);
-    const SpringML* mainSpring = m.main->stores().springs[0];
+    const SpringML* mainSpring = m.main->springs()[0];
     size_t crossed = 0;
     for (const ISpring* is : zone.springs()) {
         const SpringSB& s = *static_cast<const SpringSB*>(is);

@@ -318,7 +318,7 @@ public:
     Disk cutDisk(const DVect3& centre, const DVect3& m, double R) {
         Disk disk;
         morvellattice::Lattice& l = lattice();
-        for (morvellattice::SpringML* s : l.stores().springs) {
+        for (morvellattice::SpringML* s : l.springs()) {
             const DVect3 p1 = l.nodeAt(s->end1()).pos() - centre, p2 = l.nodeAt(s->end2()).pos() - centre;
             const double h1 = p1.dot(m), h2 = p2.dot(m);
             if (h1 * h2 >= 0.0) continue;
@@ -379,7 +379,7 @@ private:
     void findNotch() {
         morvellattice::Lattice& l = lattice();
         const DVect3 m(0.0, 0.0, 1.0);
-        for (morvellattice::SpringML* s : l.stores().springs) {
+        for (morvellattice::SpringML* s : l.springs()) {
             if (!s->getJointProp() || !s->getFluidElement()) continue;
             const DVect3 p1 = l.nodeAt(s->end1()).pos() - centre_, p2 = l.nodeAt(s->end2()).pos() - centre_;
             const double h1 = p1.dot(m), h2 = p2.dot(m);

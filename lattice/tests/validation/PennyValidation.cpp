@@ -120,7 +120,7 @@ void elasticRow(double nu) {
     }
     double s[3] = {0.0, 0.0, 0.0};
     const double h = 0.3 * edge;
-    for (const SpringML* sp : l.stores().springs) {
+    for (const SpringML* sp : l.springs()) {
         const DVect3 p1 = l.nodeAt(sp->end1()).pos(), p2 = l.nodeAt(sp->end2()).pos();
         const DVect3 m = (p1 + p2) * 0.5 - c;
         if (std::fabs(m.x()) > h || std::fabs(m.y()) > h || std::fabs(m.z()) > h) continue;

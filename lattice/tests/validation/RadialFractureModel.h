@@ -290,7 +290,7 @@ public:
         size_t brokenCount = 0;
         const double d = spacing();
         const double areaScale = g.constants().latticeConstantD * g.constants().latticeConstantG * d * d;
-        for (SpringML* sp : l.stores().springs) {
+        for (SpringML* sp : l.springs()) {
             const bool broken = sp->brokenState() != 0;
             FJoint* j = sp->getFluidElement();
             if (!broken && !(j && sp->apertureValue() > 0.0)) continue;

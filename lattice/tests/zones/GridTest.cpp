@@ -360,7 +360,7 @@ struct ScatteredLattice {
         auto clamp = [](double v, double low, double high) { return std::min(high, std::max(low, v)); };
         for (int k = 0; k < 12000; ++k) {
             if (k % 1000 == 999) {
-                lattice->stores().springs.push_back(nullptr);
+                lattice->springs().push_back(nullptr);
                 continue;
             }
             const DVect3 a(inner(-10, 0), inner(-5, 5), inner(-10, 0));
@@ -370,7 +370,7 @@ struct ScatteredLattice {
             if (k % 7 == 3) lattice->cut(s, "J1", 0.4 * u(random) - 0.2);
         }
         for (const auto& [index, end] : outside) {
-            const SpringML& s = *lattice->stores().springs[size_t(index)];
+            const SpringML& s = *lattice->springs()[size_t(index)];
             lattice->nodeAt(end == 1 ? s.end1() : s.end2()).pos() += DVect3(20, 0, 0);
         }
     }
@@ -498,7 +498,7 @@ TEST(ZoneGridBuild, listsMatchSpringBySpringMappingForAnyZoneCount) {
             Grid mapped;
             mapped.build(reference.global, reference.model, c.spacing, false, false);
             try {
-                for (const SpringML* s : reference.lattice->stores().springs)
+                for (const SpringML* s : reference.lattice->springs())
                     if (s) mapped.mapSpring(*reference.lattice, *s);
             } catch (const Exception& e) {
                 expectedFailure = e.what();

@@ -70,15 +70,15 @@ public:
         auto* s = new TestSpring;
         s->setEnd1(a);
         s->setEnd2(b);
-        s->id_ = int64_t(stores().springs.size());
-        stores().springs.push_back(s);
+        s->id_ = int64_t(springs().size());
+        springs().push_back(s);
         return *s;
     }
     // Cuts spring by a joint of the named set at line parameter crossing.
     void cut(TestSpring& spring, const std::string& setName, double crossing) {
         auto* joint = new morvellattice::JointProp;
         joint->name_ = setName;
-        stores().jointProps.push_back(joint);
+        jointProps().push_back(joint);
         spring.setJointProp(joint);
         spring.setJointCrossing(crossing);
     }
