@@ -73,6 +73,16 @@ void setTableHeaders(QTableView* view, const QStringList& labels, std::initializ
     }
 }
 
+// A combo box's choice handed to a handler of the form as the chosen text
+// (the text overload of the signal is deprecated), and taken off again.
+void connectTextChoice(HfGui* form, QComboBox* box, void (HfGui::*handler)(const QString&)) {
+    QObject::connect(box, qOverload<int>(&QComboBox::currentIndexChanged), form,
+                     [form, box, handler](int index) { (form->*handler)(box->itemText(index)); });
+}
+void disconnectTextChoice(HfGui* form, QComboBox* box) {
+    QObject::disconnect(box, qOverload<int>(&QComboBox::currentIndexChanged), form, nullptr);
+}
+
 // One face of the model box: the record's fixed flag and value, the box and
 // the spin box that show them.
 template <class Record> struct Face {
@@ -111,10 +121,8 @@ HfGui::HfGui(morvellattice::ModelData* model, QWidget* parent)
     hfGuiInstance = this;
     GuiItem::setInputForm(this);
     ui_->setupUi(this);
-    connect(ui_->springModelCb, qOverload<const QString&>(&QComboBox::currentIndexChanged), this,
-            &HfGui::applySpringModel);
-    connect(ui_->rockMaterialCb, qOverload<const QString&>(&QComboBox::currentIndexChanged), this,
-            &HfGui::applyRockMaterial);
+    connectTextChoice(this, ui_->springModelCb, &HfGui::applySpringModel);
+    connectTextChoice(this, ui_->rockMaterialCb, &HfGui::applyRockMaterial);
     connect(ui_->useFieldUnitsChk, &QCheckBox::toggled, this, &HfGui::applyUnitSystem);
     connect(ui_->stressRollerFarFieldBoundCkb, &QCheckBox::toggled, this, &HfGui::applyStressRollerFarFieldBound);
     connect(ui_->calibBendingTestChkBox, &QCheckBox::toggled, this, &HfGui::applyCalibBendingTest);
@@ -156,8 +164,7 @@ HfGui::HfGui(morvellattice::ModelData* model, QWidget* parent)
     connect(ui_->historyDeleteBt, &QPushButton::clicked, this, &HfGui::deleteHistory);
     connect(ui_->historyCloneBt, &QPushButton::clicked, this, &HfGui::cloneHistory);
     connect(ui_->tabWidgetFeatures, &QTabWidget::currentChanged, this, &HfGui::followFeaturesTab);
-    connect(ui_->baseFluidPropCb, qOverload<const QString&>(&QComboBox::currentIndexChanged), this,
-            &HfGui::applyBaseFluidProp);
+    connectTextChoice(this, ui_->baseFluidPropCb, &HfGui::applyBaseFluidProp);
     connect(ui_->fluidResolutionDsb, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
             &HfGui::applyFluidResolution);
     connect(ui_->presGradFractureChk, &QCheckBox::toggled, this, &HfGui::applyPresGradFracture);
@@ -165,8 +172,7 @@ HfGui::HfGui(morvellattice::ModelData* model, QWidget* parent)
     connect(ui_->gradientPressureChk, &QCheckBox::toggled, this, &HfGui::applyGradientPressure);
     connect(ui_->propEffectSlurryViscActiveChk, &QCheckBox::toggled, this, &HfGui::applyPropEffectSlurryViscActive);
     connect(ui_->permFunctionStressChk, &QRadioButton::toggled, this, &HfGui::applyPermFunctionStress);
-    connect(ui_->permFunctionConductivityCurveNameCb, qOverload<const QString&>(&QComboBox::currentIndexChanged), this,
-            &HfGui::applyPermFunctionConductivityCurveName);
+    connectTextChoice(this, ui_->permFunctionConductivityCurveNameCb, &HfGui::applyPermFunctionConductivityCurveName);
     connect(ui_->rockTempGradientChk, &QCheckBox::toggled, this, &HfGui::applyRockTempGradient);
     connect(ui_->fluidGradientTempChk, &QCheckBox::toggled, this, &HfGui::applyFluidGradientTemp);
     connect(ui_->thermalBCNCb, &QCheckBox::toggled, this, &HfGui::applyThermalBCN);
@@ -384,23 +390,23 @@ void HfGui::setModelEnabledStates() {
 // ---------------------------------------------------------------- filling
 
 void HfGui::populateRockComboBoxes(QComboBox* springModels, QComboBox* materials) {
-    disconnect(springModels, qOverload<const QString&>(&QComboBox::currentIndexChanged), nullptr, nullptr);
-    disconnect(materials, qOverload<const QString&>(&QComboBox::currentIndexChanged), nullptr, nullptr);
+    disconnectTextChoice(this, springModels);
+    disconnectTextChoice(this, materials);
     springModels->clear();
     materials->clear();
     if (morvellattice::Kernel::me_) springModels->addItems(morvellattice::Kernel::me_->getSpringModelList());
     if (model_)
         for (const auto& entry : model_->materials)
             materials->addItem(QString::fromStdString(entry.first));
-    connect(springModels, qOverload<const QString&>(&QComboBox::currentIndexChanged), this, &HfGui::applySpringModel);
-    connect(materials, qOverload<const QString&>(&QComboBox::currentIndexChanged), this, &HfGui::applyRockMaterial);
+    connectTextChoice(this, springModels, &HfGui::applySpringModel);
+    connectTextChoice(this, materials, &HfGui::applyRockMaterial);
 }
 
 void HfGui::populateFluidComboBox(QComboBox* box) {
     const bool hadSelection = box->currentIndex() >= 0;
     const QString kept = box->currentText();
     const bool base = box == ui_->baseFluidPropCb;
-    if (base) disconnect(box, qOverload<const QString&>(&QComboBox::currentIndexChanged), nullptr, nullptr);
+    if (base) disconnectTextChoice(this, box);
     box->clear();
     if (base) box->addItem(QString::fromLatin1(noBaseFluid));
     const QString baseFluid = ui_->baseFluidPropCb->currentText();
@@ -411,8 +417,7 @@ void HfGui::populateFluidComboBox(QComboBox* box) {
             box->addItem(name);
         }
     if (hadSelection) box->setCurrentIndex(box->findText(kept, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    if (base)
-        connect(box, qOverload<const QString&>(&QComboBox::currentIndexChanged), this, &HfGui::applyBaseFluidProp);
+    if (base) connectTextChoice(this, box, &HfGui::applyBaseFluidProp);
 }
 
 void HfGui::selectFluid(QComboBox* box, const QString& name) {
@@ -1363,11 +1368,10 @@ void HfGui::onUpdateActivateMicroseismicity(bool active) {
 
 void HfGui::populateConductivityCurveCombo() {
     QComboBox* curves = ui_->permFunctionConductivityCurveNameCb;
-    disconnect(curves, qOverload<const QString&>(&QComboBox::currentIndexChanged), nullptr, nullptr);
+    disconnectTextChoice(this, curves);
     curves->clear();
     if (model_) curves->addItems(model_->conductivityCurves.keys());
-    connect(curves, qOverload<const QString&>(&QComboBox::currentIndexChanged), this,
-            &HfGui::applyPermFunctionConductivityCurveName);
+    connectTextChoice(this, curves, &HfGui::applyPermFunctionConductivityCurveName);
 }
 
 void HfGui::populateFluidPropComboBoxes() {

@@ -19,6 +19,9 @@ struct LatticeFailureRecord {
     double time = 0.0; // s
     double value = 0.0;
     SpringML* spring = nullptr; // the spring that failed; not owned
+    // A split run: the entry's place in the list of the state file it
+    // restored (-1 for an entry since), which its save keeps.
+    int64_t fileOrder = -1;
 };
 
 // The latency list with its own lock (Lattice::GuardedFailures), in break

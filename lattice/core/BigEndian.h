@@ -26,4 +26,10 @@ inline void writeBigEndian64(char* p, int64_t value) {
         p[i] = char(v & 0xff);
 }
 
+inline void writeBigEndian32(char* p, int32_t value) {
+    uint32_t v = uint32_t(value);
+    for (int i = 3; i >= 0; --i, v >>= 8)
+        p[i] = char(v & 0xff);
+}
+
 } // namespace morvellattice

@@ -39,10 +39,13 @@ void storeGatheredIdList(Archive& ar, const std::vector<int64_t>& globalIds,
         int64_t count = int64_t(gathered.size());
         ar.archiveInt64(count);
     }
-    for (const auto& entry : gathered) {
-        int64_t number = fileNumber(entry.first);
+    std::vector<int64_t> numbers;
+    numbers.reserve(gathered.size());
+    for (const auto& entry : gathered)
+        numbers.push_back(fileNumber(entry.first));
+    std::sort(numbers.begin(), numbers.end());
+    for (int64_t& number : numbers)
         ar.archiveInt64(number);
-    }
 }
 
 } // namespace morvellattice

@@ -1,8 +1,9 @@
 #pragma once
 // A list of elements (springs, fluid joints) saved by a run split over
 // processes: every process hands over the global ids of the list's elements
-// it holds, rank 0 writes them once each, in ascending global id, as the
-// elements' numbers in the state file. Collective: every process calls it
+// it holds, rank 0 writes them once each as the elements' numbers in the
+// state file, in ascending number (the order of a list one process builds
+// in element order and numbers its elements by). Collective: every process calls it
 // for the same list at the same point; only rank 0 writes. A gather that
 // fails throws on every process (MPIElementBuffer).
 

@@ -91,6 +91,42 @@ public:
         (void)global;
     }
 
+    // ---- The one-process order of a split save (fluid/FluidJointArchive.cpp) ----
+    // A restored fluid joint's, pipe's or spring's place in the state file
+    // the split restored; -1 for one made since (or without a split).
+    virtual int64_t fjointFileId(int64_t local) const {
+        (void)local;
+        return -1;
+    }
+    virtual int64_t pipeFileId(int64_t local) const {
+        (void)local;
+        return -1;
+    }
+    virtual int64_t springFileNumber(int64_t local) const {
+        (void)local;
+        return -1;
+    }
+    // The step a fluid joint made during the run was made at; -1 unless
+    // noted.
+    virtual void noteFJointStep(int64_t local, uint32_t step) {
+        (void)local;
+        (void)step;
+    }
+    virtual int64_t fjointStep(int64_t local) const {
+        (void)local;
+        return -1;
+    }
+    // A spring's place in the order its step breaks springs in (the
+    // inverse of its failing force, ForcePass); 0 unless noted.
+    virtual void noteSpringBreak(int64_t local, double order) {
+        (void)local;
+        (void)order;
+    }
+    virtual double springBreakOrder(int64_t local) const {
+        (void)local;
+        return 0.0;
+    }
+
     // ---- Fluid network save state (fluid/FluidJointArchive.cpp) ----
     // 1 both points in this rank's box; 2 exactly one (the other's rank
     // appended to ranks when given); else 3 when a tolerance is given and

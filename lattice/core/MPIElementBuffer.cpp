@@ -185,7 +185,8 @@ void MPIElementBuffer::settle() {
 
 template <typename Key>
 void MPIElementBuffer::enter(std::map<Key, Record>& out, std::map<Key, int32_t>& from, const Key& key,
-                             const Received& r, const SameElement& sameElement, const QString& keyText) {
+                             const Received& r, const SameElement& sameElement, const QString& keyText,
+                             const JoinCopy& join) {
     if (!refusal_.isEmpty()) return;
     const auto placed = out.emplace(key, r.record);
     if (placed.second) {
@@ -198,7 +199,11 @@ void MPIElementBuffer::enter(std::map<Key, Record>& out, std::map<Key, int32_t>&
         firstRank != r.rank && (sameElement ? sameElement(first, r.record)
                                             : first.length == r.record.length &&
                                                   std::memcmp(first.bytes, r.record.bytes, size_t(first.length)) == 0);
-    if (copy) return;
+    if (copy) {
+        // the kept record lies in receive_, which this object owns
+        if (join && first.length == r.record.length) join(const_cast<char*>(first.bytes), r.record);
+        return;
+    }
     refusal_ = firstRank == r.rank ? QString("two elements of rank %1 share the key %2").arg(firstRank).arg(keyText)
                                    : QString("two different elements of ranks %1 and %2 share the key %3")
                                          .arg(firstRank)
@@ -207,12 +212,13 @@ void MPIElementBuffer::enter(std::map<Key, Record>& out, std::map<Key, int32_t>&
 }
 
 void MPIElementBuffer::gatherToMap(const QByteArray& send, const std::vector<IndexEntry>& index,
-                                   std::map<int64_t, Record>& out, const SameElement& sameElement) {
+                                   std::map<int64_t, Record>& out, const SameElement& sameElement,
+                                   const JoinCopy& join) {
     out.clear();
     gather(send, index);
     std::map<int64_t, int32_t> from;
     for (const Received& r : records_)
-        enter(out, from, r.key, r, sameElement, QString::number(r.key));
+        enter(out, from, r.key, r, sameElement, QString::number(r.key), join);
     if (!refusal_.isEmpty()) out.clear();
     settle();
 }

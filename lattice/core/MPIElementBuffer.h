@@ -15,7 +15,8 @@
 // from two processes whose records are not copies of one element (by
 // default: not byte for byte equal), are a collision: the gather fails.
 // Copies of one element (a boundary element that two processes hold) are
-// kept once, from the lowest rank. An index that does not match its buffer,
+// kept once, from the lowest rank, which a join may first complete with
+// what a later copy holds (marks only one of the processes sets). An index that does not match its buffer,
 // more bytes than one gather carries, received bytes that do not hold the
 // reported records and a collision end in an Exception on every process
 // once the collective calls are complete (rank 0's text on rank 0, a
@@ -62,6 +63,9 @@ public:
     // Whether two records under one key, from two processes, are copies of
     // one element.
     using SameElement = std::function<bool(const Record&, const Record&)>;
+    // Completes the kept copy (its bytes in the receive buffer, the same
+    // length) with what a later copy of the element holds.
+    using JoinCopy = std::function<void(char* kept, const Record& copy)>;
 
     // byteLimit: the most bytes (in whole blocks) rank 0 receives in one
     // gather; at most, and by default, what one MPI_Gatherv addresses.
@@ -72,9 +76,10 @@ public:
     int32_t rank() const { return rank_; }
     int32_t size() const { return size_; }
 
-    // Records by their index key; sameElement null: byte-equal records.
+    // Records by their index key; sameElement null: byte-equal records;
+    // join null: the copy is dropped.
     void gatherToMap(const QByteArray& send, const std::vector<IndexEntry>& index, std::map<int64_t, Record>& out,
-                     const SameElement& sameElement = nullptr);
+                     const SameElement& sameElement = nullptr, const JoinCopy& join = nullptr);
     // Pipe records by (smaller, larger) of their second and third fields, the
     // two joint numbers (big-endian qint64 after the leading qint64 key): one
     // pair is one pipe. Exception for a record shorter than those three
@@ -96,7 +101,7 @@ private:
     // copy or a collision (refusal_).
     template <typename Key>
     void enter(std::map<Key, Record>& out, std::map<Key, int32_t>& from, const Key& key, const Received& r,
-               const SameElement& sameElement, const QString& keyText);
+               const SameElement& sameElement, const QString& keyText, const JoinCopy& join = nullptr);
 
     int32_t rank_ = 0;
     int32_t size_ = 1;

@@ -374,8 +374,26 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     const uint32_t clusterCount =
         restoredCount(ar, uint32_t(storedCount(wells.clusters.size(), "cluster")), minClusterBytes, "cluster");
     if (store) {
-        for (Clust* cluster : wells.clusters)
-            cluster->archive(ar, lattice);
+        // A split save writes the whole model's perforation drops: the
+        // processes' parts, added in rank order.
+        QVector<double> drops;
+        if (splitSave) {
+            for (const Clust* cluster : wells.clusters)
+                drops.append(cluster->ownedPressureDrop_);
+            sumOverRanks({&drops});
+        }
+        for (int i = 0; i < int(wells.clusters.size()); ++i) {
+            Clust* cluster = wells.clusters[size_t(i)];
+            const double drop = cluster->pressureDrop_;
+            if (splitSave && cluster->pressureDropInParts_ && i < drops.size()) cluster->pressureDrop_ = drops[i];
+            try {
+                cluster->archive(ar, lattice);
+            } catch (...) {
+                cluster->pressureDrop_ = drop;
+                throw;
+            }
+            cluster->pressureDrop_ = drop;
+        }
     } else {
         for (uint32_t i = 0; i < clusterCount; ++i)
             lattice.perforationClusters()

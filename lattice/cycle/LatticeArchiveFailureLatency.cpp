@@ -43,6 +43,7 @@ void LatticeSection::archiveFailureLatency(LatticeFailures& failures, const Latt
             LatticeFailureRecord r;
             r.time = time;
             r.spring = spring;
+            if (domain) r.fileOrder = i;
             records.append(r);
         }
     }

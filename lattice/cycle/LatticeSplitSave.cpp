@@ -11,6 +11,7 @@
 #include "core/SourceElement.h"
 #include "core/SpringML.h"
 #include "decomposition/MPIDomainSimple.h"
+#include "mechanics/StimulatedArea.h"
 
 #include "gorsk/Exception.h"
 
@@ -31,12 +32,33 @@ namespace {
 // qint64 each).
 constexpr int32_t springHeadBytes = 24;
 // ... then its flag word (int32) and its broken state (one byte).
+constexpr int32_t springFlagsByte = 24;
 constexpr int32_t springBrokenByte = 28;
+// The once-only marks of the area sums, which only the process that owns a
+// boundary spring sets.
+constexpr uint32_t countedMarks = StimulatedArea::slippedActive | StimulatedArea::slippedConductive |
+                                  StimulatedArea::brokenActive | StimulatedArea::brokenConductive |
+                                  StimulatedArea::brokenCounted | StimulatedArea::jointedCounted;
 
 // The failure where it happened, "on another process" elsewhere.
 void agree(const std::exception_ptr& failure) {
     mpiAgree(failure, "Unable to save model state: saving the lattice failed on another process");
 }
+
+// A latency entry as gathered: its time, its place in the restored file's
+// list (-1 for one since) and its spring's number in that file. One process
+// holds the restored entries in the file's order, then the others in break
+// order: by time, and in a step (to equal forces) by spring.
+struct LatencyEntry {
+    double time;
+    int64_t fileOrder;
+    int64_t spring;
+    bool operator<(const LatencyEntry& o) const {
+        if ((fileOrder >= 0) != (o.fileOrder >= 0)) return fileOrder >= 0;
+        if (fileOrder >= 0) return fileOrder < o.fileOrder;
+        return time != o.time ? time < o.time : spring < o.spring;
+    }
+};
 
 void writeRecord(Archive& ar, const MPIElementBuffer::Record& r) {
     ar.archiveBytes(const_cast<char*>(r.bytes), r.length);
@@ -96,18 +118,19 @@ LatticeSplitSave::LatticeSplitSave(LatticeStores& stores, const LatticeRunSettin
                 source.add(g, nullptr, 0);
             }
         }
-        // A spring once, with the time of its first entry.
-        std::vector<std::pair<int64_t, double>> entries;
+        // A spring once, with its first entry: its time and its place in
+        // the one-process list (LatencyEntry).
+        std::vector<std::pair<int64_t, LatencyEntry>> entries;
         for (const LatticeFailureRecord& r : failures.failureLatencyList.records)
-            if (r.spring) entries.emplace_back(domain.springGlobalId(r.spring->id_), r.time);
+            if (r.spring)
+                entries.push_back(
+                    {domain.springGlobalId(r.spring->id_), {r.time, r.fileOrder, domain.springFileId(r.spring->id_)}});
         std::stable_sort(entries.begin(), entries.end(),
                          [](const auto& x, const auto& y) { return x.first < y.first; });
         for (size_t i = 0; i < entries.size(); ++i) {
             if (i > 0 && entries[i].first == entries[i - 1].first) continue;
             if (entries[i].first < 0) throw Exception("Invalid map local to global when saving springs!");
-            char time[8];
-            std::memcpy(time, &entries[i].second, sizeof time);
-            latency.add(entries[i].first, time, sizeof time);
+            latency.add(entries[i].first, reinterpret_cast<const char*>(&entries[i].second), sizeof(LatencyEntry));
         }
     } catch (...) {
         failure = std::current_exception();
@@ -122,10 +145,16 @@ LatticeSplitSave::LatticeSplitSave(LatticeStores& stores, const LatticeRunSettin
         return x.length >= springHeadBytes && y.length >= springHeadBytes &&
                std::memcmp(x.bytes + 8, y.bytes + 8, 16) == 0;
     };
+    // The kept copy carries the marks of every copy.
+    const MPIElementBuffer::JoinCopy joinMarks = [](char* kept, const MPIElementBuffer::Record& copy) {
+        if (copy.length <= springBrokenByte) return;
+        const uint32_t marks = uint32_t(readBigEndian32(copy.bytes + springFlagsByte)) & countedMarks;
+        writeBigEndian32(kept + springFlagsByte, int32_t(uint32_t(readBigEndian32(kept + springFlagsByte)) | marks));
+    };
     const MPIElementBuffer::SameElement sameSpringEntry = [](const MPIElementBuffer::Record&,
                                                              const MPIElementBuffer::Record&) { return true; };
     nodeBuffer_.gatherToMap(nodes.bytes, nodes.index, nodes_);
-    springBuffer_.gatherToMap(springs.bytes, springs.index, springs_, sameSpring);
+    springBuffer_.gatherToMap(springs.bytes, springs.index, springs_, sameSpring, joinMarks);
     sourceBuffer_.gatherToMap(source.bytes, source.index, sourceNodes_);
     latencyBuffer_.gatherToMap(latency.bytes, latency.index, latency_, sameSpringEntry);
 
@@ -215,10 +244,16 @@ void LatticeSplitSave::writeFailureLatency(Archive& ar) const {
     int32_t count = int32_t(latency_.size());
     ar.archiveInt32(count);
     const QHash<int64_t, int64_t>& saved = stores_.savedSpringIds;
+    std::vector<std::pair<LatencyEntry, int64_t>> ordered; // entry, its spring's number
+    ordered.reserve(latency_.size());
     for (const auto& entry : latency_) {
-        int64_t position = saved.value(entry.first, -1);
-        double time = 0.0;
-        std::memcpy(&time, entry.second.bytes, sizeof time);
+        LatencyEntry e{};
+        if (entry.second.length == int32_t(sizeof e)) std::memcpy(&e, entry.second.bytes, sizeof e);
+        ordered.push_back({e, saved.value(entry.first, -1)});
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [entry, position] : ordered) {
+        double time = entry.time;
         ar.archiveInt64(position);
         ar.archiveDouble(time);
     }

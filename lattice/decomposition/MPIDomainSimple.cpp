@@ -77,6 +77,10 @@ void MPIDomainSimple::setUp(const ProcessSplit& split, const DVect3& boxBegin, c
     for (IdTable<int64_t>* table : {&nodeTable_, &springTable_, &fjointTable_, &pipeTable_, &nodeSBTable_})
         table->clear();
     springFileIds_.clear();
+    fjointFileIds_.clear();
+    pipeFileIds_.clear();
+    fjointSteps_.clear();
+    springBreaks_.clear();
     springSBTable_.clear();
     // The boxes stand even when a check below fails, so that the geometry
     // of a refused split can still be reported.

@@ -191,7 +191,8 @@ public:
     void renumberLattice(const morvellattice::NodeArray& nodes, const morvellattice::SpringList& springs);
     // Every joint of the joint table gets the position key of its place
     // (Exception " bad new global FJoint ID!"); failures as above. Pipes
-    // keep their ids (pairs of their joints' keys).
+    // keep their ids (pairs of their joints' keys). The joints' and pipes'
+    // numbers in the restored file are kept for the next save's order.
     void renumberFJoints(const morvellattice::FluidElementArray<morvellattice::FJoint>& joints);
     // Sub-lattice nodes of the node table and every spring of every zone
     // (by location) get the position keys of the node and of the spring's
@@ -316,6 +317,13 @@ public:
     int64_t cellKeyOfPoint(const double* point) const override;
     void registerFJoint(int64_t local, int64_t global) override { addFJointId(local, global); }
     void registerPipe(int64_t local, int64_t global) override { addPipeId(local, global); }
+    int64_t fjointFileId(int64_t local) const override { return fjointFileIds_.value(local, -1); }
+    int64_t pipeFileId(int64_t local) const override { return pipeFileIds_.value(local, -1); }
+    int64_t springFileNumber(int64_t local) const override { return springFileId(local); }
+    void noteFJointStep(int64_t local, uint32_t step) override { fjointSteps_.insert(local, step); }
+    int64_t fjointStep(int64_t local) const override { return fjointSteps_.contains(local) ? fjointSteps_[local] : -1; }
+    void noteSpringBreak(int64_t local, double order) override { springBreaks_.insert(local, order); }
+    double springBreakOrder(int64_t local) const override { return springBreaks_.value(local, 0.0); }
     int32_t pipeOwnership(const double* point1, const double* point2, std::vector<int32_t>* ranks,
                           const double* tolerance) const override;
     int64_t globalFJointId(int64_t local) const override { return fjointGlobalId(local); }
@@ -362,6 +370,10 @@ private:
     IdTable<int64_t> nodeTable_;
     IdTable<int64_t> springTable_;
     QHash<int64_t, int64_t> springFileIds_; // local -> number in the restored state file
+    QHash<int64_t, int64_t> fjointFileIds_; // the same for fluid joints
+    QHash<int64_t, int64_t> pipeFileIds_;   // and pipes
+    QHash<int64_t, uint32_t> fjointSteps_;  // local -> step a joint made since was made at
+    QHash<int64_t, double> springBreaks_;   // local spring -> its place in its step's breaks
     IdTable<int64_t> fjointTable_;
     IdTable<int64_t> pipeTable_;
     IdTable<int64_t> nodeSBTable_;

@@ -106,6 +106,11 @@ void MPIDomainSimple::renumberFJoints(const morvellattice::FJointArray& joints) 
         addUnique(renumbered, j, positionKey(joints[size_t(j)]->getLocation(), " bad new global FJoint ID!"),
                   "fluid joints");
     }
+    // the file's numbers keep the one-process order for the next save; the
+    // restored pipes still carry theirs
+    fjointFileIds_ = fjointTable_.ids;
+    pipeFileIds_ = pipeTable_.ids;
+    fjointSteps_.clear();
     fjointTable_ = renumbered;
 }
 

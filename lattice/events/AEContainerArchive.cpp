@@ -20,6 +20,9 @@
 #include <QByteArray>
 #include <QDataStream>
 
+#include <algorithm>
+#include <climits>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,13 +62,26 @@ template <typename Event> void writeRecords(Archive& ar, const std::vector<Event
         writeRecord(ar, packed(*e, true));
 }
 
+// A split run's event record ends, for the gather, with where one process
+// makes the event in its step: the break order of the spring that made it
+// (the inverse of its failing force; the bits of a non-negative double order
+// as it does) and that spring's number in the restored file.
+constexpr int orderTrailerBytes = 2 * 8;
+
 // Rank 0 of a split run: each gathered event packed again with the union of
 // its copies' springs, as the springs' state-file numbers (springs that the
-// lattice section did not write are dropped).
+// lattice section did not write are dropped), in the order one process
+// makes them: by time, and in a step in break order.
 template <typename Event>
 std::vector<QByteArray> rebuiltRecords(const GatheredEvents& gathered, const Lattice& lattice) {
-    std::vector<QByteArray> records;
-    records.reserve(gathered.events.size());
+    struct Rebuilt {
+        double time;
+        int64_t force;
+        int64_t spring;
+        QByteArray record;
+    };
+    std::vector<Rebuilt> rebuilt;
+    rebuilt.reserve(gathered.events.size());
     for (const auto& entry : gathered.events) {
         QByteArray bytes = entry.second.record;
         QBuffer buffer(&bytes);
@@ -79,8 +95,20 @@ std::vector<QByteArray> rebuiltRecords(const GatheredEvents& gathered, const Lat
             const int64_t saved = lattice.savedSpringIds().value(g, -1);
             if (saved >= 0) scratch.springIds_.append(saved);
         }
-        records.push_back(packed(scratch, false));
+        int64_t made[2] = {INT64_MAX, INT64_MAX};
+        if (entry.second.record.size() >= orderTrailerBytes)
+            std::memcpy(made, entry.second.record.constData() + entry.second.record.size() - orderTrailerBytes,
+                        sizeof made);
+        rebuilt.push_back({scratch.time(), made[0], made[1], packed(scratch, false)});
     }
+    std::stable_sort(rebuilt.begin(), rebuilt.end(), [](const Rebuilt& a, const Rebuilt& b) {
+        if (a.time != b.time) return a.time < b.time;
+        return a.force != b.force ? a.force < b.force : a.spring < b.spring;
+    });
+    std::vector<QByteArray> records;
+    records.reserve(rebuilt.size());
+    for (Rebuilt& r : rebuilt)
+        records.push_back(std::move(r.record));
     return records;
 }
 
@@ -96,8 +124,30 @@ void writeGatheredRecords(Archive& ar, const std::vector<Event*>& events, const 
         e->springIds_.clear();
         for (const SpringML* s : e->springs_)
             e->springIds_.append(domain.globalSpringId(s->id_));
-        const QByteArray record = packed(*e, false);
+        QByteArray record = packed(*e, false);
         e->springIds_.clear();
+        // the spring that made it: one that broke at its time, first in
+        // break order
+        int64_t made[2] = {INT64_MAX, INT64_MAX};
+        for (const SpringML* s : e->springs_) {
+            if (s->breakTime() != e->time()) continue;
+            double order = domain.springBreakOrder(s->id_);
+            if (!(order >= 0.0)) order = 0.0;
+            int64_t bits = 0;
+            std::memcpy(&bits, &order, sizeof bits);
+            int64_t number = domain.springFileNumber(s->id_);
+            if (number < 0) number = INT64_MAX;
+            if (bits < made[0] || (bits == made[0] && number < made[1])) {
+                made[0] = bits;
+                made[1] = number;
+            }
+        }
+        if (made[0] == INT64_MAX)
+            for (const SpringML* s : e->springs_) {
+                const int64_t number = domain.springFileNumber(s->id_);
+                if (number >= 0 && number < made[1]) made[1] = number;
+            }
+        record.append(reinterpret_cast<const char*>(made), orderTrailerBytes);
         const double centre[3] = {e->position_.x(), e->position_.y(), e->position_.z()};
         GatheredEvents::appendFramed(send, domain.cellKeyOfPoint(centre), record);
     }

@@ -304,6 +304,7 @@ public:
     struct PressureDropShare {
         Clust* cluster;
         double drop;
+        const Pipe* pipe;
     };
     // The flow pass's shares of its first blocks, added to their clusters
     // in pipe order (the sums of one thread); the lists are left empty.
@@ -922,6 +923,9 @@ public:
     void archiveHeader(Archive& ar);
     void fillIdMap(QHash<int64_t, FJoint*>& idMap) const;
     void prepareSplitStore(SplitStore& split);
+    // Rank 0: the gathered joints and pipes in the order one process holds
+    // them (Exception for a damaged record).
+    void orderGathered(SplitStore& split);
     int32_t storeGatheredFJoints(Archive& ar, Global& model, SplitStore& split);
     void storeGatheredPipes(Archive& ar, SplitStore& split);
     void storeGatheredLinks(Archive& ar, SplitStore& split);

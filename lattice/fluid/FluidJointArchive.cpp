@@ -321,8 +321,16 @@ struct FluidJoint::SplitStore {
     MPIElementBuffer pipeBuffer;
     std::map<int64_t, MPIElementBuffer::Record> gathered;
     std::map<MPIElementBuffer::PipeKey, MPIElementBuffer::Record> pipes;
+    // Rank 0: the joints (global id, record without its order) and the
+    // pipes (record without its order) in the order one process holds them.
+    std::vector<std::pair<int64_t, MPIElementBuffer::Record>> jointsInOrder;
+    std::vector<MPIElementBuffer::Record> pipesInOrder;
     // Rank 0: every process's fluid joint groups, pieces joined.
     std::vector<GroupPiece> groups;
+    // The smallest advection step and the largest pipe flow rate of the
+    // last pass over every process's pipes (every rank).
+    double advectionTimeStep = 0.0;
+    double maxFlowRate = 0.0;
     // The books of the network, summed over the processes (every rank).
     FluidBalance balance;
     double delivered = 0.0;
@@ -364,9 +372,139 @@ void append(QByteArray& buffer, const QByteArray& bytes) {
 
 } // namespace
 
+namespace {
+
+// Where one process holds a fluid joint: a restored one at its place in the
+// file the split restored, one made since after those, by the step it was
+// made at and, within a step, in the order the force pass breaks their
+// springs (largest failing force first, then spring number).
+struct JointOrder {
+    int64_t v[3] = {0, 0, 0};
+    bool operator<(const JointOrder& o) const { return std::lexicographical_compare(v, v + 3, o.v, o.v + 3); }
+    bool operator==(const JointOrder& o) const { return std::equal(v, v + 3, o.v); }
+};
+
+JointOrder jointOrder(const morvelxd::IMPIDomain& domain, const FJoint& joint) {
+    JointOrder order;
+    const int64_t file = domain.fjointFileId(joint.seq_);
+    if (file >= 0) {
+        order.v[1] = file;
+        return order;
+    }
+    const int64_t step = std::max<int64_t>(domain.fjointStep(joint.seq_), 0);
+    int64_t spring = joint.spring_ ? domain.springFileNumber(joint.spring_->id_) : -1;
+    if (spring < 0) spring = INT64_MAX;
+    // a non-negative double's bits order as the double does
+    double force = joint.spring_ ? domain.springBreakOrder(joint.spring_->id_) : 0.0;
+    if (!(force >= 0.0)) force = 0.0;
+    order.v[0] = step + 1;
+    std::memcpy(&order.v[1], &force, sizeof force);
+    order.v[2] = spring;
+    return order;
+}
+
+// A pipe's order: a restored pipe at its place in the file; one made since
+// after those, as one process makes it: with its first joint (the new one),
+// then in the order that joint's neighbour search meets its second joint
+// (cells x outermost; in a cell its first joint, then the newest to the
+// oldest). Rank 0 takes the joints' orders and cells from their owners'
+// records; the sender appends whether the pipe is restored and its place.
+constexpr int32_t pipeOrderFields = 8;
+constexpr int32_t pipeSentBytes = 2 * 8;
+// A joint's record opens with its order and its cell (-1 without cells).
+constexpr int32_t jointHeadBytes = int32_t(sizeof(JointOrder::v)) + 8;
+
+struct PipeFileOrder {
+    int64_t v[pipeOrderFields] = {};
+    bool operator<(const PipeFileOrder& o) const {
+        return std::lexicographical_compare(v, v + pipeOrderFields, o.v, o.v + pipeOrderFields);
+    }
+};
+
+} // namespace
+
+void FluidJoint::orderGathered(SplitStore& split) {
+    if (!split.rankZero()) return;
+    const int32_t length = FJoint::recordLength();
+    struct Placed {
+        JointOrder order;
+        int64_t cell = -1;
+    };
+    QHash<int64_t, Placed> placeOf; // global id -> order and cell
+    QHash<int64_t, JointOrder> firstOfCell;
+    std::vector<std::pair<std::pair<JointOrder, int64_t>, std::pair<int64_t, MPIElementBuffer::Record>>> joints;
+    joints.reserve(split.gathered.size());
+    placeOf.reserve(int(split.gathered.size()));
+    for (const auto& entry : split.gathered) {
+        const MPIElementBuffer::Record& r = entry.second;
+        if (r.length < jointHeadBytes + length + linkHeaderBytes)
+            throw Exception("Gathered fluid joint %1 has %2 bytes, fewer than its records", entry.first,
+                            int64_t(r.length));
+        Placed placed;
+        std::memcpy(placed.order.v, r.bytes, sizeof placed.order.v);
+        std::memcpy(&placed.cell, r.bytes + sizeof placed.order.v, sizeof placed.cell);
+        placeOf.insert(entry.first, placed);
+        if (placed.cell >= 0) {
+            const auto it = firstOfCell.find(placed.cell);
+            if (it == firstOfCell.end())
+                firstOfCell.insert(placed.cell, placed.order);
+            else if (placed.order < it.value())
+                it.value() = placed.order;
+        }
+        joints.push_back(
+            {{placed.order, entry.first},
+             {entry.first, MPIElementBuffer::Record{r.bytes + jointHeadBytes, r.length - jointHeadBytes}}});
+    }
+    std::sort(joints.begin(), joints.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    split.jointsInOrder.clear();
+    split.jointsInOrder.reserve(joints.size());
+    for (const auto& j : joints)
+        split.jointsInOrder.push_back(j.second);
+
+    const FJointCellSpace* cells = cellSpace_ && cellSpace_->cellSize() > 0.0 ? cellSpace_.get() : nullptr;
+    const int64_t nx = cells ? cells->nx() : 1, ny = cells ? cells->ny() : 1, nz = cells ? cells->nz() : 1;
+    const Placed unknown{JointOrder{{INT64_MAX, INT64_MAX, INT64_MAX}}, -1};
+    const int32_t pipeLength = Pipe::recordLength();
+    std::vector<std::pair<std::pair<PipeFileOrder, MPIElementBuffer::PipeKey>, MPIElementBuffer::Record>> pipes;
+    pipes.reserve(split.pipes.size());
+    for (const auto& entry : split.pipes) {
+        const MPIElementBuffer::Record& r = entry.second;
+        if (r.length != pipeLength + pipeSentBytes)
+            throw Exception("A gathered pipe record has %1 bytes, not %2", int64_t(r.length),
+                            int64_t(pipeLength + pipeSentBytes));
+        int64_t sent[2] = {0, 0}; // made since, place in the file
+        std::memcpy(sent, r.bytes + pipeLength, sizeof sent);
+        PipeFileOrder order;
+        if (sent[0] == 0) {
+            order.v[1] = sent[1];
+        } else {
+            const Placed first = placeOf.value(readBigEndian64(r.bytes + 8), unknown);
+            const Placed second = placeOf.value(readBigEndian64(r.bytes + 16), unknown);
+            const auto head = second.cell >= 0 ? firstOfCell.find(second.cell) : firstOfCell.end();
+            const bool leads = head != firstOfCell.end() && head.value() == second.order;
+            order.v[0] = 1;
+            std::copy(first.order.v, first.order.v + 3, order.v + 1);
+            if (second.cell >= 0) {
+                const int64_t n = second.cell, i = n % nx, j = (n / nx) % ny, k = n / (nx * ny);
+                order.v[4] = (i * ny + j) * nz + k;
+            }
+            order.v[5] = leads ? INT64_MIN : -second.order.v[0];
+            order.v[6] = leads ? 0 : -second.order.v[1];
+            order.v[7] = leads ? 0 : -second.order.v[2];
+        }
+        pipes.push_back({{order, entry.first}, MPIElementBuffer::Record{r.bytes, pipeLength}});
+    }
+    std::sort(pipes.begin(), pipes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    split.pipesInOrder.clear();
+    split.pipesInOrder.reserve(pipes.size());
+    for (const auto& p : pipes)
+        split.pipesInOrder.push_back(p.second);
+}
+
 void FluidJoint::prepareSplitStore(SplitStore& split) {
     morvelxd::IMPIDomain& domain = split.domain;
     OwnedRecords own;
+    const FJointCellSpace* cells = cellSpace_ && cellSpace_->cellSize() > 0.0 ? cellSpace_.get() : nullptr;
     std::exception_ptr failure;
     try {
         own.joints.reserve(int(std::min<int64_t>(localRecordBytes(), INT_MAX)));
@@ -381,11 +519,15 @@ void FluidJoint::prepareSplitStore(SplitStore& split) {
             const int64_t s = joint->spring_ ? domain.globalSpringId(joint->spring_->id_) : -1;
             joint->packRecord(record, g, s);
             joint->packLinks(links, &domain);
-            if (int64_t(record.size()) + links.size() > INT32_MAX - int64_t(own.joints.size()))
+            if (int64_t(record.size()) + links.size() + jointHeadBytes > INT32_MAX - int64_t(own.joints.size()))
                 throw Exception("The fluid joints of rank %1 exceed one send buffer", int64_t(domain.getRank()));
+            const JointOrder order = jointOrder(domain, *joint);
+            const int64_t cell = cells ? int64_t(cells->cellOf(joint->position_)) : -1;
+            append(own.joints, QByteArray(reinterpret_cast<const char*>(order.v), int(sizeof order.v)));
+            append(own.joints, QByteArray(reinterpret_cast<const char*>(&cell), int(sizeof cell)));
             append(own.joints, record);
             append(own.joints, links);
-            own.jointIndex.push_back({g, int32_t(record.size() + links.size())});
+            own.jointIndex.push_back({g, int32_t(jointHeadBytes + record.size() + links.size())});
         }
         for (const Pipe* pipe : pipes_) {
             if (!pipe) continue;
@@ -400,10 +542,13 @@ void FluidJoint::prepareSplitStore(SplitStore& split) {
             if (g1 == -1 || g2 == -1) throw Exception("Fluid node map conversion from local to global is invalid!");
             const int64_t key = pipeKey(domain, *pipe);
             pipe->packRecord(record, key, g1, g2);
-            if (int64_t(record.size()) > INT32_MAX - int64_t(own.pipes.size()))
+            if (int64_t(record.size()) + pipeSentBytes > INT32_MAX - int64_t(own.pipes.size()))
                 throw Exception("The pipes of rank %1 exceed one send buffer", int64_t(domain.getRank()));
+            const int64_t file = domain.pipeFileId(pipe->seq_);
+            const int64_t sent[2] = {file >= 0 ? 0 : 1, file};
             append(own.pipes, record);
-            own.pipeIndex.push_back({key, int32_t(record.size())});
+            append(own.pipes, QByteArray(reinterpret_cast<const char*>(sent), pipeSentBytes));
+            own.pipeIndex.push_back({key, int32_t(record.size() + pipeSentBytes)});
         }
     } catch (...) {
         failure = std::current_exception();
@@ -420,6 +565,12 @@ void FluidJoint::prepareSplitStore(SplitStore& split) {
         split.pipeBuffer.gatherPipesToMap(own.pipes, own.pipeIndex, split.pipes);
     } catch (...) {
         if (!failure) failure = std::current_exception();
+    }
+    agree(failure, true);
+    try {
+        orderGathered(split);
+    } catch (...) {
+        failure = std::current_exception();
     }
     agree(failure, true);
 
@@ -466,6 +617,10 @@ void FluidJoint::prepareSplitStore(SplitStore& split) {
     double books[6] = {balance_.injected,        balance_.carterLeakoff, balance_.matrixLeakoff,
                        balance_.drawnFromMatrix, meter_.delivered,       meter_.lastRate};
     mpiSumInRankOrder(books, 6);
+    double smallest[2] = {advectionTimeStep_, -maxFlowRate_};
+    mpiMinInPlace(smallest, 2);
+    split.advectionTimeStep = smallest[0];
+    split.maxFlowRate = -smallest[1];
     split.balance = {books[0], books[1], books[2], books[3]};
     split.delivered = books[4];
     split.lastRate = books[5];
@@ -498,7 +653,25 @@ void FluidJoint::archive(Archive& ar, Global& model, const ModelData& descriptio
         }
     };
 
-    step([&] { archiveHeader(ar); });
+    step([&] {
+        if (!(split && store)) {
+            archiveHeader(ar);
+            return;
+        }
+        // the whole network's pass values, as one process holds them
+        const double advection = advectionTimeStep_, flow = maxFlowRate_;
+        advectionTimeStep_ = split->advectionTimeStep;
+        maxFlowRate_ = split->maxFlowRate;
+        try {
+            archiveHeader(ar);
+        } catch (...) {
+            advectionTimeStep_ = advection;
+            maxFlowRate_ = flow;
+            throw;
+        }
+        advectionTimeStep_ = advection;
+        maxFlowRate_ = flow;
+    });
     progress(model, 77);
     step([&] {
         if (!store) idMap.clear();
@@ -724,11 +897,8 @@ int32_t FluidJoint::storeGatheredFJoints(Archive& ar, Global& model, SplitStore&
     savedJointIndex_.clear();
     int64_t k = 0;
     QByteArray record;
-    for (const auto& entry : split.gathered) {
+    for (const auto& entry : split.jointsInOrder) {
         const MPIElementBuffer::Record& r = entry.second;
-        if (r.length < length + linkHeaderBytes)
-            throw Exception("Gathered fluid joint %1 has %2 bytes, fewer than its records", entry.first,
-                            int64_t(r.length));
         record = QByteArray(r.bytes, length);
         const int64_t s = readBigEndian64(record.constData() + 8);
         const int64_t stored = lattice && s != -1 ? lattice->savedSpringIds().value(s, -1) : -1;
@@ -833,10 +1003,7 @@ void FluidJoint::storeGatheredPipes(Archive& ar, SplitStore& split) {
     };
     int64_t k = 0;
     QByteArray record;
-    for (const auto& entry : split.pipes) {
-        const MPIElementBuffer::Record& r = entry.second;
-        if (r.length != length)
-            throw Exception("A gathered pipe record has %1 bytes, not %2", int64_t(r.length), length);
+    for (const MPIElementBuffer::Record& r : split.pipesInOrder) {
         record = QByteArray(r.bytes, length);
         const int64_t key = readBigEndian64(record.constData());
         writeBigEndian64(record.data(), k);
@@ -937,7 +1104,7 @@ void FluidJoint::storeGatheredLinks(Archive& ar, SplitStore& split) {
     const int32_t length = FJoint::recordLength();
     std::vector<int64_t> positions;
     QByteArray record;
-    for (const auto& entry : split.gathered) {
+    for (const auto& entry : split.jointsInOrder) {
         const MPIElementBuffer::Record& r = entry.second;
         const char* links = r.bytes + length;
         const int64_t upstream = readBigEndian64(links);

@@ -205,7 +205,7 @@ PipeFlow::Result pipeConductance(const FlowPass& pass, Pipe& pipe, double dH, do
     ch.headDifference = dH;
     ch.inertialDensity = f.current.density;
     if (Clust* c = pipe.boundaryCluster_) {
-        if (pass.flowPass && c->pipeCount_ > 0) record.drops->push_back({c, std::fabs(dH) / c->pipeCount_});
+        if (pass.flowPass && c->pipeCount_ > 0) record.drops->push_back({c, std::fabs(dH) / c->pipeCount_, &pipe});
         if (c->perfFrictionCoefficient_ != 0.0) {
             const double rho = 0.5 * (rhoA + rhoB);
             ch.perforationTerm = c->perfFrictionCoefficient_ * rho * double(c->pipeCount_) * double(c->pipeCount_);
@@ -544,9 +544,13 @@ void FluidJoint::finishStepFront() {
 }
 
 void FluidJoint::clearPressureDrops(Global& model) {
+    const bool split = splitRun();
     if (Lattice* lattice = model.L())
-        for (Clust* c : lattice->clusters())
+        for (Clust* c : lattice->clusters()) {
             c->pressureDrop_ = 0.0;
+            c->ownedPressureDrop_ = 0.0;
+            c->pressureDropInParts_ = split;
+        }
 }
 
 FlowPassRun& FluidJoint::beginFlowPass(Global& model, bool initialisation, bool updateConductance) {
@@ -613,9 +617,14 @@ void FluidJoint::addFlowPassSums(Global& model) {
 // Blocks are ascending ranges of pipes and each pipe adds at most one
 // share: block order is pipe order.
 void FluidJoint::addPressureDrops(size_t blocks) {
+    const bool split = splitRun();
     for (size_t b = 0; b < blocks; ++b) {
-        for (const PressureDropShare& share : pressureDropShares_[b])
+        for (const PressureDropShare& share : pressureDropShares_[b]) {
             share.cluster->pressureDrop_ += share.drop;
+            // a pipe on two processes counts on its first joint's
+            if (split && share.pipe->fjoint1_ && share.pipe->fjoint1_->isOwnedHere())
+                share.cluster->ownedPressureDrop_ += share.drop;
+        }
         pressureDropShares_[b].clear();
     }
 }

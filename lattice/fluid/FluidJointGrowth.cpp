@@ -116,6 +116,8 @@ FJoint* FluidJoint::createFJoint(SpringML& spring, const Global& model, Lattice&
     if (domain && domain->isInitialized()) {
         const double p[3] = {position.x(), position.y(), position.z()};
         domain->registerFJoint(seq, domain->cellKeyOfPoint(p));
+        // a split save writes it where one process would have made it
+        domain->noteFJointStep(seq, model.clock().stepCount);
         if (morvelxd::IDomainInterComm* comm = defaultProcessCommunicator()) comm->addFJointToMaps(joint);
     }
 

@@ -497,6 +497,8 @@ void ForcePass::breakSpring(Lattice& lattice, SpringWorkRecord& r, Global& model
     const double Q = pressureArea(model, s, r);
     morvelxd::IMPIDomain* domain = splitDomain();
     if (!domain || s.id_ < domain->localIdBound()) reduceTimestep(lattice, model, s);
+    // what a split save orders the step's new joints by, as one process makes them
+    if (domain) domain->noteSpringBreak(s.id_, r.effectiveTensileForce > 0.0 ? 1.0 / r.effectiveTensileForce : 0.0);
 
     // The spring becomes a microcrack; only a spring that counted as
     // intact lowers its nodes' intact counts.

@@ -12,8 +12,12 @@
 // their last status line being that of the summary; where the split run saves
 // its state, the saved nodes are the same bit for bit (by global id: a saved
 // node's position in the file), its springs are in the one-process order
-// with their numbers, and so, to round-off, is the fluid balance the state
-// keeps.
+// with their numbers, and so are its fluid joints, pipes, microseismic
+// events and failure latency entries (those the run made among them) and,
+// to round-off, the fluid balance the state keeps. Each compensated run's
+// state (1, 2 1 1 and 2 2 1 boxes) run on by one process (-acc d) then goes
+// on as the one-process run's state does: the same history table, broken
+// springs, nodes and order.
 // And a rank killed while the run goes on ends the others, non-zero, well
 // within a minute. The start and each run are cases of their own (CTest
 // entries side by side), each restoring its state; the comparisons read what
@@ -26,7 +30,12 @@
 #include "core/Kernel.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
+#include "events/AEContainer.h"
+#include "events/AESlipJoint.h"
+#include "events/AETensionEvent.h"
+#include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/Pipe.h"
 #include "model/ModelData.h"
 #include "study/BatchSimulation.h"
 
@@ -83,6 +92,10 @@ struct SavedRun {
     // The springs as the file holds them: each one's number and end nodes,
     // in file order, folded into one number (FNV-1a over their bits).
     int64_t springOrder = 0;
+    // The same for the fluid joints (number, spring, place), the pipes
+    // (number, joints), the microseismic events (time, springs) and the
+    // failure latency list (spring, time).
+    int64_t networkOrder = 0;
     // The network's books: injected, Carter and matrix leak-off, drawn
     // from the matrix, and what the wells delivered (m3).
     std::vector<double> books;
@@ -117,6 +130,32 @@ SavedRun restored(const QString& project) {
             order = (order ^ uint64_t(v)) * 1099511628211ull;
     }
     r.springOrder = int64_t(order);
+    order = 1469598103934665603ull;
+    const auto fold = [&order](int64_t v) { order = (order ^ uint64_t(v)) * 1099511628211ull; };
+    if (const FluidJoint* network = global->fluidNetwork()) {
+        for (const FJoint* j : network->fjoints_) {
+            fold(j->seq_);
+            fold(j->spring_ ? j->spring_->id_ : -1);
+            for (int axis = 0; axis < 3; ++axis)
+                fold(bitsOf(j->getLocation()[axis]));
+        }
+        for (const Pipe* p : network->pipes_)
+            for (const int64_t v :
+                 {p->seq_, p->fjoint1_ ? p->fjoint1_->seq_ : -1, p->fjoint2_ ? p->fjoint2_->seq_ : -1})
+                fold(v);
+    }
+    for (const AETensionEvent* e : global->L()->acousticEmission().tensionEvents_) {
+        fold(bitsOf(e->time()));
+        for (const SpringML* s : e->springs_)
+            fold(s->id_);
+    }
+    for (const AESlipJoint* e : global->L()->acousticEmission().slipEvents_)
+        fold(bitsOf(e->time()));
+    for (const Lattice::FailureRecord& f : global->L()->failures().failureLatencyList.records) {
+        fold(f.spring ? f.spring->id_ : -1);
+        fold(bitsOf(f.time));
+    }
+    r.networkOrder = int64_t(order);
     if (const FluidJoint* network = global->fluidNetwork()) {
         const FluidBalance& b = network->balance_;
         r.books = {b.injected, b.carterLeakoff, b.matrixLeakoff, b.drawnFromMatrix, network->meter_.delivered};
@@ -140,6 +179,7 @@ std::vector<int64_t> flattened(const SavedRun& r) {
     for (double b : r.books)
         v.push_back(bitsOf(b));
     v.push_back(r.springOrder);
+    v.push_back(r.networkOrder);
     return v;
 }
 
@@ -165,6 +205,7 @@ SavedRun unflattened(const std::vector<int64_t>& v) {
         r.books.push_back(b);
     }
     if (!in.done()) r.springOrder = in.next();
+    if (!in.done()) r.networkOrder = in.next();
     return r;
 }
 
@@ -199,6 +240,11 @@ const std::vector<Split> integerSplits = {{1, 1, 1, 1, 1}, {2, 2, 1, 1, 1}, {4, 
 const std::vector<Split> compensatedSplits = {
     {1, 1, 1, 1, 1, "d"}, {2, 2, 1, 1, 1, "d"}, {4, 2, 2, 1, 1, "d"}, {2, 1, 1, 2, 1, "d"}};
 
+// The compensated runs whose states one process runs on.
+const std::vector<Split> continuedSplits = {{1, 1, 1, 1, 1, "d"}, {2, 2, 1, 1, 1, "d"}, {4, 2, 2, 1, 1, "d"}};
+
+QString continuedName(const Split& s) { return QStringLiteral("continued_") + s.name(); }
+
 std::vector<Split> allSplits() {
     std::vector<Split> all = integerSplits;
     all.insert(all.end(), compensatedSplits.begin(), compensatedSplits.end());
@@ -230,6 +276,8 @@ QStringList splitArguments(const Split& s, const QString& project) {
 void makeStart() {
     for (const Split& s : allSplits())
         QDir(sharedruns::folderOf(s.name())).removeRecursively();
+    for (const Split& s : continuedSplits)
+        QDir(sharedruns::folderOf(continuedName(s))).removeRecursively();
     QDir(sharedruns::folderOf(QStringLiteral("killed"))).removeRecursively();
     QByteArray xml = sharedruns::readFile(sample);
     const QByteArray full = "<item name=\"simulation time\" type=\"double\">3.000000000e-02</item>";
@@ -267,6 +315,21 @@ void makeRun(const Split& s) {
     keepRestored(s.name());
 }
 
+// The split run's state run on by one process for the sample's time.
+void makeContinued(const Split& s) {
+    if (!sharedruns::isComplete(s.name())) {
+        ASSERT_NO_FATAL_FAILURE(makeRun(s));
+    }
+    const QString name = continuedName(s);
+    const QString folder = sharedruns::freshFolder(name);
+    for (const char* file : {"sample.xml", "sample.sav"})
+        ASSERT_TRUE(QFile::copy(sharedruns::folderOf(s.name()) + "/" + file, folder + "/" + file));
+    const ProgramResult r =
+        sharedruns::runIn(name, engine, {"-in", folder + "/sample.xml", "-procs", "1", "-acc", "d"});
+    ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+    keepRestored(name);
+}
+
 // The start and each run from it, an entry of its own under CTest.
 TEST(SplitEngineStart, runsOnOneProcess) { makeStart(); }
 
@@ -277,10 +340,18 @@ INSTANTIATE_TEST_SUITE_P(Runs, SplitEngineRun, ::testing::ValuesIn(allSplits()),
 
 TEST_P(SplitEngineRun, runsOnItsProcessBoxes) { makeRun(GetParam()); }
 
+class SplitEngineContinued : public ::testing::TestWithParam<Split> {};
+
+INSTANTIATE_TEST_SUITE_P(Continued, SplitEngineContinued, ::testing::ValuesIn(continuedSplits),
+                         [](const ::testing::TestParamInfo<Split>& info) { return info.param.name().toStdString(); });
+
+TEST_P(SplitEngineContinued, runsOnOnOneProcess) { makeContinued(GetParam()); }
+
 class SplitEngine : public ::testing::Test {
 protected:
-    // Each split run of `splits` against the first, a one-process run.
-    static void expectRunsAsOnOneProcess(const std::vector<Split>& splits);
+    // Each split run of `splits` against the first, a one-process run; with
+    // continued, the runs on of their states by one process.
+    static void expectRunsAsOnOneProcess(const std::vector<Split>& splits, bool continued = false);
 };
 
 // The last status line of a run: "t = <time> s, <steps> steps".
@@ -360,7 +431,13 @@ TEST_F(SplitEngine, runsWithCompensatedSumsOnProcessBoxesAsOnOneProcess) {
     expectRunsAsOnOneProcess(compensatedSplits);
 }
 
-void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits) {
+// A split state goes on as the one-process state: a one-process run on from
+// each ends as the one-process run on from the one-process state.
+TEST_F(SplitEngine, aSplitStateRunOnByOneProcessGoesOnAsTheOneProcessState) {
+    expectRunsAsOnOneProcess(continuedSplits, true);
+}
+
+void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits, bool continued) {
     struct Outcome {
         std::string end;
         double endInjected = -1.0;
@@ -373,14 +450,19 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits) {
     std::vector<Outcome> outcomes;
     ASSERT_NO_FATAL_FAILURE(ensureStart());
     for (const Split& s : splits) {
-        SCOPED_TRACE(s.name().toStdString());
-        if (!sharedruns::isComplete(s.name())) {
-            ASSERT_NO_FATAL_FAILURE(makeRun(s));
+        const QString name = continued ? continuedName(s) : s.name();
+        SCOPED_TRACE(name.toStdString());
+        if (!sharedruns::isComplete(name)) {
+            if (continued) {
+                ASSERT_NO_FATAL_FAILURE(makeContinued(s));
+            } else {
+                ASSERT_NO_FATAL_FAILURE(makeRun(s));
+            }
         }
-        const QString folder = sharedruns::folderOf(s.name());
+        const QString folder = sharedruns::folderOf(name);
         ProgramResult r;
-        r.out = sharedruns::keptOut(s.name());
-        r.err = sharedruns::keptErr(s.name());
+        r.out = sharedruns::keptOut(name);
+        r.err = sharedruns::keptErr(name);
         Outcome o;
         o.end = endOfRun(r.out + r.err);
         o.endInjected = endInjected(r.out);
@@ -388,7 +470,7 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits) {
         o.fluid = summaryFluid(r.out);
         o.history = postProcessed(folder, "_history.csv");
         o.microcracks = sortedRows(postProcessed(folder, "_mc.csv"));
-        o.saved = unflattened(sharedruns::keptNumbers(s.name()));
+        o.saved = unflattened(sharedruns::keptNumbers(name));
         ASSERT_FALSE(o.end.empty()) << r.out << r.err;
         ASSERT_FALSE(o.history.isEmpty());
         outcomes.push_back(o);
@@ -426,6 +508,9 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits) {
         // The springs keep the one-process order and numbers, so that a run
         // on one process continues the split state as it continues its own.
         EXPECT_EQ(one.saved.springOrder, o.saved.springOrder);
+        // So do the fluid joints, pipes, events and latency entries, the
+        // ones the run made too.
+        EXPECT_EQ(one.saved.networkOrder, o.saved.networkOrder);
         ASSERT_EQ(one.saved.nodes.size(), o.saved.nodes.size());
         size_t differ = 0, first = one.saved.nodes.size();
         for (size_t n = 0; n < one.saved.nodes.size(); ++n)

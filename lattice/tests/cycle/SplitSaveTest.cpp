@@ -13,7 +13,9 @@
 // back with the same values and members. Springs across the cuts keep the
 // marks of their counted areas, which only the process that counts them
 // sets, and the run sums (stimulated volume and areas by layer) are the
-// whole, not rank 0's part.
+// whole, not rank 0's part. And the one-process run's state, restored on
+// 2x1x1 and 2x2x1 boxes and saved again before a step, is that state's file
+// byte for byte: every element in the one-process order and numbering.
 
 #include "../../../common/tests/RunProgram.h"
 #include "FacadeScope.h"
@@ -280,6 +282,31 @@ TEST_F(SplitSave, aSplitRunsStateReadsBackAsTheOneProcessRunsState) {
             EXPECT_EQ(got.pipes == expected.pipes, true)
                 << got.pipes.size() << " pipes against " << expected.pipes.size();
         }
+    }
+}
+
+// A split save of a one-process state (with the joints, pipes, events and
+// cracks its run made, a cluster, a liner and fluid joint groups) is the
+// one-process file, whatever the boxes.
+TEST_F(SplitSave, aRestoredStateSavedOnProcessBoxesIsItsOneProcessFile) {
+    splitcycle::saveCube(dir.path(), statePath, splitcycle::Physics::Fluid);
+    const QString oneFile = dir.filePath("one.sav");
+    const programtest::ProgramResult one = savedRun(1, 1, 1, 40, oneFile, true);
+    ASSERT_EQ(one.exitCode, 0) << one.err;
+    const QByteArray expected = contents(oneFile);
+    ASSERT_GT(expected.size(), 100000);
+    statePath = oneFile;
+    for (const auto& [nx, ny] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{2, 2}}) {
+        SCOPED_TRACE(nx * ny);
+        const QString splitFile = dir.filePath(QStringLiteral("again-%1%2.sav").arg(nx).arg(ny));
+        const programtest::ProgramResult split = runSplit(mpirun, runner, nx, ny, 1, 0, splitFile, {"fluid"});
+        ASSERT_EQ(split.exitCode, 0) << split.err;
+        const QByteArray got = contents(splitFile);
+        ASSERT_EQ(got.size(), expected.size());
+        int first = 0;
+        while (first < got.size() && got[first] == expected[first])
+            ++first;
+        EXPECT_EQ(first, expected.size()) << "first differing byte";
     }
 }
 

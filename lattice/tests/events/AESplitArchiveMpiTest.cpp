@@ -2,8 +2,9 @@
 // process holds the whole lattice (local spring ids differ from the global
 // ones) and the events of its box, a slip event on a box boundary being held
 // by both neighbours with part of its springs each. Rank 0 must write what
-// one process writes for all the events, and every process must get its own
-// events back from that section and write it again unchanged.
+// one process writes for all the events (in the order one process makes
+// them: by time, equal times by spring), and every process must get its
+// own events back from that section and write it again unchanged.
 
 #include "SplitEventSupport.h"
 
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <mpi.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,7 +57,7 @@ struct BoxModel : EventModel {
     void addBox(int r, int part) {
         const double x = 10.0 * r;
         if (part != 1) {
-            tension({a(r), b(r)}, DVect3(x + 3, 0, 0.5), 1.0 + r, 100 + r);
+            tension({a(r), b(r)}, DVect3(x + 3, 0, 0.5), 1.0 + 0.25 * r, 100 + r);
             tension({a(r)}, DVect3(x + 5, 0, 0.5), 3.0, 200 + r);
             tension({b(r)}, DVect3(x + 5, 0, 0.5), 3.0, 300 + r);
             if (r > 0)
@@ -94,6 +97,20 @@ std::string oneProcessSection(int processes) {
     BoxModel m(processes);
     for (int r = 0; r < processes; ++r)
         m.addBox(r, 2);
+    // One process holds its events in the order it makes them.
+    const auto made = [](const AE* x, const AE* y) {
+        const auto first = [](const AE* e) {
+            int64_t id = INT64_MAX;
+            for (const SpringML* s : e->springs_)
+                id = std::min<int64_t>(id, s->id_);
+            return id;
+        };
+        return x->time_ != y->time_ ? x->time_ < y->time_ : first(x) < first(y);
+    };
+    std::vector<AETensionEvent*> tension(m.events().tensionEvents_.begin(), m.events().tensionEvents_.end());
+    std::stable_sort(tension.begin(), tension.end(), made);
+    m.events().tensionEvents_.assign(tension.begin(), tension.end());
+    std::stable_sort(m.events().slipEvents_.begin(), m.events().slipEvents_.end(), made);
     return saveSection(m);
 }
 
