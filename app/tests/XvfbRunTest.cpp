@@ -280,8 +280,15 @@ TEST_F(XvfbRun, thePlotPanelOfAPageWithItemsAddedFromItsMenu) {
     ASSERT_NE(nullptr, panel);
     panel->setFloating(true);
     panel->resize(320, 760);
-    QTest::qWait(300);
-    const QImage shot = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The floating panel settles in a few event rounds (longer on a loaded
+    // machine): grab once two grabs 200 ms apart agree, for at most 10 s.
+    QImage shot;
+    for (int round = 0; round < 50; ++round) {
+        QTest::qWait(200);
+        const QImage next = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (round > 0 && next == shot) break;
+        shot = next;
+    }
     EXPECT_TRUE(imagecompare::matchesReference(shot, QStringLiteral(DRAVO_APP_REFERENCE_DIR "/dravo-plot-panel.png"),
                                                tolerance, share));
 
