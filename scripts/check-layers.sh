@@ -8,13 +8,18 @@
 # reason. Each exception records how many includes it covers: the check
 # prints the count of every exception and fails when one has grown (a count
 # that has fallen is noted, to be lowered in the table). A source file in a
-# folder the table does not place fails too.
+# folder the table does not place fails too, and so does a folder of
+# lattice/, kernel/, common/, app/ or kelbro/ holding sources without a row
+# of its own (subfolders of a tests folder take its row). Two folders that
+# include each other fail, through an interface header as well; a pair made
+# by a listed exception is noted with it.
 # It also measures the reach of the engine's roots (table ROOT_REACH): how
 # many of the engine's compiled files (*.cpp of lattice/ and kernel/)
 # include assembly/Lattice.h, directly and through other headers, and how
 # many files outside a root class's own folder define members of Lattice,
 # Global or Kernel; it fails when a figure grows past the recorded one.
-# --members lists every member definition by folder and file.
+# --members lists every member definition by folder and file. Then runs
+# scripts/check-readmes.sh over the folder READMEs.
 # Reads the tracked and the new (not ignored) *.h and *.cpp files.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -26,7 +31,8 @@ if ! command -v python3 >/dev/null; then
   echo "python3 not found (the clang-format package brings it; scripts/install-deps.sh installs that)" >&2
   exit 2
 fi
-exec python3 - "$@" <<'PY'
+status=0
+python3 - "$@" <<'PY' || status=$?
 import fnmatch
 import os
 import re
@@ -81,8 +87,9 @@ LAYERS = [
     (16, "bench", "benchmarks"),
     (16, "fuzz", "fuzz targets"),
     (16, "tools", "brick and sample-dataset generators"),
+    (15.9, "kelbro/native", "the operating system's side of the GUI base library"),
     (16, "kelbro", "GUI base library"),
-    (16, "common/pendrel", "GUI framework compiled into the desktop program"),
+    (16, "common/pendrel/src", "GUI framework compiled into the desktop program"),
     (17, "common/pendrel/tests", "tests of the GUI layers and the framework, the test kernel program"),
     (17, "app/plotitems/attributes", "plot-item attribute helpers shared by the families"),
     (17.1, "app/plotitems", "plot-item families"),
@@ -114,10 +121,6 @@ LAYERS = [
 # number of includes it covers, reason); shell patterns over paths from the
 # repository root.
 EXCEPTIONS = [
-    ("app/dialogs/SimSequenceDlg.cpp", "app/form/HfGui.h", 1,
-     "the sequence dialog tells the input form of a saved change"),
-    ("app/model/*", "app/shell/*.h", 9,
-     "the model manager reaches the main window and its pages"),
 ]
 
 # Include directories a file sees, in the compiler's search order, by the
@@ -179,6 +182,9 @@ files = sorted({f for f in files if f and os.path.isfile(f)})
 faults = []
 unplaced = set()
 used = [0] * len(EXCEPTIONS)
+# Includes between two folders: (including folder, included folder) -> the
+# first include seen and whether every one of them is a listed exception.
+edges = {}
 for source in files:
     here = layer_of(source)
     if here is None:
@@ -197,14 +203,27 @@ for source in files:
             if there is None:
                 unplaced.add(os.path.dirname(target))
                 continue
-            if there[1] == here[1] or there[0] < here[0]:
+            if there[1] == here[1]:
                 continue
-            if INTERFACE.match(os.path.basename(target)):
+            edge = edges.setdefault((here[1], there[1]), [f"{source}:{number}", True])
+            if there[0] < here[0] or INTERFACE.match(os.path.basename(target)):
+                edge[1] = False
                 continue
             if excepted(source, target, used):
                 continue
+            edge[1] = False
             faults.append(f'{source}:{number}: includes "{name}": {here[1]} (rank {here[0]}) '
                           f'may not include {there[1]} (rank {there[0]})')
+
+# Two folders never include each other, by an interface header either; a
+# direction made of listed exceptions only is reported with them.
+for (a, b), (where, only_excepted) in sorted(edges.items()):
+    if a < b and (b, a) in edges:
+        back, back_excepted = edges[(b, a)]
+        if only_excepted or back_excepted:
+            print(f"note: {a} and {b} include each other through a listed exception ({where}, {back})")
+        else:
+            faults.append(f"{a} and {b} include each other: {where} and {back}")
 
 print("Includes behind each exception (now / recorded):")
 for i, (src, tgt, recorded, _) in enumerate(EXCEPTIONS):
@@ -303,6 +322,14 @@ for figure, recorded in ROOT_REACH.items():
         print(f"note: {figure} is {now[figure]} now; lower its figure in ROOT_REACH to {now[figure]}")
 for folder in sorted(unplaced):
     faults.append(f"{folder}/: folder not placed in the layer table of scripts/check-layers.sh")
+# Every folder of these trees that holds sources has a row of its own; only a
+# test folder's subfolders take the row of the test folder.
+RANKED_TREES = ("lattice", "kernel", "common", "app", "kelbro")
+rows = {folder for _, folder, _ in LAYERS}
+for folder in sorted({os.path.dirname(f) for f in files}):
+    parts = folder.split("/")
+    if parts[0] in RANKED_TREES and folder not in rows and "tests" not in parts:
+        faults.append(f"{folder}/: folder has no row of its own in the layer table of scripts/check-layers.sh")
 if grown:
     print(f"{len(grown)} figure(s) of the roots' reach grew (ROOT_REACH in scripts/check-layers.sh):")
     for f in grown:
@@ -315,3 +342,6 @@ if faults or grown:
     sys.exit(1)
 print(f"Folder order holds in all {len(files)} files.")
 PY
+# The folder READMEs name only files and classes that exist.
+./scripts/check-readmes.sh || status=1
+exit "$status"

@@ -2,7 +2,8 @@
 
 #include "ui_SimSequenceDlg.h"
 
-#include "HfGui.h"
+#include "GuiItem.h"
+#include "InputFormAccess.h"
 #include "ResolutionEditorDlg.h"
 
 #include "core/Kernel.h"
@@ -74,7 +75,7 @@ void SimSequenceDlg::enableResolutionGroupApply(bool on) {
 void SimSequenceDlg::saveAndClose() {
     if (!Form::save(*this, *ui_, QStringLiteral("Invalid Injection Sequence"), *item_, *record_)) return;
     record_->batchResolutionSpecifications = domains_;
-    if (hfGuiInstance) hfGuiInstance->guiChanged();
+    InputFormAccess::reportChange(GuiItem::inputForm());
 }
 
 // The editor works on a copy: its Cancel, or a refused OK left by closing,

@@ -11,6 +11,10 @@ namespace morvellattice {
 class ModelData;
 }
 
+// The program's version, as the application object and the batch log show
+// it.
+inline constexpr char programVersion[] = "4.0.36";
+
 // The one model description of the program, built before main with the
 // kernel's defaults and destroyed at exit.
 extern morvellattice::ModelData globalModelData;

@@ -1,7 +1,6 @@
 #include "ModelInterface.h"
 
 #include "dialogs/HfMovieOptionsTab.h"
-#include "shell/HfMainWindow.h"
 
 #include "GlobalPlotPageProperties.h"
 #include "PlotModule.h"
@@ -10,7 +9,6 @@
 
 #include "core/Kernel.h"
 
-#include <QAction>
 #include <QTimer>
 
 namespace {
@@ -36,9 +34,7 @@ void ModelInterface::startMovieRecording() {
 void ModelInterface::stopMovieRecording() {
     if (movieTimer_) movieTimer_->stop();
     lastMovieTime_ = simulationTime();
-    if (mainWindowInstance) {
-        if (QAction* record = mainWindowInstance->recordAviAction()) record->setChecked(false);
-    }
+    emit recordingStopped();
 }
 
 void ModelInterface::createMovieImage() {

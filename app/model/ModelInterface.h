@@ -25,8 +25,8 @@ public:
     // Takes the kernel's simulated time as the reference and (re)starts the
     // timer.
     void startMovieRecording();
-    // Stops the timer, takes the reference time and unchecks the main
-    // window's "Record AVI" action.
+    // Stops the timer, takes the reference time and emits recordingStopped
+    // (the main window's "Record AVI" action is unchecked by it).
     void stopMovieRecording();
     // One image of page at the movie image size (2048 x 1536 without the
     // global page properties) under the page's next movie-frame name in
@@ -35,6 +35,9 @@ public:
 
     double lastMovieTime() const { return lastMovieTime_; }
     bool recording() const;
+
+signals:
+    void recordingStopped();
 
 public slots:
     void createMovieImage();

@@ -3,12 +3,12 @@
 #include "ModelGlobals.h"
 #include "ModelInterface.h"
 
+#include "IModelWindow.h"
 #include "dialogs/BatchSimulationItemsDlg.h"
 #include "dialogs/InputFormAccess.h"
 #include "form/HfGui.h"
-#include "shell/HfMainWindow.h"
-#include "shell/HfPage.h"
 
+#include "MorvelMainWindow.h"
 #include "PlotModule.h"
 
 #include "core/Kernel.h"
@@ -28,7 +28,8 @@
 using morvellattice::Kernel;
 
 ModelManager::ModelManager(QObject* parent, QObject* mainWindow)
-    : QObject(parent), mainWindow_(qobject_cast<HfMainWindow*>(mainWindow)) {
+    : QObject(parent), mainWindow_(qobject_cast<morvel3d::MorvelMainWindow*>(mainWindow)),
+      modelWindow_(dynamic_cast<IModelWindow*>(mainWindow)) {
     modelManagerInstance = this;
     study_ = new morvellattice::ParametricStudyData(&batch_);
     // The fracture-selection plot item edits the description only through
@@ -40,84 +41,12 @@ ModelManager::ModelManager(QObject* parent, QObject* mainWindow)
     }
     PlotItemFracmanSelection::setDescriptionEditor(
         [this, cycling](const std::function<void(morvellattice::ModelData&)>& edit) {
-            if (*cycling || (mainWindow_ && mainWindow_->isSimulationRunning())) return false;
+            if (*cycling || (modelWindow_ && modelWindow_->isSimulationRunning())) return false;
             edit(globalModelData);
             setChanged();
             return true;
         });
-    if (HfMainWindow* w = mainWindow_) {
-        connect(w, &HfMainWindow::resetModel, this, &ModelManager::onResetModel);
-        connect(w, &HfMainWindow::newDataset, this, &ModelManager::newDataset);
-        connect(w, &HfMainWindow::openDatasetRequested, this, [this](const QString& file, bool& opened) {
-            opened = mayReplaceDataset(QStringLiteral("Load dataset")) && openDatasetFile(file, true);
-        });
-        connect(w, &HfMainWindow::closeRequested, this,
-                [this](bool& mayClose) { mayClose = mayReplaceDataset(QStringLiteral("Closing Dravo")); });
-        connect(w, &HfMainWindow::loadDataset, this, &ModelManager::loadDataset);
-        connect(w, &HfMainWindow::saveDataset, this, &ModelManager::saveDataset);
-        connect(w, &HfMainWindow::saveDatasetAs, this, &ModelManager::saveDatasetAs);
-        connect(w, &HfMainWindow::saveResultFile, this, &ModelManager::saveResultFile);
-        if (morvel3d::PlotModule* plots = morvel3d::PlotModule::global_) {
-            connect(w, &HfMainWindow::loadDataset, plots, &morvel3d::PlotModule::onDatasetLoaded);
-            connect(w, &HfMainWindow::saveDatasetAs, plots, &morvel3d::PlotModule::onDatasetLoaded);
-        }
-        connect(w, &HfMainWindow::recordAVI, this, &ModelManager::recordAVI);
-        connect(w, &HfMainWindow::captureScreen, this, &ModelManager::captureScreen);
-        connect(w, &HfMainWindow::stopSimulation, this, &ModelManager::onStopSimulation);
-        connect(w, &HfMainWindow::startSimulation, this, &ModelManager::startSimulation);
-        connect(w, &HfMainWindow::exportDispHistory, this, &ModelManager::exportDispHistory);
-        connect(w, &HfMainWindow::exportJointDisplacement, this, &ModelManager::exportJointDisplacement);
-        connect(w, &HfMainWindow::exportPipes, this, &ModelManager::exportPipes);
-        connect(w, &HfMainWindow::exportNodes, this, &ModelManager::exportNodes);
-        connect(w, &HfMainWindow::exportSBNodes, this, &ModelManager::exportSBNodes);
-        connect(w, &HfMainWindow::exportSBSprings, this, &ModelManager::exportSBSprings);
-        connect(w, &HfMainWindow::exportClusters, this, &ModelManager::exportClusters);
-        connect(w, &HfMainWindow::exportHistory, this, &ModelManager::exportHistory);
-        connect(w, &HfMainWindow::exportMicrocracks, this, &ModelManager::exportMicrocracks);
-        connect(w, &HfMainWindow::exportFracman, this, &ModelManager::exportFracman);
-        connect(w, &HfMainWindow::exportMatrix, this, &ModelManager::exportMatrix);
-        connect(w, &HfMainWindow::exportFluidElements, this, &ModelManager::exportFluidElements);
-        connect(w, &HfMainWindow::exportAcousticEmissions, this, &ModelManager::exportAcousticEmissions);
-        connect(w, &HfMainWindow::exportGemFile, this, &ModelManager::onExportGemFile);
-        connect(w, &HfMainWindow::createExportGrid, this, &ModelManager::onCreateExportGrid);
-        connect(w, &HfMainWindow::resetLattice, this, &ModelManager::resetLattice);
-        connect(w, &HfMainWindow::batchSimulate, this, &ModelManager::onBatchSimulate);
-        connect(w, &HfMainWindow::closeBatchSimulationDlg, this, &ModelManager::onCloseBatchSimulationDlg);
-        connectImports();
-        connectSubLatticeTests();
-        connect(w, &HfMainWindow::emitEditRock, this, &ModelManager::onEditRock);
-        connect(w, &HfMainWindow::emitEditResourceSimSeqDesign, this, &ModelManager::onEditResourceSimSeqDesign);
-        connect(w, &HfMainWindow::emitEditFluid, this, &ModelManager::onEditFluid);
-        connect(w, &HfMainWindow::emitEditPumpingSchedule, this, &ModelManager::onEditPumpingSchedule);
-        connect(w, &HfMainWindow::emitEditClusterDesign, this, &ModelManager::onEditClusterDesign);
-        connect(w, &HfMainWindow::emitEditResourceStageDesign, this, &ModelManager::onEditResourceStageDesign);
-        connect(w, &HfMainWindow::emitConductivityCurves, this, &ModelManager::onEditConductivityCurves);
-        connect(this, &ModelManager::rockLibraryChanged, w, &HfMainWindow::onRockPropertyChanged);
-        connect(this, &ModelManager::fluidLibraryChanged, w, &HfMainWindow::onFluidPropertyChanged);
-        connect(this, &ModelManager::conductivityCurvesChanged, w,
-                &HfMainWindow::onPermFunctionConductivityCurvesChanged);
-        connect(w, &HfMainWindow::emitInvokeParamStudyDlg, this, &ModelManager::callParamStudyDlg);
-        connect(this, &ModelManager::enableSimulationVariables, w, &HfMainWindow::enableSimulationVariables);
-        if (Kernel* k = Kernel::me_) {
-            connect(k, &Kernel::updateJointPage, w, &HfMainWindow::onUpdateJointPage);
-            connect(k, &Kernel::updateHistoryPage, w, &HfMainWindow::onUpdateHistoryPage);
-            connect(k, &Kernel::updateFluidTimeStepFactor, w, &HfMainWindow::onUpdateFluidTimeStepFactor);
-            connect(k, &Kernel::updateActivateMicroseismicity, w, &HfMainWindow::onUpdateActivateMicroseismicity);
-            connect(k, &Kernel::updateEventMinMag, w, &HfMainWindow::onUpdateEventMinMag);
-            connect(k, &Kernel::updateThermalTimeStepFactor, w, &HfMainWindow::onUpdateThermalTimeStepFactor);
-            connect(k, &Kernel::updateActivateSink, w, &HfMainWindow::onUpdateActivateSink);
-            connect(k, &Kernel::updateActivateMultistep, w, &HfMainWindow::onUpdateActivateMultistep);
-            connect(k, &Kernel::updateFluidMaxTimeStep, w, &HfMainWindow::onUpdateFluidMaxTimeStep);
-            connect(k, &Kernel::updateAdvectionTimeStepFactor, w, &HfMainWindow::onUpdateadvectionTimeStepFactor);
-            connect(k, &Kernel::updateImplicitConvergenceFactor, w, &HfMainWindow::onUpdateImplicitConvergenceFactor);
-            connect(k, &Kernel::updateSimpPressureDropRelaxFact, w, &HfMainWindow::onUpdateSimpPressureDropRelaxFact);
-            connect(k, &Kernel::updateSimplifiedRelaxationFactor, w, &HfMainWindow::onUpdateSimplifiedRelaxationFactor);
-            connect(k, &Kernel::updateSimplifiedMaxNoMechSteps, w, &HfMainWindow::onUpdateSimplifiedMaxNoMechSteps);
-            connect(k, &Kernel::updateHistorySamplingInterval, w, &HfMainWindow::onUpdateHistorySamplingInterval);
-        }
-        connect(&output_, &KernelOutput::progressSignal, w, &HfMainWindow::onProgress);
-        connect(&output_, &KernelOutput::waitNoticeSignal, w, &HfMainWindow::onWaitNotice);
-    }
+    if (modelWindow_) modelWindow_->connectModelManager(this);
     globalModelData.gravity = 0.0;
 }
 
@@ -178,7 +107,7 @@ void ModelManager::onCloseBatchSimulationDlg() {
 }
 
 void ModelManager::enableActions(bool enable) const {
-    if (mainWindow_) mainWindow_->enableModelActions(enable);
+    if (modelWindow_) modelWindow_->enableModelActions(enable);
 }
 
 void ModelManager::regeneratePlots() const {

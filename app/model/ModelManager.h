@@ -11,7 +11,7 @@
 // writer's QSaveFile and the kernel's temporary-and-rename, so a failed save
 // says so and leaves the previous files as they were.
 //
-// Files: ModelManager.cpp (construction, wiring, combo boxes, movies),
+// Files: ModelManager.cpp (construction, combo boxes, movies),
 // ModelManagerDatasets.cpp (new, load, save), ModelManagerRun.cpp (runs),
 // ModelManagerBatch.cpp (batch steps), ModelManagerExports.cpp (exports),
 // ModelManagerExportDialogs.cpp (the export dialogs), ModelManagerImports.cpp
@@ -30,11 +30,15 @@
 #include <vector>
 
 class BatchSimulationItemsDlg;
-class HfMainWindow;
+class IModelWindow;
 class ModelInterface;
 class QComboBox;
 class QWidget;
 struct SimulationOptions;
+
+namespace morvel3d {
+class MorvelMainWindow;
+}
 
 namespace morvellattice {
 class JointSet;
@@ -48,7 +52,8 @@ class ModelManager : public QObject {
     Q_OBJECT
 
 public:
-    // mainWindow may be null (then nothing is wired to a window).
+    // mainWindow may be null (then nothing is wired to a window); a window
+    // that implements IModelWindow wires itself to the manager here.
     ModelManager(QObject* parent, QObject* mainWindow);
     ~ModelManager() override;
 
@@ -131,6 +136,17 @@ signals:
     void enableSimulationVariables(bool on);
     void updateSimulationStatus();
     void batchStatus(QStringList lines);
+    // The current dataset's file name after a load or a save under a new
+    // name (the window's title follows).
+    void datasetNameChanged(const QString& fileName);
+    // The steps of the project just read.
+    void stepCountChanged(int stepCount);
+    // The model's joint sets or histories were replaced (the form's pages
+    // follow).
+    void jointsChanged();
+    void historiesChanged();
+    // The wells' stages changed (a simulation sequence built).
+    void stageListChanged();
     // A library dialog changed the rock, fluid or conductivity-curve library
     // (told once, as it closes); connected to the main window's refresh.
     void rockLibraryChanged();
@@ -217,12 +233,13 @@ private:
     void regeneratePlots() const;
     QWidget* window() const;
     void createBatchSimulationItemsDlg();
-    void connectImports();
-    void connectSubLatticeTests();
     static QString readLastFolder();
     static void storeLastFolder(const QString& folder);
 
-    HfMainWindow* mainWindow_ = nullptr;
+    // The same window twice, or null: as the framework's window (parent of
+    // the boxes, plot-page files, status bar) and as the model window.
+    morvel3d::MorvelMainWindow* mainWindow_ = nullptr;
+    IModelWindow* modelWindow_ = nullptr;
     ModelInterface* movie_ = nullptr;
     bool changed_ = false;
     // The program's console while the manager lives; not handed to the kernel.

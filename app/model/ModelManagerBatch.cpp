@@ -6,14 +6,13 @@
 
 #include "ModelManager.h"
 
+#include "IModelWindow.h"
 #include "ModelGlobals.h"
 
 #include "dialogs/BatchSimulationItemsDlg.h"
 #include "dialogs/BatchStepTimes.h"
 #include "dialogs/InputFormAccess.h"
 #include "dialogs/ResetLatticeLauncher.h"
-#include "shell/HfMainWindow.h"
-#include "shell/RaVizozezoroz.h"
 
 #include "batch/StepOptions.h"
 #include "core/Kernel.h"
@@ -133,7 +132,7 @@ void ModelManager::executeBatchItem(BatchSimulationData& step, bool& stop) {
         stop = true;
         return;
     }
-    if (mainWindow_) mainWindow_->setSimulationRunning(true);
+    if (modelWindow_) modelWindow_->setSimulationRunning(true);
     k->resetLog();
     k->logActive(true);
     k->setModelData(&globalModelData);
@@ -150,11 +149,11 @@ void ModelManager::executeBatchItem(BatchSimulationData& step, bool& stop) {
         k->logActive(false);
         output_.setCollecting(false);
         output_.setCollectingList(nullptr);
-        if (mainWindow_) mainWindow_->setSimulationRunning(false);
+        if (modelWindow_) modelWindow_->setSimulationRunning(false);
     };
     const auto stamp = [] { return BatchStepTimes::endStamp(QDateTime::currentDateTime()); };
 
-    lines << QStringLiteral("Version: ") + QLatin1String(RaVizozezoroz::versionText)
+    lines << QStringLiteral("Version: ") + QLatin1String(programVersion)
           << QStringLiteral("Current directory: ") + QDir::currentPath();
     flush();
 
@@ -231,7 +230,7 @@ void ModelManager::executeBatchItem(BatchSimulationData& step, bool& stop) {
         try {
             if (writeDataset(false, step.saveStateResultsFile)) {
                 lines << QStringLiteral("\nFile saved: '%1'").arg(currentFileName);
-                if (mainWindow_) HfMainWindow::updateTitle(mainWindow_, currentFileName);
+                emit datasetNameChanged(currentFileName);
             } else {
                 // the writer has shown why; the dataset stays the one saved before
                 lines << QStringLiteral("\nModel will not be saved. Failure creating file '%1'.").arg(name);
@@ -297,7 +296,7 @@ void ModelManager::onBuildSimulationSequence() {
     k->buildSimulationSequence(&globalModelData, batch_, wells,
                                InputFormAccess::checked(inputForm(), "useFieldUnitsChk"), errors, notes,
                                globalModelData.simSequences);
-    if (mainWindow_) emit mainWindow_->regenerateStageList();
+    emit stageListChanged();
     QString summary = QStringLiteral("Created %1 batch records\n").arg(batch_.items.size() - before);
     if (!errors.isEmpty()) summary += errors.join(QLatin1Char('\n'));
     if (wells.isEmpty()) {

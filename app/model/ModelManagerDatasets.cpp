@@ -2,11 +2,12 @@
 
 #include "ModelManager.h"
 
+#include "IModelWindow.h"
 #include "ModelGlobals.h"
 
 #include "dialogs/BatchSimulationItemsDlg.h"
-#include "shell/HfMainWindow.h"
 
+#include "MorvelMainWindow.h"
 #include "PlotModule.h"
 
 #include "core/Kernel.h"
@@ -179,7 +180,7 @@ bool ModelManager::loadFile(const QString& name, bool reportOpenFailure, bool wi
         regeneratePlots();
     }
     changed_ = false;
-    if (mainWindow_) HfMainWindow::updateTitle(mainWindow_, currentFileName);
+    emit datasetNameChanged(currentFileName);
     output_.progress(101);
     return true;
 }
@@ -206,7 +207,7 @@ void ModelManager::readProjectXml(const QString& name) {
     emit resetGui();
     // an open batch dialog shows the steps just read, not the ones cleared
     if (batchDialog_) batchDialog_->refreshSteps();
-    if (mainWindow_) mainWindow_->onStepCountChanged(int(k->stepCount()));
+    emit stepCountChanged(int(k->stepCount()));
 }
 
 void ModelManager::restoreStateFile(const QString& xmlName) {
@@ -230,8 +231,8 @@ void ModelManager::restoreStateFile(const QString& xmlName) {
     case StateHead::ForTheKernel:
         break;
     }
-    if (mainWindow_ && morvellattice::LatticeInterface::me_)
-        morvellattice::LatticeInterface::me_->setNoThreads(mainWindow_->numberOfThreads());
+    if (modelWindow_ && morvellattice::LatticeInterface::me_)
+        morvellattice::LatticeInterface::me_->setNoThreads(modelWindow_->numberOfThreads());
     const QString failure = k->restoreState(xmlName, &globalModelData, digest, nullptr);
     k->setModelData(&globalModelData);
     if (failure == QLatin1String(Kernel::alteredProjectText)) {
@@ -248,7 +249,7 @@ void ModelManager::restoreStateFile(const QString& xmlName) {
     }
     if (!k->getGlobal()) return; // no state file
     emit updateModelData();
-    if (mainWindow_) mainWindow_->onUpdateHistoryPage();
+    emit historiesChanged();
     // the restored lattice fixes the settings it was built with, as a run does
     emit enableSimulationVariables(false);
 }
@@ -284,7 +285,7 @@ void ModelManager::saveDatasetAs(bool withPlotPages) {
     lastFolder = QFileInfo(currentFileName).absolutePath();
     storeLastFolder(lastFolder);
     const bool written = writeDataset(withPlotPages, false);
-    if (mainWindow_) HfMainWindow::updateTitle(mainWindow_, currentFileName);
+    emit datasetNameChanged(currentFileName);
     if (written) changed_ = false;
 }
 
@@ -303,7 +304,7 @@ void ModelManager::saveResultFile() {
     }
     currentFileName = name;
     const bool written = writeDataset(true, true);
-    if (mainWindow_) HfMainWindow::updateTitle(mainWindow_, currentFileName);
+    emit datasetNameChanged(currentFileName);
     if (written) changed_ = false;
 }
 

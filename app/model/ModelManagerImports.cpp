@@ -13,24 +13,12 @@
 #include "imports/ImportJointDlg.h"
 #include "imports/ImportMicroseismicEventsDlg.h"
 #include "imports/ImportTarqaBlockModelDlg.h"
-#include "shell/HfMainWindow.h"
 
 #include "core/Kernel.h"
 
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
-
-void ModelManager::connectImports() {
-    HfMainWindow* w = mainWindow_;
-    if (!w) return;
-    connect(w, &HfMainWindow::importDFN, this, &ModelManager::onImportDFN);
-    connect(w, &HfMainWindow::importJoints, this, &ModelManager::onImportJoints);
-    connect(w, &HfMainWindow::importFracman, this, &ModelManager::onImportFracman);
-    connect(w, &HfMainWindow::importDXFData, this, &ModelManager::onImportDXFData);
-    connect(w, &HfMainWindow::importTarqa3DBlockModel, this, &ModelManager::onImportTarqa3DBlockModel);
-    connect(w, &HfMainWindow::importMicroseismicEvents, this, &ModelManager::onImportMicroseismicEvents);
-}
 
 void ModelManager::onImportDFN() {
     DfnXmlReader reader(&globalModelData);
@@ -41,13 +29,13 @@ void ModelManager::onImportDFN() {
     lastFolder = QFileInfo(name).absolutePath();
     storeLastFolder(lastFolder);
     reader.read(name, window());
-    if (mainWindow_) mainWindow_->onUpdateJointPage();
+    emit jointsChanged();
 }
 
 void ModelManager::onImportJoints() {
     const bool fieldUnits = InputFormAccess::checked(inputForm(), "useFieldUnitsChk");
     ImportJointDlg dialog(&lastFolder, &globalModelData, fieldUnits, nullptr);
-    if (mainWindow_) connect(&dialog, &ImportJointDlg::updateJointPage, mainWindow_, &HfMainWindow::onUpdateJointPage);
+    connect(&dialog, &ImportJointDlg::updateJointPage, this, &ModelManager::jointsChanged);
     dialog.exec();
 }
 

@@ -5,14 +5,16 @@
 
 #include "ModelManager.h"
 
+#include "IModelWindow.h"
 #include "ModelGlobals.h"
 #include "RunEndReport.h"
 
 #include "dialogs/InputFormAccess.h"
 #include "dialogs/ResetLatticeLauncher.h"
 #include "dialogs/RunModelDlg.h"
-#include "shell/HfMainWindow.h"
 #include "tunnels/PerfTunnelResolution.h"
+
+#include "MorvelMainWindow.h"
 
 #include "batch/StepOptions.h"
 #include "core/Kernel.h"
@@ -79,7 +81,7 @@ void ModelManager::startSimulation() {
         runWithOptions(options);
         return;
     }
-    if (mainWindow_) mainWindow_->setSimulationRunning(false);
+    if (modelWindow_) modelWindow_->setSimulationRunning(false);
     if (Kernel* k = Kernel::me_) k->regeneratePlotItemsTime();
     recordAVI(false);
 }
@@ -98,7 +100,7 @@ QString ModelManager::runWithOptions(const SimulationOptions& options) {
         if (k && k->getGlobal()) changed_ = true;
         if (!result.isEmpty()) {
             QMessageBox::warning(window(), QStringLiteral("Error"), result, QMessageBox::Ok);
-        } else if (mainWindow_ && mainWindow_->autoSave()) {
+        } else if (modelWindow_ && modelWindow_->autoSave()) {
             // only a run that ended without an error replaces the dataset
             if (!currentFileName.isEmpty()) {
                 if (writeDataset(true, false)) changed_ = false;
@@ -107,7 +109,7 @@ QString ModelManager::runWithOptions(const SimulationOptions& options) {
             }
         }
     }
-    if (mainWindow_) mainWindow_->setSimulationRunning(false);
+    if (modelWindow_) modelWindow_->setSimulationRunning(false);
     if (Kernel* k = Kernel::me_) k->regeneratePlotItemsTime();
     recordAVI(false);
     return result;
@@ -123,10 +125,10 @@ void ModelManager::runKernel(QString& result, const SimulationOptions& options,
     }
     int threads = 1;
     if (morvellattice::LatticeInterface* lattice = morvellattice::LatticeInterface::me_) threads = lattice->noThreads();
-    if (mainWindow_) {
-        k->setUpdatePlotInterval(mainWindow_->plotRefreshInterval());
-        k->setUpdatePlotIntervalType(Kernel::PlotItemIntervalType(mainWindow_->plotRefreshType()));
-        threads = mainWindow_->numberOfThreads();
+    if (modelWindow_) {
+        k->setUpdatePlotInterval(modelWindow_->plotRefreshInterval());
+        k->setUpdatePlotIntervalType(Kernel::PlotItemIntervalType(modelWindow_->plotRefreshType()));
+        threads = modelWindow_->numberOfThreads();
         if (morvellattice::LatticeInterface* lattice = morvellattice::LatticeInterface::me_)
             lattice->setNoThreads(threads);
     }

@@ -6,14 +6,6 @@
 #include "dialogs/ActivateZoneDlg.h"
 #include "dialogs/InputFormAccess.h"
 #include "dialogs/TestSublatticeConnectivityDlg.h"
-#include "shell/HfMainWindow.h"
-
-void ModelManager::connectSubLatticeTests() {
-    HfMainWindow* w = mainWindow_;
-    if (!w) return;
-    connect(w, &HfMainWindow::activateZone, this, &ModelManager::onActivateZone);
-    connect(w, &HfMainWindow::testSubConnectivity, this, &ModelManager::onTestSubConnectivity);
-}
 
 void ModelManager::onActivateZone() {
     ActivateZoneDlg dialog(InputFormAccess::checked(inputForm(), "useFieldUnitsChk"));

@@ -3,11 +3,12 @@
 // creates and owns, the plot module, the docked project page, the user's
 // "startup" settings a run uses (threads, plot refresh, auto-save), the
 // default layout, the title, and the model actions with their menus. Every
-// action emits a signal that the model manager connects to its slots by
-// name, so the names of these signals are an interface.
+// action emits a signal; connectModelManager wires them to the model
+// manager's slots, and the manager's and the kernel's reports to the window.
 //
 // Files: HfMainWindow.cpp (construction, settings, start-up, title,
-// layouts, closing), HfMainWindowActions.cpp (actions, menus, relays).
+// layouts, closing), HfMainWindowActions.cpp (actions, menus, relays),
+// HfMainWindowWiring.cpp (the model manager's wiring).
 
 #include "ModelStatePage.h"
 #include "MorvelMainWindow.h"
@@ -15,6 +16,7 @@
 #include "TypeManager.h"
 
 #include "dialogs/StartupRunSettings.h"
+#include "model/IModelWindow.h"
 
 #include <QVariant>
 
@@ -40,7 +42,7 @@ extern HfMainWindow* mainWindowInstance;
 // The project page's model description (globalModelData).
 extern morvellattice::ModelData* currentModelData;
 
-class HfMainWindow : public morvel3d::MorvelMainWindow {
+class HfMainWindow : public morvel3d::MorvelMainWindow, public IModelWindow {
     Q_OBJECT
 
 public:
@@ -80,10 +82,11 @@ public:
     void onPageActivated(morvel3d::IPage* page) override;
 
     // Idle or running: switches the model actions and the stop action.
-    void setSimulationRunning(bool running);
-    bool isSimulationRunning() const { return simulationRunning; }
+    void setSimulationRunning(bool running) override;
+    bool isSimulationRunning() const override { return simulationRunning; }
     // Switches the ten model actions around dataset and reset operations.
-    void enableModelActions(bool enable);
+    void enableModelActions(bool enable) override;
+    void connectModelManager(ModelManager* manager) override;
 
     HfPage* page() const { return page_; }
     morvellattice::Kernel* kernel() const { return kernel_; }
@@ -94,13 +97,13 @@ public:
 
     // The "startup" settings a run uses; the start-up options tab edits
     // them in place.
-    bool autoSave() const { return runSettings_.autosave; }
+    bool autoSave() const override { return runSettings_.autosave; }
     void setAutoSave(bool on) { runSettings_.autosave = on; }
-    int numberOfThreads() const { return runSettings_.threads; }
+    int numberOfThreads() const override { return runSettings_.threads; }
     void setNumberOfThreads(int threads) { runSettings_.threads = StartupRunSettings::boundedThreads(threads); }
-    int plotRefreshInterval() const { return runSettings_.refreshInterval; }
+    int plotRefreshInterval() const override { return runSettings_.refreshInterval; }
     void setPlotRefreshInterval(int interval) { runSettings_.refreshInterval = interval; }
-    int plotRefreshType() const { return runSettings_.refreshType; }
+    int plotRefreshType() const override { return runSettings_.refreshType; }
     void setPlotRefreshType(int type) { runSettings_.refreshType = type; }
     QString filesPath() const { return filesPath_; }
     void setFilesPath(const QString& path) { filesPath_ = path; }

@@ -36,9 +36,13 @@ HfPage::HfPage(QWidget* parent) : Page(true, parent) {
     }
     // The main window's lock of the simulation settings; the form cannot
     // see the window's class.
-    if (auto* window = qobject_cast<HfMainWindow*>(parent))
-        connect(window, &HfMainWindow::enableSimulationVariables, form_, &HfGui::onEnableSimulationVariables);
     movie_ = new ModelInterface();
+    if (auto* window = qobject_cast<HfMainWindow*>(parent)) {
+        connect(window, &HfMainWindow::enableSimulationVariables, form_, &HfGui::onEnableSimulationVariables);
+        connect(movie_, &ModelInterface::recordingStopped, window, [window] {
+            if (QAction* record = window->recordAviAction()) record->setChecked(false);
+        });
+    }
     manager->setMovieInterface(movie_);
 }
 

@@ -1,12 +1,14 @@
 #include "RaVizozezoroz.h"
 
+#include "model/ModelGlobals.h"
+
 #include "program/KernelLattice.h"
 
 #include <QPixmap>
 #include <QSettings>
 
 const char* const RaVizozezoroz::programName = "Dravo";
-const char* const RaVizozezoroz::versionText = "4.0.36";
+const char* const RaVizozezoroz::versionText = programVersion;
 
 RaVizozezoroz::RaVizozezoroz(int& argc, char** argv)
     : MorvelApplication(argc, argv), program_(std::make_unique<morvellattice::KernelLattice>()) {}

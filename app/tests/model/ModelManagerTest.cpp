@@ -5,6 +5,7 @@
 #include "support/MessageBoxNotices.h"
 #include "support/ShellFixture.h"
 
+#include "model/IModelWindow.h"
 #include "model/KernelOutput.h"
 #include "model/ModelGlobals.h"
 #include "model/ModelInterface.h"
@@ -49,6 +50,7 @@
 #include <QWidget>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -886,6 +888,33 @@ TEST_F(ModelManagerTest, theEndOfARunIsToldWithItsFigures) {
 }
 
 namespace {
+
+// A window as the manager sees it: only what IModelWindow offers.
+class InterfaceWindow : public QObject, public IModelWindow {
+public:
+    void connectModelManager(ModelManager* manager) override { wired.push_back(manager); }
+    bool isSimulationRunning() const override { return false; }
+    void setSimulationRunning(bool) override {}
+    void enableModelActions(bool enable) override { actions.push_back(enable); }
+    bool autoSave() const override { return false; }
+    int numberOfThreads() const override { return 1; }
+    int plotRefreshInterval() const override { return 2000; }
+    int plotRefreshType() const override { return 0; }
+
+    std::vector<ModelManager*> wired;
+    std::vector<bool> actions;
+};
+
+// The manager needs no main window of the shell: a window that offers the
+// interface is wired once, while the manager is made, and a model reset
+// switches its model actions off and on again.
+TEST(ModelManagerWindow, aWindowOfTheInterfaceIsWiredOnceAndFollowsAReset) {
+    InterfaceWindow window;
+    ModelManager manager(nullptr, &window);
+    EXPECT_EQ(std::vector<ModelManager*>{&manager}, window.wired);
+    manager.onResetModel();
+    EXPECT_EQ((std::vector<bool>{false, true}), window.actions);
+}
 
 TEST(ModelManagerConsole, theManagersConsoleIsTheProgramsWhileItLives) {
     morvel::Console* before = morvel::Console::global_;
