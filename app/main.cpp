@@ -1,5 +1,4 @@
-// The desktop program: MPI with errors returned as codes, the process's
-// set-up (kelbro's start-up settings and crash handler), the framework's
+// The desktop program: MPI with errors returned as codes, the framework's
 // set-up, the application object with its identity and start-up settings,
 // the splash screen, the framework's objects, the engine program object,
 // the main window and the event loop, then the shut-down in reverse. An
@@ -7,7 +6,6 @@
 // shutdown message.
 
 #include "shell/HfMainWindow.h"
-#include "shell/ProcessSetup.h"
 #include "shell/RaVizozezoroz.h"
 
 #include "cassel/ProgramAccess.h"
@@ -30,8 +28,6 @@ int main(int argc, char** argv) {
     int rc = 0;
     std::unique_ptr<RaVizozezoroz> app;
     try {
-        // after MPI's own signal handlers, so that a crash reaches the report
-        ProcessSetup::beforeApplication();
         morvel3d::MorvelApplication::preInitialize(QString::fromLatin1(RaVizozezoroz::programName));
         app = std::make_unique<RaVizozezoroz>(argc, argv);
         app->setup(QString::fromLatin1(RaVizozezoroz::programName), 9, 0, 36);

@@ -7,7 +7,6 @@
 #include "form/HfGui.h"
 
 #include "GuiInterface.h"
-#include "IIcon.h"
 
 #include "model/ModelData.h"
 
@@ -26,7 +25,7 @@ using WindowSignal = void (HfMainWindow::*)();
 
 QAction* addEntry(QMenu* menu, const QString& text, const QString& icon, const QString& tip, HfMainWindow* target,
                   WindowSignal signal) {
-    QAction* action = icon.isEmpty() ? menu->addAction(text) : menu->addAction(kelbro::IIcon(icon), text);
+    QAction* action = icon.isEmpty() ? menu->addAction(text) : menu->addAction(QIcon(icon), text);
     if (!tip.isEmpty()) {
         action->setToolTip(tip);
         action->setWhatsThis(tip);
@@ -128,8 +127,7 @@ void HfMainWindow::createActions() {
         modelActionList << s;
     };
     auto action = [this](const QString& text, const QString& icon) {
-        // on a large display the 16-pixel pictures bring enlarged copies
-        auto* a = new QAction(kelbro::IIcon(icon), text, this);
+        auto* a = new QAction(QIcon(icon), text, this);
         a->setEnabled(true);
         modelActionList << a;
         return a;

@@ -10,8 +10,6 @@
 
 #include "ModalAnswer.h"
 
-#include "DpiScaling.h"
-
 #include "ControlPanelEntryPlotPage.h"
 #include "ControlSetItem.h"
 #include "ControlSetView.h"
@@ -223,32 +221,6 @@ TEST_F(MainWindowShell, ownsTheKernelAndThePageAndSetsTheProcessWidePointers) {
     EXPECT_EQ(nullptr, mainWindowInstance);
     EXPECT_EQ(nullptr, morvellattice::Kernel::me_);
     EXPECT_EQ(nullptr, morvellattice::LatticeInterface::me_);
-}
-
-// The model actions' and the menu entries' 16-pixel pictures bring copies of
-// 32, 64 and 128 pixels on a large display (kelbro's icons), none on others.
-TEST_F(MainWindowShell, theActionIconsBringEnlargedCopiesOnlyOnALargeDisplay) {
-    const auto sizes = [this] {
-        QAction* batch = nullptr;
-        for (QAction* a : window->findChildren<QAction*>())
-            if (a->text() == QStringLiteral("Batch simulation...")) batch = a;
-        EXPECT_NE(nullptr, batch);
-        std::vector<int> start, entry;
-        for (const QSize& s : window->startAction()->icon().availableSizes())
-            start.push_back(s.width());
-        for (const QSize& s : batch ? batch->icon().availableSizes() : QList<QSize>())
-            entry.push_back(s.width());
-        std::sort(start.begin(), start.end());
-        std::sort(entry.begin(), entry.end());
-        return std::make_pair(start, entry);
-    };
-    EXPECT_EQ(std::make_pair(std::vector<int>{16}, std::vector<int>{16}), sizes());
-    window.reset();
-    kelbro::setIsLargeResolution(true);
-    makeWindow();
-    kelbro::setIsLargeResolution(false);
-    const std::vector<int> enlarged{16, 32, 64, 128};
-    EXPECT_EQ(std::make_pair(enlarged, enlarged), sizes());
 }
 
 // The form covers the page up to 1250 pixels high; the designer width 5000
