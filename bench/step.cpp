@@ -161,8 +161,7 @@ void runMechanicalStep(benchmark::State& state, int tiles) {
     state.counters["bytes_per_node_after_generation"] = m.bytesPerNode;
     // All of them after the spring phase in the two passes.
     state.counters["nodes_moved_after_region"] = tiled ? double(plan.nodesLeft()) / nodes : 1.0;
-    state.counters["layout_bytes_per_spring"] =
-        layoutBytesPerSpring(double(m.lattice->springs().size()) / nodes);
+    state.counters["layout_bytes_per_spring"] = layoutBytesPerSpring(double(m.lattice->springs().size()) / nodes);
 }
 
 void mechanicalStep(benchmark::State& state) { runMechanicalStep(state, -1); }
