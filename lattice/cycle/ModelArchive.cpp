@@ -13,6 +13,7 @@
 #include "assembly/ModelBuildStages.h"
 #include "cells/NodeBucket.h"
 #include "core/Archive.h"
+#include "core/BuildHeap.h"
 #include "core/IMPIDomain.h"
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
@@ -42,6 +43,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -174,6 +176,10 @@ uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
         if (!store && !model) throw Exception("Restoring the model state needs the model description");
         // The restored nodes and fluid joints sum as those of the saved run.
         if (!store) applyAccumulatorSettings(*model);
+        // A restore's read buffers and the index below are freed before it
+        // ends: as in a build, their pages go back instead of pinning holes.
+        std::optional<BuildHeap> heap;
+        if (!store) heap.emplace();
         // Packed records follow the version in force: the written one for a
         // save, the file's once the lattice section has read it.
         StateVersion::Scope versionScope(store ? StateVersion::writtenMinor() : StateVersion::current);
@@ -410,7 +416,12 @@ uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
         }
 
         if (defaultProcessDomain()) mpiCheck(MPI_Barrier(MPI_COMM_WORLD), "MPI_Barrier");
-        if (!store) lattice.runSettings().modelData = model;
+        if (!store) {
+            lattice.runSettings().modelData = model;
+            // The file's spring references are resolved: the index by id
+            // (about 32 bytes a spring) goes with them.
+            QHash<int64_t, SpringML*>().swap(lattice.stores().springIndex);
+        }
         ar.setSection(callerSection);
         return uint32_t(StateVersion::restoredMajor());
     } catch (const std::bad_alloc&) {
