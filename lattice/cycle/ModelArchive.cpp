@@ -43,7 +43,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -176,10 +175,6 @@ uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
         if (!store && !model) throw Exception("Restoring the model state needs the model description");
         // The restored nodes and fluid joints sum as those of the saved run.
         if (!store) applyAccumulatorSettings(*model);
-        // A restore's read buffers and the index below are freed before it
-        // ends: as in a build, their pages go back instead of pinning holes.
-        std::optional<BuildHeap> heap;
-        if (!store) heap.emplace();
         // Packed records follow the version in force: the written one for a
         // save, the file's once the lattice section has read it.
         StateVersion::Scope versionScope(store ? StateVersion::writtenMinor() : StateVersion::current);
@@ -419,8 +414,11 @@ uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
         if (!store) {
             lattice.runSettings().modelData = model;
             // The file's spring references are resolved: the index by id
-            // (about 32 bytes a spring) goes with them.
+            // (about 32 bytes a spring) goes with them, and the whole free
+            // pages of the read buffers and the index, which the records
+            // made meanwhile would pin, go back to the system.
             QHash<int64_t, SpringML*>().swap(lattice.stores().springIndex);
+            BuildHeap::releaseFreePages();
         }
         ar.setSection(callerSection);
         return uint32_t(StateVersion::restoredMajor());
