@@ -32,4 +32,10 @@ BuildHeap::~BuildHeap() {
 #endif
 }
 
+void BuildHeap::releaseFreePages() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace morvellattice

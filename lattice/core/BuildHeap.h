@@ -24,6 +24,10 @@ public:
     static constexpr size_t trimmedAfter = 2 * mappedAfter;
     BuildHeap();
     ~BuildHeap();
+    // Gives the heap's whole free pages back, wherever they lie (after a
+    // stage whose buffers were not mapped of their own); nothing where the
+    // allocator offers no such call.
+    static void releaseFreePages();
     BuildHeap(const BuildHeap&) = delete;
     BuildHeap& operator=(const BuildHeap&) = delete;
 };

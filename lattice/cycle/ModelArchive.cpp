@@ -13,6 +13,7 @@
 #include "assembly/ModelBuildStages.h"
 #include "cells/NodeBucket.h"
 #include "core/Archive.h"
+#include "core/BuildHeap.h"
 #include "core/IMPIDomain.h"
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
@@ -410,7 +411,15 @@ uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
         }
 
         if (defaultProcessDomain()) mpiCheck(MPI_Barrier(MPI_COMM_WORLD), "MPI_Barrier");
-        if (!store) lattice.bindModelData(model);
+        if (!store) {
+            lattice.bindModelData(model);
+            // The file's spring references are resolved: the index by id
+            // (about 32 bytes a spring) goes with them, and the whole free
+            // pages of the read buffers and the index, which the records
+            // made meanwhile would pin, go back to the system.
+            QHash<int64_t, SpringML*>().swap(lattice.springIndex());
+            BuildHeap::releaseFreePages();
+        }
         ar.setSection(callerSection);
         return uint32_t(StateVersion::restoredMajor());
     } catch (const std::bad_alloc&) {

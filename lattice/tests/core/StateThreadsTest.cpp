@@ -288,6 +288,13 @@ TEST(StateThreads, damagedFluidAndNodeRecordsAreRefusedAsTheSerialReadRefusesThe
     expectRefusedAsSerially(cases, state.model);
 }
 
+// The restored spring of id (a restore keeps no index by id).
+const SpringML* springOfId(const Lattice& lattice, int64_t id) {
+    for (const SpringML* s : lattice.springs())
+        if (s && s->id_ == id) return s;
+    return nullptr;
+}
+
 TEST(StateThreads, ofTwoJointsNamingOneSpringTheLaterHoldsIt) {
     SpringModelScope models;
     CubeState state = cubeState();
@@ -300,12 +307,12 @@ TEST(StateThreads, ofTwoJointsNamingOneSpringTheLaterHoldsIt) {
         pooltest::PoolScope::use(threads);
         Restored r = restore(twice, &state.model);
         const FluidJoint& network = *r.global->fluidNetwork();
-        const SpringML* spring = r.global->L()->springIndex().value(state.jointSprings[1000], nullptr);
+        const SpringML* spring = springOfId(*r.global->L(), state.jointSprings[1000]);
         ASSERT_NE(spring, nullptr);
         EXPECT_EQ(network.fjoints_[1000]->spring_, spring);
         EXPECT_EQ(network.fjoints_[25000]->spring_, spring);
         EXPECT_EQ(spring->getFluidElement(), network.fjoints_[25000]);
-        const SpringML* other = r.global->L()->springIndex().value(state.jointSprings[1001], nullptr);
+        const SpringML* other = springOfId(*r.global->L(), state.jointSprings[1001]);
         EXPECT_EQ(other->getFluidElement(), network.fjoints_[1001]);
     }
 }
