@@ -257,9 +257,14 @@ struct NodeBlock {
 struct Six {
     double v[6];
 };
-// A 6 x 6 block of a coarse operator, row by row.
+// A 6 x 6 block of a coarse operator, row by row; in single precision
+// once assembled (the correction is approximate anyway, and the solve
+// reads the blocks at every iteration).
 struct Block66 {
     double a[36];
+};
+struct BlockF {
+    float a[36];
 };
 
 // The coarse levels of the balance's preconditioner. Level 1 groups the
@@ -282,6 +287,14 @@ struct Block66 {
 // with the same preconditioner, the last level solved by its dense Cholesky
 // factor (a K-cycle). The preconditioner is not a fixed linear map, so the
 // solve that uses it takes flexible conjugate gradients.
+// Items per block of a pass over a coarse level: a coarse item costs tens
+// of nodes' work, so the blocks are smaller than a node pass's.
+inline size_t itemBlock(size_t count) {
+    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+    const size_t threads = pool ? size_t(pool->getNumberOfThreads()) + 1 : 1;
+    return std::max(size_t(64), count / (8 * threads));
+}
+
 class CoarseLevels {
 public:
     static constexpr double cellSpacings = 4.0;
@@ -309,7 +322,7 @@ public:
     // The coarse residual of fine residual r (restriction to level 1).
     void restrictFine(const Sums& r) {
         Level& l = levels_.front();
-        runBlocks(l.count, blockFor(l.count), [&](size_t from, size_t to) {
+        runBlocks(l.count, itemBlock(l.count), [&](size_t from, size_t to) {
             for (size_t a = from; a < to; ++a) {
                 double s[6] = {};
                 for (int64_t m = l.memberStart[a]; m < l.memberStart[a + 1]; ++m) {
@@ -355,7 +368,8 @@ private:
         std::vector<DVect3> upOffset; // centre minus the next level's centre
         std::vector<int64_t> rowStart;
         std::vector<int32_t> column;
-        std::vector<Block66> value;
+        std::vector<Block66> value; // while the levels are assembled
+        std::vector<BlockF> single; // then
         std::vector<NodeBlock> inverse;
         std::vector<Six> b, y, r, z, p, q;
         std::vector<double> dense;   // the last level's Cholesky factor, lower, row by row
@@ -555,7 +569,7 @@ void CoarseLevels::build(const Fine& fine) {
     }
     first.centre.resize(first.count);
     fineOffset_.assign(n, DVect3());
-    runBlocks(first.count, blockFor(first.count), [&](size_t from, size_t to) {
+    runBlocks(first.count, itemBlock(first.count), [&](size_t from, size_t to) {
         for (size_t a = from; a < to; ++a) {
             DVect3 c;
             for (int64_t m = first.memberStart[a]; m < first.memberStart[a + 1]; ++m)
@@ -612,6 +626,18 @@ void CoarseLevels::build(const Fine& fine) {
     levels_.back().up.clear();
     factorDense(levels_.back());
     for (Level& l : levels_) {
+        if (&l != &levels_.back()) {
+            l.single.resize(l.value.size());
+            runBlocks(l.value.size(), blockFor(l.value.size()), [&](size_t from, size_t to) {
+                for (size_t e = from; e < to; ++e)
+                    for (int c = 0; c < 36; ++c)
+                        l.single[e].a[c] = float(l.value[e].a[c]);
+                return l.value.size();
+            });
+        }
+        std::vector<Block66>().swap(l.value);
+    }
+    for (Level& l : levels_) {
         for (std::vector<Six>* v : {&l.b, &l.y, &l.r, &l.z, &l.p, &l.q})
             v->assign(l.count, Six{});
         l.partial.assign(l.count / sumBlock + 1, 0.0);
@@ -624,7 +650,7 @@ size_t CoarseLevels::bytes() const {
         b += l.cell.capacity() * 4 + l.centre.capacity() * sizeof(DVect3) + l.free.capacity() +
              l.memberStart.capacity() * 8 + l.members.capacity() * 4 + l.up.capacity() * 4 +
              l.upOffset.capacity() * sizeof(DVect3) + l.rowStart.capacity() * 8 + l.column.capacity() * 4 +
-             l.value.capacity() * sizeof(Block66) + l.inverse.capacity() * sizeof(NodeBlock) +
+             l.single.capacity() * sizeof(BlockF) + l.inverse.capacity() * sizeof(NodeBlock) +
              6 * l.count * sizeof(Six) + l.dense.capacity() * 8 + l.partial.capacity() * 8;
     return b;
 }
@@ -791,12 +817,12 @@ void CoarseLevels::factorBlocks(Level& l) {
         small[c] = 1e-10 * mean[c] / double(count);
     l.free.assign(count, FreeMask(63));
     l.inverse.resize(count);
-    runBlocks(count, blockFor(count), [&](size_t from, size_t to) {
+    runBlocks(count, itemBlock(count), [&](size_t from, size_t to) {
         for (size_t a = from; a < to; ++a)
             coarse::invertDropping(l.value[self[a]].a, small, l.free[a], l.inverse[a].inverse);
         return count;
     });
-    runBlocks(count, blockFor(count), [&](size_t from, size_t to) {
+    runBlocks(count, itemBlock(count), [&](size_t from, size_t to) {
         for (size_t a = from; a < to; ++a)
             for (int64_t e = l.rowStart[a]; e < l.rowStart[a + 1]; ++e) {
                 const FreeMask fb = l.free[size_t(l.column[size_t(e)])];
@@ -871,11 +897,11 @@ void CoarseLevels::solveDense(Level& l) {
 }
 
 void CoarseLevels::multiply(Level& l, const std::vector<Six>& x, std::vector<Six>& y) {
-    runBlocks(l.count, blockFor(l.count), [&](size_t from, size_t to) {
+    runBlocks(l.count, itemBlock(l.count), [&](size_t from, size_t to) {
         for (size_t a = from; a < to; ++a) {
             double s[6] = {};
             for (int64_t e = l.rowStart[a]; e < l.rowStart[a + 1]; ++e) {
-                const double* const k = l.value[size_t(e)].a;
+                const float* const k = l.single[size_t(e)].a;
                 const double* const v = x[size_t(l.column[size_t(e)])].v;
 #pragma GCC unroll 6
                 for (int r = 0; r < 6; ++r)
@@ -912,7 +938,7 @@ double CoarseLevels::dot(Level& l, const std::vector<Six>& a, const std::vector<
 void CoarseLevels::precondition(size_t k) {
     Level& l = levels_[k];
     Level& next = levels_[k + 1];
-    runBlocks(next.count, blockFor(next.count), [&](size_t from, size_t to) {
+    runBlocks(next.count, itemBlock(next.count), [&](size_t from, size_t to) {
         for (size_t s = from; s < to; ++s) {
             double sum[6] = {};
             for (int64_t m = next.memberStart[s]; m < next.memberStart[s + 1]; ++m) {
@@ -931,7 +957,7 @@ void CoarseLevels::precondition(size_t k) {
         return next.count;
     });
     solve(k + 1);
-    runBlocks(l.count, blockFor(l.count), [&](size_t from, size_t to) {
+    runBlocks(l.count, itemBlock(l.count), [&](size_t from, size_t to) {
         for (size_t a = from; a < to; ++a) {
             const double* const inv = l.inverse[a].inverse;
             const double* const v = l.r[a].v;
@@ -968,7 +994,7 @@ void CoarseLevels::solve(size_t k) {
         return;
     }
     const size_t count = l.count;
-    runBlocks(count, blockFor(count), [&](size_t from, size_t to) {
+    runBlocks(count, itemBlock(count), [&](size_t from, size_t to) {
         for (size_t a = from; a < to; ++a) {
             l.y[a] = Six{};
             l.r[a] = l.b[a];
@@ -983,7 +1009,7 @@ void CoarseLevels::solve(size_t k) {
         const double pq = dot(l, l.p, l.q);
         if (!(pq > 0.0)) break;
         const double alpha = rz / pq;
-        runBlocks(count, blockFor(count), [&](size_t from, size_t to) {
+        runBlocks(count, itemBlock(count), [&](size_t from, size_t to) {
             for (size_t a = from; a < to; ++a)
                 for (int c = 0; c < 6; ++c) {
                     l.y[a].v[c] += alpha * l.p[a].v[c];
@@ -997,7 +1023,7 @@ void CoarseLevels::solve(size_t k) {
         const double rzNext = dot(l, l.r, l.z);
         const double beta = -alpha * zq / rz;
         rz = rzNext;
-        runBlocks(count, blockFor(count), [&](size_t from, size_t to) {
+        runBlocks(count, itemBlock(count), [&](size_t from, size_t to) {
             for (size_t a = from; a < to; ++a)
                 for (int c = 0; c < 6; ++c)
                     l.p[a].v[c] = l.z[a].v[c] + beta * l.p[a].v[c];
