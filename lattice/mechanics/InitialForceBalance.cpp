@@ -319,27 +319,39 @@ public:
     // Bytes the levels hold, for the report in the header's figures.
     size_t bytes() const;
 
-    // The coarse residual of fine residual r (restriction to level 1).
-    void restrictFine(const Sums& r) {
+    // The coarse residual of fine residual r (restriction to level 1),
+    // and the restriction of q alongside.
+    void restrictFine(const Sums& r, const Sums& q) {
         Level& l = levels_.front();
         runBlocks(l.count, itemBlock(l.count), [&](size_t from, size_t to) {
             for (size_t a = from; a < to; ++a) {
-                double s[6] = {};
+                double s[6] = {}, t[6] = {};
                 for (int64_t m = l.memberStart[a]; m < l.memberStart[a + 1]; ++m) {
                     const size_t i = size_t(l.members[size_t(m)]);
-                    const DVect3& f = r.force[i];
-                    const DVect3 arm = fineOffset_[i].cross(f);
+                    const DVect3& offset = fineOffset_[i];
+                    const DVect3 &f = r.force[i], &g = q.force[i];
+                    const DVect3 arm = offset.cross(f), armq = offset.cross(g);
                     for (int c = 0; c < 3; ++c) {
                         s[c] += f[c];
                         s[3 + c] += r.moment[i][c] + arm[c];
+                        t[c] += g[c];
+                        t[3 + c] += q.moment[i][c] + armq[c];
                     }
                 }
-                Six& b = l.b[a];
-                for (int c = 0; c < 6; ++c)
-                    b.v[c] = (l.free[a] & FreeMask(1u << c)) ? s[c] : 0.0;
+                for (int c = 0; c < 6; ++c) {
+                    const bool free = (l.free[a] & FreeMask(1u << c)) != 0;
+                    l.b[a].v[c] = free ? s[c] : 0.0;
+                    l.bq[a].v[c] = free ? t[c] : 0.0;
+                }
             }
             return l.count;
         });
+    }
+    // y . P^T r of level 1's correction y, and yq = y . P^T q.
+    double correctionDot(double& yq) {
+        Level& l = levels_.front();
+        yq = dot(l, l.y, l.bq);
+        return dot(l, l.y, l.b);
     }
     // Level 1's correction y for its residual b.
     void solveCoarse() { solve(0); }
@@ -372,6 +384,7 @@ private:
         std::vector<BlockF> single; // then
         std::vector<NodeBlock> inverse;
         std::vector<Six> b, y, r, z, p, q;
+        std::vector<Six> bq;         // level 1: the restricted q of the fine solve
         std::vector<double> dense;   // the last level's Cholesky factor, lower, row by row
         std::vector<double> partial; // per sum block
     };
@@ -642,6 +655,7 @@ void CoarseLevels::build(const Fine& fine) {
             v->assign(l.count, Six{});
         l.partial.assign(l.count / sumBlock + 1, 0.0);
     }
+    levels_.front().bq.assign(levels_.front().count, Six{});
 }
 
 size_t CoarseLevels::bytes() const {
@@ -651,7 +665,7 @@ size_t CoarseLevels::bytes() const {
              l.memberStart.capacity() * 8 + l.members.capacity() * 4 + l.up.capacity() * 4 +
              l.upOffset.capacity() * sizeof(DVect3) + l.rowStart.capacity() * 8 + l.column.capacity() * 4 +
              l.single.capacity() * sizeof(BlockF) + l.inverse.capacity() * sizeof(NodeBlock) +
-             6 * l.count * sizeof(Six) + l.dense.capacity() * 8 + l.partial.capacity() * 8;
+             (6 * l.count + l.bq.size()) * sizeof(Six) + l.dense.capacity() * 8 + l.partial.capacity() * 8;
     return b;
 }
 
@@ -1228,13 +1242,13 @@ public:
         };
         // Whether a node's residual exceeds the tolerance: noted once per
         // block, so that the threads do not write one flag node by node.
-        // With chain, the block's terms are added to its sums: in blocks of
-        // fewer nodes, so that the chain starts early in the pass.
+        // With chains, the block's terms are added to both sums: in blocks
+        // of fewer nodes, so that the chains start early in the pass.
         std::atomic<bool> exceeded{false};
         morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
         const size_t chainBlock =
             std::max(size_t(1024), n / (16 * (pool ? size_t(pool->getNumberOfThreads()) + 1 : 1)));
-        auto overNodesNotingExceeded = [&](ChainedSum* chain, auto&& body) {
+        auto overNodesNotingExceeded = [&](ChainedSum* chain, ChainedSum* second, auto&& body) {
             runBlocks(n, chain ? chainBlock : block, [&](size_t from, size_t to) {
                 bool over = false;
                 for (size_t i = from; i < to; ++i) {
@@ -1242,7 +1256,10 @@ public:
                     over |= r.force[i].mag() > fTolerance || r.moment[i].mag() > mTolerance;
                 }
                 if (over) exceeded.store(true, std::memory_order_relaxed);
-                if (chain) chain->done(from, to);
+                if (chain) {
+                    chain->done(from, to);
+                    second->done(from, to);
+                }
                 return n;
             });
         };
@@ -1253,57 +1270,67 @@ public:
             coarse.build({n, free_.data(), terms_.data(), offsets_.data(), entries_.data(), &lattice_, resolution});
         coarseBytes_ = coarse.bytes();
         // The vectors' pages first touched on the worker pool: every value
-        // is written before it is read.
+        // is written before it is read. z holds B^-1 r, the node blocks'
+        // part of the preconditioned residual; the coarse part P y is added
+        // where the search direction is made.
         Sums x, z, p, q;
         x.size(n);
         z.size(n);
         p.size(n);
         q.size(n);
         UntouchedVector<double> rzTerm(n), rrTerm(n), pqTerm(n), zqTerm(n);
-        ChainedSum pqSum(pqTerm.data(), nullptr, n), rrSum(rrTerm.data(), nullptr, n),
-            rzSum(rzTerm.data(), zqTerm.data(), n);
-        // z = B^-1 r + P y, y the coarse levels' correction for the
-        // restricted r; the terms r . z and z . q summed in node order.
-        auto preconditioned = [&]() {
-            if (!coarse.empty()) {
-                coarse.restrictFine(r);
-                coarse.solveCoarse();
-            }
-            rzSum.restart();
-            runBlocks(n, chainBlock, [&](size_t from, size_t to) {
-                for (size_t i = from; i < to; ++i) {
-                    precondition(r, z, i);
-                    if (!coarse.empty()) coarse.addCorrection(i, free_[i], z.force[i], z.moment[i]);
-                    rzTerm[i] = dotTerm(r, z, i);
-                    zqTerm[i] = dotTerm(z, q, i);
-                }
-                rzSum.done(from, to);
-                return n;
+        ChainedSum pqSum(pqTerm.data(), nullptr, n), rrSum(rrTerm.data(), rzTerm.data(), n),
+            zqSum(zqTerm.data(), nullptr, n);
+        // The terms of r . r, z . r and z . q in node order, in the pass that
+        // makes the residual: the coarse part adds y . P^T r and y . P^T q.
+        auto nodeBlocks = [&](size_t i) {
+            rrTerm[i] = dotTerm(r, r, i);
+            precondition(r, z, i);
+            rzTerm[i] = dotTerm(r, z, i);
+            zqTerm[i] = dotTerm(z, q, i);
+        };
+        // The coarse correction y for the restricted r: returns y . P^T r
+        // and sets yq = y . P^T q.
+        auto coarseCorrection = [&](double& yq) {
+            yq = 0.0;
+            if (coarse.empty()) return 0.0;
+            coarse.restrictFine(r, q);
+            coarse.solveCoarse();
+            return coarse.correctionDot(yq);
+        };
+        // p = B^-1 r + P y + beta p.
+        auto direction = [&](double beta) {
+            overNodes([&](size_t i) {
+                DVect3 f = z.force[i] + p.force[i] * beta, m = z.moment[i] + p.moment[i] * beta;
+                if (!coarse.empty()) coarse.addCorrection(i, free_[i], f, m);
+                p.force[i] = f;
+                p.moment[i] = m;
             });
         };
-        overNodesNotingExceeded(nullptr, [&](size_t i) {
+        rrSum.restart();
+        zqSum.restart();
+        overNodesNotingExceeded(&rrSum, &zqSum, [&](size_t i) {
             mask(r.force[i], r.moment[i], free_[i]);
             x.force[i] = DVect3();
             x.moment[i] = DVect3();
             q.force[i] = DVect3();
             q.moment[i] = DVect3();
-            rrTerm[i] = dotTerm(r, r, i);
+            p.force[i] = DVect3();
+            p.moment[i] = DVect3();
             pqTerm[i] = 0.0;
+            nodeBlocks(i);
         });
-        const double r0Norm = std::sqrt(sumInOrder(rrTerm));
+        double rz = 0.0;
+        const double r0Norm = std::sqrt(rrSum.finish(&rz));
         int64_t it = 0;
         bool done = r0Norm == 0.0 || !exceeded.load();
-        double rz = 0.0;
         if (!done) {
-            preconditioned();
-            rz = rzSum.finish();
-            overNodes([&](size_t i) {
-                p.force[i] = z.force[i];
-                p.moment[i] = z.moment[i];
-            });
+            double yq = 0.0;
+            rz += coarseCorrection(yq);
+            direction(0.0);
         }
-        // Flexible conjugate gradients (beta = z' . (r' - r) / z . r, the
-        // preconditioner varies with r).
+        // Flexible conjugate gradients: beta = z' . (r' - r) / z . r, as
+        // the coarse correction varies with r.
         while (!done && it < InitialForceBalance::maxIterations) {
             ++it;
             pqSum.restart();
@@ -1313,29 +1340,28 @@ public:
             const double alpha = rz / pq;
             exceeded.store(false);
             rrSum.restart();
-            overNodesNotingExceeded(&rrSum, [&](size_t i) {
+            zqSum.restart();
+            overNodesNotingExceeded(&rrSum, &zqSum, [&](size_t i) {
                 x.force[i] += p.force[i] * alpha;
                 x.moment[i] += p.moment[i] * alpha;
                 r.force[i] += q.force[i] * -alpha;
                 r.moment[i] += q.moment[i] * -alpha;
-                rrTerm[i] = dotTerm(r, r, i);
+                nodeBlocks(i);
             });
             if (!exceeded.load()) {
                 done = true;
                 break;
             }
-            const double rr = rrSum.finish();
+            double rzNext = 0.0;
+            const double rr = rrSum.finish(&rzNext);
             done = std::sqrt(rr) <= relativeTolerance * r0Norm;
             if (done) break;
-            preconditioned();
-            double zq = 0.0;
-            const double rzNext = rzSum.finish(&zq);
+            double zq = zqSum.finish(), yq = 0.0;
+            rzNext += coarseCorrection(yq);
+            zq += yq;
             const double beta = -alpha * zq / rz;
             rz = rzNext;
-            overNodes([&](size_t i) {
-                p.force[i] = z.force[i] + p.force[i] * beta;
-                p.moment[i] = z.moment[i] + p.moment[i] * beta;
-            });
+            direction(beta);
         }
         SpringList& springs = lattice.stores().springs;
         kept_.clear();
