@@ -50,6 +50,7 @@ constexpr double shearWeightRatio = 5.0;
 using FreeMask = uint8_t;
 constexpr FreeMask translation(int axis) { return FreeMask(1u << axis); }
 constexpr FreeMask rotation(int axis) { return FreeMask(8u << axis); }
+constexpr FreeMask allAxes = 63;
 
 // What nodeEntries takes of item k: its two end nodes, nothing, or an end
 // outside the nodes (the pass stops there).
@@ -717,6 +718,11 @@ void CoarseLevels::assembleFine(const Fine& fine, Level& l) {
                     const uint32_t entry = fine.entries[size_t(e)];
                     const Term& t = fine.terms[entry >> 1];
                     const bool end2 = (entry & 1u) != 0;
+                    const size_t j = size_t(end2 ? t.end1 : t.end2);
+                    const int32_t b = fineUp_[j];
+                    // A rigid motion does not move a contact between two
+                    // nodes of the item free on every axis.
+                    if (b == int32_t(a) && fine.free[i] == allAxes && fine.free[j] == allAxes) continue;
                     DVect3 g[6], wg[6];
                     coarse::rigidMotions(t, end2, fine.free[i], fineOffset_[i], g);
                     for (int c = 0; c < 6; ++c)
@@ -725,8 +731,6 @@ void CoarseLevels::assembleFine(const Fine& fine, Level& l) {
                     for (int r = 0; r < 6; ++r)
                         for (int c = 0; c < 6; ++c)
                             aa[r * 6 + c] += g[r].dot(wg[c]);
-                    const size_t j = size_t(end2 ? t.end1 : t.end2);
-                    const int32_t b = fineUp_[j];
                     if (b < 0) continue;
                     coarse::rigidMotions(t, !end2, fine.free[j], fineOffset_[j], wg);
                     for (int c = 0; c < 6; ++c)
