@@ -253,6 +253,14 @@ struct NodeBlock {
     double inverse[size];
 };
 
+// Items per block of a pass over a coarse level: a coarse item costs tens
+// of nodes' work, so the blocks are smaller than a node pass's.
+inline size_t itemBlock(size_t count) {
+    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+    const size_t threads = pool ? size_t(pool->getNumberOfThreads()) + 1 : 1;
+    return std::max(size_t(64), count / (8 * threads));
+}
+
 // Translations and rotations of a coarse item (an aggregate of nodes moving
 // as one rigid body): x, y, z, then the rotation about x, y, z.
 struct Six {
@@ -288,14 +296,6 @@ struct BlockF {
 // with the same preconditioner, the last level solved by its dense Cholesky
 // factor (a K-cycle). The preconditioner is not a fixed linear map, so the
 // solve that uses it takes flexible conjugate gradients.
-// Items per block of a pass over a coarse level: a coarse item costs tens
-// of nodes' work, so the blocks are smaller than a node pass's.
-inline size_t itemBlock(size_t count) {
-    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
-    const size_t threads = pool ? size_t(pool->getNumberOfThreads()) + 1 : 1;
-    return std::max(size_t(64), count / (8 * threads));
-}
-
 class CoarseLevels {
 public:
     static constexpr double cellSpacings = 4.0;
@@ -317,7 +317,7 @@ public:
 
     void build(const Fine& fine);
     bool empty() const { return levels_.empty(); }
-    // Bytes the levels hold, for the report in the header's figures.
+    // Bytes the levels hold.
     size_t bytes() const;
 
     // The coarse residual of fine residual r (restriction to level 1),
@@ -485,7 +485,7 @@ inline size_t columnOf(const int32_t* columns, size_t from, size_t to, int32_t b
     return size_t(std::lower_bound(columns + from, columns + to, b) - columns);
 }
 
-// The sorted distinct values of v (cleared first).
+// v sorted, each value once.
 inline void sortUnique(std::vector<int32_t>& v) {
     std::sort(v.begin(), v.end());
     v.erase(std::unique(v.begin(), v.end()), v.end());
