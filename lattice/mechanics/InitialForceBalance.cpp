@@ -260,6 +260,12 @@ inline size_t itemBlock(size_t count) {
     const size_t threads = pool ? size_t(pool->getNumberOfThreads()) + 1 : 1;
     return std::max(size_t(64), count / (8 * threads));
 }
+// The same for the passes of a coarse solve, which run a few times an
+// iteration: on the calling thread below a pool region's worth of work
+// (a region costs more than the pass where the machine is loaded), of
+// some hundred operations an item or of a few (vector updates, sums).
+inline size_t heavyBlock(size_t count) { return count < 4096 ? std::max(count, size_t(1)) : itemBlock(count); }
+inline size_t lightBlock(size_t count) { return count < 32768 ? std::max(count, size_t(1)) : itemBlock(count); }
 
 // Translations and rotations of a coarse item (an aggregate of nodes moving
 // as one rigid body): x, y, z, then the rotation about x, y, z.
@@ -915,7 +921,7 @@ void CoarseLevels::solveDense(Level& l) {
 }
 
 void CoarseLevels::multiply(Level& l, const std::vector<Six>& x, std::vector<Six>& y) {
-    runBlocks(l.count, itemBlock(l.count), [&](size_t from, size_t to) {
+    runBlocks(l.count, heavyBlock(l.count), [&](size_t from, size_t to) {
         for (size_t a = from; a < to; ++a) {
             double s[6] = {};
             for (int64_t e = l.rowStart[a]; e < l.rowStart[a + 1]; ++e) {
@@ -935,7 +941,7 @@ void CoarseLevels::multiply(Level& l, const std::vector<Six>& x, std::vector<Six
 
 double CoarseLevels::dot(Level& l, const std::vector<Six>& a, const std::vector<Six>& b) {
     const size_t blocks = (l.count + sumBlock - 1) / sumBlock;
-    runBlocks(blocks, 1, [&](size_t from, size_t to) {
+    runBlocks(blocks, (lightBlock(l.count) + sumBlock - 1) / sumBlock, [&](size_t from, size_t to) {
         for (size_t k = from; k < to; ++k) {
             double s = 0.0;
             for (size_t i = k * sumBlock, end = std::min(l.count, i + sumBlock); i < end; ++i)
@@ -956,7 +962,7 @@ double CoarseLevels::dot(Level& l, const std::vector<Six>& a, const std::vector<
 void CoarseLevels::precondition(size_t k) {
     Level& l = levels_[k];
     Level& next = levels_[k + 1];
-    runBlocks(next.count, itemBlock(next.count), [&](size_t from, size_t to) {
+    runBlocks(next.count, heavyBlock(next.count), [&](size_t from, size_t to) {
         for (size_t s = from; s < to; ++s) {
             double sum[6] = {};
             for (int64_t m = next.memberStart[s]; m < next.memberStart[s + 1]; ++m) {
@@ -975,7 +981,7 @@ void CoarseLevels::precondition(size_t k) {
         return next.count;
     });
     solve(k + 1);
-    runBlocks(l.count, itemBlock(l.count), [&](size_t from, size_t to) {
+    runBlocks(l.count, heavyBlock(l.count), [&](size_t from, size_t to) {
         for (size_t a = from; a < to; ++a) {
             const double* const inv = l.inverse[a].inverse;
             const double* const v = l.r[a].v;
@@ -1012,7 +1018,7 @@ void CoarseLevels::solve(size_t k) {
         return;
     }
     const size_t count = l.count;
-    runBlocks(count, itemBlock(count), [&](size_t from, size_t to) {
+    runBlocks(count, lightBlock(count), [&](size_t from, size_t to) {
         for (size_t a = from; a < to; ++a) {
             l.y[a] = Six{};
             l.r[a] = l.b[a];
@@ -1027,7 +1033,7 @@ void CoarseLevels::solve(size_t k) {
         const double pq = dot(l, l.p, l.q);
         if (!(pq > 0.0)) break;
         const double alpha = rz / pq;
-        runBlocks(count, itemBlock(count), [&](size_t from, size_t to) {
+        runBlocks(count, lightBlock(count), [&](size_t from, size_t to) {
             for (size_t a = from; a < to; ++a)
                 for (int c = 0; c < 6; ++c) {
                     l.y[a].v[c] += alpha * l.p[a].v[c];
@@ -1041,7 +1047,7 @@ void CoarseLevels::solve(size_t k) {
         const double rzNext = dot(l, l.r, l.z);
         const double beta = -alpha * zq / rz;
         rz = rzNext;
-        runBlocks(count, itemBlock(count), [&](size_t from, size_t to) {
+        runBlocks(count, lightBlock(count), [&](size_t from, size_t to) {
             for (size_t a = from; a < to; ++a)
                 for (int c = 0; c < 6; ++c)
                     l.p[a].v[c] = l.z[a].v[c] + beta * l.p[a].v[c];
