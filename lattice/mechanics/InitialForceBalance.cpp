@@ -50,6 +50,7 @@ constexpr double shearWeightRatio = 5.0;
 using FreeMask = uint8_t;
 constexpr FreeMask translation(int axis) { return FreeMask(1u << axis); }
 constexpr FreeMask rotation(int axis) { return FreeMask(8u << axis); }
+constexpr FreeMask allAxes = 63;
 
 // What nodeEntries takes of item k: its two end nodes, nothing, or an end
 // outside the nodes (the pass stops there).
@@ -252,6 +253,809 @@ struct NodeBlock {
     double inverse[size];
 };
 
+// Items per block of a pass over a coarse level: a coarse item costs tens
+// of nodes' work, so the blocks are smaller than a node pass's.
+inline size_t itemBlock(size_t count) {
+    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+    const size_t threads = pool ? size_t(pool->getNumberOfThreads()) + 1 : 1;
+    return std::max(size_t(64), count / (8 * threads));
+}
+// The same for the passes of a coarse solve, which run a few times an
+// iteration: on the calling thread below a pool region's worth of work
+// (a region costs more than the pass where the machine is loaded), of
+// some hundred operations an item or of a few (vector updates, sums).
+inline size_t heavyBlock(size_t count) { return count < 4096 ? std::max(count, size_t(1)) : itemBlock(count); }
+inline size_t lightBlock(size_t count) { return count < 32768 ? std::max(count, size_t(1)) : itemBlock(count); }
+
+// Translations and rotations of a coarse item (an aggregate of nodes moving
+// as one rigid body): x, y, z, then the rotation about x, y, z.
+struct Six {
+    double v[6];
+};
+// A 6 x 6 block of a coarse operator, row by row; in single precision
+// once assembled (the correction is approximate anyway, and the solve
+// reads the blocks at every iteration).
+struct Block66 {
+    double a[36];
+};
+struct BlockF {
+    float a[36];
+};
+
+// The coarse levels of the balance's preconditioner. Level 1 groups the
+// nodes with a free axis by a regular grid of cells of cellSpacings
+// resolutions, level k + 1 the items of level k by cells three times as
+// wide, down to a level of at most bottomItems items. An item moves its
+// members as a rigid body: a translation T and a small rotation R about its
+// centre c give a node at p the motion T + R x (p - c) and the rotation R,
+// on the node's free axes only (prolongation P); the force and the moment
+// about c of the members' residuals restrict (P^T). Each level's operator
+// P^T K P is assembled once, as 6 x 6 blocks between neighbouring items,
+// every row from its own item's members in order: the same bits at any
+// thread count. An axis of an item without stiffness (its members held on
+// it, or a part held by no spring) or one that only repeats others is
+// dropped.
+//
+// The preconditioner of a residual r at a level is D^-1 r + P y, D the
+// items' (nodes') own blocks, y an approximate solve of the next level's
+// system for P^T r: innerIterations of flexible conjugate gradients there
+// with the same preconditioner, the last level solved by its dense Cholesky
+// factor (a K-cycle). The preconditioner is not a fixed linear map, so the
+// solve that uses it takes flexible conjugate gradients.
+class CoarseLevels {
+public:
+    static constexpr double cellSpacings = 4.0;
+    static constexpr size_t bottomItems = 120;
+    static constexpr int innerIterations = 2;
+    // Sums of the coarse levels over fixed blocks of items, added in block
+    // order: independent of the number of threads.
+    static constexpr size_t sumBlock = 512;
+
+    struct Fine {
+        size_t n;
+        const FreeMask* free;
+        const Term* terms;
+        const int64_t* offsets;
+        const uint32_t* entries;
+        const Lattice* lattice;
+        double resolution;
+    };
+
+    void build(const Fine& fine);
+    bool empty() const { return levels_.empty(); }
+    // Bytes the levels hold.
+    size_t bytes() const;
+
+    // The coarse residual of fine residual r (restriction to level 1),
+    // and the restriction of q alongside.
+    void restrictFine(const Sums& r, const Sums& q) {
+        Level& l = levels_.front();
+        runBlocks(l.count, itemBlock(l.count), [&](size_t from, size_t to) {
+            for (size_t a = from; a < to; ++a) {
+                double s[6] = {}, t[6] = {};
+                for (int64_t m = l.memberStart[a]; m < l.memberStart[a + 1]; ++m) {
+                    const size_t i = size_t(l.members[size_t(m)]);
+                    const DVect3& offset = fineOffset_[i];
+                    const DVect3 &f = r.force[i], &g = q.force[i];
+                    const DVect3 arm = offset.cross(f), armq = offset.cross(g);
+                    for (int c = 0; c < 3; ++c) {
+                        s[c] += f[c];
+                        s[3 + c] += r.moment[i][c] + arm[c];
+                        t[c] += g[c];
+                        t[3 + c] += q.moment[i][c] + armq[c];
+                    }
+                }
+                for (int c = 0; c < 6; ++c) {
+                    const bool free = (l.free[a] & FreeMask(1u << c)) != 0;
+                    l.b[a].v[c] = free ? s[c] : 0.0;
+                    l.bq[a].v[c] = free ? t[c] : 0.0;
+                }
+            }
+            return l.count;
+        });
+    }
+    // y . P^T r of level 1's correction y, and yq = y . P^T q.
+    double correctionDot(double& yq) {
+        Level& l = levels_.front();
+        yq = dot(l, l.y, l.bq);
+        return dot(l, l.y, l.b);
+    }
+    // Level 1's correction y for its residual b.
+    void solveCoarse() { solve(0); }
+    // The rigid motion of node i's item, on the node's free axes.
+    void addCorrection(size_t i, FreeMask free, DVect3& force, DVect3& moment) const {
+        const int32_t a = fineUp_[i];
+        if (a < 0) return;
+        const Six& y = levels_.front().y[size_t(a)];
+        const DVect3 t(y.v[0], y.v[1], y.v[2]), w(y.v[3], y.v[4], y.v[5]);
+        const DVect3 u = t + w.cross(fineOffset_[i]);
+        for (int c = 0; c < 3; ++c) {
+            if (free & translation(c)) force[c] += u[c];
+            if (free & rotation(c)) moment[c] += w[c];
+        }
+    }
+
+private:
+    struct Level {
+        size_t count = 0;
+        std::vector<int32_t> cell; // 3 per item: the grid cell
+        std::vector<DVect3> centre;
+        std::vector<FreeMask> free;
+        std::vector<int64_t> memberStart; // the finer level's items in each, in order
+        std::vector<int32_t> members;
+        std::vector<int32_t> up;      // the next level's item of each, -1 when none
+        std::vector<DVect3> upOffset; // centre minus the next level's centre
+        std::vector<int64_t> rowStart;
+        std::vector<int32_t> column;
+        std::vector<Block66> value; // while the levels are assembled
+        std::vector<BlockF> single; // then
+        std::vector<NodeBlock> inverse;
+        std::vector<Six> b, y, r, z, p, q;
+        std::vector<Six> bq;         // level 1: the restricted q of the fine solve
+        std::vector<double> dense;   // the last level's Cholesky factor, lower, row by row
+        std::vector<double> partial; // per sum block
+    };
+
+    void aggregateFine(const Fine& fine, Level& l);
+    void assembleFine(const Fine& fine, Level& l);
+    void aggregate(Level& finer, Level& l, size_t level);
+    void assemble(const Level& finer, Level& l);
+    void factorBlocks(Level& l);
+    void factorDense(Level& l);
+    void solveDense(Level& l);
+    void solve(size_t k);
+    void precondition(size_t k);
+    void multiply(Level& l, const std::vector<Six>& x, std::vector<Six>& y);
+    double dot(Level& l, const std::vector<Six>& a, const std::vector<Six>& b);
+
+    std::vector<int32_t> fineUp_;    // level 1's item of each node, -1 for a node without a free axis
+    std::vector<DVect3> fineOffset_; // the node's position minus its item's centre
+    std::vector<Level> levels_;
+};
+
+namespace coarse {
+
+// The contact motions (end 1 against end 2) of the six rigid motions of a
+// node's item, the node at end end2 of term t, offset from the item's
+// centre, moving on its free axes.
+inline void rigidMotions(const Term& t, bool end2, FreeMask free, const DVect3& offset, DVect3 (&g)[6]) {
+    const DVect3& arm = end2 ? t.arms.arm2 : t.arms.arm1;
+    const double sign = end2 ? -1.0 : 1.0;
+    for (int a = 0; a < 3; ++a) {
+        DVect3 e;
+        e[a] = 1.0;
+        DVect3 u = e.cross(offset);
+        DVect3 w = e;
+        for (int c = 0; c < 3; ++c) {
+            if (!(free & translation(c))) u[c] = 0.0;
+            if (!(free & rotation(c))) w[c] = 0.0;
+        }
+        g[3 + a] = u * sign + arm.cross(w);
+        g[a] = (free & translation(a)) ? e * sign : DVect3();
+    }
+}
+
+// The inverse of the symmetric 6 x 6 block k over the axes free keeps,
+// packed as NodeBlock; an axis whose diagonal is not above small[c], or
+// whose Cholesky pivot falls below 1e-10 of its diagonal (it repeats the
+// axes before it), is dropped from free.
+inline void invertDropping(const double (&k)[36], const double (&small)[6], FreeMask& free, double* inv) {
+    double l[6][6] = {};
+    for (int c = 0; c < 6; ++c) {
+        if (!(free & FreeMask(1u << c)) || !(k[c * 6 + c] > small[c])) {
+            free &= FreeMask(~(1u << c));
+            l[c][c] = 1.0;
+            continue;
+        }
+        double d = k[c * 6 + c];
+        for (int m = 0; m < c; ++m)
+            d -= l[c][m] * l[c][m];
+        if (!(d > 1e-10 * k[c * 6 + c])) {
+            free &= FreeMask(~(1u << c));
+            for (int m = 0; m < c; ++m)
+                l[c][m] = 0.0;
+            l[c][c] = 1.0;
+            continue;
+        }
+        l[c][c] = std::sqrt(d);
+        for (int r = c + 1; r < 6; ++r) {
+            if (!(free & FreeMask(1u << r))) continue;
+            double s = k[r * 6 + c];
+            for (int m = 0; m < c; ++m)
+                s -= l[r][m] * l[c][m];
+            l[r][c] = s / l[c][c];
+        }
+    }
+    double li[6][6] = {};
+    for (int c = 0; c < 6; ++c) {
+        li[c][c] = 1.0 / l[c][c];
+        for (int r = c + 1; r < 6; ++r) {
+            double s = 0.0;
+            for (int m = c; m < r; ++m)
+                s -= l[r][m] * li[m][c];
+            li[r][c] = s / l[r][r];
+        }
+    }
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c <= r; ++c) {
+            double s = 0.0;
+            if ((free & FreeMask(1u << r)) && (free & FreeMask(1u << c)))
+                for (int m = r; m < 6; ++m)
+                    s += li[m][r] * li[m][c];
+            inv[NodeBlock::at(r, c)] = s;
+        }
+}
+
+// Column index of item b in the sorted columns from .. to.
+inline size_t columnOf(const int32_t* columns, size_t from, size_t to, int32_t b) {
+    return size_t(std::lower_bound(columns + from, columns + to, b) - columns);
+}
+
+// v sorted, each value once.
+inline void sortUnique(std::vector<int32_t>& v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+} // namespace coarse
+
+// Items of cells key (linear cell numbers, -1 for none) numbered in cell
+// order, with their members in order.
+template <typename Key>
+void groupByCells(size_t n, int64_t cells, Key key, std::vector<int32_t>& up, std::vector<int64_t>& memberStart,
+                  std::vector<int32_t>& members, std::vector<int64_t>& cellOf) {
+    std::vector<int32_t> itemOfCell(size_t(cells), -1);
+    up.assign(n, -1);
+    for (size_t i = 0; i < n; ++i) {
+        const int64_t c = key(i);
+        if (c >= 0) itemOfCell[size_t(c)] = 0;
+    }
+    cellOf.clear();
+    for (int64_t c = 0; c < cells; ++c)
+        if (itemOfCell[size_t(c)] == 0) {
+            itemOfCell[size_t(c)] = int32_t(cellOf.size());
+            cellOf.push_back(c);
+        }
+    memberStart.assign(cellOf.size() + 1, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const int64_t c = key(i);
+        if (c < 0) continue;
+        up[i] = itemOfCell[size_t(c)];
+        ++memberStart[size_t(up[i]) + 1];
+    }
+    for (size_t a = 0; a < cellOf.size(); ++a)
+        memberStart[a + 1] += memberStart[a];
+    members.resize(size_t(memberStart.back()));
+    std::vector<int64_t> next(memberStart.begin(), memberStart.end() - 1);
+    for (size_t i = 0; i < n; ++i)
+        if (up[i] >= 0) members[size_t(next[size_t(up[i])]++)] = int32_t(i);
+}
+
+void CoarseLevels::build(const Fine& fine) {
+    levels_.clear();
+    const size_t n = fine.n;
+    // The grid's origin: the least coordinates of the nodes with a free
+    // axis (minima, the same in any order).
+    const Lattice& lattice = *fine.lattice;
+    DVect3 lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    size_t freeNodes = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (fine.free[i]) {
+            const DVect3& p = lattice.nodeAt(int64_t(i)).pos();
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = std::min(lo[a], p[a]);
+                hi[a] = std::max(hi[a], p[a]);
+            }
+            ++freeNodes;
+        }
+    if (freeNodes == 0) return;
+    // Cells of cellSpacings resolutions, wider where the box would hold
+    // far more cells than nodes.
+    double width = cellSpacings * fine.resolution;
+    int64_t dims[3];
+    for (;;) {
+        double cells = 1.0;
+        for (int a = 0; a < 3; ++a) {
+            dims[a] = int64_t(std::floor((hi[a] - lo[a]) / width)) + 1;
+            cells *= double(dims[a]);
+        }
+        if (cells <= 16.0 * double(freeNodes) + 4096.0) break;
+        width *= 2.0;
+    }
+    levels_.emplace_back();
+    Level& first = levels_.back();
+    std::vector<int64_t> cellOf;
+    std::vector<int64_t> key(n, -1);
+    runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            if (!fine.free[i]) continue;
+            const DVect3& p = lattice.nodeAt(int64_t(i)).pos();
+            int64_t c[3];
+            for (int a = 0; a < 3; ++a)
+                c[a] = std::min(dims[a] - 1, int64_t(std::floor((p[a] - lo[a]) / width)));
+            key[i] = (c[2] * dims[1] + c[1]) * dims[0] + c[0];
+        }
+        return n;
+    });
+    groupByCells(
+        n, dims[0] * dims[1] * dims[2], [&](size_t i) { return key[i]; }, fineUp_, first.memberStart, first.members,
+        cellOf);
+    first.count = cellOf.size();
+    first.cell.resize(3 * first.count);
+    for (size_t a = 0; a < first.count; ++a) {
+        first.cell[3 * a] = int32_t(cellOf[a] % dims[0]);
+        first.cell[3 * a + 1] = int32_t((cellOf[a] / dims[0]) % dims[1]);
+        first.cell[3 * a + 2] = int32_t(cellOf[a] / (dims[0] * dims[1]));
+    }
+    first.centre.resize(first.count);
+    fineOffset_.assign(n, DVect3());
+    runBlocks(first.count, itemBlock(first.count), [&](size_t from, size_t to) {
+        for (size_t a = from; a < to; ++a) {
+            DVect3 c;
+            for (int64_t m = first.memberStart[a]; m < first.memberStart[a + 1]; ++m)
+                c += lattice.nodeAt(first.members[size_t(m)]).pos();
+            c /= double(first.memberStart[a + 1] - first.memberStart[a]);
+            first.centre[a] = c;
+            for (int64_t m = first.memberStart[a]; m < first.memberStart[a + 1]; ++m) {
+                const size_t i = size_t(first.members[size_t(m)]);
+                fineOffset_[i] = lattice.nodeAt(int64_t(i)).pos() - c;
+            }
+        }
+        return first.count;
+    });
+    assembleFine(fine, first);
+    factorBlocks(first);
+    int64_t levelDims[3] = {dims[0], dims[1], dims[2]};
+    while (levels_.back().count > bottomItems) {
+        for (int64_t& d : levelDims)
+            d = (d + 2) / 3;
+        Level next;
+        Level& finer = levels_.back();
+        groupByCells(
+            finer.count, levelDims[0] * levelDims[1] * levelDims[2],
+            [&](size_t a) {
+                const int64_t c0 = finer.cell[3 * a] / 3, c1 = finer.cell[3 * a + 1] / 3,
+                              c2 = finer.cell[3 * a + 2] / 3;
+                return (c2 * levelDims[1] + c1) * levelDims[0] + c0;
+            },
+            finer.up, next.memberStart, next.members, cellOf);
+        next.count = cellOf.size();
+        next.cell.resize(3 * next.count);
+        for (size_t s = 0; s < next.count; ++s) {
+            next.cell[3 * s] = int32_t(cellOf[s] % levelDims[0]);
+            next.cell[3 * s + 1] = int32_t((cellOf[s] / levelDims[0]) % levelDims[1]);
+            next.cell[3 * s + 2] = int32_t(cellOf[s] / (levelDims[0] * levelDims[1]));
+        }
+        next.centre.resize(next.count);
+        finer.upOffset.resize(finer.count);
+        for (size_t s = 0; s < next.count; ++s) {
+            DVect3 c;
+            for (int64_t m = next.memberStart[s]; m < next.memberStart[s + 1]; ++m)
+                c += finer.centre[size_t(next.members[size_t(m)])];
+            c /= double(next.memberStart[s + 1] - next.memberStart[s]);
+            next.centre[s] = c;
+            for (int64_t m = next.memberStart[s]; m < next.memberStart[s + 1]; ++m) {
+                const size_t a = size_t(next.members[size_t(m)]);
+                finer.upOffset[a] = finer.centre[a] - c;
+            }
+        }
+        assemble(finer, next);
+        factorBlocks(next);
+        levels_.push_back(std::move(next));
+    }
+    levels_.back().up.clear();
+    factorDense(levels_.back());
+    for (Level& l : levels_) {
+        if (&l != &levels_.back()) {
+            l.single.resize(l.value.size());
+            runBlocks(l.value.size(), blockFor(l.value.size()), [&](size_t from, size_t to) {
+                for (size_t e = from; e < to; ++e)
+                    for (int c = 0; c < 36; ++c)
+                        l.single[e].a[c] = float(l.value[e].a[c]);
+                return l.value.size();
+            });
+        }
+        std::vector<Block66>().swap(l.value);
+    }
+    for (Level& l : levels_) {
+        for (std::vector<Six>* v : {&l.b, &l.y, &l.r, &l.z, &l.p, &l.q})
+            v->assign(l.count, Six{});
+        l.partial.assign(l.count / sumBlock + 1, 0.0);
+    }
+    levels_.front().bq.assign(levels_.front().count, Six{});
+}
+
+size_t CoarseLevels::bytes() const {
+    size_t b = fineUp_.capacity() * sizeof(int32_t) + fineOffset_.capacity() * sizeof(DVect3);
+    for (const Level& l : levels_)
+        b += l.cell.capacity() * 4 + l.centre.capacity() * sizeof(DVect3) + l.free.capacity() +
+             l.memberStart.capacity() * 8 + l.members.capacity() * 4 + l.up.capacity() * 4 +
+             l.upOffset.capacity() * sizeof(DVect3) + l.rowStart.capacity() * 8 + l.column.capacity() * 4 +
+             l.single.capacity() * sizeof(BlockF) + l.inverse.capacity() * sizeof(NodeBlock) +
+             (6 * l.count + l.bq.size()) * sizeof(Six) + l.dense.capacity() * 8 + l.partial.capacity() * 8;
+    return b;
+}
+
+// Level 1's operator P^T K P: row by row, over the item's members in order
+// and each member's terms in spring order, the member's rigid motions
+// against its own and the other end's.
+void CoarseLevels::assembleFine(const Fine& fine, Level& l) {
+    const size_t count = l.count;
+    l.rowStart.assign(count + 1, 0);
+    const size_t block = std::max(size_t(64), count / 256 + 1);
+    auto neighbours = [&](size_t a, std::vector<int32_t>& list) {
+        list.clear();
+        list.push_back(int32_t(a));
+        for (int64_t m = l.memberStart[a]; m < l.memberStart[a + 1]; ++m) {
+            const size_t i = size_t(l.members[size_t(m)]);
+            for (int64_t e = fine.offsets[i]; e < fine.offsets[i + 1]; ++e) {
+                const uint32_t entry = fine.entries[size_t(e)];
+                const Term& t = fine.terms[entry >> 1];
+                const int32_t b = fineUp_[size_t((entry & 1u) ? t.end1 : t.end2)];
+                if (b >= 0) list.push_back(b);
+            }
+        }
+        coarse::sortUnique(list);
+    };
+    runBlocks(count, block, [&](size_t from, size_t to) {
+        std::vector<int32_t> list;
+        for (size_t a = from; a < to; ++a) {
+            neighbours(a, list);
+            l.rowStart[a + 1] = int64_t(list.size());
+        }
+        return count;
+    });
+    for (size_t a = 0; a < count; ++a)
+        l.rowStart[a + 1] += l.rowStart[a];
+    l.column.resize(size_t(l.rowStart.back()));
+    l.value.resize(size_t(l.rowStart.back()));
+    runBlocks(count, block, [&](size_t from, size_t to) {
+        std::vector<int32_t> list;
+        for (size_t a = from; a < to; ++a) {
+            neighbours(a, list);
+            const size_t row = size_t(l.rowStart[a]);
+            std::copy(list.begin(), list.end(), l.column.begin() + int64_t(row));
+            Block66* const values = l.value.data() + row;
+            std::fill(values, values + list.size(), Block66{});
+            const size_t self = coarse::columnOf(l.column.data(), row, row + list.size(), int32_t(a)) - row;
+            for (int64_t m = l.memberStart[a]; m < l.memberStart[a + 1]; ++m) {
+                const size_t i = size_t(l.members[size_t(m)]);
+                for (int64_t e = fine.offsets[i]; e < fine.offsets[i + 1]; ++e) {
+                    const uint32_t entry = fine.entries[size_t(e)];
+                    const Term& t = fine.terms[entry >> 1];
+                    const bool end2 = (entry & 1u) != 0;
+                    const size_t j = size_t(end2 ? t.end1 : t.end2);
+                    const int32_t b = fineUp_[j];
+                    // A rigid motion does not move a contact between two
+                    // nodes of the item free on every axis.
+                    if (b == int32_t(a) && fine.free[i] == allAxes && fine.free[j] == allAxes) continue;
+                    DVect3 g[6], wg[6];
+                    coarse::rigidMotions(t, end2, fine.free[i], fineOffset_[i], g);
+                    for (int c = 0; c < 6; ++c)
+                        wg[c] = t.force(g[c]);
+                    double* const aa = values[self].a;
+                    for (int r = 0; r < 6; ++r)
+                        for (int c = 0; c < 6; ++c)
+                            aa[r * 6 + c] += g[r].dot(wg[c]);
+                    if (b < 0) continue;
+                    coarse::rigidMotions(t, !end2, fine.free[j], fineOffset_[j], wg);
+                    for (int c = 0; c < 6; ++c)
+                        wg[c] = t.force(wg[c]);
+                    double* const ab = values[coarse::columnOf(l.column.data(), row, row + list.size(), b) - row].a;
+                    for (int r = 0; r < 6; ++r)
+                        for (int c = 0; c < 6; ++c)
+                            ab[r * 6 + c] += g[r].dot(wg[c]);
+                }
+            }
+        }
+        return count;
+    });
+}
+
+// The next level's operator R^T A R from the finer level's rows, R the
+// rigid motions of the finer items about the next level's centres.
+void CoarseLevels::assemble(const Level& finer, Level& l) {
+    const size_t count = l.count;
+    l.rowStart.assign(count + 1, 0);
+    auto neighbours = [&](size_t s, std::vector<int32_t>& list) {
+        list.clear();
+        for (int64_t m = l.memberStart[s]; m < l.memberStart[s + 1]; ++m) {
+            const size_t a = size_t(l.members[size_t(m)]);
+            for (int64_t e = finer.rowStart[a]; e < finer.rowStart[a + 1]; ++e)
+                list.push_back(finer.up[size_t(finer.column[size_t(e)])]);
+        }
+        coarse::sortUnique(list);
+    };
+    const size_t block = std::max(size_t(16), count / 256 + 1);
+    runBlocks(count, block, [&](size_t from, size_t to) {
+        std::vector<int32_t> list;
+        for (size_t s = from; s < to; ++s) {
+            neighbours(s, list);
+            l.rowStart[s + 1] = int64_t(list.size());
+        }
+        return count;
+    });
+    for (size_t s = 0; s < count; ++s)
+        l.rowStart[s + 1] += l.rowStart[s];
+    l.column.resize(size_t(l.rowStart.back()));
+    l.value.resize(size_t(l.rowStart.back()));
+    runBlocks(count, block, [&](size_t from, size_t to) {
+        std::vector<int32_t> list;
+        for (size_t s = from; s < to; ++s) {
+            neighbours(s, list);
+            const size_t row = size_t(l.rowStart[s]);
+            std::copy(list.begin(), list.end(), l.column.begin() + int64_t(row));
+            Block66* const values = l.value.data() + row;
+            std::fill(values, values + list.size(), Block66{});
+            for (int64_t m = l.memberStart[s]; m < l.memberStart[s + 1]; ++m) {
+                const size_t a = size_t(l.members[size_t(m)]);
+                const DVect3& oa = finer.upOffset[a];
+                for (int64_t e = finer.rowStart[a]; e < finer.rowStart[a + 1]; ++e) {
+                    const size_t b = size_t(finer.column[size_t(e)]);
+                    const DVect3& ob = finer.upOffset[b];
+                    const double* const k = finer.value[size_t(e)].a;
+                    // t = k R_b: a rotation of b moves it by e_c x ob too.
+                    double t[36];
+                    for (int r = 0; r < 6; ++r) {
+                        for (int c = 0; c < 3; ++c)
+                            t[r * 6 + c] = k[r * 6 + c];
+                        for (int c = 0; c < 3; ++c) {
+                            DVect3 u;
+                            u[c] = 1.0;
+                            const DVect3 v = u.cross(ob);
+                            t[r * 6 + 3 + c] =
+                                k[r * 6 + 3 + c] + k[r * 6] * v[0] + k[r * 6 + 1] * v[1] + k[r * 6 + 2] * v[2];
+                        }
+                    }
+                    // R_a^T t: the moment about the next centre takes oa x the force.
+                    double* const out =
+                        values[coarse::columnOf(l.column.data(), row, row + list.size(), finer.up[b]) - row].a;
+                    for (int c = 0; c < 6; ++c) {
+                        const DVect3 f(t[c], t[6 + c], t[12 + c]);
+                        const DVect3 mo = oa.cross(f);
+                        for (int r = 0; r < 3; ++r) {
+                            out[r * 6 + c] += t[r * 6 + c];
+                            out[(3 + r) * 6 + c] += t[(3 + r) * 6 + c] + mo[r];
+                        }
+                    }
+                }
+            }
+        }
+        return count;
+    });
+}
+
+// Each item's own block inverted over its axes with stiffness; the axes
+// dropped take no part in the level's rows and columns.
+void CoarseLevels::factorBlocks(Level& l) {
+    const size_t count = l.count;
+    std::vector<size_t> self(count);
+    double mean[6] = {};
+    for (size_t a = 0; a < count; ++a) {
+        self[a] = coarse::columnOf(l.column.data(), size_t(l.rowStart[a]), size_t(l.rowStart[a + 1]), int32_t(a));
+        for (int c = 0; c < 6; ++c)
+            mean[c] += l.value[self[a]].a[c * 6 + c];
+    }
+    double small[6];
+    for (int c = 0; c < 6; ++c)
+        small[c] = 1e-10 * mean[c] / double(count);
+    l.free.assign(count, FreeMask(63));
+    l.inverse.resize(count);
+    runBlocks(count, itemBlock(count), [&](size_t from, size_t to) {
+        for (size_t a = from; a < to; ++a)
+            coarse::invertDropping(l.value[self[a]].a, small, l.free[a], l.inverse[a].inverse);
+        return count;
+    });
+    runBlocks(count, itemBlock(count), [&](size_t from, size_t to) {
+        for (size_t a = from; a < to; ++a)
+            for (int64_t e = l.rowStart[a]; e < l.rowStart[a + 1]; ++e) {
+                const FreeMask fb = l.free[size_t(l.column[size_t(e)])];
+                double* const k = l.value[size_t(e)].a;
+                for (int r = 0; r < 6; ++r)
+                    for (int c = 0; c < 6; ++c)
+                        if (!(l.free[a] & FreeMask(1u << r)) || !(fb & FreeMask(1u << c))) k[r * 6 + c] = 0.0;
+            }
+        return count;
+    });
+}
+
+// The last level's Cholesky factor, dense; an axis whose pivot falls below
+// 1e-10 of its diagonal is dropped.
+void CoarseLevels::factorDense(Level& l) {
+    const size_t m = 6 * l.count;
+    std::vector<double>& a = l.dense;
+    a.assign(m * m, 0.0);
+    for (size_t s = 0; s < l.count; ++s)
+        for (int64_t e = l.rowStart[s]; e < l.rowStart[s + 1]; ++e) {
+            const size_t t = size_t(l.column[size_t(e)]);
+            for (int r = 0; r < 6; ++r)
+                for (int c = 0; c < 6; ++c)
+                    a[(6 * s + size_t(r)) * m + 6 * t + size_t(c)] = l.value[size_t(e)].a[r * 6 + c];
+        }
+    for (size_t c = 0; c < m; ++c) {
+        const bool free = (l.free[c / 6] & FreeMask(1u << (c % 6))) != 0;
+        const double diagonal = a[c * m + c];
+        double d = diagonal;
+        for (size_t k = 0; k < c; ++k)
+            d -= a[c * m + k] * a[c * m + k];
+        if (!free || !(d > 1e-10 * diagonal)) {
+            l.free[c / 6] &= FreeMask(~(1u << (c % 6)));
+            for (size_t k = 0; k < c; ++k)
+                a[c * m + k] = 0.0;
+            for (size_t r = c + 1; r < m; ++r)
+                a[r * m + c] = 0.0;
+            a[c * m + c] = 1.0;
+            continue;
+        }
+        const double lc = std::sqrt(d);
+        a[c * m + c] = lc;
+        for (size_t r = c + 1; r < m; ++r) {
+            double s = a[r * m + c];
+            for (size_t k = 0; k < c; ++k)
+                s -= a[r * m + k] * a[c * m + k];
+            a[r * m + c] = s / lc;
+        }
+    }
+}
+
+void CoarseLevels::solveDense(Level& l) {
+    const size_t m = 6 * l.count;
+    const std::vector<double>& a = l.dense;
+    std::vector<double> v(m);
+    for (size_t c = 0; c < m; ++c)
+        v[c] = (l.free[c / 6] & FreeMask(1u << (c % 6))) ? l.b[c / 6].v[c % 6] : 0.0;
+    for (size_t r = 0; r < m; ++r) {
+        double s = v[r];
+        for (size_t k = 0; k < r; ++k)
+            s -= a[r * m + k] * v[k];
+        v[r] = s / a[r * m + r];
+    }
+    for (size_t r = m; r-- > 0;) {
+        double s = v[r];
+        for (size_t k = r + 1; k < m; ++k)
+            s -= a[k * m + r] * v[k];
+        v[r] = s / a[r * m + r];
+    }
+    for (size_t c = 0; c < m; ++c)
+        l.y[c / 6].v[c % 6] = (l.free[c / 6] & FreeMask(1u << (c % 6))) ? v[c] : 0.0;
+}
+
+void CoarseLevels::multiply(Level& l, const std::vector<Six>& x, std::vector<Six>& y) {
+    runBlocks(l.count, heavyBlock(l.count), [&](size_t from, size_t to) {
+        for (size_t a = from; a < to; ++a) {
+            double s[6] = {};
+            for (int64_t e = l.rowStart[a]; e < l.rowStart[a + 1]; ++e) {
+                const float* const k = l.single[size_t(e)].a;
+                const double* const v = x[size_t(l.column[size_t(e)])].v;
+#pragma GCC unroll 6
+                for (int r = 0; r < 6; ++r)
+                    s[r] += k[r * 6] * v[0] + k[r * 6 + 1] * v[1] + k[r * 6 + 2] * v[2] + k[r * 6 + 3] * v[3] +
+                            k[r * 6 + 4] * v[4] + k[r * 6 + 5] * v[5];
+            }
+            for (int r = 0; r < 6; ++r)
+                y[a].v[r] = s[r];
+        }
+        return l.count;
+    });
+}
+
+double CoarseLevels::dot(Level& l, const std::vector<Six>& a, const std::vector<Six>& b) {
+    const size_t blocks = (l.count + sumBlock - 1) / sumBlock;
+    runBlocks(blocks, (lightBlock(l.count) + sumBlock - 1) / sumBlock, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            double s = 0.0;
+            for (size_t i = k * sumBlock, end = std::min(l.count, i + sumBlock); i < end; ++i)
+                for (int c = 0; c < 6; ++c)
+                    s += a[i].v[c] * b[i].v[c];
+            l.partial[k] = s;
+        }
+        return blocks;
+    });
+    double s = 0.0;
+    for (size_t k = 0; k < blocks; ++k)
+        s += l.partial[k];
+    return s;
+}
+
+// z = D^-1 r + P y at level k, y the next level's approximate solve for
+// the restricted r.
+void CoarseLevels::precondition(size_t k) {
+    Level& l = levels_[k];
+    Level& next = levels_[k + 1];
+    runBlocks(next.count, heavyBlock(next.count), [&](size_t from, size_t to) {
+        for (size_t s = from; s < to; ++s) {
+            double sum[6] = {};
+            for (int64_t m = next.memberStart[s]; m < next.memberStart[s + 1]; ++m) {
+                const size_t a = size_t(next.members[size_t(m)]);
+                const double* const v = l.r[a].v;
+                const DVect3 f(v[0], v[1], v[2]);
+                const DVect3 arm = l.upOffset[a].cross(f);
+                for (int c = 0; c < 3; ++c) {
+                    sum[c] += v[c];
+                    sum[3 + c] += v[3 + c] + arm[c];
+                }
+            }
+            for (int c = 0; c < 6; ++c)
+                next.b[s].v[c] = (next.free[s] & FreeMask(1u << c)) ? sum[c] : 0.0;
+        }
+        return next.count;
+    });
+    solve(k + 1);
+    runBlocks(l.count, heavyBlock(l.count), [&](size_t from, size_t to) {
+        for (size_t a = from; a < to; ++a) {
+            const double* const inv = l.inverse[a].inverse;
+            const double* const v = l.r[a].v;
+            double out[6];
+            for (int r = 0; r < 6; ++r) {
+                double s = 0.0;
+                for (int c = 0; c < 6; ++c)
+                    s += inv[NodeBlock::at(r, c)] * v[c];
+                out[r] = s;
+            }
+            const int32_t up = l.up[a];
+            if (up >= 0) {
+                const double* const y = next.y[size_t(up)].v;
+                const DVect3 w(y[3], y[4], y[5]);
+                const DVect3 u = DVect3(y[0], y[1], y[2]) + w.cross(l.upOffset[a]);
+                for (int c = 0; c < 3; ++c) {
+                    out[c] += u[c];
+                    out[3 + c] += w[c];
+                }
+            }
+            for (int c = 0; c < 6; ++c)
+                l.z[a].v[c] = (l.free[a] & FreeMask(1u << c)) ? out[c] : 0.0;
+        }
+        return l.count;
+    });
+}
+
+// y for b at level k: innerIterations of flexible conjugate gradients from
+// zero, the last level by its factor.
+void CoarseLevels::solve(size_t k) {
+    Level& l = levels_[k];
+    if (k + 1 == levels_.size()) {
+        solveDense(l);
+        return;
+    }
+    const size_t count = l.count;
+    runBlocks(count, lightBlock(count), [&](size_t from, size_t to) {
+        for (size_t a = from; a < to; ++a) {
+            l.y[a] = Six{};
+            l.r[a] = l.b[a];
+        }
+        return count;
+    });
+    precondition(k);
+    std::copy(l.z.begin(), l.z.end(), l.p.begin());
+    double rz = dot(l, l.r, l.z);
+    for (int it = 0; it < innerIterations; ++it) {
+        multiply(l, l.p, l.q);
+        const double pq = dot(l, l.p, l.q);
+        if (!(pq > 0.0)) break;
+        const double alpha = rz / pq;
+        runBlocks(count, lightBlock(count), [&](size_t from, size_t to) {
+            for (size_t a = from; a < to; ++a)
+                for (int c = 0; c < 6; ++c) {
+                    l.y[a].v[c] += alpha * l.p[a].v[c];
+                    l.r[a].v[c] -= alpha * l.q[a].v[c];
+                }
+            return count;
+        });
+        if (it + 1 == innerIterations) break;
+        precondition(k);
+        const double zq = dot(l, l.z, l.q);
+        const double rzNext = dot(l, l.r, l.z);
+        const double beta = -alpha * zq / rz;
+        rz = rzNext;
+        runBlocks(count, lightBlock(count), [&](size_t from, size_t to) {
+            for (size_t a = from; a < to; ++a)
+                for (int c = 0; c < 6; ++c)
+                    l.p[a].v[c] = l.z[a].v[c] + beta * l.p[a].v[c];
+            return count;
+        });
+    }
+}
+
 class Balance {
 public:
     // The free axes and weights on the worker pool, node by node; the
@@ -431,7 +1235,7 @@ public:
     // Solves K x = r (r is used up) and adds dF = W d(x) to the corrected
     // springs; returns the iterations taken, negative when the solve did not
     // converge.
-    int64_t solve(Lattice& lattice, Sums& r, double typicalForce, double resolution) {
+    int64_t solve(Lattice& lattice, Sums& r, double typicalForce, double resolution, bool withCoarseLevels) {
         const size_t n = free_.size();
         const double fTolerance = forceTolerance * typicalForce;
         const double mTolerance = fTolerance * resolution;
@@ -448,13 +1252,13 @@ public:
         };
         // Whether a node's residual exceeds the tolerance: noted once per
         // block, so that the threads do not write one flag node by node.
-        // With chain, the block's terms are added to its sums: in blocks of
-        // fewer nodes, so that the chain starts early in the pass.
+        // With chains, the block's terms are added to both sums: in blocks
+        // of fewer nodes, so that the chains start early in the pass.
         std::atomic<bool> exceeded{false};
         morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
         const size_t chainBlock =
             std::max(size_t(1024), n / (16 * (pool ? size_t(pool->getNumberOfThreads()) + 1 : 1)));
-        auto overNodesNotingExceeded = [&](ChainedSum* chain, auto&& body) {
+        auto overNodesNotingExceeded = [&](ChainedSum* chain, ChainedSum* second, auto&& body) {
             runBlocks(n, chain ? chainBlock : block, [&](size_t from, size_t to) {
                 bool over = false;
                 for (size_t i = from; i < to; ++i) {
@@ -462,36 +1266,81 @@ public:
                     over |= r.force[i].mag() > fTolerance || r.moment[i].mag() > mTolerance;
                 }
                 if (over) exceeded.store(true, std::memory_order_relaxed);
-                if (chain) chain->done(from, to);
+                if (chain) {
+                    chain->done(from, to);
+                    second->done(from, to);
+                }
                 return n;
             });
         };
+        // The coarse levels, over the nodes' free axes (their set-up's
+        // buffers freed before the solve's are made).
+        CoarseLevels coarse;
+        if (withCoarseLevels)
+            coarse.build({n, free_.data(), terms_.data(), offsets_.data(), entries_.data(), &lattice_, resolution});
+        coarseBytes_ = coarse.bytes();
         // The vectors' pages first touched on the worker pool: every value
-        // is written before it is read.
+        // is written before it is read. z holds B^-1 r, the node blocks'
+        // part of the preconditioned residual; the coarse part P y is added
+        // where the search direction is made.
         Sums x, z, p, q;
         x.size(n);
         z.size(n);
         p.size(n);
         q.size(n);
-        UntouchedVector<double> rzTerm(n), rrTerm(n), pqTerm(n);
-        ChainedSum pqSum(pqTerm.data(), nullptr, n), rrSum(rrTerm.data(), rzTerm.data(), n);
-        overNodesNotingExceeded(nullptr, [&](size_t i) {
-            mask(r.force[i], r.moment[i], free_[i]);
+        UntouchedVector<double> rzTerm(n), rrTerm(n), pqTerm(n), zqTerm(n);
+        ChainedSum pqSum(pqTerm.data(), nullptr, n), rrSum(rrTerm.data(), rzTerm.data(), n),
+            zqSum(zqTerm.data(), nullptr, n);
+        // The terms of r . r, z . r and z . q in node order, in the pass that
+        // makes the residual: the coarse part adds y . P^T r and y . P^T q.
+        auto nodeBlocks = [&](size_t i) {
+            rrTerm[i] = dotTerm(r, r, i);
             precondition(r, z, i);
-            p.force[i] = z.force[i];
-            p.moment[i] = z.moment[i];
+            rzTerm[i] = dotTerm(r, z, i);
+            zqTerm[i] = dotTerm(z, q, i);
+        };
+        // The coarse correction y for the restricted r: returns y . P^T r
+        // and sets yq = y . P^T q.
+        auto coarseCorrection = [&](double& yq) {
+            yq = 0.0;
+            if (coarse.empty()) return 0.0;
+            coarse.restrictFine(r, q);
+            coarse.solveCoarse();
+            return coarse.correctionDot(yq);
+        };
+        // p = B^-1 r + P y + beta p.
+        auto direction = [&](double beta) {
+            overNodes([&](size_t i) {
+                DVect3 f = z.force[i] + p.force[i] * beta, m = z.moment[i] + p.moment[i] * beta;
+                if (!coarse.empty()) coarse.addCorrection(i, free_[i], f, m);
+                p.force[i] = f;
+                p.moment[i] = m;
+            });
+        };
+        rrSum.restart();
+        zqSum.restart();
+        overNodesNotingExceeded(&rrSum, &zqSum, [&](size_t i) {
+            mask(r.force[i], r.moment[i], free_[i]);
             x.force[i] = DVect3();
             x.moment[i] = DVect3();
             q.force[i] = DVect3();
             q.moment[i] = DVect3();
-            rzTerm[i] = dotTerm(r, z, i);
-            rrTerm[i] = dotTerm(r, r, i);
+            p.force[i] = DVect3();
+            p.moment[i] = DVect3();
             pqTerm[i] = 0.0;
+            nodeBlocks(i);
         });
-        double rz = sumInOrder(rzTerm);
-        const double r0Norm = std::sqrt(sumInOrder(rrTerm));
+        double rz = 0.0;
+        const double r0Norm = std::sqrt(rrSum.finish(&rz));
         int64_t it = 0;
         bool done = r0Norm == 0.0 || !exceeded.load();
+        if (!done) {
+            double yq = 0.0;
+            rz += coarseCorrection(yq);
+            direction(0.0);
+        }
+        // Flexible conjugate gradients: beta = z' . (r' - r) / z . r, as
+        // the coarse correction varies with r.
         while (!done && it < InitialForceBalance::maxIterations) {
             ++it;
             pqSum.restart();
@@ -501,14 +1350,13 @@ public:
             const double alpha = rz / pq;
             exceeded.store(false);
             rrSum.restart();
-            overNodesNotingExceeded(&rrSum, [&](size_t i) {
+            zqSum.restart();
+            overNodesNotingExceeded(&rrSum, &zqSum, [&](size_t i) {
                 x.force[i] += p.force[i] * alpha;
                 x.moment[i] += p.moment[i] * alpha;
                 r.force[i] += q.force[i] * -alpha;
                 r.moment[i] += q.moment[i] * -alpha;
-                rrTerm[i] = dotTerm(r, r, i);
-                precondition(r, z, i);
-                rzTerm[i] = dotTerm(r, z, i);
+                nodeBlocks(i);
             });
             if (!exceeded.load()) {
                 done = true;
@@ -518,12 +1366,12 @@ public:
             const double rr = rrSum.finish(&rzNext);
             done = std::sqrt(rr) <= relativeTolerance * r0Norm;
             if (done) break;
-            const double beta = rzNext / rz;
+            double zq = zqSum.finish(), yq = 0.0;
+            rzNext += coarseCorrection(yq);
+            zq += yq;
+            const double beta = -alpha * zq / rz;
             rz = rzNext;
-            overNodes([&](size_t i) {
-                p.force[i] = z.force[i] + p.force[i] * beta;
-                p.moment[i] = z.moment[i] + p.moment[i] * beta;
-            });
+            direction(beta);
         }
         SpringList& springs = lattice.springs();
         kept_.clear();
@@ -536,7 +1384,8 @@ public:
             }
             return terms_.size();
         });
-        freeOnPool(x.force, x.moment, z.force, z.moment, p.force, p.moment, q.force, q.moment, rzTerm, rrTerm, pqTerm);
+        freeOnPool(x.force, x.moment, z.force, z.moment, p.force, p.moment, q.force, q.moment, rzTerm, rrTerm, pqTerm,
+                   zqTerm);
         return done ? it : -it;
     }
 
@@ -560,6 +1409,7 @@ public:
     }
 
     int64_t correctedCount() const { return int64_t(terms_.size()); }
+    size_t coarseBytes() const { return coarseBytes_; }
 
     // The terms and the lists of them at every node, in two passes over the
     // springs on the worker pool: the terms of each block counted, then,
@@ -928,6 +1778,7 @@ private:
     UntouchedVector<uint32_t> entries_;
     Sums diagonal_;
     UntouchedVector<NodeBlock> blocks_; // the preconditioner
+    size_t coarseBytes_ = 0;            // what the coarse levels held
 };
 
 } // namespace
@@ -940,7 +1791,8 @@ InitialForceBalance::Imbalance InitialForceBalance::measure(const Lattice& latti
     return out;
 }
 
-InitialForceBalance::Outcome InitialForceBalance::balance(Lattice& lattice, const Global& model) {
+InitialForceBalance::Outcome InitialForceBalance::balance(Lattice& lattice, const Global& model,
+                                                          Preconditioner preconditioner) {
     Outcome out;
     out.converged = true;
     Sums r;
@@ -950,7 +1802,9 @@ InitialForceBalance::Outcome InitialForceBalance::balance(Lattice& lattice, cons
     if (out.before.typicalForce == 0.0) return out;
     balance.collectTerms(model);
     if (balance.correctedCount() == 0) return out;
-    const int64_t it = balance.solve(lattice, r, out.before.typicalForce, model.geometry().resolution);
+    const int64_t it = balance.solve(lattice, r, out.before.typicalForce, model.geometry().resolution,
+                                     preconditioner == Preconditioner::coarseLevels);
+    out.coarseBytes = int64_t(balance.coarseBytes());
     out.iterations = it < 0 ? -it : it;
     out.converged = it >= 0;
     out.balancedSprings = balance.correctedCount();

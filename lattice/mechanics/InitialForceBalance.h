@@ -25,24 +25,35 @@
 // dF_j = W_j d_j(x), d_j the motion of the contact point as in the contact
 // law, and x solves K x = R(F), K the stiffness of the lattice with the
 // contact stiffness W_j (SPD once the free nodes hang on held ones).
-// Conjugate gradients preconditioned by each node's block of K (its 6 x 6
-// block over translations and rotations, restricted to the free axes and
-// inverted once; the scalar diagonal where it is singular), which couples a
-// node's rotations to its translations: at 10^6 nodes 22 % fewer iterations
-// than the diagonal alone. K x takes two passes on
+// Flexible conjugate gradients, preconditioned by each node's block of K
+// (its 6 x 6 block over translations and rotations, restricted to the free
+// axes and inverted once; the scalar diagonal where it is singular), which
+// couples a node's rotations to its translations, plus a coarse correction
+// that takes out the lattice's long wavelengths: aggregates of the nodes in
+// cells of four resolutions move as rigid bodies (three translations and
+// three small rotations about their centres, on each node's free axes),
+// their operator P^T K P assembled once as 6 x 6 blocks between
+// neighbouring aggregates, and so on over cells three times as wide down to
+// a level solved by its dense factor; each coarse level is solved by two
+// iterations of its own flexible conjugate gradients with the same
+// preconditioner. K x takes two passes on
 // the worker pool, each spring's W d once, then every node's sum over its
 // springs in spring order; the dot products are summed in node order, by
 // whichever thread continues the chain of the terms already written while
-// the pass runs: the result does not depend on the number of threads. The
+// the pass runs, the coarse levels' in fixed blocks of aggregates and their
+// rows from each aggregate's members in order: the result does not depend
+// on the number of threads. The
 // set-up runs on the pool too: the free axes node by node, the terms in two
 // passes over the springs (counted per block, then made and numbered in
 // spring order) and each node's list of terms sorted into spring order; a
 // spring ending outside the nodes raises Lattice::nodeAt's range error, of
 // the lowest such spring, before any force changes. The terms are
 // collected only when there is a force to balance; measure() needs none.
-// One
-// iteration costs about one force-displacement pass; the full sample takes
-// 204 of them at 15 cm and 661 at 4.3 cm (10^6 nodes), growing as N^(1/3). The solve stops once every free axis
+// One iteration costs about 1.3 force-displacement passes; the full sample
+// takes 100 of them at 15 cm and 172 at 4.3 cm (10^6 nodes; the node
+// blocks alone took 204 and 661, growing as N^(1/3)), and the coarse levels
+// hold some 84 bytes per node while the solve runs (their blocks in single
+// precision once assembled). The solve stops once every free axis
 // is below 1e-10 of the mean spring force (moments: times the resolution),
 // at a residual of 1e-12 of the first one (2-norm) or after maxIterations.
 // A correction that leaves a larger imbalance than it found (a solve that
@@ -79,14 +90,19 @@ public:
         int64_t balancedSprings = 0; // springs whose force was corrected
         int64_t iterations = 0;
         bool converged = false;
-        bool undone = false; // the correction made the imbalance worse and was taken back
+        bool undone = false;     // the correction made the imbalance worse and was taken back
+        int64_t coarseBytes = 0; // what the coarse levels held while the solve ran
     };
+    // The solve's preconditioner: each node's block alone, or with the
+    // coarse levels of rigid aggregates of nodes.
+    enum class Preconditioner { nodeBlocks, coarseLevels };
 
     static constexpr int64_t maxIterations = 20000;
 
     // Corrects the initial forces of lattice (nothing without a free degree
     // of freedom or when every spring force is zero).
-    static Outcome balance(Lattice& lattice, const Global& model);
+    static Outcome balance(Lattice& lattice, const Global& model,
+                           Preconditioner preconditioner = Preconditioner::coarseLevels);
     // The imbalance as the first step would find it on a model at rest.
     static Imbalance measure(const Lattice& lattice, const Global& model);
 };

@@ -226,7 +226,7 @@ TEST(InitialForceBalance, tractionsAloneDoNotBalanceThePackingAndTheFaces) {
 // The set-up (free axes, terms, node lists) runs on the worker pool: on a
 // cube of more nodes and springs than a pool block, the balanced forces,
 // the solve's iterations and the imbalances are the same bits with no pool
-// and with 1, 2 and 8 threads, with rotations and weight and without.
+// and with 1, 2, 4 and 8 threads, with rotations and weight and without.
 // Before that, two springs ending outside the nodes give the serial error,
 // of the lower one, and leave every force as it was.
 TEST(InitialForceBalance, sameBitsAtAnyThreadCount) {
@@ -236,7 +236,7 @@ TEST(InitialForceBalance, sameBitsAtAnyThreadCount) {
         SCOPED_TRACE(c->name);
         std::vector<DVect3> serial;
         InitialForceBalance::Outcome first;
-        for (const uint32_t threads : {0u, 1u, 2u, 8u}) {
+        for (const uint32_t threads : {0u, 1u, 2u, 4u, 8u}) {
             SCOPED_TRACE(threads);
             StressedCube cube(*c, int(threads), side);
             Lattice& lattice = cube.lattice();
@@ -287,6 +287,50 @@ TEST(InitialForceBalance, sameBitsAtAnyThreadCount) {
                 EXPECT_EQ(a.typicalForce, b.typicalForce);
             }
         }
+    }
+}
+
+// The coarse levels (rigid aggregates of nodes) take out the lattice's long
+// wavelengths, which the node blocks alone leave to many iterations: the
+// solve reaches the same tolerance in fewer iterations, the more so the
+// larger the lattice (cubes of 18^3 nodes: 207 / 89 on rollers, 92 / 65
+// without rotations, 122 / 69 on the Voronoi lattice; 30^3: 226 / 100),
+// and the balanced forces differ from the node blocks' by no more than
+// the tolerance allows (1e-8 of the mean spring force at every spring).
+TEST(InitialForceBalance, coarseLevelsCutTheIterations) {
+    pooltest::PoolScope pool;
+    struct Expectation {
+        const Case& c;
+        double side;                     // m
+        int64_t blockAbove, coarseBelow; // iterations
+    };
+    const Expectation expectations[] = {
+        {cases[3], 3.6, 195, 95}, {cases[5], 3.6, 85, 70}, {cases[6], 3.6, 112, 75}, {cases[0], 6.0, 215, 110}};
+    for (const Expectation& e : expectations) {
+        SCOPED_TRACE(e.c.name);
+        SCOPED_TRACE(e.side);
+        std::vector<DVect3> balanced[2];
+        InitialForceBalance::Outcome outcome[2];
+        for (const auto p :
+             {InitialForceBalance::Preconditioner::nodeBlocks, InitialForceBalance::Preconditioner::coarseLevels}) {
+            const int k = p == InitialForceBalance::Preconditioner::coarseLevels ? 1 : 0;
+            StressedCube cube(e.c, 4, e.side);
+            Lattice& lattice = cube.lattice();
+            lattice.setupPasses().assignInSituStresses(*cube.global, cube.model, &lattice.stores().springs, nullptr,
+                                                       lattice.nodeArray(), false);
+            outcome[k] = InitialForceBalance::balance(lattice, *cube.global, p);
+            EXPECT_TRUE(outcome[k].converged);
+            EXPECT_LT(outcome[k].after.force, 1e-9 * outcome[k].before.typicalForce);
+            EXPECT_EQ(k == 1, outcome[k].coarseBytes > 0);
+            balanced[k] = cube.springForces();
+        }
+        EXPECT_GT(outcome[0].iterations, e.blockAbove);
+        EXPECT_LT(outcome[1].iterations, e.coarseBelow);
+        ASSERT_EQ(balanced[0].size(), balanced[1].size());
+        double largest = 0.0;
+        for (size_t k = 0; k < balanced[0].size(); ++k)
+            largest = std::max(largest, (balanced[0][k] - balanced[1][k]).mag());
+        EXPECT_LT(largest, 1e-8 * outcome[0].before.typicalForce);
     }
 }
 
