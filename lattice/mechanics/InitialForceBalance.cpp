@@ -676,6 +676,24 @@ size_t CoarseLevels::bytes() const {
     return b;
 }
 
+// Sizes the rows of level l from each item's neighbour list (in item order,
+// blocks of block items): rowStart as their running sum, then column and
+// value of the total length.
+template <class L, class Neighbours> void sizeRows(L& l, size_t count, size_t block, const Neighbours& neighbours) {
+    runBlocks(count, block, [&](size_t from, size_t to) {
+        std::vector<int32_t> list;
+        for (size_t a = from; a < to; ++a) {
+            neighbours(a, list);
+            l.rowStart[a + 1] = int64_t(list.size());
+        }
+        return count;
+    });
+    for (size_t a = 0; a < count; ++a)
+        l.rowStart[a + 1] += l.rowStart[a];
+    l.column.resize(size_t(l.rowStart.back()));
+    l.value.resize(size_t(l.rowStart.back()));
+}
+
 // Level 1's operator P^T K P: row by row, over the item's members in order
 // and each member's terms in spring order, the member's rigid motions
 // against its own and the other end's.
@@ -697,18 +715,7 @@ void CoarseLevels::assembleFine(const Fine& fine, Level& l) {
         }
         coarse::sortUnique(list);
     };
-    runBlocks(count, block, [&](size_t from, size_t to) {
-        std::vector<int32_t> list;
-        for (size_t a = from; a < to; ++a) {
-            neighbours(a, list);
-            l.rowStart[a + 1] = int64_t(list.size());
-        }
-        return count;
-    });
-    for (size_t a = 0; a < count; ++a)
-        l.rowStart[a + 1] += l.rowStart[a];
-    l.column.resize(size_t(l.rowStart.back()));
-    l.value.resize(size_t(l.rowStart.back()));
+    sizeRows(l, count, block, neighbours);
     runBlocks(count, block, [&](size_t from, size_t to) {
         std::vector<int32_t> list;
         for (size_t a = from; a < to; ++a) {
@@ -767,18 +774,7 @@ void CoarseLevels::assemble(const Level& finer, Level& l) {
         coarse::sortUnique(list);
     };
     const size_t block = std::max(size_t(16), count / 256 + 1);
-    runBlocks(count, block, [&](size_t from, size_t to) {
-        std::vector<int32_t> list;
-        for (size_t s = from; s < to; ++s) {
-            neighbours(s, list);
-            l.rowStart[s + 1] = int64_t(list.size());
-        }
-        return count;
-    });
-    for (size_t s = 0; s < count; ++s)
-        l.rowStart[s + 1] += l.rowStart[s];
-    l.column.resize(size_t(l.rowStart.back()));
-    l.value.resize(size_t(l.rowStart.back()));
+    sizeRows(l, count, block, neighbours);
     runBlocks(count, block, [&](size_t from, size_t to) {
         std::vector<int32_t> list;
         for (size_t s = from; s < to; ++s) {
