@@ -413,6 +413,21 @@ private:
     std::vector<Level> levels_;
 };
 
+// The inverse of a lower-triangular 6x6 factor, column by column.
+void lowerInverse(const double (&l)[6][6], double (&li)[6][6]) {
+    for (int c = 0; c < 6; ++c) {
+        for (int r = 0; r < c; ++r)
+            li[r][c] = 0.0;
+        li[c][c] = 1.0 / l[c][c];
+        for (int r = c + 1; r < 6; ++r) {
+            double s = 0.0;
+            for (int m = c; m < r; ++m)
+                s -= l[r][m] * li[m][c];
+            li[r][c] = s / l[r][r];
+        }
+    }
+}
+
 namespace coarse {
 
 // The contact motions (end 1 against end 2) of the six rigid motions of a
@@ -466,16 +481,8 @@ inline void invertDropping(const double (&k)[36], const double (&small)[6], Free
             l[r][c] = s / l[c][c];
         }
     }
-    double li[6][6] = {};
-    for (int c = 0; c < 6; ++c) {
-        li[c][c] = 1.0 / l[c][c];
-        for (int r = c + 1; r < 6; ++r) {
-            double s = 0.0;
-            for (int m = c; m < r; ++m)
-                s -= l[r][m] * li[m][c];
-            li[r][c] = s / l[r][r];
-        }
-    }
+    double li[6][6];
+    lowerInverse(l, li);
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c <= r; ++c) {
             double s = 0.0;
@@ -1731,16 +1738,8 @@ private:
             return;
         }
         // L^-1 (lower), then a^-1 = L^-T L^-1.
-        double li[6][6] = {};
-        for (int c = 0; c < 6; ++c) {
-            li[c][c] = 1.0 / l[c][c];
-            for (int r = c + 1; r < 6; ++r) {
-                double s = 0.0;
-                for (int m = c; m < r; ++m)
-                    s -= l[r][m] * li[m][c];
-                li[r][c] = s / l[r][r];
-            }
-        }
+        double li[6][6];
+        lowerInverse(l, li);
         for (int r = 0; r < 6; ++r)
             for (int c = 0; c <= r; ++c) {
                 double s = 0.0;
