@@ -4,7 +4,8 @@
 // ends the dialog. The item's materialPropertyChanged tells of the
 // dialog's own changes once, when it closes.
 
-#include <QDialog>
+#include "LibraryTableDlg.h"
+
 #include <memory>
 
 namespace Ui {
@@ -13,34 +14,20 @@ class EditMaterialsDlgClass;
 
 class EditRockGuiItem;
 
-namespace morvellattice {
-class ModelData;
-}
-
-class EditRockDlg : public QDialog {
+class EditRockDlg : public LibraryTableDlg {
     Q_OBJECT
 
 public:
     EditRockDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent);
     ~EditRockDlg() override;
     EditRockGuiItem* item() const { return item_; }
-    // Copies every material of the project file fileName into the library.
-    void importFrom(const QString& fileName);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private slots:
-    void addItem();
-    void deleteSelected();
-    void cloneSelected();
-    void acceptEntries() { accept(); }
-    void importFromDataset();
-
 private:
-    void importRecords(morvellattice::ModelData& other);
+    void importRecords(morvellattice::ModelData& other) override;
 
-    morvellattice::ModelData* model_;
     EditRockGuiItem* item_ = nullptr;
     std::unique_ptr<Ui::EditMaterialsDlgClass> ui_;
 };

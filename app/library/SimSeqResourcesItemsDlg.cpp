@@ -10,7 +10,7 @@
 #include <QMessageBox>
 
 SimSeqResourcesItemsDlg::SimSeqResourcesItemsDlg(morvellattice::ModelData* model, bool fieldUnits, QWidget* parent)
-    : QDialog(parent), model_(model), ui_(std::make_unique<Ui::SimSeqResourcesItemsDlgClass>()) {
+    : LibraryTableDlg(model, parent), ui_(std::make_unique<Ui::SimSeqResourcesItemsDlgClass>()) {
     ready = model_ && !model_->pumpingSchedules.empty();
     if (!ready) {
         QMessageBox::warning(this, QStringLiteral("Unable to open Simulation Sequence Resource Dialog"),
@@ -18,16 +18,12 @@ SimSeqResourcesItemsDlg::SimSeqResourcesItemsDlg(morvellattice::ModelData* model
         return;
     }
     ui_->setupUi(this);
-    connect(ui_->addBt, &QPushButton::clicked, this, &SimSeqResourcesItemsDlg::addItem);
-    connect(ui_->deleteBt, &QPushButton::clicked, this, &SimSeqResourcesItemsDlg::deleteSelected);
-    connect(ui_->cloneBt, &QPushButton::clicked, this, &SimSeqResourcesItemsDlg::cloneSelected);
-    connect(ui_->okButton, &QPushButton::clicked, this, &SimSeqResourcesItemsDlg::acceptEntries);
-    connect(ui_->importBt, &QPushButton::clicked, this, &SimSeqResourcesItemsDlg::importFromDataset);
     item_ = new SimSequenceIResourcetem(model, fieldUnits, this);
     connect(ui_->simSequenceresourceTableView, &QTableView::doubleClicked, item_, &SimSequenceIResourcetem::editRow,
             Qt::DirectConnection);
     item_->setupTable(ui_->simSequenceresourceTableView);
     item_->populate();
+    connectButtons({ui_->addBt, ui_->deleteBt, ui_->cloneBt, ui_->okButton, ui_->importBt}, item_);
 }
 
 SimSeqResourcesItemsDlg::~SimSeqResourcesItemsDlg() { delete item_; }
@@ -35,20 +31,6 @@ SimSeqResourcesItemsDlg::~SimSeqResourcesItemsDlg() { delete item_; }
 void SimSeqResourcesItemsDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (item_ && item_->view()) ui_->simSequenceresourceTableView->resize(width() - 10, height());
-}
-
-void SimSeqResourcesItemsDlg::addItem() { item_->addRow(); }
-void SimSeqResourcesItemsDlg::deleteSelected() { item_->deleteRows(); }
-void SimSeqResourcesItemsDlg::cloneSelected() { item_->cloneRows(); }
-
-void SimSeqResourcesItemsDlg::importFromDataset() {
-    morvellattice::ModelData other;
-    if (readOtherDataset(this, other)) importRecords(other);
-}
-
-void SimSeqResourcesItemsDlg::importFrom(const QString& fileName) {
-    morvellattice::ModelData other;
-    if (readDatasetFile(fileName, other)) importRecords(other);
 }
 
 // Each entry whole, with its injection entries and domains; the schedules

@@ -5,7 +5,8 @@
 // otherwise the constructor warns, builds nothing and leaves ready false,
 // and the caller does not show it.
 
-#include <QDialog>
+#include "LibraryTableDlg.h"
+
 #include <memory>
 
 namespace Ui {
@@ -14,11 +15,7 @@ class SimSeqResourcesItemsDlgClass;
 
 class SimSequenceIResourcetem;
 
-namespace morvellattice {
-class ModelData;
-}
-
-class SimSeqResourcesItemsDlg : public QDialog {
+class SimSeqResourcesItemsDlg : public LibraryTableDlg {
     Q_OBJECT
 
 public:
@@ -26,23 +23,13 @@ public:
     ~SimSeqResourcesItemsDlg() override;
     bool ready = false;
     SimSequenceIResourcetem* item() const { return item_; }
-    // Copies every library entry of the project file fileName into the library.
-    void importFrom(const QString& fileName);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private slots:
-    void addItem();
-    void deleteSelected();
-    void cloneSelected();
-    void acceptEntries() { accept(); }
-    void importFromDataset();
-
 private:
-    void importRecords(morvellattice::ModelData& other);
+    void importRecords(morvellattice::ModelData& other) override;
 
-    morvellattice::ModelData* model_;
     SimSequenceIResourcetem* item_ = nullptr;
     std::unique_ptr<Ui::SimSeqResourcesItemsDlgClass> ui_;
 };
