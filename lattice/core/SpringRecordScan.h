@@ -8,6 +8,11 @@
 
 namespace morvellattice {
 
+// A spring model's name is a short label; a longer stored length is damage.
+inline constexpr uint32_t maxSpringModelNameBytes = 2048;
+// Contacts of a flat joint accepted where the bytes left cannot bound them.
+inline constexpr int32_t maxSpringContacts = 1 << 16;
+
 // The lengths of a full record's fixed blocks at the state version in force.
 struct SpringRecordLayout {
     int64_t base = 0, data = 0, flatJoint = 0, contact = 0, mainLattice = 0;

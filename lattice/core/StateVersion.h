@@ -11,7 +11,10 @@ namespace morvellattice {
 
 class StateVersion {
 public:
-    static constexpr int32_t current = 39;
+    static constexpr int32_t current = 40;
+    // From this minor the node and spring sections write the columns that
+    // hold one value in every record once, in their header (RecordMask).
+    static constexpr int32_t maskedRecords = 40;
 
     static int32_t inForce();
     static void setInForce(int32_t minor);
@@ -33,7 +36,7 @@ public:
     // the facade changes them.
     static int32_t& writtenMajor();
     static int32_t& writtenMinor();
-    // The four values above back to 11 / 10 / 39 / 35 (a new facade).
+    // The four values above back to 11 / 10 / current / 35 (a new facade).
     static void resetToDefaults();
 
     // Puts minor in force for its lifetime, then the previous version back.

@@ -6,11 +6,14 @@
 #include "core/ArchiveInputDevice.h"
 #include "core/BlockPass.h"
 #include "core/DataStreamSetup.h"
+#include "core/MaskedRecords.h"
 #include "core/Node.h"
 #include "core/PackedWriter.h"
 #include "core/PooledRecords.h"
 #include "core/SpringML.h"
+#include "core/SpringRecordMasks.h"
 #include "core/SpringRecordScan.h"
+#include "core/StateVersion.h"
 #include "cycle/LatticeSection.h"
 #include "cycle/LatticeSectionChecks.h"
 
@@ -34,6 +37,8 @@ namespace {
 // Bytes of the state read for one pool region of records, a chunk at a time.
 constexpr size_t readBytes = size_t(32) << 20;
 constexpr size_t chunkBytes = size_t(1) << 20;
+// Records a participant expands at a time under masks.
+constexpr size_t expandedRecords = 256;
 
 void checkSpringEnds(const SpringML& spring, int nodeCount) {
     if (spring.end1() < 0 || spring.end1() >= nodeCount || spring.end2() < 0 || spring.end2() >= nodeCount)
@@ -44,7 +49,10 @@ void checkSpringEnds(const SpringML& spring, int nodeCount) {
 // The leading packed spring records of a restore that are whole in the state
 // and have no spring model, read on the pool (the stream left behind the last
 // of them); how many.
-int64_t restoreSpringBlocks(Lattice& lattice, int64_t count, int nodeCount, Archive& ar) {
+// Under masks (from minor 40) each participant expands its records, a few
+// hundred at a time, to the full records that it reads.
+int64_t restoreSpringBlocks(Lattice& lattice, int64_t count, int nodeCount, Archive& ar,
+                            const SpringRecordMasks* masks) {
     SpringList& springs = lattice.springs();
     std::istream& input = *ar.input();
     const SpringRecordLayout layout = SpringRecordLayout::inForce();
@@ -67,7 +75,8 @@ int64_t restoreSpringBlocks(Lattice& lattice, int64_t count, int nodeCount, Arch
             if (more) ar.archiveBytes(bytes.data() + held, int32_t(more));
             held += more;
             while (restored + int64_t(starts.size()) - 1 < count) {
-                const int64_t length = plainSpringRecordLength(bytes.data() + at, held - size_t(at), layout);
+                const int64_t length = masks ? masks->plainLength(bytes.data() + at, held - size_t(at))
+                                             : plainSpringRecordLength(bytes.data() + at, held - size_t(at), layout);
                 if (length <= 0) {
                     other = length < 0 || more == 0;
                     break;
@@ -91,15 +100,27 @@ int64_t restoreSpringBlocks(Lattice& lattice, int64_t count, int nodeCount, Arch
                 springs.makeAt(first + k, memory[k]);
             size_t k = from;
             try {
-                const QByteArray span =
-                    QByteArray::fromRawData(bytes.data() + starts[from], int(starts[to] - starts[from]));
-                QDataStream in(span);
-                setupDataStream(in);
                 Spring::PackBuffers buffers;
-                for (; k < to; ++k) {
-                    SpringML& spring = *springs[first + k];
-                    spring.readState(true, &lattice, in, buffers);
-                    checkSpringEnds(spring, nodeCount);
+                std::vector<char> full;
+                for (size_t batch = from; batch < to; batch = std::min(to, batch + expandedRecords)) {
+                    const size_t end = masks ? std::min(to, batch + expandedRecords) : to;
+                    QByteArray span;
+                    if (masks) {
+                        full.clear();
+                        for (size_t j = batch; j < end; ++j)
+                            masks->expandTo(full, bytes.data() + starts[j]);
+                        span = QByteArray::fromRawData(full.data(), int(full.size()));
+                    } else {
+                        span = QByteArray::fromRawData(bytes.data() + starts[batch], int(starts[end] - starts[batch]));
+                    }
+                    QDataStream in(span);
+                    setupDataStream(in);
+                    for (; k < end; ++k) {
+                        SpringML& spring = *springs[first + k];
+                        spring.readState(true, &lattice, in, buffers);
+                        checkSpringEnds(spring, nodeCount);
+                    }
+                    if (!masks) break;
                 }
             } catch (...) {
                 failures[from / block] = std::current_exception();
@@ -158,13 +179,26 @@ int LatticeSection::archiveSprings(Lattice& lattice, const int& nodeCount, Archi
         int64_t count = int64_t(n);
         if (count > std::numeric_limits<int32_t>::max())
             throw Exception("Unable to save model state: %1 springs exceed the format's count", count);
-        ar.archiveInt64(count);
         // Records packed on the pool, a block of springs into a buffer of its
-        // own, and written block after block, a few megabytes at a time.
-        writePooledRecords(ar, n, size_t(SpringML::packedSize(false, nullptr)), [&](PackedWriter& out, size_t k) {
+        // own, and written block after block, a few megabytes at a time;
+        // from minor 40 under the section's column masks, written before the
+        // count.
+        const auto pack = [&](PackedWriter& out, size_t k) {
             const SpringML* spring = lattice.springs()[k];
             spring->packStateTo(out, true, spring->end1(), spring->end2());
-        });
+        };
+        const size_t recordBytes = size_t(SpringML::packedSize(false, nullptr));
+        const bool masked = StateVersion::inForce() >= StateVersion::maskedRecords;
+        SpringRecordMasks masks;
+        if (masked) {
+            noteRecordMasks(masks, n, pack);
+            masks.write(ar);
+        }
+        ar.archiveInt64(count);
+        if (masked)
+            writeUnderMasks(ar, masks, n, recordBytes, pack);
+        else
+            writePooledRecords(ar, n, recordBytes, pack);
         return int(count);
     }
 
@@ -172,7 +206,12 @@ int LatticeSection::archiveSprings(Lattice& lattice, const int& nodeCount, Archi
     double longest = 0.0;
     ar.archiveDouble(longest);
     if (!lattice.springs().empty()) lattice.destroySprings();
-    const int64_t count = restoredCount(ar, int64_t(0), uint64_t(SpringML::packedSize(false, nullptr)), "spring");
+    const bool masked = StateVersion::inForce() >= StateVersion::maskedRecords;
+    SpringRecordMasks masks;
+    if (masked) masks.read(ar);
+    const uint64_t leastBytes =
+        masked ? std::max<uint64_t>(1, masks.leastBytes()) : uint64_t(SpringML::packedSize(false, nullptr));
+    const int64_t count = restoredCount(ar, int64_t(0), leastBytes, "spring");
     if (count > std::numeric_limits<int32_t>::max())
         throw Exception("Unable to restore model state: %1 springs exceed the format's count", count);
     if (count == 0) return 0;
@@ -180,8 +219,28 @@ int LatticeSection::archiveSprings(Lattice& lattice, const int& nodeCount, Archi
     // Records whole in memory and without a spring model are read on the
     // pool; from the first other record on, one after another from the
     // stream.
-    int64_t restored = ar.bytesRemaining() >= 0 ? restoreSpringBlocks(lattice, count, nodeCount, ar) : 0;
-    if (restored < count) {
+    int64_t restored =
+        ar.bytesRemaining() >= 0 ? restoreSpringBlocks(lattice, count, nodeCount, ar, masked ? &masks : nullptr) : 0;
+    if (restored < count && masked) {
+        Spring::PackBuffers buffers;
+        std::vector<char> full;
+        if (ar.bytesRemaining() >= 0) lattice.springs().reserve(size_t(count));
+        for (; restored < count; ++restored) {
+            masks.readRecord(ar, full);
+            const QByteArray record = QByteArray::fromRawData(full.data(), int(full.size()));
+            QDataStream in(record);
+            setupDataStream(in);
+            SpringML* spring = new SpringML;
+            try {
+                spring->readState(true, &lattice, in, buffers);
+                checkSpringEnds(*spring, nodeCount);
+            } catch (...) {
+                delete spring;
+                throw;
+            }
+            lattice.springs().push_back(spring);
+        }
+    } else if (restored < count) {
         ArchiveInputDevice device(ar);
         QDataStream in(&device);
         setupDataStream(in);

@@ -5,11 +5,15 @@
 #include "assembly/LatticeStores.h"
 #include "core/Archive.h"
 #include "core/BigEndian.h"
+#include "core/MaskedRecords.h"
 #include "core/MpiReduce.h"
 #include "core/Node.h"
 #include "core/PackedWriter.h"
+#include "core/RecordMask.h"
 #include "core/SourceElement.h"
 #include "core/SpringML.h"
+#include "core/SpringRecordMasks.h"
+#include "core/StateVersion.h"
 #include "decomposition/MPIDomainSimple.h"
 #include "mechanics/StimulatedArea.h"
 
@@ -202,10 +206,27 @@ LatticeSplitSave::LatticeSplitSave(LatticeStores& stores, const LatticeRunSettin
 
 int32_t LatticeSplitSave::writeNodes(Archive& ar) const {
     if (!rankZero()) return 0;
+    std::vector<const MPIElementBuffer::Record*> records;
+    records.reserve(nodes_.size());
+    for (const auto& entry : nodes_)
+        records.push_back(&entry.second);
+    const auto pack = [&](PackedWriter& out, size_t k) {
+        out.writeRawData(records[k]->bytes, size_t(records[k]->length));
+    };
+    // The same writers as one process's (LatticeArchiveNodes.cpp).
+    const bool masked = StateVersion::inForce() >= StateVersion::maskedRecords;
+    RecordMask mask{size_t(Node::packedBytes())};
+    if (masked) {
+        noteRecordMasks(mask, records.size(), pack);
+        mask.write(ar);
+    }
     int32_t count = int32_t(nodes_.size());
     ar.archiveInt32(count);
-    for (const auto& entry : nodes_)
-        writeRecord(ar, entry.second);
+    if (masked)
+        writeUnderMasks(ar, mask, records.size(), size_t(Node::packedBytes()), pack);
+    else
+        for (const MPIElementBuffer::Record* r : records)
+            writeRecord(ar, *r);
     return count;
 }
 
@@ -213,17 +234,38 @@ int32_t LatticeSplitSave::writeSprings(Archive& ar) const {
     if (!rankZero()) return 0;
     double longest = longest_;
     ar.archiveDouble(longest);
-    int64_t count = int64_t(springs_.size());
-    ar.archiveInt64(count);
-    size_t k = 0;
-    char head[springHeadBytes];
-    for (const auto& entry : springs_) {
-        const MPIElementBuffer::Record& r = entry.second;
-        writeBigEndian64(head, springIds_[k++]);
+    std::vector<const MPIElementBuffer::Record*> records;
+    records.reserve(springs_.size());
+    for (const auto& entry : springs_)
+        records.push_back(&entry.second);
+    // A record as one process packs it: its number in the file and its ends'.
+    const auto pack = [&](PackedWriter& out, size_t k) {
+        const MPIElementBuffer::Record& r = *records[k];
+        char head[springHeadBytes];
+        writeBigEndian64(head, springIds_[k]);
         writeBigEndian64(head + 8, nodePositions_.value(readBigEndian64(r.bytes + 8), -1));
         writeBigEndian64(head + 16, nodePositions_.value(readBigEndian64(r.bytes + 16), -1));
-        ar.archiveBytes(head, springHeadBytes);
-        ar.archiveBytes(const_cast<char*>(r.bytes + springHeadBytes), r.length - springHeadBytes);
+        out.writeRawData(head, springHeadBytes);
+        out.writeRawData(r.bytes + springHeadBytes, size_t(r.length - springHeadBytes));
+    };
+    // The same writers as one process's (LatticeArchiveSprings.cpp).
+    const bool masked = StateVersion::inForce() >= StateVersion::maskedRecords;
+    SpringRecordMasks masks;
+    if (masked) {
+        noteRecordMasks(masks, records.size(), pack);
+        masks.write(ar);
+    }
+    int64_t count = int64_t(springs_.size());
+    ar.archiveInt64(count);
+    if (masked) {
+        writeUnderMasks(ar, masks, records.size(), size_t(SpringML::packedSize(false, nullptr)), pack);
+    } else {
+        PackedWriter out;
+        for (size_t k = 0; k < records.size(); ++k) {
+            out.clear();
+            pack(out, k);
+            ar.archiveBytes(const_cast<char*>(out.data()), int32_t(out.size()));
+        }
     }
     return int32_t(count);
 }

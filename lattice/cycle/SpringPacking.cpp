@@ -38,10 +38,8 @@ namespace morvellattice {
 namespace {
 
 constexpr quint32 nullStringLength = 0xFFFFFFFFu;
-// A spring model's name is a short label; a longer stored length is damage.
-constexpr quint32 maxModelNameBytes = 2048;
-// Contacts accepted from an input that cannot tell how many bytes remain.
-constexpr qint32 maxUncheckedContacts = 1 << 16;
+constexpr quint32 maxModelNameBytes = maxSpringModelNameBytes;
+constexpr qint32 maxUncheckedContacts = maxSpringContacts;
 
 QByteArray bytesOf(const PackedWriter& w) { return QByteArray(w.data(), int(w.size())); }
 

@@ -1295,11 +1295,11 @@ TEST(ConsoleEngineResults, aStateThatCannotBeWrittenLeavesEveryEarlierFile) {
     std::vector<QByteArray> before;
     for (const QString& f : files)
         before.push_back(contents(dir.filePath(f)));
-    ASSERT_GT(contents(dir.filePath("t.sav")).size(), 2 * 1000000);
+    ASSERT_GT(contents(dir.filePath("t.sav")).size(), 2 * 400000);
 
     // SIGXFSZ ignored: a write past the cap fails with EFBIG.
     const QString command =
-        QStringLiteral("trap '' XFSZ; exec '%1' --fsize=1000000 '%2' -in '%3'").arg(prlimit, engine, project);
+        QStringLiteral("trap '' XFSZ; exec '%1' --fsize=400000 '%2' -in '%3'").arg(prlimit, engine, project);
     const ProgramResult r = runProgram(QStringLiteral("/bin/sh"), {"-c", command});
     ASSERT_TRUE(r.started);
     EXPECT_EQ(1, r.exitCode) << r.out << r.err;

@@ -77,6 +77,7 @@ struct LayoutWriter {
     int32_t minor = StateVersion::current;
     bool sameReadings = true;     // the double-read settings agree (as a save writes them)
     bool withSpringModel = false; // the spring carries the test model
+    bool masksAsSaved = false;    // from minor 40: columns equal in all records once (else none)
 
     Layout write() const {
         using namespace written;
@@ -183,11 +184,42 @@ struct LayoutWriter {
         b(true);
         if (minor >= 16) ds({1.0, 2.0, thermalTerm});
 
-        // Nodes: 222-byte big-endian records.
-        mark("nodeCount");
-        i32(2);
+        // From minor 40 a section's column mask over one block of its records:
+        // the block's length, a bit a column (1 varying, lowest bit first),
+        // the constant columns' bytes. Unless masksAsSaved, every column
+        // varies and the records stand whole. The varying columns.
+        auto columnMask = [&](const char* name, const std::vector<QByteArray>& blocks) {
+            const int32_t length = blocks[0].size();
+            std::vector<bool> varying(size_t(length), true);
+            if (masksAsSaved)
+                for (int32_t i = 0; i < length; ++i) {
+                    varying[size_t(i)] = false;
+                    for (const QByteArray& block : blocks)
+                        if (block[i] != blocks[0][i]) varying[size_t(i)] = true;
+                }
+            mark(name);
+            i32(length);
+            QByteArray bits((length + 7) / 8, char(0)), constants;
+            for (int32_t i = 0; i < length; ++i) {
+                if (varying[size_t(i)])
+                    bits[i / 8] = char(bits[i / 8] | (1 << (i % 8)));
+                else
+                    constants.append(blocks[0][i]);
+            }
+            raw(bits);
+            raw(constants);
+            return varying;
+        };
+        auto columns = [&](const QByteArray& block, const std::vector<bool>& varying) {
+            QByteArray out;
+            for (int i = 0; i < block.size(); ++i)
+                if (varying[size_t(i)]) out.append(block[i]);
+            return out;
+        };
+
+        // Nodes: 222-byte big-endian records (242 from minor 37).
+        std::vector<QByteArray> nodeRecords;
         for (const DVect3& p : {node0, node1}) {
-            if (p == node1) l.at["nodeMaterial"] = size_t(s.tellp()) + 9 * 8 + 8;
             QByteArray r;
             QDataStream q(&r, QIODevice::WriteOnly);
             setupDataStream(q);
@@ -195,7 +227,15 @@ struct LayoutWriter {
               << qint32(0) << 0.0 << 0.0 << 1e-6 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << qint32(1000002) << 0.5
               << true << qint32(1) << qint32(6) << quint64(0) << false << 2e9 << 0.0 << 0.0 << -1e-5 << qint32(5);
             if (minor >= 37) q << nodeValueSum << 40.0 << qint32(nodeSumCount);
-            raw(r);
+            nodeRecords.push_back(r);
+        }
+        std::vector<bool> nodeColumns(size_t(nodeRecords[0].size()), true);
+        if (minor >= 40) nodeColumns = columnMask("nodeMask", nodeRecords);
+        mark("nodeCount");
+        i32(2);
+        for (const QByteArray& r : nodeRecords) {
+            if (&r == &nodeRecords[1]) l.at["nodeMaterial"] = size_t(s.tellp()) + 9 * 8 + 8;
+            raw(columns(r, nodeColumns));
         }
 
         // Joint properties.
@@ -209,16 +249,14 @@ struct LayoutWriter {
         u32(20);
         if (minor >= 21) i32(jointId);
 
-        // Springs: the longest length, the count, packed records.
+        // Springs: the longest length, from minor 40 the masks of the base
+        // and data blocks and of the main-lattice block, the count, packed
+        // records.
         ds({(node1 - node0).mag()});
-        mark("springCount");
-        i64(1);
         {
             QByteArray r;
             QDataStream q(&r, QIODevice::WriteOnly);
             setupDataStream(q);
-            l.at["springEnd2"] = size_t(s.tellp()) + 16;
-            l.at["springJointIndex"] = size_t(s.tellp()) + 37 + 9 * 8;
             q << qint64(springId) << qint64(0) << qint64(1) << qint32(0x20) << false << 0.2;
             for (int i = 0; i < 9; ++i)
                 q << 0.5 * i;
@@ -231,18 +269,33 @@ struct LayoutWriter {
             if (minor >= 8) q << contactX << 0.0 << 0.0;
             if (minor >= 34) q << jointCrossing;
             if (minor >= 36) q << relativePressure;
+            const int32_t headBytes = r.size();
             q << qint32(1) << 0.0 << false << 0.0 << false;
             if (minor >= 15) q << auxValue2;
             if (minor >= 37) q << 2e12 << 1e6 << rampStartTime << 3e6 << true;
+            const int32_t mainBytes = r.size() - headBytes + 4; // with the name's length word
+            size_t stateSizeAt = 0;
             if (withSpringModel) {
                 q << QString::fromLatin1(TestSpringModel::modelName);
-                l.at["springModelStateSize"] = size_t(s.tellp()) + size_t(r.size());
+                stateSizeAt = size_t(r.size());
                 q << qint32(12);
                 q.writeRawData("abcdefghijkl", 12);
             } else {
                 q << QString();
             }
-            raw(r);
+            const QByteArray head = r.left(headBytes), main = r.mid(headBytes, mainBytes),
+                             tail = r.mid(headBytes + mainBytes);
+            std::vector<bool> headColumns(size_t(headBytes), true), mainColumns(size_t(mainBytes), true);
+            if (minor >= 40) {
+                headColumns = columnMask("springHeadMask", {head});
+                mainColumns = columnMask("springMainMask", {main});
+            }
+            mark("springCount");
+            i64(1);
+            l.at["springEnd2"] = size_t(s.tellp()) + 16;
+            l.at["springJointIndex"] = size_t(s.tellp()) + 37 + 9 * 8;
+            if (withSpringModel) l.at["springModelStateSize"] = size_t(s.tellp()) + stateSizeAt;
+            raw(columns(head, headColumns) + columns(main, mainColumns) + tail);
         }
 
         // Velocity source.
@@ -610,10 +663,18 @@ TEST(ModelSaveState, stateFileFollowsTheDocumentedLayout) {
         describeLayoutModel(model, withSpringModel);
         LayoutWriter w;
         w.withSpringModel = withSpringModel;
+        w.masksAsSaved = true;
         const Layout layout = w.write();
-        Restored r = restore(layout.bytes, &model);
-        EXPECT_EQ(r.bytesLeft, 0);
-        EXPECT_EQ(firstDifference(save(*r.global, &model), layout.bytes), -1);
+        {
+            Restored r = restore(layout.bytes, &model);
+            EXPECT_EQ(r.bytesLeft, 0);
+            EXPECT_EQ(firstDifference(save(*r.global, &model), layout.bytes), -1);
+        }
+        // Every column varying is the same state.
+        w.masksAsSaved = false;
+        Restored whole = restore(w.write().bytes, &model);
+        EXPECT_EQ(whole.bytesLeft, 0);
+        EXPECT_EQ(firstDifference(save(*whole.global, &model), layout.bytes), -1);
     }
 }
 
@@ -622,7 +683,7 @@ TEST(ModelSaveState, restoreReadsExactlyTheItemsOfTheFileVersion) {
     const std::vector<std::pair<int32_t, int32_t>> versions = {
         {1, 5},   {2, 6},   {3, 7},   {4, 8},   {5, 14},  {6, 15},  {7, 16},  {8, 17},  {9, 18},
         {10, 19}, {11, 20}, {11, 21}, {11, 23}, {11, 24}, {11, 25}, {11, 26}, {11, 27}, {11, 28},
-        {11, 29}, {11, 33}, {11, 34}, {11, 35}, {11, 36}, {11, 37}, {50, 37}};
+        {11, 29}, {11, 33}, {11, 34}, {11, 35}, {11, 36}, {11, 37}, {11, 39}, {11, 40}, {50, 37}};
     const Global::Fluid fluidDefaults;
     const Global::SpringModel springModelDefaults;
     const Global::Proppant proppantDefaults;
@@ -778,10 +839,13 @@ TEST(ModelSaveState, refusesDamagedCountsIndicesAndUnknownParts) {
         {"materialCount", little32, 1 << 20, "truncated or damaged"},
         {"materialCount", little32, -1, "truncated or damaged"},
         {"latticeMaterialCount", little32, 1 << 20, "lattice material records cannot fit"},
+        {"nodeMask", little32, 241, "the node records' column mask covers 241 bytes, not 242"},
         {"nodeCount", little32, 1 << 30, "node records cannot fit"},
         {"nodeCount", little32, -2, "node count -2 is negative"},
         {"nodeMaterial", big32, 5, "node 1 has material 5 of 1 lattice materials"},
         {"jointCount", little32, 1 << 24, "joint property records cannot fit"},
+        {"springHeadMask", little32, -1, "the spring records' column mask covers -1 bytes"},
+        {"springMainMask", little32, 75, "the spring records' column mask covers 75 bytes, not 67"},
         {"springCount", little64, int64_t(1) << 40, "spring records cannot fit"},
         {"springEnd2", big64, 7, "spring 5 joins nodes 0 and 7 of 2 nodes"},
         {"springJointIndex", big32, 3, "joint-property index 3 is outside the 1 joint properties"},

@@ -176,7 +176,7 @@ TEST(SpringPackingSizes, blocksFollowTheStateVersion) {
         int main;
     };
     const Case cases[] = {{7, 230, 26},  {8, 254, 26},  {14, 254, 26}, {15, 254, 34}, {33, 254, 34},
-                          {34, 262, 34}, {35, 262, 34}, {36, 270, 34}, {37, 270, 67}};
+                          {34, 262, 34}, {35, 262, 34}, {36, 270, 34}, {37, 270, 67}, {40, 270, 67}};
     std::unique_ptr<SpringML> s(new SpringML);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -188,7 +188,7 @@ TEST(SpringPackingSizes, blocksFollowTheStateVersion) {
         EXPECT_EQ(baseBytes + c.data + c.main, SpringML::packedSize(true, nullptr));
     }
     EXPECT_EQ(StateVersion::current, StateVersion::inForce());
-    EXPECT_EQ(39, StateVersion::current);
+    EXPECT_EQ(40, StateVersion::current);
 }
 
 TEST(SpringPackingSizes, flatJointAddsItsBlockAndContactsToTheRecord) {

@@ -15,7 +15,9 @@
 #include "PoolScope.h"
 
 #include "assembly/InitializationReport.h"
+#include "core/JointProp.h"
 #include "core/PackedWriter.h"
+#include "core/StateVersion.h"
 #include "cycle/ModelBuild.h"
 #include "fluid/FJoint.h"
 #include "fluid/FJointCellSpace.h"
@@ -56,20 +58,23 @@ std::string bigEndian(int64_t v, int bytes) {
 
 struct CubeState {
     ModelData model;
-    std::string bytes;
+    // Saved at the current minor; at minor 39, whose records stand whole
+    // (where the byte patches below find them); at the current minor with
+    // spring 70000 naming joint property 9999 and node 1 of material 77.
+    std::string bytes, bytes39, badJointAndMaterial;
     int64_t springs = 0, nodes = 0;
     struct Ends {
         int64_t id, end1, end2;
     };
     std::vector<Ends> ends;
-    // Where spring k's record begins in bytes.
+    // Where spring k's record begins in bytes39.
     size_t recordOf(size_t k) const {
         const std::string key = bigEndian(ends[k].id, 8) + bigEndian(ends[k].end1, 8) + bigEndian(ends[k].end2, 8);
-        return bytes.find(key);
+        return bytes39.find(key);
     }
     // The fluid joints' records, their spring ids, and where each joint's
-    // link record begins; where node 1's record begins and the offset of
-    // the material in a node record.
+    // link record begins in bytes; where node 1's record begins in bytes39
+    // and the offset of the material in a node record.
     size_t jointsAt = 0, jointLength = 0;
     std::vector<int64_t> jointSprings;
     std::vector<size_t> linksAt;
@@ -139,7 +144,7 @@ void findNetwork(const Global& global, CubeState& s) {
     Node& node = *global.L()->nodeArray()[1];
     PackedWriter packed;
     node.packStateTo(packed);
-    s.nodeAt = s.bytes.find(std::string(packed.data(), packed.size()));
+    s.nodeAt = s.bytes39.find(std::string(packed.data(), packed.size()));
     s.materialOffset = materialOffsetOf(node);
 }
 
@@ -188,7 +193,24 @@ const CubeState& cubeState() {
         for (const SpringML* spring : springs)
             s.ends.push_back({spring->id_, spring->end1(), spring->end2()});
         s.bytes = save(global, &s.model);
+        {
+            struct Minor39 {
+                Minor39() { StateVersion::writtenMinor() = 39; }
+                ~Minor39() { StateVersion::writtenMinor() = StateVersion::current; }
+            } minor39;
+            s.bytes39 = save(global, &s.model);
+        }
         findNetwork(global, s);
+        JointProp beyond;
+        beyond.listIndex_ = 9999;
+        JointProp* const joint = springs[70000]->getJointProp();
+        springs[70000]->setJointProp(&beyond);
+        Node& node = *lattice.nodeArray()[1];
+        const int32_t material = node.material();
+        node.material() = 77;
+        s.badJointAndMaterial = save(global, &s.model);
+        node.material() = material;
+        springs[70000]->setJointProp(joint);
         return s;
     }();
     return state;
@@ -246,7 +268,7 @@ TEST(StateThreads, damagedRecordsAreRefusedAsTheSerialReadRefusesThem) {
     const size_t far = state.recordOf(70000), near = state.recordOf(20000);
     ASSERT_NE(far, std::string::npos);
     ASSERT_NE(near, std::string::npos);
-    std::string damaged = state.bytes;
+    std::string damaged = state.bytes39;
     damaged.replace(far + 37 + 72, 4, bigEndian(9999, 4));
     const std::string jointOnly = damaged;
     damaged.replace(near + 16, 8, bigEndian(state.nodes + 5, 8));
@@ -275,7 +297,7 @@ TEST(StateThreads, damagedFluidAndNodeRecordsAreRefusedAsTheSerialReadRefusesThe
     manyPipes.replace(state.linksAt[30000] + 8, 4, bigEndian(int64_t(joints) * 4, 4));
     std::string badUpstream = manyPipes;
     badUpstream.replace(state.linksAt[9000], 8, bigEndian(int64_t(1) << 40, 8));
-    std::string badMaterial = state.bytes;
+    std::string badMaterial = state.bytes39;
     badMaterial.replace(state.nodeAt + state.materialOffset, 4, bigEndian(77, 4));
     const std::string cut = state.bytes.substr(0, state.jointRecordOf(joints / 2) + 5);
 
@@ -283,6 +305,7 @@ TEST(StateThreads, damagedFluidAndNodeRecordsAreRefusedAsTheSerialReadRefusesThe
         {&manyPipes, "pipes of"},
         {&badUpstream, "names upstream joint"},
         {&badMaterial, "node 1 has material 77"},
+        {&state.badJointAndMaterial, "node 1 has material 77"},
         {&cut, "truncated or damaged in the fluid network section"},
     };
     expectRefusedAsSerially(cases, state.model);

@@ -42,7 +42,7 @@ TEST(LatticeFacade, aFreshFacadeHasTheDocumentedDefaults) {
     EXPECT_EQ(-1.0, f.epsilon());
     EXPECT_EQ(11, f.majorVersion());
     EXPECT_EQ(10, f.majorRestoredVersion());
-    EXPECT_EQ(39, f.minorVersion());
+    EXPECT_EQ(40, f.minorVersion());
     EXPECT_EQ(35, f.minorRestoredVersion());
     EXPECT_EQ(Vector3<int>(1, 1, 1), f.domainSimple());
     EXPECT_FALSE(f.canceled());
@@ -302,7 +302,7 @@ TEST(LatticeFacade, versionAccessorsReadAndWriteTheOneProcessWideStore) {
     FacadeScope fresh;
     EXPECT_EQ(11, fresh.facade.majorVersion());
     EXPECT_EQ(10, fresh.facade.majorRestoredVersion());
-    EXPECT_EQ(39, fresh.facade.minorVersion());
+    EXPECT_EQ(40, fresh.facade.minorVersion());
     EXPECT_EQ(35, fresh.facade.minorRestoredVersion());
 }
 
