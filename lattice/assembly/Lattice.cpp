@@ -287,8 +287,10 @@ bool Lattice::combineMicroseismicEvents(QStringList& messages, int magnitudeWind
 }
 
 void Lattice::indexSpringsById(int expectedCount) {
-    stores_.springIndex.clear();
-    stores_.springIndex.reserve(std::max(expectedCount, 0));
+    int64_t largest = -1;
+    for (const SpringML* spring : stores_.springs)
+        if (spring) largest = std::max(largest, spring->id_);
+    stores_.springIndex.prepare(largest, size_t(std::max(expectedCount, 0)));
     for (SpringML* spring : stores_.springs)
         if (spring) stores_.springIndex.insert(spring->id_, spring);
 }

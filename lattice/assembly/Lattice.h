@@ -389,8 +389,8 @@ public:
     // The joint properties (owned) and every spring by its id (indexSpringsById).
     QVector<JointProp*>& jointProps() { return stores_.jointProps; }
     const QVector<JointProp*>& jointProps() const { return stores_.jointProps; }
-    QHash<int64_t, SpringML*>& springIndex() { return stores_.springIndex; }
-    const QHash<int64_t, SpringML*>& springIndex() const { return stores_.springIndex; }
+    SpringIdIndex& springIndex() { return stores_.springIndex; }
+    const SpringIdIndex& springIndex() const { return stores_.springIndex; }
     // Whether the periodic node brick is made (nodeBrick()).
     bool hasNodeBrick() const { return bool(stores_.brick); }
     // Global spring id -> number in the state file of a split run (written

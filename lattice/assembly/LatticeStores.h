@@ -6,6 +6,7 @@
 
 #include "core/NodeArray.h"
 #include "core/OwnedPart.h"
+#include "core/SpringIdIndex.h"
 #include "core/SpringList.h"
 
 #include <QHash>
@@ -29,7 +30,7 @@ struct LatticeStores {
     OwnedPart<NodeBucket> nodeCells;
     OwnedPart<SpringBucket> springCells;
     QVector<JointProp*> jointProps; // owned
-    QHash<int64_t, SpringML*> springIndex;
+    SpringIdIndex springIndex;
     // Global spring id -> the spring's number in the state file, filled on
     // rank 0 by the lattice section when a split run is stored; an id
     // without entry (or -1) was not written. Empty in a single process.

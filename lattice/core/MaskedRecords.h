@@ -9,7 +9,8 @@
 // same section.
 //
 // Masks: setReference(record, size), note(record, size), join(masks),
-// finish(), compactTo(out, record, size) and write(ar), a record being one
+// finish(), compactTo(out, record, size), leastBytes() and write(ar), a
+// record being one
 // full packed record of size bytes.
 
 #include "core/Archive.h"
@@ -61,11 +62,11 @@ template <typename Masks, typename Pack> void noteRecordMasks(Masks& masks, size
     masks.finish();
 }
 
-// Writes count records under finished masks; about recordBytes a full
-// record.
+// Writes count records under finished masks, the buffers sized for records
+// of the masks' least bytes (a longer record grows its buffer).
 template <typename Masks, typename Pack>
-void writeUnderMasks(Archive& ar, const Masks& masks, size_t count, size_t recordBytes, Pack pack) {
-    writePooledRecords(ar, count, recordBytes, [&](PackedWriter& out, size_t k) {
+void writeUnderMasks(Archive& ar, const Masks& masks, size_t count, Pack pack) {
+    writePooledRecords(ar, count, std::max<size_t>(1, masks.leastBytes()), [&](PackedWriter& out, size_t k) {
         thread_local PackedWriter full;
         full.clear();
         pack(full, k);
@@ -74,11 +75,10 @@ void writeUnderMasks(Archive& ar, const Masks& masks, size_t count, size_t recor
 }
 
 // Notes the records, writes masks and then the records under them.
-template <typename Masks, typename Pack>
-void writeMaskedRecords(Archive& ar, Masks& masks, size_t count, size_t recordBytes, Pack pack) {
+template <typename Masks, typename Pack> void writeMaskedRecords(Archive& ar, Masks& masks, size_t count, Pack pack) {
     noteRecordMasks(masks, count, pack);
     masks.write(ar);
-    writeUnderMasks(ar, masks, count, recordBytes, pack);
+    writeUnderMasks(ar, masks, count, pack);
 }
 
 } // namespace morvellattice

@@ -33,6 +33,7 @@ public:
     size_t length() const { return reference_.size(); }
     // Bytes a record carries: the varying columns.
     size_t varyingBytes() const { return varying_; }
+    size_t leastBytes() const { return varying_; }
 
     // Building: the reference block (columns held, none varying), then every
     // record's block, then finish() before compacting or writing.

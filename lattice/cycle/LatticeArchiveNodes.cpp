@@ -47,7 +47,7 @@ int LatticeSection::archiveNodes(Lattice& lattice, Archive& ar) const {
         int32_t written = count;
         ar.archiveInt32(written);
         if (masked)
-            writeUnderMasks(ar, mask, size_t(count), size_t(length), pack);
+            writeUnderMasks(ar, mask, size_t(count), pack);
         else
             writePooledRecords(ar, size_t(count), size_t(length), pack);
         return count;

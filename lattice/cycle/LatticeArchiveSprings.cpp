@@ -196,7 +196,7 @@ int LatticeSection::archiveSprings(Lattice& lattice, const int& nodeCount, Archi
         }
         ar.archiveInt64(count);
         if (masked)
-            writeUnderMasks(ar, masks, n, recordBytes, pack);
+            writeUnderMasks(ar, masks, n, pack);
         else
             writePooledRecords(ar, n, recordBytes, pack);
         return int(count);

@@ -223,7 +223,7 @@ int32_t LatticeSplitSave::writeNodes(Archive& ar) const {
     int32_t count = int32_t(nodes_.size());
     ar.archiveInt32(count);
     if (masked)
-        writeUnderMasks(ar, mask, records.size(), size_t(Node::packedBytes()), pack);
+        writeUnderMasks(ar, mask, records.size(), pack);
     else
         for (const MPIElementBuffer::Record* r : records)
             writeRecord(ar, *r);
@@ -258,7 +258,7 @@ int32_t LatticeSplitSave::writeSprings(Archive& ar) const {
     int64_t count = int64_t(springs_.size());
     ar.archiveInt64(count);
     if (masked) {
-        writeUnderMasks(ar, masks, records.size(), size_t(SpringML::packedSize(false, nullptr)), pack);
+        writeUnderMasks(ar, masks, records.size(), pack);
     } else {
         PackedWriter out;
         for (size_t k = 0; k < records.size(); ++k) {

@@ -414,10 +414,10 @@ uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
         if (!store) {
             lattice.bindModelData(model);
             // The file's spring references are resolved: the index by id
-            // (about 32 bytes a spring) goes with them, and the whole free
+            // (about 8 bytes a spring) goes with them, and the whole free
             // pages of the read buffers and the index, which the records
             // made meanwhile would pin, go back to the system.
-            QHash<int64_t, SpringML*>().swap(lattice.springIndex());
+            lattice.springIndex().clear();
             BuildHeap::releaseFreePages();
         }
         ar.setSection(callerSection);

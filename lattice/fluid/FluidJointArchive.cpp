@@ -857,8 +857,8 @@ int32_t FluidJoint::archiveFJoints(Archive& ar, Global& model, SplitStore* split
     springlessRestored_ = 0;
     if (ar.bytesRemaining() >= 0) fjoints_.reserve(fjoints_.size() + size_t(count));
     const int64_t firstSeq = int64_t(fjointSeqCounter_.fetch_add(count));
-    static const QHash<int64_t, SpringML*> noSprings;
-    const QHash<int64_t, SpringML*>& springIndex = lattice ? lattice->springIndex() : noSprings;
+    static const SpringIdIndex noSprings;
+    const SpringIdIndex& springIndex = lattice ? lattice->springIndex() : noSprings;
     std::atomic<int64_t> springless{0};
     readPooledRecords<FJoint>(
         ar, size_t(count), size_t(length),

@@ -235,8 +235,7 @@ bool SetupPasses::deleteLooseNodes(Lattice& lattice, Global* current) const {
     });
     for (const size_t i : removedIndex) {
         const SpringML* s = springs[i];
-        const auto indexed = lattice.springIndex().find(s->id_);
-        if (indexed != lattice.springIndex().end() && indexed.value() == s) lattice.springIndex().erase(indexed);
+        if (lattice.springIndex().value(s->id_) == s) lattice.springIndex().remove(s->id_);
     }
     lattice.springs().keepInOrder(keepSpring, [](SpringML* s) { delete s; });
 

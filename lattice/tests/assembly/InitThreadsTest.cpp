@@ -103,8 +103,8 @@ TEST_P(InitialisedOnThePool, savesTheSerialBytesAtEveryThreadCount) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cubes, InitialisedOnThePool,
-    ::testing::Values(Cube{"corners loose", 6.0, 30.0, 2, "5e869770110e7da11dceea1ddb6e0454c153b81a"},
-                      Cube{"half the nodes loose", 6.0, 30.0, 8, "715787e782f07f3062dbda6860c639dbcd00d60f"}),
+    ::testing::Values(Cube{"corners loose", 6.0, 30.0, 2, "c624eacfe28aea85fedbf315b49ef23665561142"},
+                      Cube{"half the nodes loose", 6.0, 30.0, 8, "f22292effaef93a583d451a47b759cd3d48a3307"}),
     [](const ::testing::TestParamInfo<Cube>& info) { return std::to_string(info.index); });
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "generation/Pbrick.h"
 
 #include "core/DataStreamSetup.h"
+#include "core/Node.h"
+#include "core/SpringRecordScan.h"
 #include "core/StateVersion.h"
 #include "events/AEContainer.h"
 #include "fluid/Clust.h"
@@ -415,11 +417,21 @@ TEST(LatticeSection, emptyLatticeStoresNodeAndSpringCountsZero) {
         bytes = saveSection(global, &model);
     }
     // Items 1-17 of a lattice without materials take 190 bytes; then the
-    // node count, the joint-property count, the largest length, the
-    // spring count.
-    const std::string zeros(4 + 4 + 8 + 8, '\0');
-    ASSERT_GT(bytes.size(), 190u + zeros.size());
-    EXPECT_EQ(bytes.substr(190, zeros.size()), zeros);
+    // node records' column mask (of no records: every column varying), the
+    // node count, the joint-property count, the largest length, the masks
+    // of the spring records' base and data blocks and of their main-lattice
+    // block, the spring count.
+    const auto allVarying = [](int32_t length) {
+        std::string mask({char(length & 0xFF), char(length >> 8), 0, 0}); // little-endian int32
+        mask.append(size_t(length / 8), char(0xFF));
+        if (length % 8) mask.push_back(char((1 << (length % 8)) - 1));
+        return mask;
+    };
+    const std::string expected = allVarying(Node::packedBytes()) + std::string(4 + 4 + 8, '\0') +
+                                 allVarying(SpringRecordLayout::inForce().base + SpringRecordLayout::inForce().data) +
+                                 allVarying(SpringRecordLayout::inForce().mainLattice) + std::string(8, '\0');
+    ASSERT_GT(bytes.size(), 190u + expected.size());
+    EXPECT_EQ(bytes.substr(190, expected.size()), expected);
     SectionRestore r = restoreSection(bytes, &model);
     EXPECT_EQ(r.bytesLeft, 0);
     EXPECT_TRUE(r.lattice().nodeArray().empty());
@@ -623,23 +635,31 @@ TEST(LatticeSection, restoreRefusesRecordsThatNameWhatDoesNotExist) {
          [&](std::string& bytes) { patchBig(bytes, springRecordAt(bytes, *spring3) + 8, int64_t(-1)); },
          "spring 103 joins nodes -1 and 12 of 27 nodes"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ModelData model;
-        std::string bytes;
-        {
-            describeWithClusters(model);
-            Global global(nullptr);
-            buildFullModel(global, model);
-            if (c.damage) c.damage(*global.L());
-            bytes = saveSection(global, &model);
-            spring3 = global.L()->springs()[3];
-            if (c.patch) c.patch(bytes);
+    // The patches find a record whole: at minor 39, before the column masks.
+    for (const int32_t minor : {39, StateVersion::current})
+        for (const Case& c : cases) {
+            if (c.patch && minor >= StateVersion::maskedRecords) continue;
+            SCOPED_TRACE(std::string(c.what) + ", minor " + std::to_string(minor));
+            StateVersion::Scope version(minor);
+            struct Written {
+                explicit Written(int32_t m) { StateVersion::writtenMinor() = m; }
+                ~Written() { StateVersion::writtenMinor() = StateVersion::current; }
+            } written(minor);
+            ModelData model;
+            std::string bytes;
+            {
+                describeWithClusters(model);
+                Global global(nullptr);
+                buildFullModel(global, model);
+                if (c.damage) c.damage(*global.L());
+                bytes = saveSection(global, &model);
+                spring3 = global.L()->springs()[3];
+                if (c.patch) c.patch(bytes);
+            }
+            const std::string failure = restoreFailure(bytes, &model);
+            EXPECT_NE(failure.find(c.message), std::string::npos) << failure;
+            EXPECT_EQ(Global::instance(), nullptr);
         }
-        const std::string failure = restoreFailure(bytes, &model);
-        EXPECT_NE(failure.find(c.message), std::string::npos) << failure;
-        EXPECT_EQ(Global::instance(), nullptr);
-    }
 }
 
 TEST(LatticeSection, restoreRefusesHistoriesOfVanishedClustersAndMissingSpringModels) {
