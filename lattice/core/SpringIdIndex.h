@@ -4,12 +4,15 @@
 // any other id in a hash. prepare sizes the array for springs whose ids lie
 // mostly below a count's small multiple, as a state's do; with no array
 // every id goes to the hash. A later insert of an id replaces the earlier.
-// Reads (value, contains) may run on any thread while nothing writes.
+// Reads (value, contains) may run on any thread while nothing writes. The
+// tables sit behind one pointer, made on the first write: the lattice's
+// records keep the layout of a bare hash.
 
 #include <QHash>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace morvellattice {
@@ -24,16 +27,23 @@ public:
     void insert(int64_t id, SpringML* spring);
     void remove(int64_t id);
     SpringML* value(int64_t id, SpringML* missing = nullptr) const {
-        if (id >= 0 && uint64_t(id) < dense_.size()) return dense_[size_t(id)] ? dense_[size_t(id)] : missing;
-        return sparse_.value(id, missing);
+        if (!tables_) return missing;
+        const std::vector<SpringML*>& dense = tables_->dense;
+        if (id >= 0 && uint64_t(id) < dense.size()) return dense[size_t(id)] ? dense[size_t(id)] : missing;
+        return tables_->sparse.value(id, missing);
     }
     bool contains(int64_t id) const { return value(id) != nullptr; }
     // Empty, its memory given back.
     void clear();
 
 private:
-    std::vector<SpringML*> dense_;
-    QHash<int64_t, SpringML*> sparse_;
+    struct Tables {
+        std::vector<SpringML*> dense;
+        QHash<int64_t, SpringML*> sparse;
+    };
+    Tables& tables();
+
+    std::unique_ptr<Tables> tables_;
 };
 
 } // namespace morvellattice
