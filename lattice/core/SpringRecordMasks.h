@@ -41,7 +41,9 @@ public:
     // Bytes of the written record at data when it lies whole within size
     // bytes and has no spring model: 0 when it goes on past size, -1 when it
     // has a spring model or a flat joint of a negative or implausible
-    // contact count (a record read on its own, by readRecord).
+    // contact count (a record read on its own, by readRecord). A record of
+    // no bytes (every column constant, as when there is one) counts as going
+    // on and is read on its own too.
     int64_t plainLength(const char* data, size_t size) const;
     // Appends the full record of the written plain record at data.
     void expandTo(std::vector<char>& full, const char* data) const;
