@@ -21,7 +21,10 @@ class Global;
 class IGlobal;
 class Lattice;
 class NodeArray;
+class ModelData;
 class SpringBucket;
+class SpringList;
+struct LatticeStatistics;
 struct PageSpan;
 
 // The law of motion (mechanics/LawOfMotion.h) with the calibration record
@@ -57,12 +60,12 @@ class ClusterPressuresView {
 public:
     virtual ~ClusterPressuresView() = default;
     // Lattice::updateClusterPressures.
-    virtual void updateClusterPressures(Lattice& lattice) const = 0;
+    virtual void updateClusterPressures(const std::vector<Clust*>& clusters) const = 0;
     // Lattice::stimulatedArea.
-    virtual double stimulatedArea(const Lattice& lattice, int32_t typeCode, int32_t kind, bool single,
+    virtual double stimulatedArea(const LatticeStatistics& stats, int32_t typeCode, int32_t kind, bool single,
                                   int32_t index) const = 0;
     // Lattice::clusterFractureArea.
-    virtual double clusterFractureArea(const Lattice& lattice, bool single, int32_t index, const Clust* cluster,
+    virtual double clusterFractureArea(const LatticeStatistics& stats, bool single, int32_t index, const Clust* cluster,
                                        bool withJoints, bool withCracks) const = 0;
 };
 
@@ -70,9 +73,11 @@ public:
 class CrackConnectivityView {
 public:
     virtual ~CrackConnectivityView() = default;
-    // Lattice::refreshCrackConnectivity, with model's settings (defaults
-    // for a null model).
-    virtual void refreshCrackConnectivity(Lattice& lattice, const Global* model) const = 0;
+    // Lattice::refreshCrackConnectivity over the lattice's nodes and
+    // springs, with model's settings (defaults for a null model) and the
+    // lattice's description (may be null).
+    virtual void refreshCrackConnectivity(NodeArray& nodes, SpringList& springs, const ModelData* description,
+                                          const Global* model) const = 0;
 };
 
 // The CAD joint layers cut into a lattice's springs (mechanics/CadLayers.h).

@@ -218,7 +218,7 @@ bool SetupPasses::deleteLooseNodes(Lattice& lattice, Global* current) const {
         if (s->getFluidElement()) removedFluidJoints.insert(s->getFluidElement());
     }
     removal::addJointsOfRemovedSprings(network, removedSprings, removedFluidJoints);
-    removal::dropSpringReferences(lattice.failures(), lattice.wells(), histories, removedSprings);
+    removal::dropSpringReferences(lattice.failures(), lattice.perforationClusters(), histories, removedSprings);
     removal::dropLinerSprings(lattice.wells(), removedSprings, nullptr);
     springs = lattice.springs().data();
 

@@ -29,7 +29,6 @@ class Lattice;
 class ModelData;
 class NodeArray;
 class NodeBucket;
-struct LatticeWells;
 class Seam;
 class SeamDXF;
 class Spring;
@@ -108,8 +107,9 @@ public:
     // springs are kept), sets lowConnectivityFlag() when the spring is not a
     // sub-lattice spring and an end outside the core has connectionCount_ <=
     // 2, and draws the missing variability factors
-    // (SpringVariability::drawFactors); then setupFlatJoints and
-    // collectOpenClusterSprings. Results do not depend on the thread count.
+    // (SpringVariability::drawFactors); then setupFlatJoints and the
+    // clusters' collectOpenClusterSprings (fluid/PerforationClusters.h).
+    // Results do not depend on the thread count.
     void setupSpringModels(Lattice& lattice, const Global& model, const ModelData& description) const;
     // Lattice::finishSpringSetup: attachSpringModels.
     void finishSpringSetup(Lattice& lattice) const;
@@ -134,14 +134,6 @@ public:
     // Sub-lattice springs and names no model is loaded under get none; an
     // empty name changes nothing.
     void attachSpringModels(Lattice& lattice) const;
-    // Lattice::countClusterSprings: each cluster's springsInCount_ = its
-    // inside springs that this process owns, summed over the processes of a
-    // decomposed run (collective).
-    void countClusterSprings(LatticeWells& wells) const;
-    // Lattice::collectOpenClusterSprings: the lattice's open-cluster springs
-    // (Wells::clusterSprings) = the inside springs of every cluster whose
-    // state is neither 1 nor 2; then countClusterSprings.
-    void collectOpenClusterSprings(LatticeWells& wells) const;
 
     // ---- Intact counts and loose nodes (LooseNodes.cpp) ----
     // Lattice::removeLooseNodes: updateIntactCounts; then, with deleteLoose

@@ -7,22 +7,17 @@
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/FlatJoint.h"
-#include "core/IMPIDomain.h"
 #include "core/ISpringModel.h"
 #include "core/Node.h"
-#include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "core/SpringModelLookup.h"
-#include "fluid/Clust.h"
+#include "fluid/PerforationClusters.h"
 #include "mechanics/SpringVariability.h"
 #include "model/ModelData.h"
 #include "model/Seam.h"
 
-#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
-
-#include <mpi.h>
 
 #include <algorithm>
 #include <cmath>
@@ -216,7 +211,7 @@ void SetupPasses::setupSpringModels(Lattice& lattice, const Global& model, const
     VariabilityPass variability{&lattice, &model};
     runOverSprings(lattice.springs(), variability);
     setupFlatJoints(lattice, model, description);
-    collectOpenClusterSprings(lattice.wells());
+    lattice.perforationClusters().collectOpenClusterSprings();
 }
 
 void SetupPasses::finishSpringSetup(Lattice& lattice) const { attachSpringModels(lattice); }
@@ -235,37 +230,6 @@ void SetupPasses::attachSpringModels(Lattice& lattice) const {
         throw Exception("Lattice::attachSpringModels needs the lattice's model description");
     SpringModelPass pass{&lattice, lattice.runSettings().modelData};
     runOverSprings(lattice.springs(), pass);
-}
-
-void SetupPasses::countClusterSprings(LatticeWells& wells) const {
-    const morvelxd::IMPIDomain* domain = splitDomain();
-    std::vector<int32_t> counts(wells.clusters.size(), 0);
-    for (size_t c = 0; c < wells.clusters.size(); ++c) {
-        const Clust& cluster = *wells.clusters[c];
-        if (!domain) {
-            counts[c] = int32_t(cluster.springsIn_.size());
-            continue;
-        }
-        for (const ISpring* s : cluster.springsIn_)
-            if (s->id() < domain->localIdBound()) ++counts[c];
-    }
-    if (domain && mpiAvailable() && !counts.empty())
-        mpiCheck(MPI_Allreduce(MPI_IN_PLACE, counts.data(), int(counts.size()), MPI_INT32_T, MPI_SUM, MPI_COMM_WORLD),
-                 "MPI_Allreduce");
-    for (size_t c = 0; c < wells.clusters.size(); ++c)
-        wells.clusters[c]->springsInCount_ = counts[c];
-}
-
-void SetupPasses::collectOpenClusterSprings(LatticeWells& wells) const {
-    wells.clusterSprings.lock.acquire();
-    wells.clusterSprings.springs.clear();
-    for (const Clust* cluster : wells.clusters) {
-        if (cluster->stateValue_ == 1 || cluster->stateValue_ == 2) continue;
-        for (ISpring* s : cluster->springsIn_)
-            if (auto* spring = dynamic_cast<SpringML*>(s->spring())) wells.clusterSprings.springs.insert(spring);
-    }
-    wells.clusterSprings.lock.release();
-    countClusterSprings(wells);
 }
 
 } // namespace morvellattice
