@@ -99,11 +99,11 @@ void Lattice::applyCalibrationVelocity(const IGlobal* model, const DVect3& veloc
 }
 
 bool Lattice::applyPluggingBalls(int balls, QStringList& lines) {
-    return plugging_.view()->applyPluggingBalls(*this, model_, balls, lines);
+    return plugging_.view()->applyPluggingBalls(clusters(), run_.modelData, model_, balls, lines);
 }
 
 bool Lattice::removeDiversionBalls(QStringList& lines) {
-    return plugging_.view()->removeDiversionBalls(*this, model_, lines);
+    return plugging_.view()->removeDiversionBalls(clusters(), run_.modelData, model_, lines);
 }
 
 void Lattice::progress(morvel::IKernelOutput* sink, int code, const QString& text) const {
@@ -172,13 +172,7 @@ void Lattice::keepClusterIdsAbove(int32_t id) {
     }
 }
 
-const Node& Lattice::nodeAt(int64_t i) const {
-    const int64_t n = int64_t(stores_.nodes.size());
-    if (i < 0 || i >= n) outOfRange("Node", i, n);
-    const Node* node = stores_.nodes[size_t(i)];
-    if (!node) throw std::out_of_range("Node " + std::to_string(i) + " is null");
-    return *node;
-}
+const Node& Lattice::nodeAt(int64_t i) const { return stores_.nodes.checkedNode(i); }
 
 Node& Lattice::nodeAt(int64_t i) { return const_cast<Node&>(static_cast<const Lattice*>(this)->nodeAt(i)); }
 

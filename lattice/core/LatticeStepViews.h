@@ -20,8 +20,8 @@ class Clust;
 class Global;
 class IGlobal;
 class Lattice;
-class NodeArray;
 class ModelData;
+class NodeArray;
 class SpringBucket;
 class SpringList;
 struct LatticeStatistics;
@@ -90,14 +90,17 @@ public:
 };
 
 // The diversion balls (mechanics/ClusterPlugging.h), as the lattice's two
-// ILattice slots reach them with the current model (null for none).
+// ILattice slots reach them with its clusters and description and the
+// current model (either null for none).
 class PluggingView {
 public:
     virtual ~PluggingView() = default;
     // Lattice::applyPluggingBalls.
-    virtual bool applyPluggingBalls(Lattice& lattice, Global* model, int balls, QStringList& lines) const = 0;
+    virtual bool applyPluggingBalls(const std::vector<Clust*>& clusters, const ModelData* description, Global* model,
+                                    int balls, QStringList& lines) const = 0;
     // Lattice::removeDiversionBalls.
-    virtual bool removeDiversionBalls(Lattice& lattice, Global* model, QStringList& lines) const = 0;
+    virtual bool removeDiversionBalls(const std::vector<Clust*>& clusters, const ModelData* description, Global* model,
+                                      QStringList& lines) const = 0;
 };
 
 // The force pass (mechanics/ForceDisplacement.h) as the lattice reaches the

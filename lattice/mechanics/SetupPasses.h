@@ -22,6 +22,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace morvel {
+class IKernelOutput;
+}
+
 namespace morvellattice {
 
 class Global;
@@ -111,7 +115,8 @@ public:
     // clusters' collectOpenClusterSprings (fluid/PerforationClusters.h).
     // Results do not depend on the thread count.
     void setupSpringModels(Lattice& lattice, const Global& model, const ModelData& description) const;
-    // Lattice::finishSpringSetup: attachSpringModels.
+    // Lattice::finishSpringSetup: attachSpringModels over the lattice's
+    // springs and nodes with its description.
     void finishSpringSetup(Lattice& lattice) const;
     // Lattice::setupFlatJoints: threaded pass: every spring without
     // JointProp whose two ends both use the flat-joint model gets a new
@@ -126,14 +131,17 @@ public:
     // (SpringVariability), so the result does not depend on the threads.
     // Exception for a seam index outside the seam list or a material name
     // missing from the material table.
-    void setupFlatJoints(Lattice& lattice, const Global& model, const ModelData& description) const;
+    // Over springs, whose ends are in nodes.
+    void setupFlatJoints(SpringList& springs, const NodeArray& nodes, const Global& model,
+                         const ModelData& description) const;
     // Lattice::attachSpringModels: threaded pass over springs without
     // JointProp and FlatJoint whose ends lie in the same seam: the spring
     // takes the loaded spring model the seam names (SpringModelLookup) with
     // a new state block; a model of another name releases its block first.
     // Sub-lattice springs and names no model is loaded under get none; an
-    // empty name changes nothing.
-    void attachSpringModels(Lattice& lattice) const;
+    // empty name changes nothing. Over springs, whose ends are in nodes;
+    // Exception without a description.
+    void attachSpringModels(SpringList& springs, const NodeArray& nodes, const ModelData* description) const;
 
     // ---- Intact counts and loose nodes (LooseNodes.cpp) ----
     // Lattice::removeLooseNodes: updateIntactCounts; then, with deleteLoose
@@ -149,7 +157,8 @@ public:
     // spring that counts as intact (atomic adds). Counts are not reset
     // first. Exception for an end index outside the node array, before any
     // count changes.
-    void updateIntactCounts(Lattice& lattice) const;
+    // Over the lattice's springs and nodes; progress to output (may be null).
+    void updateIntactCounts(SpringList& springs, NodeArray& nodes, morvel::IKernelOutput* output) const;
     // Lattice::deleteLooseNodes: one pass: deletes every node whose count is
     // below model's loose-node criterion, with every spring that touches
     // one; the survivors keep their order and the springs' end indices

@@ -43,12 +43,12 @@ template <typename Pass> void runOverSprings(SpringList& springs, Pass& pass) {
 // ---- Variability pass ----
 
 struct VariabilityPass {
-    Lattice* lattice;
+    const NodeArray* nodes;
     const Global* model;
     void operator()(SpringML& spring) const {
         if (spring.isSkippedOrInactive()) return;
-        const Node& n1 = lattice->nodeAt(spring.end1());
-        const Node& n2 = lattice->nodeAt(spring.end2());
+        const Node& n1 = nodes->checkedNode(spring.end1());
+        const Node& n2 = nodes->checkedNode(spring.end2());
         const bool core1 = (n1.state() & inRemovedCore) != 0;
         const bool core2 = (n2.state() & inRemovedCore) != 0;
         if ((core1 || core2) && !spring.hasFlag(Spring::CORE_EDGE)) return;
@@ -132,14 +132,14 @@ DVect3 inPlaneAxis(const DVect3& d, RandomStream& stream) {
 }
 
 struct FlatJointPass {
-    Lattice* lattice;
+    const NodeArray* nodes;
     const FlatJointRegions* regions;
     double resolution;
 
     void operator()(SpringML& spring) const {
         if (spring.getJointProp()) return;
-        const Node& n1 = lattice->nodeAt(spring.end1());
-        const Node& n2 = lattice->nodeAt(spring.end2());
+        const Node& n1 = nodes->checkedNode(spring.end1());
+        const Node& n2 = nodes->checkedNode(spring.end2());
         const FlatJointEnd& e1 = regions->of(n1);
         const FlatJointEnd& e2 = regions->of(n2);
         if (!e1.flat || !e2.flat) return;
@@ -178,13 +178,13 @@ struct FlatJointPass {
 // ---- Spring-model plug-ins of seams ----
 
 struct SpringModelPass {
-    Lattice* lattice;
+    const NodeArray* nodes;
     const ModelData* description;
 
     void operator()(SpringML& spring) const {
         if (spring.getJointProp() || spring.getFlatJoint()) return;
-        const int32_t region = lattice->nodeAt(spring.end1()).regionNumber_;
-        if (region == -1 || lattice->nodeAt(spring.end2()).regionNumber_ != region) return;
+        const int32_t region = nodes->checkedNode(spring.end1()).regionNumber_;
+        if (region == -1 || nodes->checkedNode(spring.end2()).regionNumber_ != region) return;
         if (region < 0 || region >= Node::secondRegionFamily) return; // no seam: no name
         if (size_t(region) >= description->seams.size())
             throw Exception("Spring model set-up: node region %1 names no seam of the %2 seams", region,
@@ -208,28 +208,30 @@ struct SpringModelPass {
 } // namespace
 
 void SetupPasses::setupSpringModels(Lattice& lattice, const Global& model, const ModelData& description) const {
-    VariabilityPass variability{&lattice, &model};
+    VariabilityPass variability{&lattice.nodeArray(), &model};
     runOverSprings(lattice.springs(), variability);
-    setupFlatJoints(lattice, model, description);
+    setupFlatJoints(lattice.springs(), lattice.nodeArray(), model, description);
     lattice.perforationClusters().collectOpenClusterSprings();
 }
 
-void SetupPasses::finishSpringSetup(Lattice& lattice) const { attachSpringModels(lattice); }
+void SetupPasses::finishSpringSetup(Lattice& lattice) const {
+    attachSpringModels(lattice.springs(), lattice.nodeArray(), lattice.runSettings().modelData);
+}
 
-void SetupPasses::setupFlatJoints(Lattice& lattice, const Global& model, const ModelData& description) const {
+void SetupPasses::setupFlatJoints(SpringList& springs, const NodeArray& nodes, const Global& model,
+                                  const ModelData& description) const {
     const FlatJointRegions regions(description);
     if (!regions.mainRock.flat &&
         std::none_of(regions.seams.begin(), regions.seams.end(), [](const FlatJointEnd& e) { return e.flat; }))
         return;
-    FlatJointPass pass{&lattice, &regions, model.geometry().resolution};
-    runOverSprings(lattice.springs(), pass);
+    FlatJointPass pass{&nodes, &regions, model.geometry().resolution};
+    runOverSprings(springs, pass);
 }
 
-void SetupPasses::attachSpringModels(Lattice& lattice) const {
-    if (!lattice.runSettings().modelData)
-        throw Exception("Lattice::attachSpringModels needs the lattice's model description");
-    SpringModelPass pass{&lattice, lattice.runSettings().modelData};
-    runOverSprings(lattice.springs(), pass);
+void SetupPasses::attachSpringModels(SpringList& springs, const NodeArray& nodes, const ModelData* description) const {
+    if (!description) throw Exception("Lattice::attachSpringModels needs the lattice's model description");
+    SpringModelPass pass{&nodes, description};
+    runOverSprings(springs, pass);
 }
 
 } // namespace morvellattice

@@ -64,7 +64,9 @@ struct SetupModel : HandModel {
         node(p2).regionNumber_ = r2;
         return join(a, a + 1);
     }
-    void flatJoints() { lattice->setupPasses().setupFlatJoints(*lattice, global, description); }
+    void flatJoints() {
+        lattice->setupPasses().setupFlatJoints(lattice->springs(), lattice->nodeArray(), global, description);
+    }
 };
 
 } // namespace
@@ -380,7 +382,8 @@ TEST(SpringModelSetup, unknownModelOfTheSeamLeavesTheSpringWithout) {
     int state = 0;
     s.setSpringModel(&oldModel);
     s.setModelState(&state);
-    m.lattice->setupPasses().attachSpringModels(*m.lattice);
+    m.lattice->setupPasses().attachSpringModels(m.lattice->springs(), m.lattice->nodeArray(),
+                                                m.lattice->runSettings().modelData);
     EXPECT_EQ(nullptr, s.getSpringModel());
     EXPECT_EQ(nullptr, s.modelState());
     EXPECT_EQ(1, oldModel.released);
