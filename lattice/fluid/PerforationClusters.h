@@ -66,8 +66,8 @@ public:
                       int32_t perforations, double perforationDiameter, double dischargeCoefficient,
                       double perforationFactor, int32_t kind, int32_t shape, const DVect3& axisStart,
                       const DVect3& axisEnd, const QString& stageName);
-    // Takes over a cluster made elsewhere (a test's, a restore's), appended
-    // to the list as it is.
+    // Takes over a cluster made elsewhere (deleted with the part from now
+    // on), appended to the list as it is: its list index stays what it was.
     void adoptCluster(Clust* cluster) { wells_.clusters.push_back(cluster); }
 
     // Lattice::countClusterSprings: each cluster's springsInCount_ = its

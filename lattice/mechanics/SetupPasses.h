@@ -62,24 +62,29 @@ public:
     // nothing, 3 DXF (with a zone: its nodes copy the nearest main-lattice
     // node's number and material, ZoneSB::copyFromMainLattice, and the
     // centre is the zone's centre). centre: the seam's origin (m, model
-    // frame) unless the kind replaces it.
+    // frame) unless the kind replaces it. The lattice gives the description
+    // and, through its model, the index of the seam's material
+    // (Lattice::materialIndex), which the kinds below mark the nodes with.
     void applySeamShape(Lattice& lattice, const Global* model, Seam& seam, int32_t seamIndex, DVect3& centre,
                         NodeArray& nodes, const DCube& box, ZoneSB* zone) const;
     // Lattice::applyPlaneSeam: nodes with |(origin - x) . n| < thickness / 2,
     // n the plane normal of the dip and dip direction (minus the model
     // rotation in global coordinates). centre: the box centre of the marked
     // nodes, 0 for none.
-    void applyPlaneSeam(Lattice& lattice, Seam& seam, int32_t seamIndex, DVect3& centre, NodeArray& nodes) const;
+    void applyPlaneSeam(const ModelData& description, int32_t material, Seam& seam, int32_t seamIndex, DVect3& centre,
+                        NodeArray& nodes) const;
     // Lattice::applyVolumeSeam: nodes inside the seam's exclusion region
     // (Exclude::createFromSeam); none when it gives no region. centre as for
     // the plane.
-    void applyVolumeSeam(Lattice& lattice, Seam& seam, int32_t seamIndex, DVect3& centre, NodeArray& nodes) const;
+    void applyVolumeSeam(const ModelData& description, int32_t material, Seam& seam, int32_t seamIndex, DVect3& centre,
+                         NodeArray& nodes) const;
     // Lattice::applyDxfSeam: own nodes inside the closed surface (m; field
     // units x 0.3048; global coordinates moved and turned into the model
     // frame), every node when the surface's box holds the model box, none
-    // when the boxes do not meet. Threaded. centre = 0.
-    void applyDxfSeam(Lattice& lattice, const Global* model, SeamDXF& seam, int32_t seamIndex, DVect3& centre,
-                      NodeArray& nodes, const DCube& box) const;
+    // when the boxes do not meet. Threaded. centre = 0. Exception without
+    // a model.
+    void applyDxfSeam(const ModelData& description, const Global* model, int32_t material, SeamDXF& seam,
+                      int32_t seamIndex, DVect3& centre, NodeArray& nodes, const DCube& box) const;
 
     // ---- In-situ stress (InSituStress.cpp) ----
     // Lattice::assignInSituStresses: gives every spring its initial force

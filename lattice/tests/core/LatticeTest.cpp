@@ -89,11 +89,16 @@ TEST(LatticeParts, everyPartIsMadeWhereTheLatticeIsMade) {
         EXPECT_EQ(0, l.slipEventCount());
         EXPECT_FALSE(l.acousticEvents().isActive());
         EXPECT_TRUE(l.nodeBrick().nodes.empty());
+        // The wells are the perforation clusters' own.
+        EXPECT_EQ(&l.wells(), &l.perforationClusters().wells());
+        EXPECT_EQ(&l.clusters(), &l.perforationClusters().clusters());
         EXPECT_EQ(&l, &createLatticeParts(l));
     }
     Lattice bare(nullptr);
     EXPECT_FALSE(bare.motionSlot().get());
     EXPECT_FALSE(bare.acousticEmissionSlot().get());
+    EXPECT_TRUE(bare.wells().boreholes.empty());
+    EXPECT_TRUE(bare.clusters().empty());
 }
 
 // A lattice answers from the model that adopted it, also while another
