@@ -94,15 +94,16 @@ StimulatedAreaSettings StimulatedArea::currentSettings(const Global& model) {
     return s;
 }
 
-void StimulatedArea::initStimulatedArea(Lattice& lattice, const Global& model, const ModelData& description) {
-    Lattice::Statistics& stats = lattice.statistics();
+void StimulatedArea::initStimulatedArea(LatticeStatistics& stats, const std::vector<Clust*>& clusters,
+                                        const SpringList& springs, NodeArray& nodes, const Global& model,
+                                        const ModelData& description) {
     const StimulatedAreaSettings s = StimulatedArea::currentSettings(model);
     const int32_t layers = int32_t(description.seams.size()) + 1;
     if (s.trackStimulatedArea)
         for (Lattice::LayerValues& sum : stats.layerSums)
             if (sum.values.size() < layers) sum.values.resize(layers);
     if (!s.trackMicrocrackArea) return;
-    for (const Clust* cluster : lattice.wells().clusters)
+    for (const Clust* cluster : clusters)
         for (Lattice::ClusterValues& map : stats.clusterAreas)
             map.values.insert(cluster, QVector<double>(layers, 0.0));
     // Cracks present at initialisation: every spring whose fluid joint this
@@ -110,10 +111,10 @@ void StimulatedArea::initStimulatedArea(Lattice& lattice, const Global& model, c
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();
     const bool split = domain && domain->isInitialized();
     const std::vector<SpringML*> jointed =
-        keptInOrder(lattice.springs(), [](const SpringML* spring) { return spring->getFluidElement() != nullptr; });
+        keptInOrder(springs, [](const SpringML* spring) { return spring->getFluidElement() != nullptr; });
     for (SpringML* spring : jointed) {
         if (split && !spring->getFluidElement()->isOwnedHere()) continue;
-        accumulateMicrocrackArea(stats, lattice.nodeArray(), s, *spring);
+        accumulateMicrocrackArea(stats, nodes, s, *spring);
     }
 }
 
@@ -300,7 +301,8 @@ double StimulatedArea::springArea(const SpringData& spring, double diameter) {
 namespace mechanics {
 
 void prepareSeamHistories(Lattice& lattice, const Global& global, ModelData& model) {
-    StimulatedArea::initStimulatedArea(lattice, global, model);
+    StimulatedArea::initStimulatedArea(lattice.statistics(), lattice.clusters(), lattice.springs(), lattice.nodeArray(),
+                                       global, model);
 }
 
 } // namespace mechanics

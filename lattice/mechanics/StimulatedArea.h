@@ -44,12 +44,13 @@
 
 namespace morvellattice {
 
+class Clust;
 class Global;
-class Lattice;
 struct LatticeStatistics;
 class ModelData;
 class NodeArray;
 class SpringData;
+class SpringList;
 class SpringML;
 
 // Springs a force pass met on a sampled step, one list per worker.
@@ -98,14 +99,15 @@ public:
 
     // The sums live in the lattice's Statistics, which the state file and
     // the histories read; these operations are handed them and the
-    // lattice's nodes (the initialisation the lattice: its clusters and
-    // springs too).
+    // lattice's nodes (the initialisation its clusters and springs too).
     // Lattice::initStimulatedArea: model initialisation: the four layer sums
     // sized to seam count + 1 (kept values stay) when the stimulated area is
     // tracked; with the microcrack area tracked every cluster gets zeroed
     // layer vectors in both cluster maps and every spring with an owned
     // fluid joint is counted once (accumulateMicrocrackArea).
-    static void initStimulatedArea(Lattice& lattice, const Global& model, const ModelData& description);
+    static void initStimulatedArea(LatticeStatistics& stats, const std::vector<Clust*>& clusters,
+                                   const SpringList& springs, NodeArray& nodes, const Global& model,
+                                   const ModelData& description);
     // Lattice::accumulateStimulatedAreaForces: the stimulated-area sums of
     // one own spring (slipped joints also add their end nodes' volume);
     // nothing unless the stimulated area is tracked. Exception for a slipped

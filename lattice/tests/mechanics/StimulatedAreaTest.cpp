@@ -178,7 +178,8 @@ TEST(StimulatedArea, layerComesFromTheFirstEndNode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "region " << c.region);
         AreaModel m;
-        StimulatedArea::initStimulatedArea(*m.lattice, m.global, m.description);
+        StimulatedArea::initStimulatedArea(m.lattice->statistics(), m.lattice->clusters(), m.lattice->springs(),
+                                           m.lattice->nodeArray(), m.global, m.description);
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(4, m.lattice->statistics().layerSums[k].values.size());
         SpringML& s = m.spring(c.state, c.region);
@@ -298,7 +299,8 @@ TEST(StimulatedArea, initialisationSizesTheSumsAndCountsPresentCracks) {
     AreaModel m;
     m.lattice->statistics().layerSums[2].values = {1.5};
     SpringML& s = m.crack(1e-3);
-    StimulatedArea::initStimulatedArea(*m.lattice, m.global, m.description);
+    StimulatedArea::initStimulatedArea(m.lattice->statistics(), m.lattice->clusters(), m.lattice->springs(),
+                                       m.lattice->nodeArray(), m.global, m.description);
     EXPECT_EQ((QVector<double>{1.5, 0.0, 0.0, 0.0}), m.lattice->statistics().layerSums[2].values);
     EXPECT_EQ((QVector<double>{0.25 * As, 0.0, 0.0, 0.0}),
               m.lattice->statistics().clusterAreas[0].values.value(m.cluster));
@@ -318,7 +320,9 @@ TEST(StimulatedArea, initialisationCountsPresentCracksInSpringOrderOnThePool) {
         pooltest::PoolScope scope;
         pooltest::PoolScope::use(uint32_t(std::max(threads, 0)));
         AreaModel m;
-        if (threads < 0) StimulatedArea::initStimulatedArea(*m.lattice, m.global, m.description);
+        if (threads < 0)
+            StimulatedArea::initStimulatedArea(m.lattice->statistics(), m.lattice->clusters(), m.lattice->springs(),
+                                               m.lattice->nodeArray(), m.global, m.description);
         std::vector<SpringML*> cracks;
         for (int i = 0; i < 20000; ++i) {
             const int k = (i * 7919) % 20000;
@@ -335,7 +339,9 @@ TEST(StimulatedArea, initialisationCountsPresentCracksInSpringOrderOnThePool) {
                 m.spring();
             }
         }
-        if (threads >= 0) StimulatedArea::initStimulatedArea(*m.lattice, m.global, m.description);
+        if (threads >= 0)
+            StimulatedArea::initStimulatedArea(m.lattice->statistics(), m.lattice->clusters(), m.lattice->springs(),
+                                               m.lattice->nodeArray(), m.global, m.description);
         for (SpringML* s : cracks)
             EXPECT_TRUE(s->hasFlag(StimulatedArea::brokenCounted));
         const std::vector<double> sums = {m.clusterSum(0), m.clusterSum(1), m.sum(0), m.sum(1)};
