@@ -1,12 +1,12 @@
 #include "mechanics/CrackConnectivity.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/BlockPass.h"
 #include "core/FlatJoint.h"
 #include "core/Node.h"
 #include "core/NodeArray.h"
+#include "core/SpringList.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
