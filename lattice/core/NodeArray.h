@@ -12,6 +12,7 @@
 #include "core/Node.h"
 #include "core/NodeStore.h"
 
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -25,6 +26,10 @@ public:
     NodeArray& operator=(const NodeArray& o) = default;
     NodeArray& operator=(NodeArray&& o) = default;
     ~NodeArray() override = default;
+
+    // The node at i; std::out_of_range at or beyond the count or for a null
+    // entry.
+    Node& checkedNode(int64_t i) const;
 
     // False without a process domain; otherwise whether the position of it
     // is at or beyond the domain's count of local nodes (own nodes and the

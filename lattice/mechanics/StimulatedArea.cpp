@@ -94,15 +94,16 @@ StimulatedAreaSettings StimulatedArea::currentSettings(const Global& model) {
     return s;
 }
 
-void StimulatedArea::initStimulatedArea(Lattice& lattice, const Global& model, const ModelData& description) {
-    Lattice::Statistics& stats = lattice.statistics();
+void StimulatedArea::initStimulatedArea(LatticeStatistics& stats, const std::vector<Clust*>& clusters,
+                                        const SpringList& springs, NodeArray& nodes, const Global& model,
+                                        const ModelData& description) {
     const StimulatedAreaSettings s = StimulatedArea::currentSettings(model);
     const int32_t layers = int32_t(description.seams.size()) + 1;
     if (s.trackStimulatedArea)
         for (Lattice::LayerValues& sum : stats.layerSums)
             if (sum.values.size() < layers) sum.values.resize(layers);
     if (!s.trackMicrocrackArea) return;
-    for (const Clust* cluster : lattice.wells().clusters)
+    for (const Clust* cluster : clusters)
         for (Lattice::ClusterValues& map : stats.clusterAreas)
             map.values.insert(cluster, QVector<double>(layers, 0.0));
     // Cracks present at initialisation: every spring whose fluid joint this
@@ -110,10 +111,10 @@ void StimulatedArea::initStimulatedArea(Lattice& lattice, const Global& model, c
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();
     const bool split = domain && domain->isInitialized();
     const std::vector<SpringML*> jointed =
-        keptInOrder(lattice.springs(), [](const SpringML* spring) { return spring->getFluidElement() != nullptr; });
+        keptInOrder(springs, [](const SpringML* spring) { return spring->getFluidElement() != nullptr; });
     for (SpringML* spring : jointed) {
         if (split && !spring->getFluidElement()->isOwnedHere()) continue;
-        accumulateMicrocrackArea(lattice, s, *spring);
+        accumulateMicrocrackArea(stats, nodes, s, *spring);
     }
 }
 
@@ -124,17 +125,15 @@ constexpr uint32_t brokenAreaMarks = StimulatedArea::brokenActive | StimulatedAr
 bool brokenAreaCounted(uint32_t flags) { return (flags & brokenAreaMarks) == brokenAreaMarks; }
 } // namespace
 
-void StimulatedArea::accumulateStimulatedAreaForces(Lattice& lattice, const StimulatedAreaSettings& s,
-                                                    SpringML& spring) {
-    Lattice::Statistics& stats = lattice.statistics();
-    NodeArray& nodes = lattice.nodeArray();
+void StimulatedArea::accumulateStimulatedAreaForces(LatticeStatistics& stats, NodeArray& nodes,
+                                                    const StimulatedAreaSettings& s, SpringML& spring) {
     if (!s.trackStimulatedArea || !ownedHere(spring, nodes)) return;
     const uint32_t flags = spring.flagWord();
     const bool slipped = (flags & StimulatedArea::jointSlipped) != 0;
     if (!slipped && spring.brokenState() == 0) return;
     if (slipped && (flags & (StimulatedArea::slippedActive | StimulatedArea::slippedConductive)) ==
                        (StimulatedArea::slippedActive | StimulatedArea::slippedConductive)) {
-        accumulateStimulatedVolume(lattice, s, spring);
+        accumulateStimulatedVolume(stats, nodes, s, spring);
         return;
     }
     const Node& n1 = *nodes[size_t(spring.end1())];
@@ -155,7 +154,7 @@ void StimulatedArea::accumulateStimulatedAreaForces(Lattice& lattice, const Stim
             addToLayer(stats.layerSums[SlippedConductive], layer, area);
             spring.addFlags(StimulatedArea::slippedConductive);
         }
-        accumulateStimulatedVolume(lattice, s, spring);
+        accumulateStimulatedVolume(stats, nodes, s, spring);
         return;
     }
 
@@ -174,9 +173,8 @@ void StimulatedArea::accumulateStimulatedAreaForces(Lattice& lattice, const Stim
     }
 }
 
-void StimulatedArea::accumulateStimulatedVolume(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring) {
-    Lattice::Statistics& stats = lattice.statistics();
-    NodeArray& nodes = lattice.nodeArray();
+void StimulatedArea::accumulateStimulatedVolume(LatticeStatistics& stats, NodeArray& nodes,
+                                                const StimulatedAreaSettings& s, SpringML& spring) {
     Node* ends[2] = {nodes[size_t(spring.end1())], nodes[size_t(spring.end2())]};
     // V = (4/3) pi (D / 2)^3 per end node, counted once per node.
     const double D = springDiameter(s, *ends[0], *ends[1], spring);
@@ -190,9 +188,8 @@ void StimulatedArea::accumulateStimulatedVolume(Lattice& lattice, const Stimulat
     }
 }
 
-void StimulatedArea::accumulateMicrocrackArea(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring) {
-    Lattice::Statistics& stats = lattice.statistics();
-    NodeArray& nodes = lattice.nodeArray();
+void StimulatedArea::accumulateMicrocrackArea(LatticeStatistics& stats, NodeArray& nodes,
+                                              const StimulatedAreaSettings& s, SpringML& spring) {
     if (!s.trackMicrocrackArea || !ownedHere(spring, nodes)) return;
     const bool broken = spring.brokenState() != 0;
     if (broken ? spring.hasFlag(StimulatedArea::brokenCounted)
@@ -275,8 +272,8 @@ bool StimulatedArea::mayAdd(const StimulatedAreaSettings& settings, const Spring
     return (spring.flagWord() & jointSlipped) || spring.getJointProp();
 }
 
-void StimulatedArea::addInSpringOrder(Lattice& lattice, const StimulatedAreaSettings& settings,
-                                      StimulatedAreaLists& springs) {
+void StimulatedArea::addInSpringOrder(LatticeStatistics& stats, NodeArray& nodes,
+                                      const StimulatedAreaSettings& settings, StimulatedAreaLists& springs) {
     if (springs.empty()) return;
     // Most listed springs are joints counted on an earlier sample: they are
     // dropped before the sort, which then orders only those that add.
@@ -289,8 +286,8 @@ void StimulatedArea::addInSpringOrder(Lattice& lattice, const StimulatedAreaSett
     std::sort(all.begin(), all.end(), [](const SpringML* a, const SpringML* b) { return a->id_ < b->id_; });
     all.erase(std::unique(all.begin(), all.end()), all.end());
     for (SpringML* spring : all) {
-        accumulateStimulatedAreaForces(lattice, settings, *spring);
-        accumulateMicrocrackArea(lattice, settings, *spring);
+        accumulateStimulatedAreaForces(stats, nodes, settings, *spring);
+        accumulateMicrocrackArea(stats, nodes, settings, *spring);
     }
     all.clear();
 }
@@ -304,7 +301,8 @@ double StimulatedArea::springArea(const SpringData& spring, double diameter) {
 namespace mechanics {
 
 void prepareSeamHistories(Lattice& lattice, const Global& global, ModelData& model) {
-    StimulatedArea::initStimulatedArea(lattice, global, model);
+    StimulatedArea::initStimulatedArea(lattice.statistics(), lattice.clusters(), lattice.springs(), lattice.nodeArray(),
+                                       global, model);
 }
 
 } // namespace mechanics
