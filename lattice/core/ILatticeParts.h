@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <QHash>
+
 #include <cstdint>
 #include <vector>
 
@@ -160,6 +162,17 @@ public:
 
 protected:
     ~IClusterStore() = default;
+};
+
+// cycle/LatticeSection.h: the state-file number of each spring by its
+// global id, as the last split save wrote them; the sections below the
+// lattice's (clusters, boreholes, events, fluid joints) name springs by it.
+class ISavedSpringIds {
+public:
+    virtual const QHash<int64_t, int64_t>& savedSpringIds() const = 0;
+
+protected:
+    ~ISavedSpringIds() = default;
 };
 
 // events/AEContainer.h: the event store as the lattice's slots and the

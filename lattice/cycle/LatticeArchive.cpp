@@ -246,7 +246,7 @@ void sumOverRanks(std::vector<QVector<double>*> parts) {
 
 } // namespace
 
-void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Global* global) const {
+void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Global* global) {
     if (!global) throw Exception("The lattice section of the state file needs its model");
     const bool store = ar.isStore();
     const bool split = !store && splitRun();
@@ -261,8 +261,8 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
         const auto* domain = dynamic_cast<const morvelxd::MPIDomainSimple*>(defaultProcessDomain());
         if (!domain)
             throw Exception("Unable to save model state: a run split over processes needs rectangular process boxes");
-        splitSave =
-            std::make_unique<LatticeSplitSave>(lattice.stores(), lattice.runSettings(), lattice.failures(), *domain);
+        splitSave = std::make_unique<LatticeSplitSave>(std::as_const(lattice).stores(), savedSpringIds_,
+                                                       lattice.runSettings(), lattice.failures(), *domain);
     }
 
     // 1: minor version; a save writes the facade's (and the layout it
@@ -366,10 +366,10 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
         restoredCount(ar, uint32_t(storedCount(wells.boreholes.size(), "borehole")), minBoreholeBytes, "borehole");
     if (store) {
         for (Borehole* borehole : wells.boreholes)
-            borehole->archive(ar, std::as_const(lattice).stores());
+            borehole->archive(ar, std::as_const(lattice).springIndex(), savedSpringIds_);
     } else {
         for (uint32_t i = 0; i < boreholeCount; ++i)
-            lattice.createBorehole(0.0, 0.0, 0.0)->archive(ar, std::as_const(lattice).stores());
+            lattice.createBorehole(0.0, 0.0, 0.0)->archive(ar, std::as_const(lattice).springIndex(), savedSpringIds_);
     }
     const uint32_t clusterCount =
         restoredCount(ar, uint32_t(storedCount(wells.clusters.size(), "cluster")), minClusterBytes, "cluster");
