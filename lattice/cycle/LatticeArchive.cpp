@@ -208,10 +208,9 @@ void localiseSourceNodes(SourceElement& source) {
 // parts of the whole (each rank adds what its own springs and joints
 // contribute; the histories add the ranks' parts): rank 0 holds the file's,
 // the others start from zero.
-void keepRunSumsOnRankZero(Lattice& lattice) {
+void keepRunSumsOnRankZero(Lattice::Statistics& stats, const std::vector<Clust*>& clusters) {
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();
     if (!domain || domain->getRank() == 0) return;
-    Lattice::Statistics& stats = lattice.statistics();
     stats.brokenSpringCount.store(0);
     stats.stimulatedVolume = 0.0;
     for (Lattice::LayerValues& sum : stats.layerSums)
@@ -221,7 +220,7 @@ void keepRunSumsOnRankZero(Lattice& lattice) {
             std::fill(values.begin(), values.end(), 0.0);
     // The leak-off not yet taken by the stage balance too, which the balance
     // sums over the ranks.
-    for (Clust* cluster : lattice.clusters())
+    for (Clust* cluster : clusters)
         if (cluster) cluster->totalCarterLeakoff_ = cluster->carterIncVol_ = 0.0;
 }
 
@@ -484,7 +483,7 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     }
 
     if (!store) stats.nextSpringId = springCount;
-    if (split) keepRunSumsOnRankZero(lattice);
+    if (split) keepRunSumsOnRankZero(stats, lattice.clusters());
 }
 
 } // namespace morvellattice
