@@ -187,6 +187,9 @@ public:
     // The joint-set passes, handed this lattice per call; the ILattice joint
     // slots forward to them.
     JointCutting& jointCutting() const { return *jointCutting_.get(); }
+    // What a pass reads and writes of this lattice: its model, description,
+    // joint properties, output and run control (core/ILatticeParts.h).
+    JointCuttingTarget jointCuttingTarget();
 
     // ---- CAD joint and excavation layers: mechanics/CadLayers.h ----
 

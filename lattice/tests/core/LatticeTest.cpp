@@ -439,9 +439,10 @@ TEST(LatticeRecords, jointPropertiesFromTheJointSetInEitherUnitSystem) {
         ModelData model;
         model.useFieldUnits = c.field;
         const JointSet inSI = ModelInSI::jointSetInSI(model, set);
-        lattice.jointCutting().createJointProp(lattice, {1.0, 0.0, 0.0}, 0.3, 1e6, 2e6, 11, 12, inSI, "first", 0);
-        JointProp* j =
-            lattice.jointCutting().createJointProp(lattice, {0.0, 0.0, 1.0}, 0.6, 3e6, 4e6, 7, 8, inSI, "second", 9);
+        lattice.jointCutting().createJointProp(lattice.jointCuttingTarget(), {1.0, 0.0, 0.0}, 0.3, 1e6, 2e6, 11, 12,
+                                               inSI, "first", 0);
+        JointProp* j = lattice.jointCutting().createJointProp(lattice.jointCuttingTarget(), {0.0, 0.0, 1.0}, 0.6, 3e6,
+                                                              4e6, 7, 8, inSI, "second", 9);
         ASSERT_EQ(2, lattice.jointProps().size());
         EXPECT_EQ(j, lattice.jointProps()[1]);
         EXPECT_EQ(1, j->listIndex_);
