@@ -13,7 +13,6 @@
 namespace morvellattice {
 
 class Global;
-class ILattice;
 class NodeArray;
 class SpringList;
 struct LatticeMaterial;
@@ -44,7 +43,7 @@ public:
     // dt to dt / factor at a mass scale (dt / critical step)^2, the nodes
     // keep their displacement per step, so the change itself neither feeds
     // nor drains the motion.
-    void scaleNodeVelocities(ILattice& lattice, double factor) const;
+    void scaleNodeVelocities(NodeArray& nodes, double factor) const;
 };
 
 } // namespace morvellattice
