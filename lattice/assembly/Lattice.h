@@ -397,8 +397,12 @@ public:
     // Whether the periodic node brick is made (nodeBrick()).
     bool hasNodeBrick() const { return bool(stores_.brick); }
     // Global spring id -> number in the state file of a split run (written
-    // by the lattice section on rank 0, LatticeSection::savedSpringIds).
-    const QHash<int64_t, int64_t>& savedSpringIds() const { return section_.view()->savedSpringIds(); }
+    // by the lattice section on rank 0, LatticeSection::savedSpringIds);
+    // empty for a lattice without its parts.
+    const QHash<int64_t, int64_t>& savedSpringIds() const {
+        static const QHash<int64_t, int64_t> none;
+        return section_ ? section_.view()->savedSpringIds() : none;
+    }
     Wells& wells() { return wells_; }
     const Wells& wells() const { return wells_; }
     Failures& failures() { return failures_; }

@@ -7,6 +7,7 @@
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/LatticeParts.h"
+#include "cycle/LatticeSection.h"
 #include "events/AEContainer.h"
 #include "fluid/Clust.h"
 #include "fluid/PerforationClusters.h"
@@ -71,7 +72,7 @@ TEST(LatticeParts, everyPartIsMadeWhereTheLatticeIsMade) {
         EXPECT_TRUE(l.resetServicesSlot().get() && l.resetServicesSlot().view());
         EXPECT_TRUE(l.setupPassesSlot().get() && l.setupPassesSlot().view());
         EXPECT_TRUE(l.perforationClustersSlot().get() && l.perforationClustersSlot().view());
-        EXPECT_TRUE(l.sectionSlot().get());
+        EXPECT_TRUE(l.sectionSlot().get() && l.sectionSlot().view());
         EXPECT_TRUE(l.timeStepSlot().get());
         EXPECT_TRUE(l.faceConditionsSlot().get());
         EXPECT_TRUE(l.forcePassSlot().get());
@@ -488,4 +489,20 @@ TEST(LatticeRecords, boreholesAreNumberedInCreationOrder) {
     EXPECT_DOUBLE_EQ(145.0377438972831, third->getPressure(true));
     EXPECT_DOUBLE_EQ(32.80839895013123, third->getLength(true));
     EXPECT_EQ(10.0, third->getLength(false));
+}
+
+// The state-file numbers of a split save are the lattice section's; a
+// lattice without its parts has none.
+TEST(LatticeRecords, savedSpringNumbersAreTheSectionsAndNoneWithoutParts) {
+    Lattice bare(nullptr);
+    EXPECT_TRUE(bare.savedSpringIds().isEmpty());
+
+    Lattice lattice(nullptr);
+    createLatticeParts(lattice);
+    EXPECT_TRUE(lattice.savedSpringIds().isEmpty());
+    lattice.section().setSavedSpringId(7, 3);
+    EXPECT_EQ(3, lattice.savedSpringIds().value(7, -1));
+    EXPECT_EQ(&lattice.section().savedSpringIds(), &lattice.savedSpringIds());
+    lattice.section().dropSavedSpringId(7);
+    EXPECT_EQ(-1, lattice.savedSpringIds().value(7, -1));
 }
