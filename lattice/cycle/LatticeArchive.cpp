@@ -466,7 +466,7 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     if (splitSave)
         splitSave->writeFailureLatency(ar);
     else
-        archiveFailureLatency(lattice.failures(), std::as_const(lattice).stores(), ar);
+        archiveFailureLatency(lattice.failures(), std::as_const(lattice).springIndex(), ar);
     archiveSpringModels(lattice.runSettings().modelData, ar);
 
     // 33, from minor 37: the sums a continued run goes on from (the volume

@@ -26,9 +26,9 @@ class Global;
 class Lattice;
 struct LatticeFailures;
 struct LatticeRunSettings;
-struct LatticeStores;
 struct LatticeWells;
 class ModelData;
+class SpringML;
 
 class LatticeSection final : public ISavedSpringIds {
 public:
@@ -58,8 +58,10 @@ public:
     void archiveMicrocrackAreaHistory(const LatticeWells& wells, const LatticeRunSettings& run, Archive& ar,
                                       QMap<const Clust*, QVector<double>>& map) const;
     // Lattice::archiveFailureLatency: the failure-latency list (a restore
-    // keeps the entries whose spring the stores' spring index holds).
-    void archiveFailureLatency(LatticeFailures& failures, const LatticeStores& stores, Archive& ar) const;
+    // keeps the entries whose spring springIndex, the lattice's springs by
+    // id, holds).
+    void archiveFailureLatency(LatticeFailures& failures, const QHash<int64_t, SpringML*>& springIndex,
+                               Archive& ar) const;
     // Lattice::archiveSpringModels: the state blocks of the loaded spring
     // models the description names.
     void archiveSpringModels(const ModelData* description, Archive& ar) const;
