@@ -184,8 +184,8 @@ public:
 
     // ---- Joint sets (generation/JointCutting.h) ----
     //
-    // The joint-set passes, handed this lattice per call; the ILattice joint
-    // slots forward to them.
+    // The joint-set passes, handed jointCuttingTarget() per call; the
+    // ILattice joint slots forward to them.
     JointCutting& jointCutting() const { return *jointCutting_.get(); }
     // What a pass reads and writes of this lattice: its model, description,
     // joint properties, output and run control (core/ILatticeParts.h).
