@@ -40,11 +40,11 @@ struct CubeSetup {
         global->adoptLattice(newLattice(nullptr));
         Lattice& lattice = *global->L();
         lattice.bindModelData(&model);
-        const double volume = readPBrick(lattice, QString());
+        const double volume = readPBrick(lattice.nodeBrickSlot(), QString(), lattice.runSettings().output);
         scale = model.modelResolution * 0.01 / 0.2;
         global->geometry().resolution = std::cbrt(volume) * scale;
         ExclusionRegions::buildExclusionRegions(*global, model, working);
-        generation::setupNodeCellSpace(lattice, *global, voronoi);
+        generation::setupNodeCellSpace(lattice.nodeCellsSlot(), &model, *global, voronoi);
     }
 };
 

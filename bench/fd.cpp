@@ -76,7 +76,7 @@ struct ForceModel {
         if (kind == Lattices::voronoi)
             VoronoiSprings().addVoronoiSprings(*lattice, global);
         else
-            SpringGeneration().addLatticeSprings(*lattice, global);
+            SpringGeneration().addLatticeSprings(SpringGeneration::Target::of(*lattice), global);
         setUnbreakableStrainedRock(global, *lattice);
         // The facet law's stiffness and toughness come from the rock's record.
         global.material(0).bulkModulus() = 1e10;

@@ -46,7 +46,7 @@ void BM_BaseLatticeGeneration(benchmark::State& state) {
         state, edge, false,
         [](CubeSetup& setup, Lattice& lattice) {
             NodeGeneration().createNodesFromBricks(lattice, *setup.global, 0, setup.scale);
-            SpringGeneration().addLatticeSprings(lattice, *setup.global);
+            SpringGeneration().addLatticeSprings(SpringGeneration::Target::of(lattice), *setup.global);
         },
         nodes, springs);
     state.counters["nodes"] = double(nodes);

@@ -33,7 +33,7 @@ struct SpringCube {
     explicit SpringCube(double edge) : setup(edge, false) {
         Lattice& lattice = *setup.global->L();
         NodeGeneration().createNodesFromBricks(lattice, *setup.global, 0, setup.scale);
-        SpringGeneration().addLatticeSprings(lattice, *setup.global);
+        SpringGeneration().addLatticeSprings(SpringGeneration::Target::of(lattice), *setup.global);
         lattice.setMaterialTable(std::vector<LatticeMaterial>(1)); // the nodes' material 0, for the restore's check
         nodes = int(lattice.nodeArray().size());
         std::stringstream out;

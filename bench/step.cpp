@@ -94,7 +94,7 @@ struct StepModel {
         Global& global = *setup.global;
         const double before = residentBytes();
         NodeGeneration().createNodesFromBricks(*lattice, global, 0, setup.scale);
-        SpringGeneration().addLatticeSprings(*lattice, global);
+        SpringGeneration().addLatticeSprings(SpringGeneration::Target::of(*lattice), global);
         bytesPerNode = (residentBytes() - before) / double(lattice->nodeArray().size());
         setUnbreakableStrainedRock(global, *lattice, 2650.0 * 0.125); // mass: density x resolution^3
         global.clock().timeStep = 1e-5;

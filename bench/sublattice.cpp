@@ -55,7 +55,7 @@ struct SubLatticeModel {
     explicit SubLatticeModel(int zones) {
         Global& global = *setup.global;
         NodeGeneration().createNodesFromBricks(*lattice, global, 0, setup.scale);
-        SpringGeneration().addLatticeSprings(*lattice, global);
+        SpringGeneration().addLatticeSprings(SpringGeneration::Target::of(*lattice), global);
         setUnbreakableStrainedRock(global, *lattice, 2650.0 * 0.125); // mass: density x resolution^3
         global.material(0).setName("rock");
         global.clock().timeStep = 1e-5;

@@ -182,9 +182,12 @@ public:
 
     // ---- Joint sets (generation/JointCutting.h) ----
     //
-    // The joint-set passes, handed this lattice per call; the ILattice joint
-    // slots forward to them.
+    // The joint-set passes, handed jointCuttingTarget() per call; the
+    // ILattice joint slots forward to them.
     JointCutting& jointCutting() const { return *jointCutting_.get(); }
+    // What a pass reads and writes of this lattice: its model, description,
+    // joint properties, output and run control (core/ILatticeParts.h).
+    JointCuttingTarget jointCuttingTarget();
 
     // ---- CAD joint and excavation layers: mechanics/CadLayers.h ----
 
@@ -393,8 +396,12 @@ public:
     // Whether the periodic node brick is made (nodeBrick()).
     bool hasNodeBrick() const { return bool(stores_.brick); }
     // Global spring id -> number in the state file of a split run (written
-    // by the lattice section on rank 0; LatticeStores::savedSpringIds).
-    const QHash<int64_t, int64_t>& savedSpringIds() const { return stores_.savedSpringIds; }
+    // by the lattice section on rank 0, LatticeSection::savedSpringIds);
+    // empty for a lattice without its parts.
+    const QHash<int64_t, int64_t>& savedSpringIds() const {
+        static const QHash<int64_t, int64_t> none;
+        return section_ ? section_.view()->savedSpringIds() : none;
+    }
     // Empty lists for a lattice without parts.
     const Wells& wells() const;
     Failures& failures() { return failures_; }
@@ -467,6 +474,7 @@ public:
     const PerforationClusters& perforationClusters() const { return *perforationClusters_.get(); }
     // The writer and reader of the lattice section of the state file (cycle/LatticeSection.h).
     const LatticeSection& section() const { return *section_.get(); }
+    LatticeSection& section() { return *section_.get(); }
     // The force-displacement step, spring breakage, latency lists and the
     // clusters' bookkeeping of the step, with the gather, incidence and
     // spring-value buffers of the gathering passes (mechanics/ForceDisplacement.h).
@@ -516,7 +524,7 @@ private:
     OwnedPart<ResetServices, IResetServices> resetServices_;
     OwnedPart<SetupPasses, ISeamPasses> setupPasses_;
     OwnedPart<PerforationClusters, IClusterStore> perforationClusters_;
-    OwnedPart<LatticeSection> section_;
+    OwnedPart<LatticeSection, ISavedSpringIds> section_;
     OwnedPart<MechanicalTimeStep> timeStep_;
     OwnedPart<FaceConditions> faceConditions_;
     OwnedPart<ForcePass, ForcePassView> forcePass_;
@@ -544,7 +552,7 @@ public:
     OwnedPart<ResetServices, IResetServices>& resetServicesSlot() { return resetServices_; }
     OwnedPart<SetupPasses, ISeamPasses>& setupPassesSlot() { return setupPasses_; }
     OwnedPart<PerforationClusters, IClusterStore>& perforationClustersSlot() { return perforationClusters_; }
-    OwnedPart<LatticeSection>& sectionSlot() { return section_; }
+    OwnedPart<LatticeSection, ISavedSpringIds>& sectionSlot() { return section_; }
     OwnedPart<MechanicalTimeStep>& timeStepSlot() { return timeStep_; }
     OwnedPart<FaceConditions>& faceConditionsSlot() { return faceConditions_; }
     OwnedPart<ForcePass, ForcePassView>& forcePassSlot() { return forcePass_; }

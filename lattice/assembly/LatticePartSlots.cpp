@@ -94,40 +94,44 @@ QString Lattice::importTarqaBlockModel(QString& resultText, bool globalCoordinat
 
 // ---- Joint cutting ----
 
+JointCuttingTarget Lattice::jointCuttingTarget() {
+    return {model_, run_.modelData, stores_.jointProps, *this, run_.output, *runControl_};
+}
+
 void Lattice::applyStatisticalJointSet(SpringList* springVector, const std::vector<Spring*>* springList,
                                        NodeArray& nodes, std::vector<JointCandidate>& candidates,
                                        const JointSetStat& set, int32_t totalJoints, int32_t jointNumber,
                                        std::vector<JointSetStat>& generatedJoints, const int32_t& jointIdSource) {
-    jointCutting_.view()->applyStatisticalJointSet(*this, springVector, springList, nodes, candidates, set, totalJoints,
-                                                   jointNumber, generatedJoints, jointIdSource);
+    jointCutting_.view()->applyStatisticalJointSet(jointCuttingTarget(), springVector, springList, nodes, candidates,
+                                                   set, totalJoints, jointNumber, generatedJoints, jointIdSource);
 }
 
 void Lattice::applyTriangleJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDFN& set, int32_t totalJoints,
                                     int32_t setNumber, bool progressOn, bool noSpringVector) {
-    jointCutting_.view()->applyTriangleJointSet(*this, cells, nodes, set, totalJoints, setNumber, progressOn,
-                                                noSpringVector);
+    jointCutting_.view()->applyTriangleJointSet(jointCuttingTarget(), cells, nodes, set, totalJoints, setNumber,
+                                                progressOn, noSpringVector);
 }
 
 void Lattice::applyDxfJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetDXF& set, int32_t totalJoints,
                                int32_t setNumber, bool progressOn, bool noSpringVector) {
-    jointCutting_.view()->applyDxfJointSet(*this, cells, nodes, set, totalJoints, setNumber, progressOn,
+    jointCutting_.view()->applyDxfJointSet(jointCuttingTarget(), cells, nodes, set, totalJoints, setNumber, progressOn,
                                            noSpringVector);
 }
 
 void Lattice::applyFracmanJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetFracman& set,
                                    int32_t totalJoints, int32_t setNumber, bool progressOn, bool noSpringVector) {
-    jointCutting_.view()->applyFracmanJointSet(*this, cells, nodes, set, totalJoints, setNumber, progressOn,
-                                               noSpringVector);
+    jointCutting_.view()->applyFracmanJointSet(jointCuttingTarget(), cells, nodes, set, totalJoints, setNumber,
+                                               progressOn, noSpringVector);
 }
 
 void Lattice::applyRectangularJointSet(SpringBucket& cells, NodeArray& nodes, const JointSetRect& set,
                                        int32_t totalJoints, int32_t setNumber, bool progressOn, bool noSpringVector) {
-    jointCutting_.view()->applyRectangularJointSet(*this, cells, nodes, set, totalJoints, setNumber, progressOn,
-                                                   noSpringVector);
+    jointCutting_.view()->applyRectangularJointSet(jointCuttingTarget(), cells, nodes, set, totalJoints, setNumber,
+                                                   progressOn, noSpringVector);
 }
 
 bool Lattice::passesSeamFilter(const DVect3& point, const JointSet& set) const {
-    return jointCutting_.view()->passesSeamFilter(*this, point, set);
+    return jointCutting_.view()->passesSeamFilter(run_.modelData, point, set);
 }
 
 void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
@@ -135,31 +139,32 @@ void Lattice::applyDiskJoint(SpringList* springVector, const std::vector<Spring*
                              const Distribution& radius, double areaRatio, JointProp* joint,
                              std::vector<JointSetStat>& generatedJoints, const JointSetStat& set, double dip,
                              double dipDirection) {
-    jointCutting_.view()->applyDiskJoint(*this, springVector, springList, nodes, candidates, centre, normal, radius,
-                                         areaRatio, joint, generatedJoints, set, dip, dipDirection);
+    jointCutting_.view()->applyDiskJoint(jointCuttingTarget(), springVector, springList, nodes, candidates, centre,
+                                         normal, radius, areaRatio, joint, generatedJoints, set, dip, dipDirection);
 }
 
 void Lattice::applyRectangleJoint(SpringList* springVector, const std::vector<Spring*>* springList, NodeArray& nodes,
                                   const DVect3& centre, const DVect3& normal, double length, double width,
                                   JointProp* joint, std::vector<JointSetStat>& generatedJoints, const JointSetStat& set,
                                   double dip, double dipDirection) {
-    jointCutting_.view()->applyRectangleJoint(*this, springVector, springList, nodes, centre, normal, length, width,
-                                              joint, generatedJoints, set, dip, dipDirection);
+    jointCutting_.view()->applyRectangleJoint(jointCuttingTarget(), springVector, springList, nodes, centre, normal,
+                                              length, width, joint, generatedJoints, set, dip, dipDirection);
 }
 
 void Lattice::applyFacetJoint(SpringBucket& cells, NodeArray& nodes, const DVect3& v1, const DVect3& v2,
                               const DVect3& v3, const DVect3& e1, const DVect3& e2, JointProp* joint, double aperture,
                               double normalStiffness, double shearStiffness, bool impermeable,
                               bool excludeFromSubLattice, bool noSpringVector) {
-    jointCutting_.view()->applyFacetJoint(*this, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, normalStiffness,
-                                          shearStiffness, impermeable, excludeFromSubLattice, noSpringVector);
+    jointCutting_.view()->applyFacetJoint(jointCuttingTarget(), cells, nodes, v1, v2, v3, e1, e2, joint, aperture,
+                                          normalStiffness, shearStiffness, impermeable, excludeFromSubLattice,
+                                          noSpringVector);
 }
 
 void Lattice::applyFractureJoint(SpringBucket& cells, NodeArray& nodes, const JointFracture& fracture,
                                  const JointSet& set, const QString& name, int32_t jointId, int32_t jointNumber,
                                  int32_t fractureNumber, bool noSpringVector) {
-    jointCutting_.view()->applyFractureJoint(*this, cells, nodes, fracture, set, name, jointId, jointNumber,
-                                             fractureNumber, noSpringVector);
+    jointCutting_.view()->applyFractureJoint(jointCuttingTarget(), cells, nodes, fracture, set, name, jointId,
+                                             jointNumber, fractureNumber, noSpringVector);
 }
 
 } // namespace morvellattice

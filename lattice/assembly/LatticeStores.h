@@ -31,10 +31,6 @@ struct LatticeStores {
     OwnedPart<SpringBucket> springCells;
     QVector<JointProp*> jointProps; // owned
     SpringIdIndex springIndex;
-    // Global spring id -> the spring's number in the state file, filled on
-    // rank 0 by the lattice section when a split run is stored; an id
-    // without entry (or -1) was not written. Empty in a single process.
-    QHash<int64_t, int64_t> savedSpringIds;
 };
 
 } // namespace morvellattice

@@ -12,6 +12,8 @@
 //
 // All of them run on the thread that drives the model.
 
+#include "core/OwnedPart.h"
+
 #include "gorsk/Exception.h"
 #include "gorsk/Vector.h"
 
@@ -34,6 +36,7 @@ struct LatticeStatistics;
 struct LatticeStores;
 class ModelData;
 class NodeArray;
+class NodeBucket;
 class SBLattice;
 class Spring;
 class SpringBucket;
@@ -68,11 +71,11 @@ constexpr const char* subsystem = "lattice generation";
 
 // Sizes the lattice's node cell space (created on first use) over global's
 // box (its exclusion box with useVoronoi). Cell edge e = 0.15 x resolution
-// when the lattice's model description's smallest resolution s is positive
-// and resolution / s > 20, else min(resolution, 3 s); node volume e^3.
-// Exception without the lattice's model description, and for a
-// non-positive edge (from the cell space).
-void setupNodeCellSpace(Lattice& lattice, const Global& global, bool useVoronoi);
+// when the model description's smallest resolution s is positive and
+// resolution / s > 20, else min(resolution, 3 s); node volume e^3.
+// Exception without a model description, and for a non-positive edge
+// (from the cell space).
+void setupNodeCellSpace(OwnedPart<NodeBucket>& cells, const ModelData* model, const Global& global, bool useVoronoi);
 // Voronoi-neighbour springs (generation/VoronoiSprings.h); nextSpringId
 // starts at 0. Then the lattice is put in curve order
 // (SpaceFillingOrder::orderLattice).

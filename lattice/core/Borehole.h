@@ -5,6 +5,7 @@
 
 #include "core/IBorehole.h"
 
+#include <QHash>
 #include <QList>
 #include <QVector>
 #include <cstdint>
@@ -14,9 +15,9 @@ namespace morvellattice {
 class Archive;
 class Global;
 class ModelData;
-struct LatticeStores;
 class NodeArray;
 class SpringBucket;
+class SpringIdIndex;
 class SpringML;
 struct Segment;
 
@@ -73,9 +74,10 @@ public:
     // stored id against the id the lattice gave the new record and every
     // count against the bytes left (Exception naming the borehole and
     // record), replaces the records and keeps of each list the springs that
-    // stores' spring index holds, in stored order. Refused in a run split
-    // over processes.
-    void archive(Archive& ar, const LatticeStores& stores);
+    // springIndex (the lattice's springs by id) holds, in stored order. A
+    // split run's save writes each spring by its number in savedSpringIds.
+    void archive(Archive& ar, const SpringIdIndex& springIndex,
+                 const QHash<int64_t, int64_t>& savedSpringIds);
 
     double radius_ = 0.0;               // m
     double pressure_ = 0.0;             // Pa

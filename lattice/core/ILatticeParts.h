@@ -13,8 +13,14 @@
 #include <QStringList>
 #include <QVector>
 
+#include <QHash>
+
 #include <cstdint>
 #include <vector>
+
+namespace morvel {
+class IKernelOutput;
+}
 
 namespace morvellattice {
 
@@ -24,6 +30,7 @@ class Clust;
 class Distribution;
 class Global;
 class Hexahedron;
+class ILattice;
 class ISpring;
 class JointProp;
 class JointSet;
@@ -35,6 +42,7 @@ class JointSetStat;
 class Lattice;
 class ModelData;
 class NodeArray;
+class RunControl;
 class Spring;
 class SpringBucket;
 class SpringList;
@@ -109,41 +117,61 @@ protected:
     ~ISeamPasses() = default;
 };
 
+// What a joint-cutting pass reads and writes of its lattice beside the
+// springs and nodes it is handed (generation/JointCutting.h): the model
+// (its sub-lattice, CAD data and geometry) and its description (null:
+// the pass refuses), the joint-property list new records are appended
+// to, the lattice whose end nodes a joint assignment reads, and where
+// progress (output, may be null) and the cancel checks go. Made by the
+// lattice (Lattice::jointCuttingTarget).
+struct JointCuttingTarget {
+    Global* model;
+    ModelData* description;
+    QVector<JointProp*>& jointProps;
+    const ILattice& lattice;
+    morvel::IKernelOutput* output;
+    RunControl& run;
+};
+
 // generation/JointCutting.h
 class IJointCutting {
 public:
-    virtual void applyStatisticalJointSet(Lattice& lattice, SpringList* springVector,
+    virtual void applyStatisticalJointSet(const JointCuttingTarget& target, SpringList* springVector,
                                           const std::vector<Spring*>* springList, NodeArray& nodes,
                                           std::vector<JointCandidate>& candidates, const JointSetStat& set,
                                           int32_t totalJoints, int32_t jointNumber,
                                           std::vector<JointSetStat>& generatedJoints,
                                           const int32_t& jointIdSource) const = 0;
-    virtual void applyTriangleJointSet(Lattice& lattice, SpringBucket& cells, NodeArray& nodes, const JointSetDFN& set,
-                                       int32_t totalJoints, int32_t setNumber, bool progress,
+    virtual void applyTriangleJointSet(const JointCuttingTarget& target, SpringBucket& cells, NodeArray& nodes,
+                                       const JointSetDFN& set, int32_t totalJoints, int32_t setNumber, bool progress,
                                        bool noSpringVector) const = 0;
-    virtual void applyDxfJointSet(Lattice& lattice, SpringBucket& cells, NodeArray& nodes, const JointSetDXF& set,
-                                  int32_t totalJoints, int32_t setNumber, bool progress, bool noSpringVector) const = 0;
-    virtual void applyFracmanJointSet(Lattice& lattice, SpringBucket& cells, NodeArray& nodes,
+    virtual void applyDxfJointSet(const JointCuttingTarget& target, SpringBucket& cells, NodeArray& nodes,
+                                  const JointSetDXF& set, int32_t totalJoints, int32_t setNumber, bool progress,
+                                  bool noSpringVector) const = 0;
+    virtual void applyFracmanJointSet(const JointCuttingTarget& target, SpringBucket& cells, NodeArray& nodes,
                                       const JointSetFracman& set, int32_t totalJoints, int32_t setNumber, bool progress,
                                       bool noSpringVector) const = 0;
-    virtual void applyRectangularJointSet(Lattice& lattice, SpringBucket& cells, NodeArray& nodes,
+    virtual void applyRectangularJointSet(const JointCuttingTarget& target, SpringBucket& cells, NodeArray& nodes,
                                           const JointSetRect& set, int32_t totalJoints, int32_t setNumber,
                                           bool progress, bool noSpringVector) const = 0;
-    virtual bool passesSeamFilter(const Lattice& lattice, const DVect3& point, const JointSet& set) const = 0;
-    virtual void applyDiskJoint(Lattice& lattice, SpringList* springVector, const std::vector<Spring*>* springList,
-                                NodeArray& nodes, std::vector<JointCandidate>& candidates, const DVect3& centre,
-                                const DVect3& normal, const Distribution& radius, double areaRatio, JointProp* joint,
+    virtual bool passesSeamFilter(const ModelData* description, const DVect3& point, const JointSet& set) const = 0;
+    virtual void applyDiskJoint(const JointCuttingTarget& target, SpringList* springVector,
+                                const std::vector<Spring*>* springList, NodeArray& nodes,
+                                std::vector<JointCandidate>& candidates, const DVect3& centre, const DVect3& normal,
+                                const Distribution& radius, double areaRatio, JointProp* joint,
                                 std::vector<JointSetStat>& generatedJoints, const JointSetStat& set, double dip,
                                 double dipDirection) const = 0;
-    virtual void applyRectangleJoint(Lattice& lattice, SpringList* springVector, const std::vector<Spring*>* springList,
-                                     NodeArray& nodes, const DVect3& centre, const DVect3& normal, double length,
-                                     double width, JointProp* joint, std::vector<JointSetStat>& generatedJoints,
-                                     const JointSetStat& set, double dip, double dipDirection) const = 0;
-    virtual void applyFacetJoint(Lattice& lattice, SpringBucket& cells, NodeArray& nodes, const DVect3& v1,
-                                 const DVect3& v2, const DVect3& v3, const DVect3& e1, const DVect3& e2,
-                                 JointProp* joint, double aperture, double normalStiffness, double shearStiffness,
-                                 bool impermeable, bool excludeFromSubLattice, bool noSpringVector) const = 0;
-    virtual void applyFractureJoint(Lattice& lattice, SpringBucket& cells, NodeArray& nodes,
+    virtual void applyRectangleJoint(const JointCuttingTarget& target, SpringList* springVector,
+                                     const std::vector<Spring*>* springList, NodeArray& nodes, const DVect3& centre,
+                                     const DVect3& normal, double length, double width, JointProp* joint,
+                                     std::vector<JointSetStat>& generatedJoints, const JointSetStat& set, double dip,
+                                     double dipDirection) const = 0;
+    virtual void applyFacetJoint(const JointCuttingTarget& target, SpringBucket& cells, NodeArray& nodes,
+                                 const DVect3& v1, const DVect3& v2, const DVect3& v3, const DVect3& e1,
+                                 const DVect3& e2, JointProp* joint, double aperture, double normalStiffness,
+                                 double shearStiffness, bool impermeable, bool excludeFromSubLattice,
+                                 bool noSpringVector) const = 0;
+    virtual void applyFractureJoint(const JointCuttingTarget& target, SpringBucket& cells, NodeArray& nodes,
                                     const JointFracture& fracture, const JointSet& set, const QString& name,
                                     int32_t jointId, int32_t jointNumber, int32_t fractureNumber,
                                     bool noSpringVector) const = 0;
@@ -161,6 +189,17 @@ public:
 
 protected:
     ~IClusterStore() = default;
+};
+
+// cycle/LatticeSection.h: the state-file number of each spring by its
+// global id, as the last split save wrote them; the sections below the
+// lattice's (clusters, boreholes, events, fluid joints) name springs by it.
+class ISavedSpringIds {
+public:
+    virtual const QHash<int64_t, int64_t>& savedSpringIds() const = 0;
+
+protected:
+    ~ISavedSpringIds() = default;
 };
 
 // events/AEContainer.h: the event store as the lattice's slots and the

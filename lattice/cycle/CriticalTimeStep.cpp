@@ -66,21 +66,21 @@ struct Ends {
 constexpr size_t windowSprings = size_t(1) << 20;
 } // namespace
 
-double MechanicalTimeStep::accumulateSpringGeometry(Lattice& lattice, const Global& model) const {
-    const Lattice::RunSettings& run = lattice.runSettings();
-    const int64_t nodeCount = ownentities::ownNodeCount(lattice.nodeArray());
-    const int64_t springCount = ownentities::ownSpringCount(lattice.springs());
-    Node* const* nodes = lattice.nodeArray().data();
-    SpringML* const* springs = lattice.springs().data();
-    const std::vector<LatticeMaterial>& terms = run.materials;
+double MechanicalTimeStep::accumulateSpringGeometry(NodeArray& nodeArray, const SpringList& springList,
+                                                    const std::vector<LatticeMaterial>& terms,
+                                                    const Global& model) const {
+    const int64_t nodeCount = ownentities::ownNodeCount(nodeArray);
+    const int64_t springCount = ownentities::ownSpringCount(springList);
+    Node* const* nodes = nodeArray.data();
+    SpringML* const* springs = springList.data();
 
-    runBlocks(lattice.nodeArray().size(), blockFor(lattice.nodeArray().size()), [&](size_t from, size_t to) {
+    runBlocks(nodeArray.size(), blockFor(nodeArray.size()), [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i)
             if (Node* n = nodes[i]) n->stiffnessSum_ = 0.0;
-        return lattice.nodeArray().size();
+        return nodeArray.size();
     });
     UntouchedVector<double> rotational;
-    assignOnPool(rotational, lattice.nodeArray().size(), 0.0);
+    assignOnPool(rotational, nodeArray.size(), 0.0);
 
     // The share of spring i; throws for a material without record. With
     // deferFluid a joint with fluid is only marked deferred.
@@ -137,7 +137,7 @@ double MechanicalTimeStep::accumulateSpringGeometry(Lattice& lattice, const Glob
     // the window's end pairs.
     morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
     const size_t participants = pool ? size_t(pool->getNumberOfThreads()) + 1 : 1;
-    const size_t allNodes = lattice.nodeArray().size();
+    const size_t allNodes = nodeArray.size();
     const size_t ranges = participants > 1 && allNodes >= 4096 ? participants : 1;
     // Written by the finding pass before they are read (the entries past a
     // failure are never read).
@@ -247,7 +247,8 @@ double MechanicalTimeStep::accumulateSpringGeometry(Lattice& lattice, const Glob
 }
 
 double timestep::criticalTimeStep(Lattice& lattice, const Global& model) {
-    return lattice.timeStep().accumulateSpringGeometry(lattice, model);
+    return lattice.timeStep().accumulateSpringGeometry(lattice.nodeArray(), lattice.springs(),
+                                                       lattice.runSettings().materials, model);
 }
 
 } // namespace morvellattice

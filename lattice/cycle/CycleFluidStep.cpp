@@ -227,7 +227,7 @@ void FluidStepRun::finish(double& dtStep) {
         // step when its length changes: v x dt_old / dt_new.
         const double previous = lattice.runSettings().timeStepEstimate;
         if (model_.simplifiedLogic().active && mechanical_ && previous > 0.0 && dtStep > 0.0 && dtStep != previous)
-            lattice.timeStep().scaleNodeVelocities(lattice, previous / dtStep);
+            lattice.timeStep().scaleNodeVelocities(lattice.nodeArray(), previous / dtStep);
         model_.clock().timeStep = dtStep;
         lattice.setMechanicalTimeStep(dtStep);
     }

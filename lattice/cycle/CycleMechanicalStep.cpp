@@ -25,7 +25,7 @@
 
 namespace morvellattice {
 
-void ModelCycle::subLatticeIteration(SBLattice& sub, Lattice& lattice) {
+void ModelCycle::subLatticeIteration(SBLattice& sub, const Lattice& lattice) {
     sub.stepsSinceActivation_.fetch_add(1);
     bool anyActive = false;
     {

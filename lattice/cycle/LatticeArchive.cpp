@@ -208,10 +208,9 @@ void localiseSourceNodes(SourceElement& source) {
 // parts of the whole (each rank adds what its own springs and joints
 // contribute; the histories add the ranks' parts): rank 0 holds the file's,
 // the others start from zero.
-void keepRunSumsOnRankZero(Lattice& lattice) {
+void keepRunSumsOnRankZero(Lattice::Statistics& stats, const std::vector<Clust*>& clusters) {
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();
     if (!domain || domain->getRank() == 0) return;
-    Lattice::Statistics& stats = lattice.statistics();
     stats.brokenSpringCount.store(0);
     stats.stimulatedVolume = 0.0;
     for (Lattice::LayerValues& sum : stats.layerSums)
@@ -221,7 +220,7 @@ void keepRunSumsOnRankZero(Lattice& lattice) {
             std::fill(values.begin(), values.end(), 0.0);
     // The leak-off not yet taken by the stage balance too, which the balance
     // sums over the ranks.
-    for (Clust* cluster : lattice.clusters())
+    for (Clust* cluster : clusters)
         if (cluster) cluster->totalCarterLeakoff_ = cluster->carterIncVol_ = 0.0;
 }
 
@@ -246,7 +245,7 @@ void sumOverRanks(std::vector<QVector<double>*> parts) {
 
 } // namespace
 
-void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Global* global) const {
+void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Global* global) {
     if (!global) throw Exception("The lattice section of the state file needs its model");
     const bool store = ar.isStore();
     const bool split = !store && splitRun();
@@ -261,8 +260,8 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
         const auto* domain = dynamic_cast<const morvelxd::MPIDomainSimple*>(defaultProcessDomain());
         if (!domain)
             throw Exception("Unable to save model state: a run split over processes needs rectangular process boxes");
-        splitSave =
-            std::make_unique<LatticeSplitSave>(lattice.stores(), lattice.runSettings(), lattice.failures(), *domain);
+        splitSave = std::make_unique<LatticeSplitSave>(std::as_const(lattice).stores(), savedSpringIds_,
+                                                       lattice.runSettings(), lattice.failures(), *domain);
     }
 
     // 1: minor version; a save writes the facade's (and the layout it
@@ -366,10 +365,10 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
         restoredCount(ar, uint32_t(storedCount(wells.boreholes.size(), "borehole")), minBoreholeBytes, "borehole");
     if (store) {
         for (Borehole* borehole : wells.boreholes)
-            borehole->archive(ar, std::as_const(lattice).stores());
+            borehole->archive(ar, std::as_const(lattice).springIndex(), savedSpringIds_);
     } else {
         for (uint32_t i = 0; i < boreholeCount; ++i)
-            lattice.perforationClusters().createBorehole(0.0, 0.0, 0.0)->archive(ar, std::as_const(lattice).stores());
+            lattice.perforationClusters().createBorehole(0.0, 0.0, 0.0)->archive(ar, std::as_const(lattice).springIndex(), savedSpringIds_);
     }
     const uint32_t clusterCount =
         restoredCount(ar, uint32_t(storedCount(wells.clusters.size(), "cluster")), minClusterBytes, "cluster");
@@ -466,7 +465,7 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     if (splitSave)
         splitSave->writeFailureLatency(ar);
     else
-        archiveFailureLatency(lattice.failures(), std::as_const(lattice).stores(), ar);
+        archiveFailureLatency(lattice.failures(), std::as_const(lattice).springIndex(), ar);
     archiveSpringModels(lattice.runSettings().modelData, ar);
 
     // 33, from minor 37: the sums a continued run goes on from (the volume
@@ -483,7 +482,7 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     }
 
     if (!store) stats.nextSpringId = springCount;
-    if (split) keepRunSumsOnRankZero(lattice);
+    if (split) keepRunSumsOnRankZero(stats, lattice.clusters());
 }
 
 } // namespace morvellattice

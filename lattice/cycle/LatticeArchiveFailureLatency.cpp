@@ -1,7 +1,6 @@
 // Item 31 of the lattice section: (spring id, failure time) entries.
 
 #include "assembly/LatticeFailures.h"
-#include "assembly/LatticeStores.h"
 #include "core/Archive.h"
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
@@ -13,7 +12,8 @@ namespace morvellattice {
 
 using namespace latticesection;
 
-void LatticeSection::archiveFailureLatency(LatticeFailures& failures, const LatticeStores& stores, Archive& ar) const {
+void LatticeSection::archiveFailureLatency(LatticeFailures& failures, const QHash<int64_t, SpringML*>& springIndex,
+                                           Archive& ar) const {
     QVector<LatticeFailureRecord>& records = failures.failureLatencyList.records;
     const int32_t count =
         restoredCount(ar, storedCount(size_t(records.size()), "failure latency"), latencyEntryBytes, "failure latency");
@@ -39,7 +39,7 @@ void LatticeSection::archiveFailureLatency(LatticeFailures& failures, const Latt
             id = domain->localSpringId(id);
             if (id < 0 || id >= domain->ownSpringCount()) continue;
         }
-        if (SpringML* spring = stores.springIndex.value(id, nullptr)) {
+        if (SpringML* spring = springIndex.value(id, nullptr)) {
             LatticeFailureRecord r;
             r.time = time;
             r.spring = spring;

@@ -7,10 +7,16 @@
 // records it needs) and the model it belongs to. The joint-property table is the lattice's own
 // (Lattice::archiveJointProps), which the sub-lattice's section shares; the
 // events, the clusters' and boreholes' records and the stage table write
-// themselves when this section reaches them. Holds no state between calls.
+// themselves when this section reaches them. Between calls it holds only
+// the state-file number of each spring the last split save wrote.
 
+#include "core/ILatticeParts.h"
+
+#include <QHash>
 #include <QMap>
 #include <QVector>
+
+#include <cstdint>
 
 namespace morvellattice {
 
@@ -20,11 +26,11 @@ class Global;
 class Lattice;
 struct LatticeFailures;
 struct LatticeRunSettings;
-struct LatticeStores;
 struct LatticeWells;
 class ModelData;
+class SpringML;
 
-class LatticeSection {
+class LatticeSection final : public ISavedSpringIds {
 public:
     // Lattice::archive: one routine for both directions: the minor version
     // (its restore puts the file's version in force, StateVersion), the
@@ -40,8 +46,9 @@ public:
     // the spring count, rebuilds the node cell space over the model extent
     // with every node, refills the spring cell space and writes every
     // restored cluster's id into the description's record of it. global is
-    // the lattice's model (Exception when null).
-    void archive(Lattice& lattice, ModelData* model, Archive& ar, Global* global) const;
+    // the lattice's model (Exception when null). A split run's save renews
+    // savedSpringIds on rank 0.
+    void archive(Lattice& lattice, ModelData* model, Archive& ar, Global* global);
     // Lattice::archiveNodes: the node records; the count written or read.
     int archiveNodes(Lattice& lattice, Archive& ar) const;
     // Lattice::archiveSprings: the spring records; the count written or read.
@@ -51,11 +58,24 @@ public:
     void archiveMicrocrackAreaHistory(const LatticeWells& wells, const LatticeRunSettings& run, Archive& ar,
                                       QMap<const Clust*, QVector<double>>& map) const;
     // Lattice::archiveFailureLatency: the failure-latency list (a restore
-    // keeps the entries whose spring the stores' spring index holds).
-    void archiveFailureLatency(LatticeFailures& failures, const LatticeStores& stores, Archive& ar) const;
+    // keeps the entries whose spring springIndex, the lattice's springs by
+    // id, holds).
+    void archiveFailureLatency(LatticeFailures& failures, const QHash<int64_t, SpringML*>& springIndex,
+                               Archive& ar) const;
     // Lattice::archiveSpringModels: the state blocks of the loaded spring
     // models the description names.
     void archiveSpringModels(const ModelData* description, Archive& ar) const;
+
+    // Global spring id -> the spring's number in the state file, filled on
+    // rank 0 when a split run is stored; an id without entry (or -1) was
+    // not written. Empty in a single process.
+    const QHash<int64_t, int64_t>& savedSpringIds() const override { return savedSpringIds_; }
+    // One spring's number set by hand or dropped (a lattice set up in code).
+    void setSavedSpringId(int64_t id, int64_t number) { savedSpringIds_.insert(id, number); }
+    void dropSavedSpringId(int64_t id) { savedSpringIds_.remove(id); }
+
+private:
+    QHash<int64_t, int64_t> savedSpringIds_;
 };
 
 } // namespace morvellattice

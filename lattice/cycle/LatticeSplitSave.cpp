@@ -70,9 +70,10 @@ void writeRecord(Archive& ar, const MPIElementBuffer::Record& r) {
 
 } // namespace
 
-LatticeSplitSave::LatticeSplitSave(LatticeStores& stores, const LatticeRunSettings& run,
-                                   const LatticeFailures& failures, const morvelxd::MPIDomainSimple& domain)
-    : stores_(stores) {
+LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, QHash<int64_t, int64_t>& savedSpringIds,
+                                   const LatticeRunSettings& run, const LatticeFailures& failures,
+                                   const morvelxd::MPIDomainSimple& domain)
+    : savedSpringIds_(savedSpringIds) {
     MPIElementBuffer::Outgoing nodes("lattice"), springs("lattice"), source("lattice"), latency("lattice");
     std::exception_ptr failure;
     double longest = 0.0;
@@ -177,7 +178,7 @@ LatticeSplitSave::LatticeSplitSave(LatticeStores& stores, const LatticeRunSettin
                                     entry.first, int64_t(entry.second.length), int64_t(length));
                 nodePositions_.insert(entry.first, k++);
             }
-            QHash<int64_t, int64_t>& saved = stores.savedSpringIds;
+            QHash<int64_t, int64_t>& saved = savedSpringIds;
             saved.clear();
             saved.reserve(int(springs_.size()));
             // A spring keeps its number in the file the split restored; one
@@ -285,7 +286,7 @@ void LatticeSplitSave::writeFailureLatency(Archive& ar) const {
     if (!rankZero()) return;
     int32_t count = int32_t(latency_.size());
     ar.archiveInt32(count);
-    const QHash<int64_t, int64_t>& saved = stores_.savedSpringIds;
+    const QHash<int64_t, int64_t>& saved = savedSpringIds_;
     std::vector<std::pair<LatencyEntry, int64_t>> ordered; // entry, its spring's number
     ordered.reserve(latency_.size());
     for (const auto& entry : latency_) {

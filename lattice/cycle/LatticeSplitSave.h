@@ -9,8 +9,8 @@
 // reference a number in the file: a spring by the number the restored file
 // gave it (the next free ones for springs it did not hold), its end nodes
 // by their records' positions (-1 for a node the file does not hold), a
-// latency entry's spring by its spring's number. Rank 0 fills the lattice's
-// savedSpringIds for the sections that follow (clusters, liners, events,
+// latency entry's spring by its spring's number. Rank 0 fills the lattice
+// section's savedSpringIds for the sections that follow (clusters, liners, events,
 // fluid joints).
 //
 // The constructor makes every collective call of the four lists (so that
@@ -41,9 +41,11 @@ class SourceElement;
 
 class LatticeSplitSave {
 public:
-    // The lattice's records: stores (savedSpringIds filled on rank 0), run
-    // settings (the velocity source) and failures (the latency list).
-    LatticeSplitSave(LatticeStores& stores, const LatticeRunSettings& run, const LatticeFailures& failures,
+    // The lattice's records: stores, the section's saved spring numbers
+    // (filled on rank 0), run settings (the velocity source) and failures
+    // (the latency list).
+    LatticeSplitSave(const LatticeStores& stores, QHash<int64_t, int64_t>& savedSpringIds,
+                     const LatticeRunSettings& run, const LatticeFailures& failures,
                      const morvelxd::MPIDomainSimple& domain);
 
     bool rankZero() const { return nodeBuffer_.rank() == 0; }
@@ -68,7 +70,7 @@ private:
     std::vector<int64_t> springIds_;        // rank 0: the number each spring record is written with
     double longest_ = 0.0;
     int32_t brokenCount_ = 0;
-    const LatticeStores& stores_;
+    const QHash<int64_t, int64_t>& savedSpringIds_;
 };
 
 } // namespace morvellattice

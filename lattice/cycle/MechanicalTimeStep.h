@@ -2,16 +2,20 @@
 // The lattice's mechanical time step: the critical step from the springs'
 // stiffness sums at the nodes, and the node velocities when the step
 // changes under mass scaling. Owned by the lattice; every call is handed
-// the lattice and the model it belongs to. Holds no state between calls.
+// the lattice's records it reads or writes and the model it belongs to.
+// Holds no state between calls.
 // Loops over nodes or springs stop at the process domain's own counts (the
 // own entities come first, assembly/OwnEntities.h); without an initialised
 // domain every entity is visited.
 
+#include <vector>
+
 namespace morvellattice {
 
 class Global;
-class ILattice;
-class Lattice;
+class NodeArray;
+class SpringList;
+struct LatticeMaterial;
 
 class MechanicalTimeStep {
 public:
@@ -30,15 +34,16 @@ public:
     //   sqrt(size x m x 0.1 x R^2 / h), R the resolution of model;
     // 0 when no node qualifies. Springs with coincident ends add nothing.
     // The springs' shares are found on the worker pool and added to the
-    // nodes in spring order.
-    double accumulateSpringGeometry(Lattice& lattice, const Global& model) const;
+    // nodes in spring order. materials: the lattice's per-material records.
+    double accumulateSpringGeometry(NodeArray& nodes, const SpringList& springs,
+                                    const std::vector<LatticeMaterial>& materials, const Global& model) const;
     // Lattice::scaleNodeVelocities: velocity and angular velocity x factor
     // on every node the law of motion moves (not bits 31 or 42), on the axes
     // it moves (not fixed by bits 16-18): when the step length changes from
     // dt to dt / factor at a mass scale (dt / critical step)^2, the nodes
     // keep their displacement per step, so the change itself neither feeds
     // nor drains the motion.
-    void scaleNodeVelocities(ILattice& lattice, double factor) const;
+    void scaleNodeVelocities(NodeArray& nodes, double factor) const;
 };
 
 } // namespace morvellattice

@@ -218,14 +218,16 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
     if (!lattice.springCells()) lattice.springCellsSlot().reset(new SpringBucket);
 
     double brickVolume = 0.0;
-    stage("Lattice::readPBrick", [&] { brickVolume = readPBrick(lattice, programDirectory); });
+    stage("Lattice::readPBrick",
+          [&] { brickVolume = readPBrick(lattice.nodeBrickSlot(), programDirectory, lattice.runSettings().output); });
 
     const double h = ModelInSI::modelResolution(*model) / brickSpacing;
     model_.geometry().resolution = std::cbrt(brickVolume) * h;
     // A plain spring's pressure area from the brick (a Voronoi spring's
     // from the facets, once they exist).
     if (!model->useVoronoi)
-        model_.constants().latticeConstantD = brickPressureAreaScale(lattice, model_.springModel().springSearchFactor);
+        model_.constants().latticeConstantD =
+            brickPressureAreaScale(lattice.nodeBrick(), model_.springModel().springSearchFactor);
 
     stage("Global::applySpringModelProperties", [&] { applySpringModelProperties(*model); });
 
@@ -248,18 +250,25 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
 
     stage("TimeHist", [&] { history::addTimeHistory(*model_.histories(), model_); });
 
-    stage("Lattice::setupNodeCellSpace", [&] { generation::setupNodeCellSpace(lattice, model_, model->useVoronoi); });
+    stage("Lattice::setupNodeCellSpace", [&] {
+        generation::setupNodeCellSpace(lattice.nodeCellsSlot(), lattice.runSettings().modelData, model_,
+                                       model->useVoronoi);
+    });
     stage("Lattice::buildMaterialTable", [&] { lattice.buildMaterialTable(model_); });
     const NodeGeneration nodes;
     stage("Lattice::createNodesFromBricks", [&] { nodes.createNodesFromBricks(lattice, model_, mainRock, h); });
     if (!model->useVoronoi)
-        stage("Lattice::addLatticeSprings", [&] { SpringGeneration().addLatticeSprings(lattice, model_); });
+        stage("Lattice::addLatticeSprings",
+              [&] { SpringGeneration().addLatticeSprings(SpringGeneration::Target::of(lattice), model_); });
 
     bool seamsAdded = false;
     bool regionsAdded = false;
-    stage("Lattice::addSeams", [&] { seamsAdded = nodes.createSeamNodes(lattice, model_, *model); });
-    stage("Lattice::addVariableResolutionRegions",
-          [&] { regionsAdded = nodes.createVarResNodes(lattice, model_, *model, mainRock, working); });
+    stage("Lattice::addSeams",
+          [&] { seamsAdded = nodes.createSeamNodes(NodeGeneration::Target::of(lattice), model_, *model); });
+    stage("Lattice::addVariableResolutionRegions", [&] {
+        lattice.setSpecificationResolutions(NodeGeneration::specificationResolutions(*model, working));
+        regionsAdded = nodes.createVarResNodes(NodeGeneration::Target::of(lattice), model_, *model, mainRock, working);
+    });
     if (model->useVoronoi) {
         stage("Lattice::addVoronoiSprings", [&] { generation::addVoronoiSprings(lattice, model_); });
         // A Voronoi spring's pressure area from the facets of the lattice.

@@ -120,12 +120,11 @@ Lattice& latticeOf(const Global& global, const char* caller) {
 } // namespace
 
 void ModelCarryOver::createClosetNeighborList(NeighborLists& lists, const Lattice& oldLattice) {
-    Lattice& lattice = latticeOf(model_, "createClosetNeighborList()");
+    NodeArray& nodes = latticeOf(model_, "createClosetNeighborList()").nodeArray();
     const NodeBucket* oldCells = oldLattice.nodeCells();
     if (!oldCells || !oldCells->hasCells())
         throw Exception("createClosetNeighborList(): the old lattice has no node cell space");
 
-    NodeArray& nodes = lattice.nodeArray();
     lists.clear();
     lists.resize(nodes.size());
     for (QVector<NeighboringNode>& list : lists)
@@ -145,8 +144,7 @@ void ModelCarryOver::createClosetNeighborList(NeighborLists& lists, const Lattic
 }
 
 void ModelCarryOver::interpolateDisplacements(const Grid&, const NodeArray& oldArray, const NeighborLists& lists) {
-    Lattice& lattice = latticeOf(model_, "interpolateDisplacements()");
-    NodeArray& nodes = lattice.nodeArray();
+    NodeArray& nodes = latticeOf(model_, "interpolateDisplacements()").nodeArray();
     const size_t count = nodes.size();
     if (lists.size() != count)
         throw Exception("interpolateDisplacements(): %1 neighbour lists for %2 nodes", int64_t(lists.size()),

@@ -88,11 +88,11 @@ void initialiseFlow(Global& model, FluidJoint& network, const double& convergenc
 // follows (within mainMargin of the box, as the restore kept them) and the
 // sub-lattice maps from the zones' springs.
 // Collective; a refusal ends the cycle on every rank.
-void buildSplitGhostMaps(Lattice& lattice, FluidJoint* network, GridSB* grid, double subLatticeMargin,
-                         double mainMargin) {
+void buildSplitGhostMaps(NodeArray& nodes, SpringList& springs, std::vector<Clust*>& clusters, FluidJoint* network,
+                         GridSB* grid, double subLatticeMargin, double mainMargin) {
     auto* comm = dynamic_cast<morvelxd::DomainCommGhost*>(defaultProcessCommunicator());
     if (!comm) throw Exception("A run split over processes cycles only with the ghost communicator");
-    comm->setLattice(&lattice.nodeArray(), &lattice.springs(), &lattice.wells().clusters);
+    comm->setLattice(&nodes, &springs, &clusters);
     if (network)
         comm->setFluidNetwork(&network->fjoints_, &network->pipes_);
     else
@@ -208,7 +208,8 @@ void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool ma
         // minimum is the maximum); every process passes here.
         double longestSub = grid ? -grid->longestContact() : 0.0;
         mpiMinInPlace(&longestSub, 1);
-        buildSplitGhostMaps(*lattice, network, grid, std::max(model_.longestSpringLength(), -longestSub),
+        buildSplitGhostMaps(lattice->nodeArray(), lattice->springs(), lattice->wells().clusters, network, grid,
+                            std::max(model_.longestSpringLength(), -longestSub),
                             subLatticeMainMargin(model_.longestSpringLength(), -longestSub, model_.resolution()));
     }
 

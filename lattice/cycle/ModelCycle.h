@@ -57,7 +57,7 @@ public:
     // after the main lattice moved: the update, then (some zone active) the
     // velocity interpolation, its force-displacement and law of motion
     // (CycleMechanicalStep.cpp).
-    void subLatticeIteration(SBLattice& subLattice, Lattice& lattice);
+    void subLatticeIteration(SBLattice& subLattice, const Lattice& lattice);
     // Global::writeTrace: trace lines of the step (the facade's trace
     // settings; CycleTrace.cpp).
     void writeTrace(const SimulationOptions& options, const double& percentDone);

@@ -1,6 +1,5 @@
 // The node velocities of a change of step length under mass scaling.
 
-#include "core/ILattice.h"
 #include "core/Node.h"
 #include "core/NodeArray.h"
 #include "cycle/MechanicalTimeStep.h"
@@ -30,8 +29,7 @@ void scaleVelocities(NodeArray::Iterator& first, NodeArray::Iterator& last, uint
 
 } // namespace
 
-void MechanicalTimeStep::scaleNodeVelocities(ILattice& lattice, double factor) const {
-    NodeArray& nodes = lattice.nodeArray();
+void MechanicalTimeStep::scaleNodeVelocities(NodeArray& nodes, double factor) const {
     if (factor == 1.0 || nodes.empty()) return;
     nodes.run(&scaleVelocities, &factor, true, morvel::ThreadPool::global_);
 }

@@ -169,7 +169,7 @@ public:
     // the global ids of their springs, keyed by the cell of their centre;
     // rank 0 writes each event once, by cell key, time and id, a copy held
     // by several processes with the union of their springs as the springs'
-    // state-file numbers (Lattice::Stores::savedSpringIds; others dropped); other
+    // state-file numbers (Lattice::savedSpringIds; others dropped); other
     // ranks write nothing of these lists. Restoring, every process reads the
     // whole list and keeps the events whose centre lies in its box, with the
     // springs that lie in its box or cross into it (spring ids turned local

@@ -1,10 +1,10 @@
 // State-file section of a lattice borehole and its liner records.
 
-#include "assembly/LatticeStores.h"
 #include "core/Archive.h"
 #include "core/Borehole.h"
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
+#include "core/SpringIdIndex.h"
 #include "core/SpringML.h"
 #include "fluid/SplitSpringList.h"
 
@@ -17,6 +17,13 @@
 namespace morvellattice {
 
 namespace {
+
+// How the spring lists name springs: by id on a restore, by the state-file
+// number of a split save.
+struct SpringNumbers {
+    const SpringIdIndex& index;
+    const QHash<int64_t, int64_t>& saved;
+};
 
 // A liner record: installInterface, interfaceAperture, spare int32, two counts.
 constexpr uint64_t minLinerRecordBytes = 1 + 8 + 4 + 4 + 4;
@@ -31,11 +38,11 @@ void checkFits(const Archive& ar, int64_t count, uint64_t elementBytes, const QS
                         what, remaining);
 }
 
-void archiveSpringList(Archive& ar, QList<SpringML*>& springs, const LatticeStores& stores, int32_t borehole,
+void archiveSpringList(Archive& ar, QList<SpringML*>& springs, const SpringNumbers& numbers, int32_t borehole,
                        uint32_t record) {
     if (ar.isStore()) {
         if (const morvelxd::IMPIDomain* domain = splitDomain()) {
-            storeSplitSpringList(ar, stores.savedSpringIds, *domain,
+            storeSplitSpringList(ar, numbers.saved, *domain,
                                  std::vector<const SpringML*>(springs.begin(), springs.end()), "liner spring list");
             return;
         }
@@ -61,23 +68,25 @@ void archiveSpringList(Archive& ar, QList<SpringML*>& springs, const LatticeStor
         // A split run reads the file's spring numbers: this rank's local id.
         if (const morvelxd::IMPIDomain* domain = splitDomain()) id = domain->localSpringId(id);
         // A spring the lattice no longer holds is dropped, not kept as a hole.
-        if (SpringML* spring = id >= 0 ? stores.springIndex.value(id, nullptr) : nullptr) springs.append(spring);
+        if (SpringML* spring = id >= 0 ? numbers.index.value(id, nullptr) : nullptr) springs.append(spring);
     }
 }
 
-void archiveLinerRecord(Archive& ar, Borehole::LinerRecord& record, const LatticeStores& stores, int32_t borehole,
+void archiveLinerRecord(Archive& ar, Borehole::LinerRecord& record, const SpringNumbers& numbers, int32_t borehole,
                         uint32_t index) {
     ar.archiveBool(record.installInterface);
     ar.archiveDouble(record.interfaceAperture);
     int32_t spare = 0;
     ar.archiveInt32(spare);
-    archiveSpringList(ar, record.innerSprings, stores, borehole, index);
-    archiveSpringList(ar, record.intersectingSprings, stores, borehole, index);
+    archiveSpringList(ar, record.innerSprings, numbers, borehole, index);
+    archiveSpringList(ar, record.intersectingSprings, numbers, borehole, index);
 }
 
 } // namespace
 
-void Borehole::archive(Archive& ar, const LatticeStores& stores) {
+void Borehole::archive(Archive& ar, const SpringIdIndex& springIndex,
+                       const QHash<int64_t, int64_t>& savedSpringIds) {
+    const SpringNumbers numbers{springIndex, savedSpringIds};
     // Under a process domain the lists are gathered to rank 0 and read back
     // through the domain's spring ids.
     ar.archiveDouble(radius_);
@@ -96,7 +105,7 @@ void Borehole::archive(Archive& ar, const LatticeStores& stores) {
         uint32_t count = uint32_t(linerRecords_.size());
         ar.archiveUInt32(count);
         for (int i = 0; i < linerRecords_.size(); ++i)
-            archiveLinerRecord(ar, linerRecords_[i], stores, id_, uint32_t(i));
+            archiveLinerRecord(ar, linerRecords_[i], numbers, id_, uint32_t(i));
         return;
     }
     uint32_t count = 0;
@@ -105,7 +114,7 @@ void Borehole::archive(Archive& ar, const LatticeStores& stores) {
     linerRecords_.clear();
     for (uint32_t i = 0; i < count; ++i) {
         LinerRecord record;
-        archiveLinerRecord(ar, record, stores, id_, i);
+        archiveLinerRecord(ar, record, numbers, id_, i);
         linerRecords_.append(record);
     }
 }

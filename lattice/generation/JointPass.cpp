@@ -1,7 +1,6 @@
 #include "generation/JointPass.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "core/BlockPass.h"
 #include "core/IMPIDomain.h"
 #include "core/MpiReduce.h"
@@ -10,6 +9,8 @@
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
 
+#include "morvel/IKernelOutput.h"
+
 #include <mpi.h>
 
 namespace morvellattice {
@@ -17,23 +18,26 @@ namespace morvellattice {
 namespace {
 using units::degreesToRadians;
 
-Global& modelOf(const Lattice& lattice, const char* operation) {
-    Global* g = lattice.model();
-    if (!g) throw Exception("%1: Global::instance() returns null!", operation);
-    return *g;
+Global& modelOf(const JointCuttingTarget& target, const char* operation) {
+    if (!target.model) throw Exception("%1: Global::instance() returns null!", operation);
+    return *target.model;
 }
 
-ModelData& descriptionOf(const Lattice& lattice, const char* operation) {
-    if (!lattice.runSettings().modelData) throw Exception("%1: the lattice has no model description", operation);
-    return *lattice.runSettings().modelData;
+ModelData& descriptionOf(const JointCuttingTarget& target, const char* operation) {
+    if (!target.description) throw Exception("%1: the lattice has no model description", operation);
+    return *target.description;
 }
 } // namespace
 
-JointPass::JointPass(const Lattice& lattice, NodeArray& nodes, const char* operation)
-    : global(modelOf(lattice, operation)), model(descriptionOf(lattice, operation)),
+JointPass::JointPass(const JointCuttingTarget& target, NodeArray& nodes, const char* operation)
+    : global(modelOf(target, operation)), model(descriptionOf(target, operation)),
       toleranceAngle(model.jointIntersectionToleranceAngle * degreesToRadians),
       resolution(global.geometry().resolution), boxMin(global.geometry().modelMin), boxMax(global.geometry().modelMax),
       nodes_(nodes), operation_(operation), domain_(splitDomain()) {}
+
+void JointPass::progress(morvel::IKernelOutput* output, int code, const QString& text) {
+    if (output) output->progress(code, text);
+}
 
 int JointPass::worldRank() {
     int initialized = 0, finalized = 0;

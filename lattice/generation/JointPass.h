@@ -8,6 +8,7 @@
 // Runs on the calling thread, the marks cleared on the worker pool; the
 // node mark (state bit 26) is scratch state of one joint at a time.
 
+#include "core/ILatticeParts.h"
 #include "core/Node.h"
 #include "core/NodeArray.h"
 #include "core/SpringData.h"
@@ -16,15 +17,20 @@
 #include "gorsk/Exception.h"
 #include "gorsk/Vector.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+namespace morvel {
+class IKernelOutput;
+}
+
 namespace morvellattice {
 
 class Global;
-class Lattice;
 class ModelData;
 } // namespace morvellattice
 
@@ -41,12 +47,15 @@ public:
 
     // The lattice's model and description; Exception naming
     // operation when either is missing.
-    JointPass(const Lattice& lattice, NodeArray& nodes, const char* operation);
+    JointPass(const JointCuttingTarget& target, NodeArray& nodes, const char* operation);
 
     // Angle (radians) between two joint planes: acos(min(1, |a . b|)).
     static double planeAngle(const DVect3& a, const DVect3& b) { return std::acos(std::min(1.0, std::fabs(a.dot(b)))); }
     // Rank of this process in the world communicator; 0 without MPI.
     static int worldRank();
+    // Progress to output when it is set: code -1 opens a line with text,
+    // 0..100 updates it, 101 closes it.
+    static void progress(morvel::IKernelOutput* output, int code, const QString& text);
 
     // Clears the cut mark on every node and the count of marked nodes.
     void clearMarks();

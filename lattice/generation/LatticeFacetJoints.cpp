@@ -82,12 +82,12 @@ private:
 };
 } // namespace
 
-void JointCutting::applyTriangleJointSet(Lattice& lattice, SpringBucket& cells, NodeArray& nodes,
+void JointCutting::applyTriangleJointSet(const JointCuttingTarget& target, SpringBucket& cells, NodeArray& nodes,
                                          const JointSetDFN& set, int32_t totalJoints, int32_t setNumber,
                                          bool progressOn, bool noSpringVector) const {
-    const JointPass pass(lattice, nodes, "ILattice::applyTriangleJointSet");
+    const JointPass pass(target, nodes, "ILattice::applyTriangleJointSet");
     const JointSet values = ModelInSI::jointSetInSI(pass.model, set);
-    ItemProgress items(lattice.runSettings().output, lattice.runControl(), progressOn, totalJoints);
+    ItemProgress items(target.output, target.run, progressOn, totalJoints);
     const DVect3 v1 = modelPoint(set.referencePoint, pass.model, true);
     for (size_t i = 0; i < set.triangles.size(); ++i) {
         items.item(QStringLiteral("Processing joint set %1, triangle %2...").arg(setNumber + 1).arg(i + 1), i);
@@ -96,21 +96,21 @@ void JointCutting::applyTriangleJointSet(Lattice& lattice, SpringBucket& cells, 
         const DVect3 e1 = v2 - v1, e2 = v3 - v1;
         double friction = 0.0, tensile = 0.0, cohesion = 0.0;
         jointSetStrength(values, friction, tensile, cohesion);
-        JointProp* joint = createJointProp(lattice, facetNormal(e1, e2), friction, tensile, cohesion, setNumber,
+        JointProp* joint = createJointProp(target, facetNormal(e1, e2), friction, tensile, cohesion, setNumber,
                                            int32_t(i) + 1, values, "XML", int32_t(i));
         const double aperture = values.aperture.ranValue();
-        applyFacetJoint(lattice, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, values.normalStiffness,
+        applyFacetJoint(target, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, values.normalStiffness,
                         values.shearStiffness, set.impermeable, set.excludeFromSubLattice, noSpringVector);
     }
 }
 
-void JointCutting::applyDxfJointSet(Lattice& lattice, SpringBucket& cells, NodeArray& nodes, const JointSetDXF& set,
-                                    int32_t totalJoints, int32_t setNumber, bool progressOn,
+void JointCutting::applyDxfJointSet(const JointCuttingTarget& target, SpringBucket& cells, NodeArray& nodes,
+                                    const JointSetDXF& set, int32_t totalJoints, int32_t setNumber, bool progressOn,
                                     bool noSpringVector) const {
-    const JointPass pass(lattice, nodes, "ILattice::applyDxfJointSet");
+    const JointPass pass(target, nodes, "ILattice::applyDxfJointSet");
     const JointSet values = ModelInSI::jointSetInSI(pass.model, set);
     const std::string name = set.label.toStdString();
-    ItemProgress items(lattice.runSettings().output, lattice.runControl(), progressOn, totalJoints);
+    ItemProgress items(target.output, target.run, progressOn, totalJoints);
     const QList<StlFacet>& facets = set.surface.faces;
     for (int i = 0; i < facets.size(); ++i) {
         items.item(QStringLiteral("Processing joint set %1, triangle %2...").arg(setNumber + 1).arg(i + 1), size_t(i));
@@ -121,41 +121,41 @@ void JointCutting::applyDxfJointSet(Lattice& lattice, SpringBucket& cells, NodeA
         const DVect3 e1 = v2 - v1, e2 = v3 - v1;
         double friction = 0.0, tensile = 0.0, cohesion = 0.0;
         jointSetStrength(values, friction, tensile, cohesion);
-        JointProp* joint = createJointProp(lattice, facetNormal(e1, e2), friction, tensile, cohesion, setNumber, i + 1,
+        JointProp* joint = createJointProp(target, facetNormal(e1, e2), friction, tensile, cohesion, setNumber, i + 1,
                                            values, name, i);
         const double aperture = values.aperture.ranValue();
-        applyFacetJoint(lattice, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, values.normalStiffness,
+        applyFacetJoint(target, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, values.normalStiffness,
                         values.shearStiffness, set.impermeable, set.excludeFromSubLattice, noSpringVector);
     }
 }
 
-void JointCutting::applyFracmanJointSet(Lattice& lattice, SpringBucket& cells, NodeArray& nodes,
+void JointCutting::applyFracmanJointSet(const JointCuttingTarget& target, SpringBucket& cells, NodeArray& nodes,
                                         const JointSetFracman& set, int32_t totalJoints, int32_t setNumber,
                                         bool progressOn, bool noSpringVector) const {
-    ItemProgress items(lattice.runSettings().output, lattice.runControl(), progressOn, totalJoints);
+    ItemProgress items(target.output, target.run, progressOn, totalJoints);
     const QString name = QStringLiteral("Fracman");
     for (int i = 0; i < set.fractures.size(); ++i) {
         items.item(QStringLiteral("Processing joint set %1, fracture %2...").arg(setNumber + 1).arg(i + 1), size_t(i));
-        applyFractureJoint(lattice, cells, nodes, set.fractures[i], set, name, i, setNumber, i + 1, noSpringVector);
+        applyFractureJoint(target, cells, nodes, set.fractures[i], set, name, i, setNumber, i + 1, noSpringVector);
     }
 }
 
-void JointCutting::applyRectangularJointSet(Lattice& lattice, SpringBucket& cells, NodeArray& nodes,
+void JointCutting::applyRectangularJointSet(const JointCuttingTarget& target, SpringBucket& cells, NodeArray& nodes,
                                             const JointSetRect& set, int32_t totalJoints, int32_t setNumber,
                                             bool progressOn, bool noSpringVector) const {
-    ItemProgress items(lattice.runSettings().output, lattice.runControl(), progressOn, totalJoints);
+    ItemProgress items(target.output, target.run, progressOn, totalJoints);
     const QString name = QStringLiteral("Rectangulat Joint Set");
     for (int i = 0; i < set.fractures.size(); ++i) {
         items.item(QStringLiteral("Processing joint set %1, fracture %2...").arg(setNumber + 1).arg(i + 1), size_t(i));
-        applyFractureJoint(lattice, cells, nodes, set.fractures[i], set, name, i, setNumber, i + 1, noSpringVector);
+        applyFractureJoint(target, cells, nodes, set.fractures[i], set, name, i, setNumber, i + 1, noSpringVector);
     }
 }
 
-void JointCutting::applyFractureJoint(Lattice& lattice, SpringBucket& cells, NodeArray& nodes,
+void JointCutting::applyFractureJoint(const JointCuttingTarget& target, SpringBucket& cells, NodeArray& nodes,
                                       const JointFracture& fracture, const JointSet& set, const QString& name,
                                       int32_t jointId, int32_t jointNumber, int32_t fractureNumber,
                                       bool noSpringVector) const {
-    const JointPass pass(lattice, nodes, "ILattice::applyFractureJoint");
+    const JointPass pass(target, nodes, "ILattice::applyFractureJoint");
     const int count = fracture.vertexes.size();
 
     // Relevant when a corner lies in the model box, or else when the
@@ -201,22 +201,23 @@ void JointCutting::applyFractureJoint(Lattice& lattice, SpringBucket& cells, Nod
         const DVect3 e1 = v2 - v1, e2 = v3 - v1;
         double friction = 0.0, tensile = 0.0, cohesion = 0.0;
         jointSetStrength(values, friction, tensile, cohesion);
-        JointProp* joint = createJointProp(lattice, facetNormal(e1, e2), friction, tensile, cohesion, jointNumber,
+        JointProp* joint = createJointProp(target, facetNormal(e1, e2), friction, tensile, cohesion, jointNumber,
                                            fractureNumber, values, jointName, jointId);
         joint->normalStiffness_ = normalStiffness;
         joint->shearStiffness_ = shearStiffness;
-        applyFacetJoint(lattice, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, normalStiffness, shearStiffness,
+        applyFacetJoint(target, cells, nodes, v1, v2, v3, e1, e2, joint, aperture, normalStiffness, shearStiffness,
                         set.impermeable, set.excludeFromSubLattice, noSpringVector);
     }
 }
 
-void JointCutting::applyFacetJoint(Lattice& lattice, SpringBucket& cells, NodeArray& nodes, const DVect3& v1,
-                                   const DVect3& v2, const DVect3& v3, const DVect3& e1, const DVect3& e2,
-                                   JointProp* joint, double aperture, double normalStiffness, double shearStiffness,
-                                   bool impermeable, bool excludeFromSubLattice, bool noSpringVector) const {
+void JointCutting::applyFacetJoint(const JointCuttingTarget& target, SpringBucket& cells, NodeArray& nodes,
+                                   const DVect3& v1, const DVect3& v2, const DVect3& v3, const DVect3& e1,
+                                   const DVect3& e2, JointProp* joint, double aperture, double normalStiffness,
+                                   double shearStiffness, bool impermeable, bool excludeFromSubLattice,
+                                   bool noSpringVector) const {
     const char* op = "ILattice::applyFacetJoint";
     if (!joint) throw Exception("%1 needs a joint record", op);
-    JointPass pass(lattice, nodes, op);
+    JointPass pass(target, nodes, op);
 
     // The cells the triangle's corners reach, in increasing order.
     int rangeMin[3] = {INT_MAX, INT_MAX, INT_MAX};
@@ -306,7 +307,7 @@ void JointCutting::applyFacetJoint(Lattice& lattice, SpringBucket& cells, NodeAr
                 continue;
             }
             s.assignJoint(joint, v1, aperture, normalStiffness, shearStiffness, false, 0.0, impermeable ? 1 : 0,
-                          excludeFromSubLattice, lattice);
+                          excludeFromSubLattice, target.lattice);
             pass.markEnds(s);
             // halves of a spring shared by two processes, counted once over both
             cut += pass.cutShare(s);

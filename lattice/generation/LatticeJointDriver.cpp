@@ -33,9 +33,9 @@ int32_t jointCount(const JointSet& set) {
 }
 } // namespace
 
-void JointCutting::applyJointSets(Lattice& lattice, SpringList* springVector, const std::vector<Spring*>* springList,
-                                  SpringBucket& cells, NodeArray& nodes) const {
-    const JointPass pass(lattice, nodes, "Lattice::applyJointSets");
+void JointCutting::applyJointSets(const JointCuttingTarget& target, SpringList* springVector,
+                                  const std::vector<Spring*>* springList, SpringBucket& cells, NodeArray& nodes) const {
+    const JointPass pass(target, nodes, "Lattice::applyJointSets");
     ModelData& model = pass.model;
     const std::vector<JointSet*> sets(model.jointSets.begin(), model.jointSets.end());
     if (sets.empty()) return;
@@ -46,7 +46,7 @@ void JointCutting::applyJointSets(Lattice& lattice, SpringList* springVector, co
 
     const bool showProgress = springVector && JointPass::worldRank() == 0;
     const bool noSpringVector = !springVector;
-    if (showProgress) lattice.progress(lattice.runSettings().output, -1, QStringLiteral("Adding joints sets..."));
+    if (showProgress) JointPass::progress(target.output, -1, QStringLiteral("Adding joints sets..."));
 
     std::vector<JointCandidate> candidates;
     candidates.reserve(candidatesInPlace);
@@ -56,25 +56,24 @@ void JointCutting::applyJointSets(Lattice& lattice, SpringList* springVector, co
         if (!set) continue;
         const int32_t number = int32_t(j);
         if (showProgress)
-            lattice.progress(lattice.runSettings().output, -1,
-                             QStringLiteral("Processing joint set %1 ...").arg(number + 1));
+            JointPass::progress(target.output, -1, QStringLiteral("Processing joint set %1 ...").arg(number + 1));
         if (const auto* s = dynamic_cast<const JointSetStat*>(set)) {
             const int32_t itemId = s->itemId;
-            applyStatisticalJointSet(lattice, springVector, springList, nodes, candidates, *s, total, number, generated,
+            applyStatisticalJointSet(target, springVector, springList, nodes, candidates, *s, total, number, generated,
                                      itemId);
         } else if (const auto* s = dynamic_cast<const JointSetDFN*>(set)) {
-            applyTriangleJointSet(lattice, cells, nodes, *s, total, number, showProgress, noSpringVector);
+            applyTriangleJointSet(target, cells, nodes, *s, total, number, showProgress, noSpringVector);
         } else if (const auto* s = dynamic_cast<const JointSetFracman*>(set)) {
-            applyFracmanJointSet(lattice, cells, nodes, *s, total, number, showProgress, noSpringVector);
+            applyFracmanJointSet(target, cells, nodes, *s, total, number, showProgress, noSpringVector);
         } else if (const auto* s = dynamic_cast<const JointSetRect*>(set)) {
-            applyRectangularJointSet(lattice, cells, nodes, *s, total, number, showProgress, noSpringVector);
+            applyRectangularJointSet(target, cells, nodes, *s, total, number, showProgress, noSpringVector);
         } else if (const auto* s = dynamic_cast<const JointSetDXF*>(set)) {
-            applyDxfJointSet(lattice, cells, nodes, *s, total, number, showProgress, noSpringVector);
+            applyDxfJointSet(target, cells, nodes, *s, total, number, showProgress, noSpringVector);
         }
     }
 
     // The model keeps the joints that were actually placed.
-    if (springVector) handOverGeneratedJoints(model, generated, lattice.runControl());
+    if (springVector) handOverGeneratedJoints(model, generated, target.run);
 
     if (hasCadData(model)) {
         for (const CADLayer& layer : model.cadData.layers) {
@@ -82,7 +81,7 @@ void JointCutting::applyJointSets(Lattice& lattice, SpringList* springVector, co
             SurfaceSet surface;
             // A layer without faces excludes nothing.
             if (surface.buildFromDxfLayer(layer.name, *model.dxfData) == 0) {
-                DebugTrace::print(lattice.runSettings().output,
+                DebugTrace::print(target.output,
                                   QStringLiteral("Exclude Joint layer '%1' does not have facets!").arg(layer.name));
                 continue;
             }
@@ -96,7 +95,7 @@ void JointCutting::applyJointSets(Lattice& lattice, SpringList* springVector, co
         }
     }
 
-    if (showProgress) lattice.progress(lattice.runSettings().output, 101, QString());
+    if (showProgress) JointPass::progress(target.output, 101, QString());
 }
 
 namespace generation {
@@ -105,9 +104,9 @@ void addLayerJointSets(Lattice& lattice, SpringList& springs, const SpringFilter
                        NodeArray& nodes) {
     // A filter limits the pass to its springs, as for the sub-lattice.
     if (filter)
-        lattice.jointCutting().applyJointSets(lattice, nullptr, filter, springCells, nodes);
+        lattice.jointCutting().applyJointSets(lattice.jointCuttingTarget(), nullptr, filter, springCells, nodes);
     else
-        lattice.jointCutting().applyJointSets(lattice, &springs, nullptr, springCells, nodes);
+        lattice.jointCutting().applyJointSets(lattice.jointCuttingTarget(), &springs, nullptr, springCells, nodes);
 }
 
 } // namespace generation

@@ -18,11 +18,11 @@ namespace {
 using units::degreesToRadians;
 } // namespace
 
-JointProp* JointCutting::createJointProp(Lattice& lattice, const DVect3& normal, double friction,
+JointProp* JointCutting::createJointProp(const JointCuttingTarget& target, const DVect3& normal, double friction,
                                          double tensileStrength, double cohesion, int32_t jointNumber, int32_t jointId,
                                          const JointSet& set, const std::string& name, int32_t jointIndex) const {
     JointProp* joint = nullptr;
-    const Global* model = lattice.model();
+    const Global* model = target.model;
     if (model && model->subLattice() && model->isSubLatticeActive()) {
         // One record per joint for both lattices, held by the sub-lattice.
         int32_t index = 0;
@@ -31,8 +31,8 @@ JointProp* JointCutting::createJointProp(Lattice& lattice, const DVect3& normal,
     } else {
         joint = new JointProp;
         joint->areaFactor_ = 1.0;
-        joint->listIndex_ = int32_t(lattice.jointProps().size());
-        lattice.jointProps().push_back(joint);
+        joint->listIndex_ = int32_t(target.jointProps.size());
+        target.jointProps.push_back(joint);
     }
 
     joint->normal_ = normal;

@@ -27,14 +27,14 @@ void pollCancel(RunControl& run) {
 }
 } // namespace
 
-void JointCutting::applyStatisticalJointSet(Lattice& lattice, SpringList* springVector,
+void JointCutting::applyStatisticalJointSet(const JointCuttingTarget& target, SpringList* springVector,
                                             const std::vector<Spring*>* springList, NodeArray& nodes,
                                             std::vector<JointCandidate>& candidates, const JointSetStat& set,
                                             int32_t totalJoints, int32_t jointNumber,
                                             std::vector<JointSetStat>& generatedJoints,
                                             const int32_t& jointIdSource) const {
     const char* op = "ILattice::applyStatisticalJointSet";
-    const JointPass pass(lattice, nodes, op);
+    const JointPass pass(target, nodes, op);
     const ModelData& model = pass.model;
     const bool showProgress = springVector && JointPass::worldRank() == 0;
     // The joints' values in SI, for the strength and the record, and the
@@ -63,11 +63,11 @@ void JointCutting::applyStatisticalJointSet(Lattice& lattice, SpringList* spring
         DVect3 c = origin - u * (std::floor(double(count) * 0.5) * firstSpacing);
         int32_t lastPercent = 0;
         for (int32_t k = 1; k <= count; ++k) {
-            if (k % eventCheckInterval == 0) pollCancel(lattice.runControl());
+            if (k % eventCheckInterval == 0) pollCancel(target.run);
             if (totalJoints > 0) {
                 const int32_t percent = int32_t(std::floor(double(k) / double(totalJoints) * 100.0));
                 if (percent > lastPercent && showProgress) {
-                    lattice.progress(lattice.runSettings().output, percent, QString());
+                    JointPass::progress(target.output, percent, QString());
                     lastPercent = percent;
                 }
             }
@@ -78,16 +78,15 @@ void JointCutting::applyStatisticalJointSet(Lattice& lattice, SpringList* spring
             double friction = 0.0, tensile = 0.0, cohesion = 0.0;
             jointSetStrength(values, friction, tensile, cohesion);
             const int32_t jointId = count < 2 ? jointIdSource : k - 1;
-            JointProp* joint = createJointProp(lattice, n, friction, tensile, cohesion, jointNumber, k, values,
+            JointProp* joint = createJointProp(target, n, friction, tensile, cohesion, jointNumber, k, values,
                                                set.label.toStdString(), jointId);
 
             if (set.jointShape != 0) {
-                applyRectangleJoint(lattice, springVector, springList, nodes, c, n,
-                                    ModelInSI::length(model, set.length), ModelInSI::length(model, set.width), joint,
-                                    generatedJoints, set, dip, dd);
+                applyRectangleJoint(target, springVector, springList, nodes, c, n, ModelInSI::length(model, set.length),
+                                    ModelInSI::length(model, set.width), joint, generatedJoints, set, dip, dd);
             } else {
                 const double areaRatio = set.areaRatio.ranValue();
-                applyDiskJoint(lattice, springVector, springList, nodes, candidates, c, n, set.radius, areaRatio, joint,
+                applyDiskJoint(target, springVector, springList, nodes, candidates, c, n, set.radius, areaRatio, joint,
                                generatedJoints, set, dip, dd);
             }
             c += u * spacing.ranValue();
@@ -97,15 +96,16 @@ void JointCutting::applyStatisticalJointSet(Lattice& lattice, SpringList* spring
 
     for (size_t j = 0; j < set.singleJoints.size(); ++j) {
         if (showProgress)
-            lattice.progress(lattice.runSettings().output, -1,
-                             QStringLiteral("Processing joint set %1, joint %2 ...").arg(jointNumber + 1).arg(j + 1));
+            JointPass::progress(
+                target.output, -1,
+                QStringLiteral("Processing joint set %1, joint %2 ...").arg(jointNumber + 1).arg(j + 1));
         JointSetStat single = set.singleJoints[j];
         if (single.aperture.val() == 0.0) single.setAperture(set.aperture);
-        pollCancel(lattice.runControl());
+        pollCancel(target.run);
         single.auxiliaryFlag = set.auxiliaryFlag;
         single.auxiliaryList.append(set.auxiliaryList);
         const int32_t index = int32_t(j);
-        applyStatisticalJointSet(lattice, springVector, springList, nodes, candidates, single, totalJoints, jointNumber,
+        applyStatisticalJointSet(target, springVector, springList, nodes, candidates, single, totalJoints, jointNumber,
                                  generatedJoints, index);
     }
 }

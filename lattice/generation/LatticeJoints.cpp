@@ -39,7 +39,7 @@ struct SetJointValues {
 
     // Links spring to joint with a fresh aperture draw; planePoint lies on
     // the joint's plane.
-    void assign(SpringData& spring, JointProp* joint, const DVect3& planePoint, const Lattice& lattice) const {
+    void assign(SpringData& spring, JointProp* joint, const DVect3& planePoint, const ILattice& lattice) const {
         const double aperture = set.aperture.ranValue();
         spring.assignJoint(joint, planePoint, aperture, normalStiffness, shearStiffness, set.crackInitialization,
                            set.gap, set.impermeable ? 1 : 0, set.excludeFromSubLattice, lattice);
@@ -62,12 +62,11 @@ int32_t shareOf(const JointPass& pass, const SpringList* springVector, const Spr
 }
 } // namespace
 
-bool JointCutting::passesSeamFilter(const Lattice& lattice, const DVect3& point, const JointSet& set) const {
+bool JointCutting::passesSeamFilter(const ModelData* description, const DVect3& point, const JointSet& set) const {
     if (set.auxiliaryList.isEmpty()) return true;
     const std::vector<int32_t> ids = jointSetSeamIds(set);
-    if (!lattice.runSettings().modelData)
-        throw Exception("ILattice::passesSeamFilter: the lattice has no model description");
-    ModelData& model = *lattice.runSettings().modelData;
+    if (!description) throw Exception("ILattice::passesSeamFilter: the lattice has no model description");
+    const ModelData& model = *description;
     const bool outsideMode = set.auxiliaryFlag;
 
     for (int32_t id : ids) {
@@ -99,14 +98,15 @@ bool JointCutting::passesSeamFilter(const Lattice& lattice, const DVect3& point,
     return outsideMode;
 }
 
-void JointCutting::applyDiskJoint(Lattice& lattice, SpringList* springVector, const std::vector<Spring*>* springList,
-                                  NodeArray& nodes, std::vector<JointCandidate>& candidates, const DVect3& centre,
-                                  const DVect3& normal, const Distribution& radius, double areaRatio, JointProp* joint,
+void JointCutting::applyDiskJoint(const JointCuttingTarget& target, SpringList* springVector,
+                                  const std::vector<Spring*>* springList, NodeArray& nodes,
+                                  std::vector<JointCandidate>& candidates, const DVect3& centre, const DVect3& normal,
+                                  const Distribution& radius, double areaRatio, JointProp* joint,
                                   std::vector<JointSetStat>& generatedJoints, const JointSetStat& set, double dip,
                                   double dipDirection) const {
     const char* op = "ILattice::applyDiskJoint";
     if (!joint) throw Exception("%1 needs a joint record", op);
-    JointPass pass(lattice, nodes, op);
+    JointPass pass(target, nodes, op);
     const SetJointValues values(set, pass.model);
     const bool infinite = radius.val() == 0.0;
 
@@ -120,7 +120,7 @@ void JointCutting::applyDiskJoint(Lattice& lattice, SpringList* springVector, co
         const DVect3& b = pass.position(s.end2());
         if (!(normal.dot(b - centre) * normal.dot(a - centre) < 0.0)) return;
         const DVect3 midpoint = (a + b) * 0.5;
-        if (!passesSeamFilter(lattice, midpoint, set)) return;
+        if (!passesSeamFilter(target.description, midpoint, set)) return;
 
         JointProp* old = s.getJointProp();
         if (!old || old == joint) {
@@ -129,7 +129,7 @@ void JointCutting::applyDiskJoint(Lattice& lattice, SpringList* springVector, co
             if (!infinite)
                 candidates.push_back({&s, midpoint});
             else if (!old)
-                values.assign(s, joint, centre, lattice);
+                values.assign(s, joint, centre, target.lattice);
         } else if (!infinite) {
             candidates.push_back({&s, midpoint});
         } else if (JointPass::planeAngle(old->normal_, joint->normal_) > pass.toleranceAngle) {
@@ -181,7 +181,7 @@ void JointCutting::applyDiskJoint(Lattice& lattice, SpringList* springVector, co
 
             JointProp* old = s.getJointProp();
             if (!old) {
-                values.assign(s, joint, centre, lattice);
+                values.assign(s, joint, centre, target.lattice);
                 cutNow += shares[i];
                 if (!recorded && areaRatio > smallestRecordedAreaRatio) {
                     recordGeneratedJoint(pass.model, diskCentre, generatedJoints, set, dip, dipDirection);
@@ -196,7 +196,7 @@ void JointCutting::applyDiskJoint(Lattice& lattice, SpringList* springVector, co
                 double oldMean = 0.0, newMean = 0.0;
                 if (setApertureMean(pass.model, *old, oldMean) && setApertureMean(pass.model, *joint, newMean) &&
                     newMean > oldMean)
-                    values.assign(s, joint, centre, lattice);
+                    values.assign(s, joint, centre, target.lattice);
             }
         }
         if (areaRatio == 0.0 && springVector)
@@ -207,14 +207,14 @@ void JointCutting::applyDiskJoint(Lattice& lattice, SpringList* springVector, co
     } while (double(newlyCut) / double(candidateShares) < areaRatio && k < maxDiskRepetitions);
 }
 
-void JointCutting::applyRectangleJoint(Lattice& lattice, SpringList* springVector,
+void JointCutting::applyRectangleJoint(const JointCuttingTarget& target, SpringList* springVector,
                                        const std::vector<Spring*>* springList, NodeArray& nodes, const DVect3& centre,
                                        const DVect3& normal, double length, double width, JointProp* joint,
                                        std::vector<JointSetStat>& generatedJoints, const JointSetStat& set, double dip,
                                        double dipDirection) const {
     const char* op = "ILattice::applyRectangleJoint";
     if (!joint) throw Exception("%1 needs a joint record", op);
-    JointPass pass(lattice, nodes, op);
+    JointPass pass(target, nodes, op);
     const SetJointValues values(set, pass.model);
     const std::vector<DVect3> corners = Util::calculateRectangleVertices(length, width, centre, dip * degreesToRadians,
                                                                          dipDirection * degreesToRadians);
@@ -225,7 +225,7 @@ void JointCutting::applyRectangleJoint(Lattice& lattice, SpringList* springVecto
         const DVect3& a = pass.position(s.end1());
         const DVect3& b = pass.position(s.end2());
         if (!(normal.dot(b - centre) * normal.dot(a - centre) < 0.0)) return;
-        if (!passesSeamFilter(lattice, (a + b) * 0.5, set)) return;
+        if (!passesSeamFilter(target.description, (a + b) * 0.5, set)) return;
         // Crossing x = b + t u of the spring line with the plane, inside the rectangle.
         const DVect3 u = (b - a).unit();
         double t = 0.0;
@@ -240,7 +240,7 @@ void JointCutting::applyRectangleJoint(Lattice& lattice, SpringList* springVecto
         }
         pass.markEnds(s);
         cut += shareOf(pass, springVector, s);
-        if (!old) values.assign(s, joint, centre, lattice);
+        if (!old) values.assign(s, joint, centre, target.lattice);
     });
 
     if (!springVector) {

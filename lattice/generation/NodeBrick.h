@@ -23,6 +23,7 @@
 // bits 1-3 (face nodes and images): every plain and face node counts once,
 // no image does. A record with bit 0 and none of bits 1-3 counts twice.
 
+#include "core/OwnedPart.h"
 #include "generation/Pbrick.h"
 
 #include <QByteArray>
@@ -35,8 +36,6 @@ class IKernelOutput;
 }
 
 namespace morvellattice {
-
-class Lattice;
 
 class NodeBrick {
 public:
@@ -85,12 +84,13 @@ private:
 };
 
 // Lattice::readPBrick: reads the periodic node brick for directory into
-// lattice's nodeBrick().header and nodeBrick().nodes, replacing both,
-// and returns its volume per distinct node in brick units cubed. On
-// failure (Exception) both stay as they were.
-double readPBrick(Lattice& lattice, const QString& directory);
-// The pressure-area scale of a plain lattice tiled from lattice's brick
-// with springs up to searchFactor spacings (NodeBrick::pressureAreaScale).
-double brickPressureAreaScale(const Lattice& lattice, double searchFactor);
+// the lattice's brick records (made on first use), replacing header and
+// nodes, and returns its volume per distinct node in brick units cubed;
+// warnings go to output (may be null). On failure (Exception) both stay
+// as they were.
+double readPBrick(OwnedPart<BrickRecords>& brick, const QString& directory, morvel::IKernelOutput* output);
+// The pressure-area scale of a plain lattice tiled from the brick with
+// springs up to searchFactor spacings (NodeBrick::pressureAreaScale).
+double brickPressureAreaScale(const BrickRecords& brick, double searchFactor);
 
 } // namespace morvellattice

@@ -14,8 +14,7 @@
 namespace morvellattice {
 namespace generation {
 
-void setupNodeCellSpace(Lattice& lattice, const Global& global, bool useVoronoi) {
-    const ModelData* model = lattice.runSettings().modelData;
+void setupNodeCellSpace(OwnedPart<NodeBucket>& slot, const ModelData* model, const Global& global, bool useVoronoi) {
     if (!model) throw Exception("Lattice::setupNodeCellSpace: the lattice has no model description");
 
     // Cells fine enough for the smallest resolution, but not finer than
@@ -32,10 +31,10 @@ void setupNodeCellSpace(Lattice& lattice, const Global& global, bool useVoronoi)
         upper = DVect3(box[0].max, box[1].max, box[2].max);
     }
 
-    NodeBucket* cells = lattice.nodeCells();
+    NodeBucket* cells = slot.get();
     if (!cells) {
         cells = new NodeBucket;
-        lattice.nodeCellsSlot().reset(cells);
+        slot.reset(cells);
     }
     cells->setup(edge * edge * edge, lower, upper);
 }

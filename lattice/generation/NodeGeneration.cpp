@@ -39,6 +39,11 @@ bool insideClosed(const DVect3& p, const DVect3& lo, const DVect3& hi) {
 
 } // namespace
 
+NodeGeneration::Target NodeGeneration::Target::of(Lattice& lattice) {
+    return {lattice.nodeArray(), lattice.nodeCells(), lattice.nodeBrick(), lattice.runSettings().output,
+            lattice.runControl()};
+}
+
 void NodeGeneration::createNodesFromBricks(Lattice& lattice, const Global& global, int32_t material,
                                            double scale) const {
     morvel::IKernelOutput* const output = lattice.runSettings().output;

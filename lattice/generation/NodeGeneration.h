@@ -2,9 +2,10 @@
 // The lattice's nodes: the base lattice tiled with replicas of the node
 // brick, and the refined nodes of seams and resolution specifications tiled
 // with the same brick scaled to their resolution. Made by its caller (the
-// model build); every call is handed the lattice it fills and the model
-// whose boxes, exclusion regions and resolution it reads. Holds no state
-// between calls.
+// model build); the base tiling is handed the lattice it rebuilds, the
+// refined fillers only the node records they fill (Target); every call
+// gets the model whose boxes, exclusion regions and resolution it reads.
+// Holds no state between calls.
 //
 // A refined node carries its region in regionNumber_: the seam's index in
 // the model's seam list (0 .. secondRegionFamily - 1), or
@@ -20,16 +21,38 @@
 #include <cstdint>
 #include <vector>
 
+namespace morvel {
+class IKernelOutput;
+}
+
 namespace morvellattice {
 
+struct BrickRecords;
 class Global;
 class Lattice;
 class ModelData;
 class Node;
+class NodeArray;
+class NodeBucket;
+class RunControl;
 struct ResolutionSpecification;
 
 class NodeGeneration {
 public:
+    // What the refined fillers fill and read: the lattice's node array and
+    // node cell space (null: not set up, Exception), its node brick, and
+    // where progress (output, may be null) and the cancel checks go.
+    struct Target {
+        NodeArray& nodes;
+        NodeBucket* cells;
+        const BrickRecords& brick;
+        morvel::IKernelOutput* output;
+        RunControl& run;
+
+        // The lattice's records by these names.
+        static Target of(Lattice& lattice);
+    };
+
     // Lattice::createNodesFromBricks: deletes the nodes (and the springs
     // joining them), then tiles a box with replicas of the brick scaled by
     // scale (m per brick unit): the generation box with "use voronoi", else
@@ -56,17 +79,21 @@ public:
     // before it keep their nodes). A bounded box or cylinder seam or an
     // infinite-plane seam is filled; any other kind or shape is passed over.
     // True when a seam was filled (even when its filler placed no node).
-    bool createSeamNodes(Lattice& lattice, const Global& global, const ModelData& model) const;
+    bool createSeamNodes(const Target& target, const Global& global, const ModelData& model) const;
     // Lattice::createVarResNodes: resolution specifications strictly finer
     // than the model (compared as stored), from the last to the first, with
     // material and the resolution domain as owner; after each such one its
-    // exclusion region is removed from global's list. Records every
-    // specification's resolution (m) in the lattice's
-    // runSettings().specificationResolutions. True when one was filled.
-    // Exception for a specification resolution that is not positive, before
-    // anything changes.
-    bool createVarResNodes(Lattice& lattice, Global& global, const ModelData& model, int32_t material,
+    // exclusion region is removed from global's list. True when one was
+    // filled. Exception for a specification resolution that is not
+    // positive, before anything changes.
+    bool createVarResNodes(const Target& target, Global& global, const ModelData& model, int32_t material,
                            const std::vector<ResolutionSpecification>& specifications) const;
+    // Every specification's resolution (m), by index, as the caller records
+    // them in the lattice's runSettings().specificationResolutions before
+    // createVarResNodes; the same Exception as createVarResNodes for a
+    // resolution that is not positive.
+    static std::vector<double> specificationResolutions(const ModelData& model,
+                                                        const std::vector<ResolutionSpecification>& specifications);
 
     // How a filler tiles its region: brick replicas scaled by scale (m per
     // brick unit); new nodes take regionNumber, sizeFactor and material;
@@ -88,7 +115,7 @@ public:
     // Lattice::createBoxRegionNodes: box of the 8 corners of
     // Util::calculateCubeVertices, faces inside; replicas over the
     // generation box widened to corner 7.
-    int64_t createBoxRegionNodes(Lattice& lattice, const Global& global, const std::vector<DVect3>& corners,
+    int64_t createBoxRegionNodes(const Target& target, const Global& global, const std::vector<DVect3>& corners,
                                  const RegionFill& fill) const;
     // Lattice::createCylinderRegionNodes: sector of the cylinder of axis
     // a..b and radius r (ends and mantle inside): angles in [0, sectorAngle]
@@ -96,18 +123,18 @@ public:
     // towards n; replicas over the cylinder's bounding box. With an owner
     // the outside test is against the generation box. A zero-length axis or
     // a radius or n of zero holds nothing.
-    int64_t createCylinderRegionNodes(Lattice& lattice, const Global& global, const DVect3& a, const DVect3& b,
+    int64_t createCylinderRegionNodes(const Target& target, const Global& global, const DVect3& a, const DVect3& b,
                                       double r, const DVect3& n, double sectorAngle, const RegionFill& fill) const;
     // Lattice::createPlaneRegionNodes: slab |(centre - P) . normal| <
     // halfThickness (faces outside), unit normal; replicas over the
     // enlarged box.
-    int64_t createPlaneRegionNodes(Lattice& lattice, const Global& global, const DVect3& centre, const DVect3& normal,
-                                   double halfThickness, const RegionFill& fill) const;
+    int64_t createPlaneRegionNodes(const Target& target, const Global& global, const DVect3& centre,
+                                   const DVect3& normal, double halfThickness, const RegionFill& fill) const;
     // Lattice::addRegionNode: appends node (taking ownership), with
     // Node::OutsideInnerBox when it lies outside box (closed), and enters it
     // in the node cell space. Exception, leaving node to the caller, when the
     // node array would outgrow the cell space's 32-bit indices.
-    void addRegionNode(Lattice& lattice, Node* node, const DCube& box) const;
+    void addRegionNode(const Target& target, Node* node, const DCube& box) const;
 };
 
 } // namespace morvellattice

@@ -5,9 +5,10 @@
 #include "generation/NodeGeneration.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "cells/NodeBucket.h"
 #include "core/DebugTrace.h"
+#include "core/NodeArray.h"
+#include "core/RunControl.h"
 #include "generation/Exclude.h"
 #include "generation/ExcludeContainer.h"
 #include "generation/ExclusionRegions.h"
@@ -65,11 +66,11 @@ void placeInModel(const ModelData& model, bool globalCoordinates, RegionShape& s
 
 // Fills the region with the filler of its kind and shape; false (nothing
 // done) for any other kind or shape.
-bool fillShape(const NodeGeneration& generation, Lattice& lattice, const Global& global, const ModelData& model,
-               const RegionShape& s, const NodeGeneration::RegionFill& fill) {
+bool fillShape(const NodeGeneration& generation, const NodeGeneration::Target& target, const Global& global,
+               const ModelData& model, const RegionShape& s, const NodeGeneration::RegionFill& fill) {
     if (s.kind == 0) {
         const DVect3 normal = Orientation3::getNormFromDipDD(s.dip, s.dipDirection);
-        generation.createPlaneRegionNodes(lattice, global, s.origin, normal, 0.5 * s.thickness, fill);
+        generation.createPlaneRegionNodes(target, global, s.origin, normal, 0.5 * s.thickness, fill);
         return true;
     }
     if (s.kind != 1) return false;
@@ -79,7 +80,7 @@ bool fillShape(const NodeGeneration& generation, Lattice& lattice, const Global&
         const double width = s.width == 0.0 ? frame.width : s.width;
         std::vector<DVect3> corners;
         Util::calculateCubeVertices(length, width, s.thickness, s.origin, s.dip, s.dipDirection, corners);
-        generation.createBoxRegionNodes(lattice, global, corners, fill);
+        generation.createBoxRegionNodes(target, global, corners, fill);
         return true;
     }
     if (s.shape == 1) {
@@ -87,7 +88,7 @@ bool fillShape(const NodeGeneration& generation, Lattice& lattice, const Global&
         Util::getDipDDVect(s.length, s.dip, s.dipDirection, s.origin, 0.0, a, b);
         const double r = 0.5 * s.thickness;
         const DVect3 n = Orientation3::getNormFromDipDD(s.dip, s.dipDirection) * r;
-        generation.createCylinderRegionNodes(lattice, global, a, b, r, n, s.sectorAngle, fill);
+        generation.createCylinderRegionNodes(target, global, a, b, r, n, s.sectorAngle, fill);
         return true;
     }
     return false;
@@ -99,15 +100,15 @@ bool fillShape(const NodeGeneration& generation, Lattice& lattice, const Global&
 // nothing but the time taken; a candidate is kept when inside() holds and
 // no exclusion region keeps it out.
 template <typename MayHold, typename Inside>
-int64_t tileRegion(const NodeGeneration& generation, Lattice& lattice, const Global& global, const DVect3& lo,
-                   const DVect3& hi, const DCube& extent, const QString& title, const char* traceKind,
+int64_t tileRegion(const NodeGeneration& generation, const NodeGeneration::Target& target, const Global& global,
+                   const DVect3& lo, const DVect3& hi, const DCube& extent, const QString& title, const char* traceKind,
                    const NodeGeneration::RegionFill& fill, MayHold mayHold, Inside inside) {
-    if (!lattice.nodeCells()) throw Exception("Refined nodes need the node cell space to be set up first");
+    if (!target.cells) throw Exception("Refined nodes need the node cell space to be set up first");
     if (!(std::isfinite(fill.scale) && fill.scale > 0.0))
         throw Exception("Refined nodes of region %1 need a positive length scale, not %2", fill.label, fill.scale);
     if (!finite(lo) || !finite(hi)) throw Exception("Refined nodes of region %1 need a finite box", fill.label);
 
-    const DVect3 edge = lattice.nodeBrick().header.edge() * fill.scale;
+    const DVect3 edge = target.brick.header.edge() * fill.scale;
     int64_t n[3];
     double replicas = 1.0;
     for (int a = 0; a < 3; ++a) {
@@ -123,23 +124,23 @@ int64_t tileRegion(const NodeGeneration& generation, Lattice& lattice, const Glo
     const int64_t total = n[0] * n[1] * n[2];
 
     // Scaled bounding box of the records, relative to a replica's origin.
-    const PbrickNode* records = lattice.nodeBrick().nodes.data();
-    const size_t recordCount = lattice.nodeBrick().nodes.size();
+    const PbrickNode* records = target.brick.nodes.data();
+    const size_t recordCount = target.brick.nodes.size();
     DCube recordBox;
     for (size_t r = 0; r < recordCount; ++r)
         recordBox.expand(records[r].position() * fill.scale);
     const DVect3 pad = edge * 1e-6;
 
-    lattice.nodeArray().resetChunks();
-    if (lattice.runSettings().output) lattice.runSettings().output->progress(-1, title);
+    target.nodes.resetChunks();
+    if (target.output) target.output->progress(-1, title);
 
-    const DVect3 origin = lo - lattice.nodeBrick().header.lower() * fill.scale;
+    const DVect3 origin = lo - target.brick.header.lower() * fill.scale;
     const bool voronoi = global.geometry().useVoronoi;
     const bool regionTestFlag = voronoi && fill.owner != nullptr;
     const bool regionNode = fill.regionNumber >= Node::secondRegionFamily;
 
     int64_t made = 0;
-    ReplicaProgress walk(lattice.runSettings().output, lattice.runControl(), total);
+    ReplicaProgress walk(target.output, target.run, total);
     for (int64_t i = 0; i < n[0]; ++i) {
         for (int64_t j = 0; j < n[1]; ++j) {
             for (int64_t k = 0; k < n[2]; ++k) {
@@ -170,7 +171,7 @@ int64_t tileRegion(const NodeGeneration& generation, Lattice& lattice, const Glo
                     node->regionFlag_ = regionNode ? 1 : 0;
                     node->sizeFactor() = fill.sizeFactor;
                     try {
-                        generation.addRegionNode(lattice, node, extent);
+                        generation.addRegionNode(target, node, extent);
                     } catch (...) {
                         delete node;
                         throw;
@@ -180,29 +181,40 @@ int64_t tileRegion(const NodeGeneration& generation, Lattice& lattice, const Glo
             }
         }
     }
-    lattice.nodeArray().resetChunks();
-    DebugTrace::print(lattice.runSettings().output,
-                      QString::asprintf(" Number of new %s var-res nodes = %lld Total nodes = %lld\n", traceKind,
-                                        (long long)made, (long long)lattice.nodeArray().size()));
-    if (lattice.runSettings().output) lattice.runSettings().output->progress(101, QString());
+    target.nodes.resetChunks();
+    DebugTrace::print(target.output, QString::asprintf(" Number of new %s var-res nodes = %lld Total nodes = %lld\n",
+                                                       traceKind, (long long)made, (long long)target.nodes.size()));
+    if (target.output) target.output->progress(101, QString());
     return made;
 }
 
 bool boxesMeet(const DCube& a, const DCube& b) { return a.intersects(b); }
 
-} // namespace
-
-void NodeGeneration::addRegionNode(Lattice& lattice, Node* node, const DCube& box) const {
-    if (!lattice.nodeCells()) throw Exception("Refined nodes need the node cell space to be set up first");
-    const size_t index = lattice.nodeArray().size();
-    if (index >= size_t(INT32_MAX)) throw Exception("The lattice cannot hold more than %1 nodes", int64_t(INT32_MAX));
-    if (!box.contains(node->pos())) node->state() |= Node::bit(Node::OutsideInnerBox);
-    lattice.nodeArray().push_back(node);
-    lattice.nodeCells()->addNode(int(index), node->pos());
+// The refusals of the resolution specifications, before anything changes.
+void checkSpecifications(const ModelData& model, const std::vector<ResolutionSpecification>& specifications) {
+    if (specifications.size() > size_t(INT32_MAX - Node::secondRegionFamily))
+        throw Exception("Too many resolution specifications: %1", int64_t(specifications.size()));
+    for (size_t k = 0; k < specifications.size(); ++k) {
+        const double local = specifications[k].localResolution;
+        if (local < model.modelResolution && !(local > 0.0))
+            throw Exception("Resolution region %1 has the local resolution %2; it must be positive", int64_t(k + 1),
+                            local);
+    }
 }
 
-int64_t NodeGeneration::createBoxRegionNodes(Lattice& lattice, const Global& global, const std::vector<DVect3>& corners,
-                                             const RegionFill& fill) const {
+} // namespace
+
+void NodeGeneration::addRegionNode(const Target& target, Node* node, const DCube& box) const {
+    if (!target.cells) throw Exception("Refined nodes need the node cell space to be set up first");
+    const size_t index = target.nodes.size();
+    if (index >= size_t(INT32_MAX)) throw Exception("The lattice cannot hold more than %1 nodes", int64_t(INT32_MAX));
+    if (!box.contains(node->pos())) node->state() |= Node::bit(Node::OutsideInnerBox);
+    target.nodes.push_back(node);
+    target.cells->addNode(int(index), node->pos());
+}
+
+int64_t NodeGeneration::createBoxRegionNodes(const Target& target, const Global& global,
+                                             const std::vector<DVect3>& corners, const RegionFill& fill) const {
     if (corners.size() < 8) throw Exception("A box region needs 8 corners, not %1", int64_t(corners.size()));
     DCube range = generationBox(global);
     range.expand(corners[7]);
@@ -228,11 +240,11 @@ int64_t NodeGeneration::createBoxRegionNodes(Lattice& lattice, const Global& glo
         QStringLiteral("Making lattice array: Creating nodes within rectangular variable-res region %1")
             .arg(fill.label);
     const DCube extent(global.geometry().modelMin, global.geometry().modelMax);
-    return tileRegion(*this, lattice, global, range.lower(), range.upper(), extent, title, "Rectangular", fill, mayHold,
+    return tileRegion(*this, target, global, range.lower(), range.upper(), extent, title, "Rectangular", fill, mayHold,
                       inside);
 }
 
-int64_t NodeGeneration::createCylinderRegionNodes(Lattice& lattice, const Global& global, const DVect3& a,
+int64_t NodeGeneration::createCylinderRegionNodes(const Target& target, const Global& global, const DVect3& a,
                                                   const DVect3& b, double r, const DVect3& n, double sectorAngle,
                                                   const RegionFill& fill) const {
     DVect3 lo, hi;
@@ -267,10 +279,10 @@ int64_t NodeGeneration::createCylinderRegionNodes(Lattice& lattice, const Global
             .arg(fill.label);
     const DCube extent =
         fill.owner ? generationBox(global) : DCube(global.geometry().modelMin, global.geometry().modelMax);
-    return tileRegion(*this, lattice, global, lo, hi, extent, title, "Cylinder", fill, mayHold, inside);
+    return tileRegion(*this, target, global, lo, hi, extent, title, "Cylinder", fill, mayHold, inside);
 }
 
-int64_t NodeGeneration::createPlaneRegionNodes(Lattice& lattice, const Global& global, const DVect3& centre,
+int64_t NodeGeneration::createPlaneRegionNodes(const Target& target, const Global& global, const DVect3& centre,
                                                const DVect3& normal, double halfThickness,
                                                const RegionFill& fill) const {
     const auto inside = [&](const DVect3& p) { return std::fabs((centre - p).dot(normal)) < halfThickness; };
@@ -284,11 +296,11 @@ int64_t NodeGeneration::createPlaneRegionNodes(Lattice& lattice, const Global& g
         QStringLiteral("Making lattice array: Creating nodes within infinite plane variable-res region %1")
             .arg(fill.label);
     const DCube extent(global.geometry().modelMin, global.geometry().modelMax);
-    return tileRegion(*this, lattice, global, global.geometry().outerMin, global.geometry().outerMax, extent, title,
+    return tileRegion(*this, target, global, global.geometry().outerMin, global.geometry().outerMax, extent, title,
                       "Infinite", fill, mayHold, inside);
 }
 
-bool NodeGeneration::createSeamNodes(Lattice& lattice, const Global& global, const ModelData& model) const {
+bool NodeGeneration::createSeamNodes(const Target& target, const Global& global, const ModelData& model) const {
     const double c = global.geometry().resolution;
     const double modelResolution = ModelInSI::Resolutions::of(model).modelResolution;
     if (model.seams.size() > size_t(Node::secondRegionFamily))
@@ -323,22 +335,25 @@ bool NodeGeneration::createSeamNodes(Lattice& lattice, const Global& global, con
         fill.material = 0;
         fill.owner = nullptr;
         fill.label = int32_t(i) + 1;
-        if (fillShape(*this, lattice, global, model, s, fill)) filled = true;
+        if (fillShape(*this, target, global, model, s, fill)) filled = true;
     }
     return filled;
 }
 
-bool NodeGeneration::createVarResNodes(Lattice& lattice, Global& global, const ModelData& model, int32_t material,
-                                       const std::vector<ResolutionSpecification>& specifications) const {
-    if (specifications.size() > size_t(INT32_MAX - Node::secondRegionFamily))
-        throw Exception("Too many resolution specifications: %1", int64_t(specifications.size()));
-    for (size_t k = 0; k < specifications.size(); ++k) {
-        const double local = specifications[k].localResolution;
-        if (local < model.modelResolution && !(local > 0.0))
-            throw Exception("Resolution region %1 has the local resolution %2; it must be positive", int64_t(k + 1),
-                            local);
-    }
+std::vector<double>
+NodeGeneration::specificationResolutions(const ModelData& model,
+                                         const std::vector<ResolutionSpecification>& specifications) {
+    checkSpecifications(model, specifications);
+    std::vector<double> resolutions;
+    resolutions.reserve(specifications.size());
+    for (const ResolutionSpecification& spec : specifications)
+        resolutions.push_back(ModelInSI::RefinedRegion::of(model, spec).resolution);
+    return resolutions;
+}
 
+bool NodeGeneration::createVarResNodes(const Target& target, Global& global, const ModelData& model, int32_t material,
+                                       const std::vector<ResolutionSpecification>& specifications) const {
+    checkSpecifications(model, specifications);
     std::vector<ModelInSI::RefinedRegion> regions;
     regions.reserve(specifications.size());
     std::vector<double> resolutions;
@@ -346,7 +361,6 @@ bool NodeGeneration::createVarResNodes(Lattice& lattice, Global& global, const M
         regions.push_back(ModelInSI::RefinedRegion::of(model, spec));
         resolutions.push_back(regions.back().resolution);
     }
-    lattice.setSpecificationResolutions(resolutions);
 
     bool filled = false;
     for (size_t k = specifications.size(); k-- > 0;) {
@@ -372,7 +386,7 @@ bool NodeGeneration::createVarResNodes(Lattice& lattice, Global& global, const M
         fill.material = material;
         fill.owner = &spec;
         fill.label = int32_t(k) + 1;
-        if (fillShape(*this, lattice, global, model, s, fill)) filled = true;
+        if (fillShape(*this, target, global, model, s, fill)) filled = true;
 
         // Regions behind this one in the list were filled already; their
         // own lattices no longer need keeping clear.

@@ -76,9 +76,9 @@ std::vector<double> searchRadii(const NodeArray& nodes, double baseRadius, const
 }
 
 // The pass of both kinds; specificationResolutions (m) by specification index.
-bool joinRefinedNodes(Lattice& lattice, const Global& global, const ModelData& model,
+bool joinRefinedNodes(const SpringGeneration::Target& target, const Global& global, const ModelData& model,
                       const std::vector<double>& specificationResolutions, Pass pass) {
-    if (!lattice.nodeCells()) throw Exception("Refined springs need the node cell space to be set up first");
+    if (!target.nodeCells) throw Exception("Refined springs need the node cell space to be set up first");
 
     const double factor = global.springModel().springSearchFactor;
     const double modelResolution = ModelInSI::Resolutions::of(model).modelResolution;
@@ -103,21 +103,21 @@ bool joinRefinedNodes(Lattice& lattice, const Global& global, const ModelData& m
         specificationRadius.push_back(r * factor);
     ISpringModel* const modelSpring = SpringModelLookup::find(model.springModel);
 
-    NodeArray& nodeArray = lattice.nodeArray();
+    const NodeArray& nodeArray = target.nodes;
     const std::vector<double> radius =
         searchRadii(nodeArray, global.geometry().resolution * factor, seamRadius, specificationRadius);
     const int64_t count = int64_t(nodeArray.size());
 
     const bool seams = pass == Pass::Seams;
-    lattice.springs().resetChunks();
-    if (lattice.runSettings().output)
-        lattice.runSettings().output->progress(-1, seams ? QStringLiteral("Making lattice array: Adding springs in "
-                                                                          "variable-resolution seams .. ")
-                                                         : QStringLiteral("Making lattice array: Adding springs in "
-                                                                          "variable-resolution regions.. "));
+    target.springs.resetChunks();
+    if (target.output)
+        target.output->progress(-1, seams ? QStringLiteral("Making lattice array: Adding springs in "
+                                                           "variable-resolution seams .. ")
+                                          : QStringLiteral("Making lattice array: Adding springs in "
+                                                           "variable-resolution regions.. "));
 
-    const NodeBucket& cells = *lattice.nodeCells();
-    SpringBucket* springCells = lattice.springCells();
+    const NodeBucket& cells = *target.nodeCells;
+    SpringBucket* springCells = target.springCells.get();
     Node* const* nodes = nodeArray.data();
     std::vector<int> candidates(candidateCapacity);
     int* const found = candidates.data();
@@ -129,8 +129,8 @@ bool joinRefinedNodes(Lattice& lattice, const Global& global, const ModelData& m
     for (int64_t a = 0; a < count; ++a) {
         const int32_t percent = int32_t((100 * (a + 1)) / count);
         if (percent > lastPercent) {
-            if (!lattice.runControl().pollEvents()) throw InterruptException("Cancel by user");
-            if (lattice.runSettings().output) lattice.runSettings().output->progress(percent, QString());
+            if (!target.run.pollEvents()) throw InterruptException("Cancel by user");
+            if (target.output) target.output->progress(percent, QString());
             lastPercent = percent;
             seen = 0;
         }
@@ -145,7 +145,7 @@ bool joinRefinedNodes(Lattice& lattice, const Global& global, const ModelData& m
         if (n > maxFound) maxFound = n;
 
         for (int c = 0; c < n; ++c) {
-            if (++seen % candidatesPerEventCheck == 0 && !lattice.runControl().pollEvents())
+            if (++seen % candidatesPerEventCheck == 0 && !target.run.pollEvents())
                 throw InterruptException("Cancel by user");
             const int64_t o = found[c];
             if (o <= a) continue; // each pair once, from its lower index
@@ -168,53 +168,54 @@ bool joinRefinedNodes(Lattice& lattice, const Global& global, const ModelData& m
                 if (!springModel && inSeam(ro)) springModel = seamModel[size_t(ro)];
                 if (!springModel && (inSpecification(ra) || inSpecification(ro))) springModel = modelSpring;
             }
-            if (lattice.statistics().nextSpringId == INT32_MAX)
-                throw Exception("The lattice cannot number more springs");
+            if (target.nextSpringId == INT32_MAX) throw Exception("The lattice cannot number more springs");
 
             SpringML* spring = new SpringML;
-            spring->id_ = lattice.statistics().nextSpringId++;
+            spring->id_ = target.nextSpringId++;
             spring->setEnd1(a);
             spring->setEnd2(o);
             if (springModel) {
                 spring->setSpringModel(springModel);
                 spring->setModelState(springModel->createSpringState());
             }
-            lattice.springs().push_back(spring);
+            target.springs.push_back(spring);
             if (springCells) springCells->insert(spring, nodeArray);
             ++made;
         }
     }
-    lattice.springs().resetChunks();
-    DebugTrace::print(lattice.runSettings().output,
+    target.springs.resetChunks();
+    DebugTrace::print(target.output,
                       QString::asprintf(" Number of variable-res springs added = %lld max cell-found = %i\n",
                                         (long long)made, maxFound));
     if (seams)
-        DebugTrace::print(lattice.runSettings().output,
-                          QString::asprintf("2) Spring count = %d  Node count = %llu\n",
-                                            lattice.statistics().nextSpringId, (unsigned long long)count));
-    if (lattice.runSettings().output) lattice.runSettings().output->progress(101, QString());
+        DebugTrace::print(target.output, QString::asprintf("2) Spring count = %d  Node count = %llu\n",
+                                                           target.nextSpringId, (unsigned long long)count));
+    if (target.output) target.output->progress(101, QString());
     return made > 0;
 }
 
 } // namespace
 
-bool SpringGeneration::addSeamSprings(Lattice& lattice, const Global& global, const ModelData& model) const {
-    return joinRefinedNodes(lattice, global, model, lattice.runSettings().specificationResolutions, Pass::Seams);
+bool SpringGeneration::addSeamSprings(const Target& target, const Global& global, const ModelData& model,
+                                      const std::vector<double>& specificationResolutions) const {
+    return joinRefinedNodes(target, global, model, specificationResolutions, Pass::Seams);
 }
 
-bool SpringGeneration::addVarResSprings(Lattice& lattice, const Global& global, const ModelData& model,
+bool SpringGeneration::addVarResSprings(const Target& target, const Global& global, const ModelData& model,
                                         const std::vector<ResolutionSpecification>& specifications) const {
     std::vector<double> resolutions;
     resolutions.reserve(specifications.size());
     for (const ResolutionSpecification& spec : specifications)
         resolutions.push_back(ModelInSI::RefinedRegion::of(model, spec).resolution);
-    return joinRefinedNodes(lattice, global, model, resolutions, Pass::Regions);
+    return joinRefinedNodes(target, global, model, resolutions, Pass::Regions);
 }
 
 namespace generation {
 
 void addSeamSprings(Lattice& lattice, const Global& global, const ModelData& model) {
-    if (!SpringGeneration().addSeamSprings(lattice, global, model)) throw Exception("No springs created!");
+    if (!SpringGeneration().addSeamSprings(SpringGeneration::Target::of(lattice), global, model,
+                                           lattice.runSettings().specificationResolutions))
+        throw Exception("No springs created!");
     // The refined lattice is complete once its springs exist: it goes into
     // curve order before any later stage numbers or marks its elements.
     SpaceFillingOrder::orderLattice(lattice.nodeArray(), lattice.springs(), lattice.nodeCells(), global);
@@ -222,7 +223,7 @@ void addSeamSprings(Lattice& lattice, const Global& global, const ModelData& mod
 
 void addVarResSprings(Lattice& lattice, const Global& global, const ModelData& model,
                       const std::vector<ResolutionSpecification>& specifications) {
-    if (!SpringGeneration().addVarResSprings(lattice, global, model, specifications))
+    if (!SpringGeneration().addVarResSprings(SpringGeneration::Target::of(lattice), global, model, specifications))
         throw Exception("No springs created!");
     SpaceFillingOrder::orderLattice(lattice.nodeArray(), lattice.springs(), lattice.nodeCells(), global);
 }

@@ -9,10 +9,14 @@
 #include "cells/SpringBucket.h"
 #include "core/BlockPass.h"
 #include "core/ISpringModel.h"
+#include "core/NodeArray.h"
+#include "core/RunControl.h"
+#include "core/SpringList.h"
 #include "core/SpringModelLookup.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
+#include "morvel/IKernelOutput.h"
 #include "worrin/ThreadPool.h"
 
 #include <algorithm>
@@ -105,31 +109,44 @@ struct NeighbourSearch : morvel::ThreadObject {
     }
 };
 
+void progress(morvel::IKernelOutput* output, int code, const QString& text) {
+    if (output) output->progress(code, text);
+}
+
 } // namespace
 
-void SpringGeneration::addLatticeSprings(Lattice& lattice, const Global& global) const {
-    const Lattice::RunSettings& run = lattice.runSettings();
-    Lattice::Statistics& stats = lattice.statistics();
-    if (!lattice.nodeCells()) throw Exception("Spring generation needs the node cell space to be set up first");
+SpringGeneration::Target SpringGeneration::Target::of(Lattice& lattice) {
+    return {lattice.nodeArray(),
+            lattice.nodeCells(),
+            lattice.springs(),
+            lattice.springCellsSlot(),
+            lattice.statistics().nextSpringId,
+            lattice.runSettings().modelData,
+            lattice.runSettings().output,
+            lattice.runControl()};
+}
 
-    lattice.progress(run.output, -1, QStringLiteral("Making lattice array: Adding springs between lattice nodes .. "));
+void SpringGeneration::addLatticeSprings(const Target& target, const Global& global) const {
+    if (!target.nodeCells) throw Exception("Spring generation needs the node cell space to be set up first");
+
+    progress(target.output, -1, QStringLiteral("Making lattice array: Adding springs between lattice nodes .. "));
 
     const double radius = global.geometry().resolution * global.springModel().springSearchFactor;
-    stats.nextSpringId = 1;
-    ISpringModel* model = run.modelData ? SpringModelLookup::find(run.modelData->springModel) : nullptr;
+    target.nextSpringId = 1;
+    ISpringModel* model = target.description ? SpringModelLookup::find(target.description->springModel) : nullptr;
 
     // Positions and excavation marks side by side: the search reads them
     // for about a hundred candidates per node.
-    const NodeBucket& cells = *lattice.nodeCells();
-    const int64_t count = int64_t(lattice.nodeArray().size());
+    const NodeBucket& cells = *target.nodeCells;
+    const int64_t count = int64_t(target.nodes.size());
     if (count > int64_t(std::numeric_limits<int32_t>::max()))
         throw Exception("Spring generation: the lattice has more nodes than 32-bit node indices hold");
     std::vector<DVect3> position(static_cast<size_t>(count));
     std::vector<uint8_t> excavated(static_cast<size_t>(count));
     runBlocks(size_t(count), blockFor(size_t(count)), [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
-            position[i] = lattice.nodeArray()[i]->pos();
-            excavated[i] = lattice.nodeArray()[i]->hasState(Node::Excavated) ? 1 : 0;
+            position[i] = target.nodes[i]->pos();
+            excavated[i] = target.nodes[i]->hasState(Node::Excavated) ? 1 : 0;
         }
         return size_t(count);
     });
@@ -140,7 +157,7 @@ void SpringGeneration::addLatticeSprings(Lattice& lattice, const Global& global)
     // walk would meet it.
     NeighbourSearch search;
     search.cells = &cells;
-    search.nodes = &lattice.nodeArray();
+    search.nodes = &target.nodes;
     search.position = position.data();
     search.excavated = excavated.data();
     search.count = count;
@@ -170,12 +187,12 @@ void SpringGeneration::addLatticeSprings(Lattice& lattice, const Global& global)
     for (int64_t a = 0; a < walked; ++a) {
         const int32_t percent = int32_t((100 * (a + 1)) / count);
         if (percent <= lastPercent) continue;
-        if (!lattice.runControl().pollEvents()) {
+        if (!target.run.pollEvents()) {
             madeNodes = a;
             cancelled = true;
             break;
         }
-        lattice.progress(run.output, percent, QString());
+        progress(target.output, percent, QString());
         lastPercent = percent;
     }
 
@@ -193,8 +210,8 @@ void SpringGeneration::addLatticeSprings(Lattice& lattice, const Global& global)
     const size_t made = firstSpring.back();
     std::vector<void*> memory(made);
     Spring::pool().allocMany(sizeof(SpringML), made, memory.data());
-    const size_t firstEntry = lattice.springs().appendForMade(made);
-    const int64_t firstId = stats.nextSpringId;
+    const size_t firstEntry = target.springs.appendForMade(made);
+    const int64_t firstId = target.nextSpringId;
     runBlocks(search.blocks.size(), 1, [&](size_t from, size_t to) {
         for (size_t k = from; k < to; ++k) {
             const NeighbourSearch::Block& block = search.blocks[k];
@@ -203,7 +220,7 @@ void SpringGeneration::addLatticeSprings(Lattice& lattice, const Global& global)
             size_t j = firstSpring[k];
             for (size_t i = 0; j < firstSpring[k + 1]; ++i)
                 for (int32_t c = 0; c < block.partnerCount[i]; ++c, ++j) {
-                    SpringML* spring = lattice.springs().makeAt(firstEntry + j, memory[j]);
+                    SpringML* spring = target.springs.makeAt(firstEntry + j, memory[j]);
                     spring->id_ = firstId + int64_t(j);
                     spring->setEnd1(first + int64_t(i));
                     spring->setEnd2(*partner++);
@@ -211,31 +228,31 @@ void SpringGeneration::addLatticeSprings(Lattice& lattice, const Global& global)
         }
         return search.blocks.size();
     });
-    lattice.springs().endMade(firstEntry, made);
-    stats.nextSpringId = firstId + int64_t(made);
+    target.springs.endMade(firstEntry, made);
+    target.nextSpringId = firstId + int64_t(made);
     // A plug-in's states are made in spring order on this thread.
     if (model)
         for (size_t j = 0; j < made; ++j) {
-            SpringML* spring = lattice.springs()[firstEntry + j];
+            SpringML* spring = target.springs[firstEntry + j];
             spring->setSpringModel(model);
             spring->setModelState(model->createSpringState());
         }
     if (cancelled) {
-        lattice.springs().resetChunks();
+        target.springs.resetChunks();
         throw InterruptException("Cancel by user!");
     }
     if (faultBlock < search.blocks.size()) {
-        lattice.springs().resetChunks();
+        target.springs.resetChunks();
         const NeighbourSearch::Block& block = search.blocks[faultBlock];
         if (block.fault == NeighbourSearch::raised) std::rethrow_exception(block.failure);
         if (block.fault == NeighbourSearch::coincident) throw Exception("Coincident nodes!");
         throw Exception("A model corruption has occurred!");
     }
-    lattice.springs().resetChunks();
+    target.springs.resetChunks();
 
-    if (!lattice.springCells()) lattice.springCellsSlot().reset(new SpringBucket);
-    lattice.springCells()->fill(lattice.springs(), cells, lattice.nodeArray(), radius, true, lattice.runControl());
-    lattice.progress(run.output, 101, QString());
+    if (!target.springCells) target.springCells.reset(new SpringBucket);
+    target.springCells.get()->fill(target.springs, cells, target.nodes, radius, true, target.run);
+    progress(target.output, 101, QString());
 }
 
 } // namespace morvellattice

@@ -2,20 +2,53 @@
 // The springs of a lattice without Voronoi cells: the neighbour springs of
 // the base lattice and the springs of the refined nodes of seams and
 // resolution specifications. Made by its caller (the model build); every
-// call is handed the lattice it joins and the model whose resolution and
-// spring search factor it reads. Holds no state between calls.
+// call is handed the records it joins (Target) and the model whose
+// resolution and spring search factor it reads. Holds no state between
+// calls.
 
+#include "core/OwnedPart.h"
+
+#include <cstdint>
 #include <vector>
+
+namespace morvel {
+class IKernelOutput;
+}
 
 namespace morvellattice {
 
 class Global;
 class Lattice;
 class ModelData;
+class NodeArray;
+class NodeBucket;
+class RunControl;
+class SpringBucket;
+class SpringList;
 struct ResolutionSpecification;
 
 class SpringGeneration {
 public:
+    // What the passes read and write of the lattice: its nodes and node
+    // cell space (null: not set up, Exception), the springs they append to,
+    // the spring cell space (addLatticeSprings makes it when empty), the
+    // next spring id, the model description whose "spring model" the base
+    // springs take (may be null), and where progress (output, may be null)
+    // and the cancel checks go.
+    struct Target {
+        const NodeArray& nodes;
+        const NodeBucket* nodeCells;
+        SpringList& springs;
+        OwnedPart<SpringBucket>& springCells;
+        int32_t& nextSpringId;
+        const ModelData* description;
+        morvel::IKernelOutput* output;
+        RunControl& run;
+
+        // The lattice's records by these names.
+        static Target of(Lattice& lattice);
+    };
+
     // Lattice::addLatticeSprings: joins every pair of nodes closer than R =
     // resolution x springSearchFactor by one SpringML (first end the lower
     // index, ids from 1 in creation order), except where an end node is
@@ -30,7 +63,7 @@ public:
     // Exception "Coincident nodes!" for two nodes less than 1e-10 m apart
     // (excavated or not), "A model corruption has occurred!" for 1000
     // candidates of one node; Exception without a node cell space.
-    void addLatticeSprings(Lattice& lattice, const Global& global) const;
+    void addLatticeSprings(const Target& target, const Global& global) const;
 
     // Lattice::addSeamSprings, Lattice::addVarResSprings: the springs of the
     // refined nodes, for lattices without Voronoi springs, run after both
@@ -45,9 +78,9 @@ public:
     //
     // Nodes are classified by regionNumber_ alone: seam nodes are looked up
     // in the model's seam list, specification nodes in the resolution
-    // specifications (the seam pass uses the lattice's
-    // runSettings().specificationResolutions, recorded by
-    // NodeGeneration::createVarResNodes). A region number outside its list,
+    // specifications (the seam pass is handed their resolutions, m: the
+    // lattice's runSettings().specificationResolutions, recorded from
+    // NodeGeneration::specificationResolutions). A region number outside its list,
     // any other negative number, or a region without a positive resolution
     // raises Exception before any spring is made.
     //
@@ -65,8 +98,9 @@ public:
     // for two examined nodes less than 1e-10 m apart; InterruptException
     // "Cancel by user" (springs made so far stay). Exception without a node
     // cell space.
-    bool addSeamSprings(Lattice& lattice, const Global& global, const ModelData& model) const;
-    bool addVarResSprings(Lattice& lattice, const Global& global, const ModelData& model,
+    bool addSeamSprings(const Target& target, const Global& global, const ModelData& model,
+                        const std::vector<double>& specificationResolutions) const;
+    bool addVarResSprings(const Target& target, const Global& global, const ModelData& model,
                           const std::vector<ResolutionSpecification>& specifications) const;
 };
 

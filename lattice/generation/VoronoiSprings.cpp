@@ -234,20 +234,21 @@ void runTessellation(Tessellation& tessellation, morvel::ThreadPool* pool, uint3
 
 } // namespace
 
-void VoronoiSprings::trimOverlappedNodes(Lattice& lattice, const Global& global) const {
-    if (!lattice.runSettings().modelData)
-        throw Exception("Lattice::trimOverlappedNodes needs the lattice's model description");
-    if (!lattice.springs().empty())
+void VoronoiSprings::trimOverlappedNodes(NodeArray& nodeArray, OwnedPart<NodeBucket>& nodeCells,
+                                         const SpringList& springs, const ModelData* description, RunControl& run,
+                                         const Global& global) const {
+    if (!description) throw Exception("Lattice::trimOverlappedNodes needs the lattice's model description");
+    if (!springs.empty())
         throw Exception("Lattice::trimOverlappedNodes needs a lattice without springs; %1 springs would lose their "
                         "end nodes",
-                        int64_t(lattice.springs().size()));
-    const int64_t count = int64_t(lattice.nodeArray().size());
+                        int64_t(springs.size()));
+    const int64_t count = int64_t(nodeArray.size());
     if (count > int64_t(INT32_MAX)) throw Exception("Too many nodes (%1) for the node cell space", count);
 
-    lattice.nodeCellsSlot().reset(new NodeBucket);
-    generation::setupNodeCellSpace(lattice, global, false);
-    NodeBucket& cells = *lattice.nodeCells();
-    Node* const* nodes = lattice.nodeArray().data();
+    nodeCells.reset(new NodeBucket);
+    generation::setupNodeCellSpace(nodeCells, description, global, false);
+    NodeBucket& cells = *nodeCells.get();
+    Node* const* nodes = nodeArray.data();
     for (int64_t i = 0; i < count; ++i)
         cells.addNode(int(i), nodes[i]->pos());
 
@@ -259,13 +260,12 @@ void VoronoiSprings::trimOverlappedNodes(Lattice& lattice, const Global& global)
         Node& h = *nodes[hi];
         if (!(h.sizeFactor() < baseSizeBound) || !h.regionFlag_) continue;
         const double sh = h.sizeFactor();
-        const int found = cells.findNodesInRange(lattice.nodeArray(), sh, h.pos(), sh * c * trimSearchFactor,
-                                                 candidates.data(), trimCapacity);
+        const int found =
+            cells.findNodesInRange(nodeArray, sh, h.pos(), sh * c * trimSearchFactor, candidates.data(), trimCapacity);
         if (found > trimCapacity - 1) throw Exception("trimOverlappedNodes() buffer overflow!");
 
         for (int n = 0; n < found; ++n) {
-            if (++scanned % eventInterval == 0 && !lattice.runControl().pollEvents())
-                throw InterruptException("Cancel by user");
+            if (++scanned % eventInterval == 0 && !run.pollEvents()) throw InterruptException("Cancel by user");
             const int64_t oi = candidates[size_t(n)];
             if (oi < 0 || oi >= count) throw Exception("A model corruption has occurred!");
             Node& o = *nodes[oi];
@@ -277,18 +277,18 @@ void VoronoiSprings::trimOverlappedNodes(Lattice& lattice, const Global& global)
             if (w < overlapFactor * c * std::min(so, sh)) (so > sh ? o : h).state() |= overlapped;
         }
     }
-    if (!lattice.runControl().pollEvents()) throw InterruptException(cancelled);
+    if (!run.pollEvents()) throw InterruptException(cancelled);
 
-    NodeArray old = lattice.nodeArray();
-    lattice.nodeArray().clear();
+    NodeArray old = nodeArray;
+    nodeArray.clear();
     for (Node* node : old) {
         if (node->state() & overlapped)
             delete node;
         else
-            lattice.nodeArray().push_back(node);
+            nodeArray.push_back(node);
     }
-    lattice.nodeArray().resetChunks();
-    if (!lattice.runControl().pollEvents()) throw InterruptException(cancelled);
+    nodeArray.resetChunks();
+    if (!run.pollEvents()) throw InterruptException(cancelled);
 }
 
 void VoronoiSprings::addVoronoiSprings(Lattice& lattice, const Global& global) const {
@@ -309,7 +309,8 @@ void VoronoiSprings::addVoronoiSprings(Lattice& lattice, const Global& global) c
     if (lattice.springCells()) lattice.springCells()->clear();
     if (!lattice.springs().empty()) lattice.destroySprings();
 
-    trimOverlappedNodes(lattice, global);
+    trimOverlappedNodes(lattice.nodeArray(), lattice.nodeCellsSlot(), lattice.springs(), run.modelData,
+                        lattice.runControl(), global);
     lattice.progress(run.output, -1, QStringLiteral("Making lattice array: Adding Voronoi cells and springs .. "));
 
     const int64_t count = int64_t(lattice.nodeArray().size());
@@ -369,11 +370,11 @@ void VoronoiSprings::addVoronoiSprings(Lattice& lattice, const Global& global) c
     stats.nextSpringId = int32_t(faces);
     lattice.springs().resetChunks();
 
-    removeOutsideSprings(lattice, global);
-    removeOutsideNodes(lattice, global);
+    removeOutsideSprings(lattice.springs(), lattice.nodeArray(), lattice.runControl(), global);
+    removeOutsideNodes(lattice.nodeArray(), lattice.springs(), lattice.runControl(), global);
 
     lattice.nodeCellsSlot().reset(new NodeBucket);
-    generation::setupNodeCellSpace(lattice, global, false);
+    generation::setupNodeCellSpace(lattice.nodeCellsSlot(), lattice.runSettings().modelData, global, false);
     NodeBucket& cells = *lattice.nodeCells();
     const int64_t remaining = int64_t(lattice.nodeArray().size());
     for (int64_t i = 0; i < remaining; ++i)
@@ -386,64 +387,66 @@ void VoronoiSprings::addVoronoiSprings(Lattice& lattice, const Global& global) c
     lattice.progress(run.output, 101, QString());
 }
 
-void VoronoiSprings::removeOutsideSprings(Lattice& lattice, const Global& global) const {
+void VoronoiSprings::removeOutsideSprings(SpringList& springs, const NodeArray& nodeArray, RunControl& run,
+                                          const Global& global) const {
     if (!global.geometry().useVoronoi) return;
     const uint64_t outside = Node::bit(Node::OutsideInnerBox);
-    Node* const* nodes = lattice.nodeArray().data();
-    const int64_t nodeCount = int64_t(lattice.nodeArray().size());
+    Node* const* nodes = nodeArray.data();
+    const int64_t nodeCount = int64_t(nodeArray.size());
     auto outsideEnd = [&](int64_t i) {
         if (i < 0 || i >= nodeCount) throw Exception("Spring end node %1 is outside the %2 nodes", i, nodeCount);
         return (nodes[i]->state() & outside) != 0;
     };
-    for (const SpringML* s : lattice.springs()) {
+    for (const SpringML* s : springs) {
         outsideEnd(s->end1());
         outsideEnd(s->end2());
     }
 
-    SpringList old = lattice.springs();
-    lattice.springs().clear();
+    SpringList old = springs;
+    springs.clear();
     for (SpringML* s : old) {
         if (outsideEnd(s->end1()) || outsideEnd(s->end2()))
             delete s;
         else
-            lattice.springs().push_back(s);
+            springs.push_back(s);
     }
-    if (!lattice.runControl().pollEvents()) throw InterruptException(cancelled);
-    lattice.springs().resetChunks();
+    if (!run.pollEvents()) throw InterruptException(cancelled);
+    springs.resetChunks();
 }
 
-void VoronoiSprings::removeOutsideNodes(Lattice& lattice, const Global& global) const {
+void VoronoiSprings::removeOutsideNodes(NodeArray& nodeArray, SpringList& springs, RunControl& run,
+                                        const Global& global) const {
     if (!global.geometry().useVoronoi) return;
     const uint64_t outside = Node::bit(Node::OutsideInnerBox);
-    const int64_t count = int64_t(lattice.nodeArray().size());
+    const int64_t count = int64_t(nodeArray.size());
 
     // New index of every kept node, -1 for a removed one.
     std::vector<int64_t> renumber(size_t(count), -1);
     int64_t next = 0;
     for (int64_t i = 0; i < count; ++i)
-        if (!(lattice.nodeArray()[size_t(i)]->state() & outside)) renumber[size_t(i)] = next++;
-    for (const SpringML* s : lattice.springs()) {
+        if (!(nodeArray[size_t(i)]->state() & outside)) renumber[size_t(i)] = next++;
+    for (const SpringML* s : springs) {
         const int64_t e[2] = {s->end1(), s->end2()};
         for (int64_t end : e)
             if (end < 0 || end >= count || renumber[size_t(end)] < 0)
                 throw Exception("Spring %1 ends at node %2, which is outside the model or the lattice", s->id_, end);
     }
 
-    NodeArray old = lattice.nodeArray();
-    lattice.nodeArray().clear();
+    NodeArray old = nodeArray;
+    nodeArray.clear();
     for (Node* node : old) {
         if (node->state() & outside)
             delete node;
         else
-            lattice.nodeArray().push_back(node);
+            nodeArray.push_back(node);
     }
-    if (!lattice.runControl().pollEvents()) throw InterruptException(cancelled);
-    lattice.nodeArray().resetChunks();
-    for (SpringML* s : lattice.springs()) {
+    if (!run.pollEvents()) throw InterruptException(cancelled);
+    nodeArray.resetChunks();
+    for (SpringML* s : springs) {
         s->setEnd1(renumber[size_t(s->end1())]);
         s->setEnd2(renumber[size_t(s->end2())]);
     }
-    if (!lattice.runControl().pollEvents()) throw InterruptException(cancelled);
+    if (!run.pollEvents()) throw InterruptException(cancelled);
 }
 
 double VoronoiSprings::facetPressureAreaScale(const Lattice& lattice, double resolution) const {

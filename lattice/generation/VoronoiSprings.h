@@ -3,13 +3,21 @@
 // by refined ones trimmed, the nodes tessellated with Voro++, one spring
 // per face shared by two cells, and the nodes outside the model extent,
 // which only shape the boundary cells, removed with their springs. Made by
-// its caller (the model build); every call is handed the lattice and the
-// model whose boxes and resolution it reads. Holds no state between calls.
+// its caller (the model build); the whole build is handed the lattice, its
+// steps the records they change, and every call the model whose boxes and
+// resolution it reads. Holds no state between calls.
+
+#include "core/OwnedPart.h"
 
 namespace morvellattice {
 
 class Global;
 class Lattice;
+class ModelData;
+class NodeArray;
+class NodeBucket;
+class RunControl;
+class SpringList;
 
 class VoronoiSprings {
 public:
@@ -56,7 +64,10 @@ public:
     // description, and while springs exist (their end indices would go
     // stale). InterruptException "Cancel by user" during the scan, "Cancel
     // by user!" after it.
-    void trimOverlappedNodes(Lattice& lattice, const Global& global) const;
+    // The lattice's nodes and node cell space, its springs (to refuse),
+    // its model description and run control.
+    void trimOverlappedNodes(NodeArray& nodes, OwnedPart<NodeBucket>& nodeCells, const SpringList& springs,
+                             const ModelData* description, RunControl& run, const Global& global) const;
     // Lattice::removeOutsideSprings, Lattice::removeOutsideNodes: without
     // "use voronoi" both do nothing. removeOutsideSprings deletes the
     // springs with an end node carrying Node::OutsideInnerBox;
@@ -64,8 +75,8 @@ public:
     // (Exception for a spring still ending at one, before anything changes).
     // Both keep the order of what remains; InterruptException "Cancel by
     // user!".
-    void removeOutsideSprings(Lattice& lattice, const Global& global) const;
-    void removeOutsideNodes(Lattice& lattice, const Global& global) const;
+    void removeOutsideSprings(SpringList& springs, const NodeArray& nodes, RunControl& run, const Global& global) const;
+    void removeOutsideNodes(NodeArray& nodes, SpringList& springs, RunControl& run, const Global& global) const;
 };
 
 } // namespace morvellattice

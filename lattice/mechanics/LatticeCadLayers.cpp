@@ -104,8 +104,9 @@ void CadLayers::addCadJointLayers(Lattice& lattice, SpringBucket& cells, NodeArr
         for (int j = 0; j < surface.faces.size(); ++j) {
             const StlFacet& f = surface.faces[j];
             const DVect3 e1 = f.t2 - f.t1, e2 = f.t3 - f.t1;
-            JointProp* joint = lattice.jointCutting().createJointProp(lattice, facetNormal(e1, e2), friction, tensile,
-                                                                      cohesion, 0, j + 1, set, name, jointId + j);
+            JointProp* joint =
+                lattice.jointCutting().createJointProp(lattice.jointCuttingTarget(), facetNormal(e1, e2), friction,
+                                                       tensile, cohesion, 0, j + 1, set, name, jointId + j);
             const double aperture = set.aperture.ranValue();
             lattice.applyFacetJoint(cells, nodes, f.t1, f.t2, f.t3, e1, e2, joint, aperture, joint->normalStiffness_,
                                     joint->shearStiffness_, set.impermeable, set.excludeFromSubLattice, noSpringVector);

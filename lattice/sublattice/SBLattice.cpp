@@ -57,7 +57,7 @@ void SBLattice::create(ModelData& model, Global& global, const QString& programD
     addDxfSeamsWithNeighborInfo_ = model.subgridAddDxfSeamsWithNeighborInfo;
     if (!active_) return;
     if (const Lattice* main = global.L()) setSpin(main->runSettings().spin);
-    readPBrick(*this, programDirectory);
+    readPBrick(nodeBrickSlot(), programDirectory, runSettings().output);
     grid_->createZones(&global, false, model, zoneSize(global), runSettings().output);
     slots_.reset();
     report.report(-1, QString());

@@ -185,30 +185,27 @@ void Grid::build(Global& global, const ModelData& model, double spacing, bool ma
             }
 
     Lattice* lattice = global.L();
-    if (mapSprings && lattice) sortSprings(*lattice);
+    if (mapSprings && lattice) sortSprings(lattice->springs(), lattice->nodeArray());
     if (mapNodes) this->mapNodes(global);
 }
 
-void Grid::sortSprings(const Lattice& lattice) {
-    const SpringList& springs = lattice.springs();
+void Grid::sortSprings(const SpringList& springs, const NodeArray& nodes) {
     const size_t count = springs.size();
     const size_t block = blockFor(count);
     const size_t blocks = (count + block - 1) / block;
     if (count <= windowSprings && zones_.size() * blocks <= blockZoneCounts)
-        listByBlocks(lattice, block);
+        listByBlocks(springs, nodes, block);
     else
-        listByZoneRanges(lattice);
+        listByZoneRanges(springs, nodes);
 }
 
-void Grid::listByBlocks(const Lattice& lattice, size_t block) {
+void Grid::listByBlocks(const SpringList& springs, const NodeArray& nodes, size_t block) {
     // The springs are placed once, block by block on the worker pool, each
     // block counting its entries per zone; a block's entries of a zone go
     // after those of the blocks before it, so a second pass lists them on
     // the pool at those places, every zone's lists as the serial walk makes
     // them. A failure is raised for the lowest spring that fails, after the
     // springs before it are listed.
-    const SpringList& springs = lattice.springs();
-    const NodeArray& nodes = lattice.nodeArray();
     const size_t count = springs.size();
     const size_t zoneCount = zones_.size();
     const size_t blocks = (count + block - 1) / block;
@@ -264,7 +261,7 @@ void Grid::listByBlocks(const Lattice& lattice, size_t block) {
     if (bad < count) placeOf(*this, nodes, springs[bad]); // raises the first failure again
 }
 
-void Grid::listByZoneRanges(const Lattice& lattice) {
+void Grid::listByZoneRanges(const SpringList& springs, const NodeArray& nodes) {
     // The springs are placed block by block on the worker pool into a
     // window, then listed on the calling thread in spring order, so every
     // zone's lists are the serial ones at any thread count. A failure is
@@ -272,8 +269,6 @@ void Grid::listByZoneRanges(const Lattice& lattice) {
     // are listed, as a serial pass would meet it. A first round places the
     // springs only to count each zone's entries, so that the lists are
     // taken at their size once, without growth slack.
-    const SpringList& springs = lattice.springs();
-    const NodeArray& nodes = lattice.nodeArray();
     const size_t count = springs.size();
     std::vector<Placement> placed(std::min(count, windowSprings));
     const auto placeWindow = [&](size_t first, size_t n) {

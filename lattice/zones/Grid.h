@@ -39,8 +39,9 @@ namespace morvellattice {
 class Global;
 class ILattice;
 class ISpring;
-class Lattice;
 class ModelData;
+class NodeArray;
+class SpringList;
 class ZoneExport;
 
 class Grid : public IGrid {
@@ -79,9 +80,9 @@ public:
     // Sorts one spring of lattice into the zones (rules above).
     void mapSpring(const ILattice& lattice, const ISpring& spring);
     // Sorts every spring of the lattice's list into the zones, in list
-    // order, as mapSpring would; the springs are placed on the worker pool,
-    // with the serial lists at any thread count.
-    void sortSprings(const Lattice& lattice);
+    // order, as mapSpring would (ends in nodes); the springs are placed on
+    // the worker pool, with the serial lists at any thread count.
+    void sortSprings(const SpringList& springs, const NodeArray& nodes);
     // Appends every node of the global's lattice, in array order, to the
     // node list of the zone holding its position.
     void mapNodes(Global& global);
@@ -96,9 +97,9 @@ public:
 private:
     // sortSprings for one window of springs and few zones: placed once, in
     // blocks of block springs, listed on the pool at per-block offsets.
-    void listByBlocks(const Lattice& lattice, size_t block);
+    void listByBlocks(const SpringList& springs, const NodeArray& nodes, size_t block);
     // sortSprings in windows, each listed on the pool by ranges of zones.
-    void listByZoneRanges(const Lattice& lattice);
+    void listByZoneRanges(const SpringList& springs, const NodeArray& nodes);
 
     std::vector<ZoneExport*> zones_; // owned
     DVect3 zoneSize_;

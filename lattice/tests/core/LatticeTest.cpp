@@ -7,6 +7,7 @@
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/LatticeParts.h"
+#include "cycle/LatticeSection.h"
 #include "events/AEContainer.h"
 #include "fluid/Clust.h"
 #include "fluid/PerforationClusters.h"
@@ -71,7 +72,7 @@ TEST(LatticeParts, everyPartIsMadeWhereTheLatticeIsMade) {
         EXPECT_TRUE(l.resetServicesSlot().get() && l.resetServicesSlot().view());
         EXPECT_TRUE(l.setupPassesSlot().get() && l.setupPassesSlot().view());
         EXPECT_TRUE(l.perforationClustersSlot().get() && l.perforationClustersSlot().view());
-        EXPECT_TRUE(l.sectionSlot().get());
+        EXPECT_TRUE(l.sectionSlot().get() && l.sectionSlot().view());
         EXPECT_TRUE(l.timeStepSlot().get());
         EXPECT_TRUE(l.faceConditionsSlot().get());
         EXPECT_TRUE(l.forcePassSlot().get());
@@ -444,9 +445,10 @@ TEST(LatticeRecords, jointPropertiesFromTheJointSetInEitherUnitSystem) {
         ModelData model;
         model.useFieldUnits = c.field;
         const JointSet inSI = ModelInSI::jointSetInSI(model, set);
-        lattice.jointCutting().createJointProp(lattice, {1.0, 0.0, 0.0}, 0.3, 1e6, 2e6, 11, 12, inSI, "first", 0);
-        JointProp* j =
-            lattice.jointCutting().createJointProp(lattice, {0.0, 0.0, 1.0}, 0.6, 3e6, 4e6, 7, 8, inSI, "second", 9);
+        lattice.jointCutting().createJointProp(lattice.jointCuttingTarget(), {1.0, 0.0, 0.0}, 0.3, 1e6, 2e6, 11, 12,
+                                               inSI, "first", 0);
+        JointProp* j = lattice.jointCutting().createJointProp(lattice.jointCuttingTarget(), {0.0, 0.0, 1.0}, 0.6, 3e6,
+                                                              4e6, 7, 8, inSI, "second", 9);
         ASSERT_EQ(2, lattice.jointProps().size());
         EXPECT_EQ(j, lattice.jointProps()[1]);
         EXPECT_EQ(1, j->listIndex_);
@@ -492,4 +494,20 @@ TEST(LatticeRecords, boreholesAreNumberedInCreationOrder) {
     EXPECT_DOUBLE_EQ(145.0377438972831, third->getPressure(true));
     EXPECT_DOUBLE_EQ(32.80839895013123, third->getLength(true));
     EXPECT_EQ(10.0, third->getLength(false));
+}
+
+// The state-file numbers of a split save are the lattice section's; a
+// lattice without its parts has none.
+TEST(LatticeRecords, savedSpringNumbersAreTheSectionsAndNoneWithoutParts) {
+    Lattice bare(nullptr);
+    EXPECT_TRUE(bare.savedSpringIds().isEmpty());
+
+    Lattice lattice(nullptr);
+    createLatticeParts(lattice);
+    EXPECT_TRUE(lattice.savedSpringIds().isEmpty());
+    lattice.section().setSavedSpringId(7, 3);
+    EXPECT_EQ(3, lattice.savedSpringIds().value(7, -1));
+    EXPECT_EQ(&lattice.section().savedSpringIds(), &lattice.savedSpringIds());
+    lattice.section().dropSavedSpringId(7);
+    EXPECT_EQ(-1, lattice.savedSpringIds().value(7, -1));
 }

@@ -97,7 +97,8 @@ struct Outcome {
 Outcome outcomeOf(MixedGrid& grid) {
     Outcome o;
     try {
-        o.step = grid.lattice->timeStep().accumulateSpringGeometry(*grid.lattice, grid.global);
+        o.step = grid.lattice->timeStep().accumulateSpringGeometry(grid.lattice->nodeArray(), grid.lattice->springs(),
+                                                                   grid.lattice->runSettings().materials, grid.global);
     } catch (const Exception& e) {
         o.failure = e.what();
     }
@@ -118,13 +119,16 @@ TEST(CriticalTimeStep, regularLatticeFollowsTheStiffestNode) {
     setRock(grid);
     grid.global.constants().latticeConstantJ = 0.8;
     const double k = 1.0 * 0.8 / 2.0 * (kn + kn);
-    const double t = grid.lattice->timeStep().accumulateSpringGeometry(*grid.lattice, grid.global);
+    const double t = grid.lattice->timeStep().accumulateSpringGeometry(
+        grid.lattice->nodeArray(), grid.lattice->springs(), grid.lattice->runSettings().materials, grid.global);
     EXPECT_NEAR(t, std::sqrt(mass / (6.0 * k)), 1e-12 * t);
     EXPECT_DOUBLE_EQ(grid.node(0).stiffnessSum_, 3.0 * k);  // corner
     EXPECT_DOUBLE_EQ(grid.node(13).stiffnessSum_, 6.0 * k); // centre
     EXPECT_DOUBLE_EQ(grid.node(1).stiffnessSum_, 4.0 * k);  // edge
     grid.node(4).sizeFactor() = 2.0;                        // face centre (0, 1, 1)
-    EXPECT_GT(grid.lattice->timeStep().accumulateSpringGeometry(*grid.lattice, grid.global), 0.0);
+    EXPECT_GT(grid.lattice->timeStep().accumulateSpringGeometry(grid.lattice->nodeArray(), grid.lattice->springs(),
+                                                                grid.lattice->runSettings().materials, grid.global),
+              0.0);
     EXPECT_DOUBLE_EQ(grid.node(0).stiffnessSum_, 3.0 * k); // sums start again from 0
 }
 
@@ -164,7 +168,8 @@ TEST(CriticalTimeStep, voronoiSpringsAddRotationalStiffness) {
             s.setFlatJoint(new FlatJoint);
             s.getFlatJoint()->diskRadius_ = 0.25;
         }
-        const double t = chain.lattice->timeStep().accumulateSpringGeometry(*chain.lattice, chain.global);
+        const double t = chain.lattice->timeStep().accumulateSpringGeometry(
+            chain.lattice->nodeArray(), chain.lattice->springs(), chain.lattice->runSettings().materials, chain.global);
         EXPECT_NEAR(t, c.expected, 1e-12 * c.expected);
     }
 }
@@ -197,7 +202,8 @@ TEST(CriticalTimeStep, jointFluidAddsTheJointsNormalStiffness) {
         s.setNormalStiffness(c.jointStiffness);
         FJoint fluid(0);
         if (c.fluidJoint) s.setFluidElement(&fluid);
-        const double t = chain.lattice->timeStep().accumulateSpringGeometry(*chain.lattice, chain.global);
+        const double t = chain.lattice->timeStep().accumulateSpringGeometry(
+            chain.lattice->nodeArray(), chain.lattice->springs(), chain.lattice->runSettings().materials, chain.global);
         s.setFluidElement(nullptr);
         s.setJointProp(nullptr);
         EXPECT_NEAR(c.k, chain.node(0).stiffnessSum_, 1e-12 * c.k);
@@ -223,11 +229,16 @@ TEST(CriticalTimeStep, isZeroWhenNoNodeHasStiffness) {
         chain.spring(0).addFlags(c.flags);
         chain.spring(1).addFlags(c.flags);
         if (c.coreNode) chain.node(1).state() |= Node::bit(Node::InRemovedCore);
-        EXPECT_EQ(chain.lattice->timeStep().accumulateSpringGeometry(*chain.lattice, chain.global), 0.0);
+        EXPECT_EQ(
+            chain.lattice->timeStep().accumulateSpringGeometry(chain.lattice->nodeArray(), chain.lattice->springs(),
+                                                               chain.lattice->runSettings().materials, chain.global),
+            0.0);
         EXPECT_EQ(chain.node(0).stiffnessSum_, 0.0);
     }
     Chain none(0, DVect3(1, 0, 0));
-    EXPECT_EQ(none.lattice->timeStep().accumulateSpringGeometry(*none.lattice, none.global), 0.0);
+    EXPECT_EQ(none.lattice->timeStep().accumulateSpringGeometry(none.lattice->nodeArray(), none.lattice->springs(),
+                                                                none.lattice->runSettings().materials, none.global),
+              0.0);
 }
 
 // Under a process domain only the own springs add stiffness and only the
@@ -243,7 +254,8 @@ TEST(CriticalTimeStep, splitRunVisitsOwnEntitiesOnly) {
     chain.lattice->nodeArray().setDomain(&domain);
     chain.lattice->springs().setDomain(&domain);
     const double k0 = 1.0 * 0.5 * (kn + kn), k1 = (1.0 + 1e-6) / 2.0 * 0.5 * (kn + kn);
-    const double t = chain.lattice->timeStep().accumulateSpringGeometry(*chain.lattice, chain.global);
+    const double t = chain.lattice->timeStep().accumulateSpringGeometry(
+        chain.lattice->nodeArray(), chain.lattice->springs(), chain.lattice->runSettings().materials, chain.global);
     chain.lattice->nodeArray().setDomain(nullptr);
     chain.lattice->springs().setDomain(nullptr);
     EXPECT_NEAR(t, std::sqrt(mass / (k0 + k1)), 1e-12 * t);
@@ -255,7 +267,10 @@ TEST(CriticalTimeStep, refusesAMaterialWithoutLatticeRecord) {
     Chain chain(1, DVect3(1, 0, 0));
     setRock(chain);
     chain.node(1).material() = 3;
-    EXPECT_THROW(chain.lattice->timeStep().accumulateSpringGeometry(*chain.lattice, chain.global), Exception);
+    EXPECT_THROW(
+        chain.lattice->timeStep().accumulateSpringGeometry(chain.lattice->nodeArray(), chain.lattice->springs(),
+                                                           chain.lattice->runSettings().materials, chain.global),
+        Exception);
 }
 
 // The pass shares out over the worker pool: the stiffness sums (added in

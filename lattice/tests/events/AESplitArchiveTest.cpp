@@ -94,7 +94,7 @@ TEST(EventSplitSave, copiesAreUnitedAndDifferentEventsOfOneCellKept) {
     split.addSlip({0, 2}, centre, 2.0, 31);
     useLocalIds(split);
     saveUnderGlobalIds(split);
-    split.lattice->stores().savedSpringIds.remove(4); // spring 3
+    split.lattice->section().dropSavedSpringId(4); // spring 3
     BoxDomainScope scope(split.lattice, 2, 0);
     EXPECT_EQ(saveSection(split), expected);
     // Storing left the events as they were.

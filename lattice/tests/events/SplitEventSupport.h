@@ -11,6 +11,7 @@
 
 #include "core/Archive.h"
 #include "core/ProcessDomain.h"
+#include "cycle/LatticeSection.h"
 
 #include <cmath>
 #include <sstream>
@@ -82,7 +83,7 @@ inline void useLocalIds(EventModel& m) {
 // of the whole model would write them.
 inline void saveUnderGlobalIds(EventModel& m) {
     for (const SpringML* s : m.lattice->springs())
-        m.lattice->stores().savedSpringIds.insert(s->id_ - BoxDomain::localOffset, s->id_ - BoxDomain::localOffset);
+        m.lattice->section().setSavedSpringId(s->id_ - BoxDomain::localOffset, s->id_ - BoxDomain::localOffset);
 }
 
 inline std::string saveSection(EventModel& m, bool writeEnabled = true) {

@@ -41,7 +41,7 @@ struct SpringLattice {
 std::string saved(Borehole& b, const Lattice& lattice) {
     std::stringstream s(std::ios::in | std::ios::out | std::ios::binary);
     Archive ar(&s, true, true, false);
-    b.archive(ar, std::as_const(lattice).stores());
+    b.archive(ar, lattice.springIndex(), lattice.savedSpringIds());
     return s.str();
 }
 
@@ -51,7 +51,7 @@ std::string restoreInto(const std::string& bytes, Lattice& lattice) {
     std::stringstream s(bytes, std::ios::in | std::ios::out | std::ios::binary);
     Archive ar(&s, false, true, false);
     try {
-        lattice.perforationClusters().createBorehole(0.0, 0.0, 0.0)->archive(ar, std::as_const(lattice).stores());
+        lattice.perforationClusters().createBorehole(0.0, 0.0, 0.0)->archive(ar, lattice.springIndex(), lattice.savedSpringIds());
     } catch (const Exception& e) {
         return e.what();
     }

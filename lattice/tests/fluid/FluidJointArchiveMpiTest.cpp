@@ -14,6 +14,7 @@
 #include "../generation/RecordingOutput.h"
 
 #include "core/Archive.h"
+#include "cycle/LatticeSection.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -135,7 +136,7 @@ struct RowNetwork : NetworkModel {
         network->timeStep_ = 2e-3;
         lattice->indexSpringsById(jointCount);
         for (SpringML* s : lattice->springs())
-            lattice->stores().savedSpringIds.insert(s->id_, s->id_);
+            lattice->section().setSavedSpringId(s->id_, s->id_);
     }
     std::vector<FJoint*> joints;
 };
@@ -219,7 +220,7 @@ TEST(FluidNetworkSplitSave, gatheredFileEqualsTheSingleProcessFile) {
 
     // A spring the lattice section did not write goes as -1; nothing else
     // changes.
-    m.lattice->stores().savedSpringIds.remove(m.joints[5]->spring_->id_);
+    m.lattice->section().dropSavedSpringId(m.joints[5]->spring_->id_);
     const std::string without = save(m);
     if (mpitest::worldRank() == 0) {
         ASSERT_EQ(without.size(), single.size());
@@ -305,7 +306,7 @@ TEST(FluidNetworkSplitSave, restoreKeepsOwnAndNeighbourBoxesAndSavesAgainIdentic
     EXPECT_EQ(g->fjoints_.size(), rank <= 1 ? 2u : 0u);
 
     for (SpringML* s : m.lattice->springs())
-        m.lattice->stores().savedSpringIds.insert(s->id_, s->id_);
+        m.lattice->section().setSavedSpringId(s->id_, s->id_);
     const std::string again = save(m);
     if (rank == 0) {
         EXPECT_TRUE(again == file);

@@ -98,7 +98,7 @@ TEST(JointSetPass, subLatticeSpringsShowNoProgressAndKeepTheModelsSets) {
     GridLattice g;
     g.model.jointSets.push_back(new JointSetStat(planeSet()));
     const std::vector<Spring*> list(g.lattice->springs().begin(), g.lattice->springs().end());
-    g.lattice->jointCutting().applyJointSets(*g.lattice, nullptr, &list, g.cells(), g.nodes());
+    g.lattice->jointCutting().applyJointSets(g.lattice->jointCuttingTarget(), nullptr, &list, g.cells(), g.nodes());
     EXPECT_EQ(25u, g.cut().size());
     EXPECT_EQ(-1.0, g.lattice->jointProps()[0]->areaFactor_);
     EXPECT_TRUE(g.output.progressCalls.empty());
@@ -131,7 +131,8 @@ TEST(JointSetPass, excludeJointLayersRemoveTheJointsInsideThem) {
                 for (int z = 0; z < 5; ++z)
                     g.xSpring(1, y, z)->setJointProp(before);
         }
-        g.lattice->jointCutting().applyJointSets(*g.lattice, &g.lattice->springs(), nullptr, g.cells(), g.nodes());
+        g.lattice->jointCutting().applyJointSets(g.lattice->jointCuttingTarget(), &g.lattice->springs(), nullptr,
+                                                 g.cells(), g.nodes());
 
         if (!withSets) {
             // Without joint sets nothing runs, not even the layers.
@@ -284,7 +285,8 @@ Cut cut(bool field) {
     Cut out;
     out.entered = static_cast<const JointSetStat&>(*g.model.jointSets[0]);
     Distribution::setSeed(2718);
-    g.lattice->jointCutting().applyJointSets(*g.lattice, &g.lattice->springs(), nullptr, g.cells(), g.nodes());
+    g.lattice->jointCutting().applyJointSets(g.lattice->jointCuttingTarget(), &g.lattice->springs(), nullptr, g.cells(),
+                                             g.nodes());
     for (const JointProp* j : g.lattice->jointProps())
         out.joints.push_back(*j);
     for (const SpringML* s : g.lattice->springs()) {

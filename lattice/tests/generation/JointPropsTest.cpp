@@ -68,10 +68,10 @@ TEST(JointProps, createJointPropConvertsTheSetInEitherUnitSystem) {
         ModelData model;
         model.useFieldUnits = c.fieldUnits;
         const JointSet inSI = ModelInSI::jointSetInSI(model, set);
-        JointProp* first =
-            lattice.jointCutting().createJointProp(lattice, {0, 0, 1}, 0.3, 6894.757, 1e6, 4, 1, inSI, "first", 0);
-        JointProp* second =
-            lattice.jointCutting().createJointProp(lattice, {1, 0, 0}, 0.6, 0.0, 0.0, 4, 2, inSI, "second", 9);
+        JointProp* first = lattice.jointCutting().createJointProp(lattice.jointCuttingTarget(), {0, 0, 1}, 0.3,
+                                                                  6894.757, 1e6, 4, 1, inSI, "first", 0);
+        JointProp* second = lattice.jointCutting().createJointProp(lattice.jointCuttingTarget(), {1, 0, 0}, 0.6, 0.0,
+                                                                   0.0, 4, 2, inSI, "second", 9);
         ASSERT_EQ(2, lattice.jointProps().size());
         EXPECT_EQ(0, first->listIndex_);
         EXPECT_EQ(1, second->listIndex_);

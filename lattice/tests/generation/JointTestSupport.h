@@ -102,7 +102,8 @@ public:
     // A bare joint record of the lattice with the given normal and set number.
     JointProp* joint(const DVect3& normal, int32_t setNumber = 0) {
         JointSet set;
-        return lattice->jointCutting().createJointProp(*lattice, normal, 0.5, 0.0, 0.0, setNumber, 1, set, "test", 0);
+        return lattice->jointCutting().createJointProp(lattice->jointCuttingTarget(), normal, 0.5, 0.0, 0.0, setNumber,
+                                                       1, set, "test", 0);
     }
     SpringBucket& cells() { return *lattice->springCells(); }
     NodeArray& nodes() { return lattice->nodeArray(); }

@@ -51,8 +51,8 @@ TEST(JointsOnCube, aTriangleCutsExactlyTheSpringsThatPierceIt) {
     set.referencePoint = v1;
     set.triangles.push_back({v2, v3});
     cube.model.jointSets.push_back(new JointSetDFN(set));
-    lattice.jointCutting().applyJointSets(lattice, &lattice.springs(), nullptr, *lattice.springCells(),
-                                          lattice.nodeArray());
+    lattice.jointCutting().applyJointSets(lattice.jointCuttingTarget(), &lattice.springs(), nullptr,
+                                          *lattice.springCells(), lattice.nodeArray());
 
     // Crossing point of the segment with the triangle's plane, then the
     // same-side test against its three edges.
@@ -88,8 +88,8 @@ TEST(JointsOnCube, aDiskCutsExactlyTheSpringsWithinItsReach) {
     set.dipDirection = Distribution(dipDirection, 0.0, QStringLiteral("Gauss"));
     set.radius = Distribution(radius, 0.0, QStringLiteral("Gauss"));
     cube.model.jointSets.push_back(new JointSetStat(set));
-    lattice.jointCutting().applyJointSets(lattice, &lattice.springs(), nullptr, *lattice.springCells(),
-                                          lattice.nodeArray());
+    lattice.jointCutting().applyJointSets(lattice.jointCuttingTarget(), &lattice.springs(), nullptr,
+                                          *lattice.springCells(), lattice.nodeArray());
 
     const double d = dip * 0.017453292519943295, b = dipDirection * 0.017453292519943295;
     const DVect3 n(std::sin(d) * std::sin(b), std::sin(d) * std::cos(b), std::cos(d));
@@ -135,8 +135,8 @@ TEST(JointsOnCube, aJointSetsApertureReachesItsFluidJoints) {
     plane.setAperture(Distribution(2e-4, 0.0, QStringLiteral("Gauss")));
     cube.model.jointSets.push_back(new JointSetDFN(notch));
     cube.model.jointSets.push_back(new JointSetStat(plane));
-    lattice.jointCutting().applyJointSets(lattice, &lattice.springs(), nullptr, *lattice.springCells(),
-                                          lattice.nodeArray());
+    lattice.jointCutting().applyJointSets(lattice.jointCuttingTarget(), &lattice.springs(), nullptr,
+                                          *lattice.springCells(), lattice.nodeArray());
     FluidProperty water;
     water.density = 1000.0;
     water.viscosity = 1e-3;

@@ -57,6 +57,15 @@ inline void setBrick(Lattice& lattice, double lo, double hi, const std::vector<s
 }
 
 // A model with an empty lattice; the test sets boxes, brick and cells.
+// The specifications' resolutions recorded in the lattice, then their nodes
+// made, as the model build does.
+inline bool createVarResNodes(Lattice& lattice, Global& global, const ModelData& model, int32_t material,
+                              const std::vector<ResolutionSpecification>& specifications) {
+    lattice.setSpecificationResolutions(NodeGeneration::specificationResolutions(model, specifications));
+    return NodeGeneration().createVarResNodes(NodeGeneration::Target::of(lattice), global, model, material,
+                                              specifications);
+}
+
 struct BareModel {
     RecordingOutput output;
     ModelData model;
@@ -117,13 +126,14 @@ struct CubeModel : BareModel {
     CubeModel(double size, double resolutionCm, bool voronoi, bool withSprings = true) {
         describeCube(model, size, resolutionCm, voronoi);
         global.geometry().useVoronoi = voronoi;
-        const double volume = readPBrick(*lattice, QString());
+        const double volume = readPBrick(lattice->nodeBrickSlot(), QString(), lattice->runSettings().output);
         scale = resolutionCm * 0.01 / 0.2;
         global.geometry().resolution = std::cbrt(volume) * scale;
         ExclusionRegions::buildExclusionRegions(global, model, working);
-        generation::setupNodeCellSpace(*lattice, global, voronoi);
+        generation::setupNodeCellSpace(lattice->nodeCellsSlot(), lattice->runSettings().modelData, global, voronoi);
         NodeGeneration().createNodesFromBricks(*lattice, global, 0, scale);
-        if (withSprings && !voronoi) SpringGeneration().addLatticeSprings(*lattice, global);
+        if (withSprings && !voronoi)
+            SpringGeneration().addLatticeSprings(SpringGeneration::Target::of(*lattice), global);
     }
     double resolution() const { return global.geometry().resolution; }
     double searchRadius() const { return global.geometry().resolution * global.springModel().springSearchFactor; }

@@ -41,16 +41,16 @@ struct RefinedCube : BareModel {
         }
         working = model.resolutionSpecifications;
         global.geometry().useVoronoi = false;
-        brickVolume = readPBrick(*lattice, QString());
+        brickVolume = readPBrick(lattice->nodeBrickSlot(), QString(), lattice->runSettings().output);
         const double scale = 0.5 / 0.2;
         global.geometry().resolution = std::cbrt(brickVolume) * scale;
         ExclusionRegions::buildExclusionRegions(global, model, working);
-        generation::setupNodeCellSpace(*lattice, global, false);
+        generation::setupNodeCellSpace(lattice->nodeCellsSlot(), lattice->runSettings().modelData, global, false);
         NodeGeneration().createNodesFromBricks(*lattice, global, 0, scale);
-        SpringGeneration().addLatticeSprings(*lattice, global);
+        SpringGeneration().addLatticeSprings(SpringGeneration::Target::of(*lattice), global);
         baseSprings = lattice->springs().size();
-        const bool seams = NodeGeneration().createSeamNodes(*lattice, global, model);
-        const bool regions = NodeGeneration().createVarResNodes(*lattice, global, model, 0, working);
+        const bool seams = NodeGeneration().createSeamNodes(NodeGeneration::Target::of(*lattice), global, model);
+        const bool regions = buildtest::createVarResNodes(*lattice, global, model, 0, working);
         EXPECT_EQ(withSeam, seams);
         EXPECT_TRUE(regions);
         if (seams)

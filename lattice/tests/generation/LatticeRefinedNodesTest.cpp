@@ -27,7 +27,7 @@ constexpr uint64_t outsideBit = uint64_t(1) << 45;
 
 std::string seamFailure(GridModel& m) {
     try {
-        NodeGeneration().createSeamNodes(*m.lattice, m.global, m.model);
+        NodeGeneration().createSeamNodes(NodeGeneration::Target::of(*m.lattice), m.global, m.model);
     } catch (const Exception& e) {
         return e.what();
     }
@@ -73,11 +73,11 @@ TEST(SeamNodes, carryTheSeamIndexAndSizeFactorWithoutTheRegionFlag) {
     m.model.modelResolution = 100.0;
     m.addSeam(Seam::InfinitePlane, Seam::Rectangular, 50.0).setUsesDefaultResolution(true);
     m.addSeam(Seam::Excavation, Seam::Rectangular, 50.0);
-    EXPECT_FALSE(NodeGeneration().createSeamNodes(*m.lattice, m.global, m.model));
+    EXPECT_FALSE(NodeGeneration().createSeamNodes(NodeGeneration::Target::of(*m.lattice), m.global, m.model));
     EXPECT_EQ(0u, m.lattice->nodeArray().size());
 
     m.addSeam(Seam::InfinitePlane, Seam::Rectangular, 50.0).setThickness(0.2);
-    EXPECT_TRUE(NodeGeneration().createSeamNodes(*m.lattice, m.global, m.model));
+    EXPECT_TRUE(NodeGeneration().createSeamNodes(NodeGeneration::Target::of(*m.lattice), m.global, m.model));
     const std::vector<const Node*> nodes = m.nodesOf(2);
     ASSERT_EQ(m.lattice->nodeArray().size(), nodes.size());
     EXPECT_EQ(25u, nodes.size()); // the plane z = 0 of a 0.5 m grid over [-1, 1]^2
@@ -96,7 +96,7 @@ TEST(SeamNodes, boxOfZeroLengthAndWidthSpansTheModelHeightAndWidth) {
     m.model.height = 4.0;
     m.model.width = 2.0;
     m.addSeam(Seam::ClosedVolume, Seam::Rectangular, 50.0).setThickness(1.0);
-    ASSERT_TRUE(NodeGeneration().createSeamNodes(*m.lattice, m.global, m.model));
+    ASSERT_TRUE(NodeGeneration().createSeamNodes(NodeGeneration::Target::of(*m.lattice), m.global, m.model));
     DCube span;
     for (const Node* n : m.nodesOf(0))
         span.expand(n->pos());
@@ -117,7 +117,8 @@ TEST(RegionFillers, boxHoldsItsFacesAndMarksNodesOutsideTheModelExtent) {
     fill.regionNumber = Node::secondRegionFamily + 4;
     fill.sizeFactor = 0.25;
     fill.material = 2;
-    EXPECT_EQ(27, NodeGeneration().createBoxRegionNodes(*m.lattice, m.global, corners, fill));
+    EXPECT_EQ(27,
+              NodeGeneration().createBoxRegionNodes(NodeGeneration::Target::of(*m.lattice), m.global, corners, fill));
     ASSERT_EQ(27u, m.lattice->nodeArray().size());
     for (const Node* n : m.lattice->nodeArray()) {
         for (int a = 0; a < 3; ++a) {
@@ -151,8 +152,8 @@ TEST(RegionFillers, cylinderSectorSpansTheAnglesFromTheStrikeSideTowardsTheNorma
         fill.scale = GridModel::scaleFor(0.5);
         fill.regionNumber = 3;
         const DVect3 a(0, 0, 0), b(4, 0, 0), n(0, 0, 2);
-        NodeGeneration().createCylinderRegionNodes(*m.lattice, m.global, a, b, 2.0, n, c.degrees * 0.017453292519943295,
-                                                   fill);
+        NodeGeneration().createCylinderRegionNodes(NodeGeneration::Target::of(*m.lattice), m.global, a, b, 2.0, n,
+                                                   c.degrees * 0.017453292519943295, fill);
 
         // Expected: the 0.5 m grid from (-2, -2, -2) inside the sector.
         size_t expected = 0;
@@ -176,8 +177,8 @@ TEST(RegionFillers, cylinderWithoutLengthHoldsNothing) {
     GridModel m({-3, -3, -3}, {3, 3, 3});
     NodeGeneration::RegionFill fill;
     fill.scale = GridModel::scaleFor(0.5);
-    EXPECT_EQ(0, NodeGeneration().createCylinderRegionNodes(*m.lattice, m.global, DVect3(), DVect3(), 1.0,
-                                                            DVect3(0, 0, 1), 7.0, fill));
+    EXPECT_EQ(0, NodeGeneration().createCylinderRegionNodes(NodeGeneration::Target::of(*m.lattice), m.global, DVect3(),
+                                                            DVect3(), 1.0, DVect3(0, 0, 1), 7.0, fill));
 }
 
 // A point exactly half the thickness from the plane lies outside the slab;
@@ -186,8 +187,8 @@ TEST(RegionFillers, planeSlabExcludesPointsAtExactlyHalfItsThickness) {
     GridModel m({-2, -2, -2}, {2, 2, 2});
     NodeGeneration::RegionFill fill;
     fill.scale = GridModel::scaleFor(0.5);
-    EXPECT_EQ(9 * 9 * 3,
-              NodeGeneration().createPlaneRegionNodes(*m.lattice, m.global, DVect3(), DVect3(0, 0, 1), 1.0, fill));
+    EXPECT_EQ(9 * 9 * 3, NodeGeneration().createPlaneRegionNodes(NodeGeneration::Target::of(*m.lattice), m.global,
+                                                                 DVect3(), DVect3(0, 0, 1), 1.0, fill));
     for (const Node* n : m.lattice->nodeArray())
         EXPECT_LT(std::fabs(n->pos().z()), 1.0);
 }
@@ -206,8 +207,8 @@ TEST(RegionFillers, voronoiKeepsExcludedCandidatesExceptThoseOfAnotherRegionsLat
         fill.scale = GridModel::scaleFor(0.5);
         fill.owner = &owner;
         // Axis along x from -1 to 3, radius 1: x in [2, 3] is beyond the box.
-        NodeGeneration().createCylinderRegionNodes(*m.lattice, m.global, DVect3(-1, 0, 0), DVect3(3, 0, 0), 1.0,
-                                                   DVect3(0, 0, 1), 2.0 * M_PI, fill);
+        NodeGeneration().createCylinderRegionNodes(NodeGeneration::Target::of(*m.lattice), m.global, DVect3(-1, 0, 0),
+                                                   DVect3(3, 0, 0), 1.0, DVect3(0, 0, 1), 2.0 * M_PI, fill);
         size_t beyond = 0;
         for (const Node* n : m.lattice->nodeArray()) {
             EXPECT_GT(n->pos().x(), 0.0) << voronoi; // none in the other region's lattice
@@ -233,7 +234,7 @@ TEST(ResolutionRegionNodes, areFilledLastToFirstBehindTheRegionsBeforeThem) {
         boxSpecification(DVect3(0.0, -1, 0), 2.0, 2.0, 2.0, 100.0), // at the model resolution
     };
     ExclusionRegions::addResolutionExcludes(m.global, m.model, specs);
-    ASSERT_TRUE(NodeGeneration().createVarResNodes(*m.lattice, m.global, m.model, 6, specs));
+    ASSERT_TRUE(buildtest::createVarResNodes(*m.lattice, m.global, m.model, 6, specs));
 
     EXPECT_TRUE(m.nodesOf(Node::secondRegionFamily + 2).empty());
     const std::vector<const Node*> fine = m.nodesOf(Node::secondRegionFamily);
@@ -262,7 +263,7 @@ TEST(ResolutionRegionNodes, progressTitleNumbersTheSpecificationFromOne) {
     specs[1].seamType = ResolutionSpecification::InfinitePlane;
     specs[2].shape = ResolutionSpecification::Cylinder;
     specs[2].width = 360.0;
-    NodeGeneration().createVarResNodes(*m.lattice, m.global, m.model, 0, specs);
+    buildtest::createVarResNodes(*m.lattice, m.global, m.model, 0, specs);
     std::vector<QString> titles;
     for (const auto& call : m.output.progressCalls)
         if (call.first == -1) titles.push_back(call.second);
@@ -280,14 +281,14 @@ TEST(ResolutionRegionNodes, refuseANonPositiveResolutionAndStopOnCancel) {
         GridModel m({-2, -2, -2}, {2, 2, 2});
         const std::vector<ResolutionSpecification> specs = {boxSpecification(DVect3(), 1, 1, 1, 50.0),
                                                             boxSpecification(DVect3(), 1, 1, 1, 0.0)};
-        EXPECT_THROW(NodeGeneration().createVarResNodes(*m.lattice, m.global, m.model, 0, specs), Exception);
+        EXPECT_THROW(buildtest::createVarResNodes(*m.lattice, m.global, m.model, 0, specs), Exception);
         EXPECT_EQ(0u, m.lattice->nodeArray().size());
     }
     {
         GridModel m({-2, -2, -2}, {2, 2, 2});
         EventCheckScope cancel([] { return false; }, *m.lattice);
         const std::vector<ResolutionSpecification> specs = {boxSpecification(DVect3(), 1, 1, 1, 50.0)};
-        EXPECT_THROW(NodeGeneration().createVarResNodes(*m.lattice, m.global, m.model, 0, specs), InterruptException);
+        EXPECT_THROW(buildtest::createVarResNodes(*m.lattice, m.global, m.model, 0, specs), InterruptException);
     }
 }
 
@@ -321,9 +322,10 @@ TEST(RefinedNodes, aFieldUnitsProjectGetsTheNodesAndSpringsOfItsSITwin) {
                                                         1.6 * f, field ? 0.25 * ft : 25.0);
         spec.usesGlobalCoordinate = true;
         const std::vector<ResolutionSpecification> specs = {spec};
-        EXPECT_TRUE(NodeGeneration().createSeamNodes(*m.lattice, m.global, m.model));
-        EXPECT_TRUE(NodeGeneration().createVarResNodes(*m.lattice, m.global, m.model, 0, specs));
-        EXPECT_TRUE(SpringGeneration().addSeamSprings(*m.lattice, m.global, m.model));
+        EXPECT_TRUE(NodeGeneration().createSeamNodes(NodeGeneration::Target::of(*m.lattice), m.global, m.model));
+        EXPECT_TRUE(buildtest::createVarResNodes(*m.lattice, m.global, m.model, 0, specs));
+        EXPECT_TRUE(SpringGeneration().addSeamSprings(SpringGeneration::Target::of(*m.lattice), m.global, m.model,
+                                                      m.lattice->runSettings().specificationResolutions));
         Built b;
         for (const Node* n : m.lattice->nodeArray())
             b.nodes.emplace_back(n->pos(), n->regionNumber_, n->sizeFactor());

@@ -34,8 +34,10 @@ struct RefinedLattice : GridModel {
         lattice->setSpecificationResolutions({0.25, 0.5});
     }
     bool run(Pass pass) {
-        return pass == Pass::Seams ? SpringGeneration().addSeamSprings(*lattice, global, model)
-                                   : SpringGeneration().addVarResSprings(*lattice, global, model, specs);
+        return pass == Pass::Seams
+                   ? SpringGeneration().addSeamSprings(SpringGeneration::Target::of(*lattice), global, model,
+                                                       lattice->runSettings().specificationResolutions)
+                   : SpringGeneration().addVarResSprings(SpringGeneration::Target::of(*lattice), global, model, specs);
     }
     std::string failure(Pass pass) {
         try {

@@ -40,7 +40,7 @@ struct HandLattice : BareModel {
 
 std::string messageOf(HandLattice& m) {
     try {
-        SpringGeneration().addLatticeSprings(*m.lattice, m.global);
+        SpringGeneration().addLatticeSprings(SpringGeneration::Target::of(*m.lattice), m.global);
     } catch (const Exception& e) {
         return e.what();
     }
@@ -58,7 +58,7 @@ TEST(NeighbourSprings, joinPairsStrictlyInsideTheSearchRadiusExceptExcavated) {
     m.addNode({0, std::nextafter(R, 0.0), 0}); // just inside R from 0
     m.addNode({0, 0, -0.5 * R}, excavated);    // near 0, 1 and 2
     m.addNode({0.5 * R, 0.5 * R, 0.5 * R});    // inside R of 0, 1 and 2
-    SpringGeneration().addLatticeSprings(*m.lattice, m.global);
+    SpringGeneration().addLatticeSprings(SpringGeneration::Target::of(*m.lattice), m.global);
     const std::set<std::pair<int64_t, int64_t>> expected = {{0, 2}, {0, 4}, {1, 4}, {2, 4}};
     EXPECT_EQ(expected, m.pairs());
 }
@@ -70,7 +70,7 @@ TEST(NeighbourSprings, idsFollowCreationOrderWithTheLowerIndexFirst) {
     for (double x : {2.0, 0.0, 3.0, 1.0})
         m.addNode({x, 0, 0}); // neighbours 1 m apart along x
     m.model.springModel = QString::fromLatin1(ModelData::defaultSpringModel);
-    SpringGeneration().addLatticeSprings(*m.lattice, m.global);
+    SpringGeneration().addLatticeSprings(SpringGeneration::Target::of(*m.lattice), m.global);
 
     ASSERT_EQ(3u, m.lattice->springs().size());
     const std::set<std::pair<int64_t, int64_t>> expected = {{0, 2}, {0, 3}, {1, 3}};
@@ -113,7 +113,7 @@ TEST(NeighbourSprings, aLoadedSpringModelGivesEachSpringItsOwnState) {
         for (double x : {0.0, 1.0, 2.0})
             m.addNode({x, 0, 0});
         m.model.springModel = QStringLiteral("Test Model");
-        SpringGeneration().addLatticeSprings(*m.lattice, m.global);
+        SpringGeneration().addLatticeSprings(SpringGeneration::Target::of(*m.lattice), m.global);
         ASSERT_EQ(2u, m.lattice->springs().size());
         std::set<const void*> states;
         for (const SpringML* s : m.lattice->springs()) {
@@ -201,7 +201,7 @@ TEST(NeighbourSprings, reportProgressAndStopOnCancel) {
     calls = 0;
     EventCheckScope cancelAtFifthCheck([] { return ++calls < 5; }, *cube.lattice);
     try {
-        SpringGeneration().addLatticeSprings(*cube.lattice, cube.global);
+        SpringGeneration().addLatticeSprings(SpringGeneration::Target::of(*cube.lattice), cube.global);
         FAIL() << "no cancel";
     } catch (const InterruptException& e) {
         EXPECT_STREQ("Cancel by user!", e.what());

@@ -369,7 +369,8 @@ TEST(OverlappedNodeTrimming, removesTheCoarserOfTwoOverlappingNodes) {
         VoronoiModel m(1.0, DVect3(-3, -3, -3), DVect3(3, 3, 3), DVect3(-4, -4, -4), DVect3(4, 4, 4));
         for (const N& n : c.nodes)
             m.add(n.p, n.size, n.region);
-        VoronoiSprings().trimOverlappedNodes(*m.lattice, m.global);
+        VoronoiSprings().trimOverlappedNodes(m.lattice->nodeArray(), m.lattice->nodeCellsSlot(), m.lattice->springs(),
+                                             m.lattice->runSettings().modelData, m.lattice->runControl(), m.global);
         ASSERT_EQ(m.lattice->nodeArray().size(), c.kept.size());
         for (size_t i = 0; i < c.kept.size(); ++i)
             EXPECT_EQ((m.position(int64_t(i)) - c.nodes[size_t(c.kept[i])].p).mag(), 0.0) << i;
@@ -382,7 +383,9 @@ TEST(OverlappedNodeTrimming, refusesCoincidentNodesAndStaleSprings) {
         m.add(DVect3(0, 0, 0), 1.0);
         m.add(DVect3(0, 0, 0), 0.5, true);
         try {
-            VoronoiSprings().trimOverlappedNodes(*m.lattice, m.global);
+            VoronoiSprings().trimOverlappedNodes(m.lattice->nodeArray(), m.lattice->nodeCellsSlot(),
+                                                 m.lattice->springs(), m.lattice->runSettings().modelData,
+                                                 m.lattice->runControl(), m.global);
             FAIL() << "no exception";
         } catch (const Exception& e) {
             EXPECT_STREQ(e.what(), "Coincident nodes!");
@@ -396,7 +399,10 @@ TEST(OverlappedNodeTrimming, refusesCoincidentNodesAndStaleSprings) {
         s->setEnd1(0);
         s->setEnd2(1);
         m.lattice->springs().push_back(s);
-        EXPECT_THROW(VoronoiSprings().trimOverlappedNodes(*m.lattice, m.global), Exception);
+        EXPECT_THROW(VoronoiSprings().trimOverlappedNodes(m.lattice->nodeArray(), m.lattice->nodeCellsSlot(),
+                                                          m.lattice->springs(), m.lattice->runSettings().modelData,
+                                                          m.lattice->runControl(), m.global),
+                     Exception);
         EXPECT_EQ(m.lattice->nodeArray().size(), 2u);
     }
 }
@@ -430,10 +436,11 @@ TEST(VoronoiSprings, brickCubeModelKeepsOnlyInnerNodesJoinedByFaces) {
     Lattice& lattice = *global.L();
     lattice.bindModelData(&model);
     const double scale = 0.5 / 0.2;
-    global.geometry().resolution = std::cbrt(readPBrick(lattice, QString())) * scale;
+    global.geometry().resolution =
+        std::cbrt(readPBrick(lattice.nodeBrickSlot(), QString(), lattice.runSettings().output)) * scale;
     std::vector<ResolutionSpecification> none;
     ExclusionRegions::buildExclusionRegions(global, model, none);
-    generation::setupNodeCellSpace(lattice, global, true);
+    generation::setupNodeCellSpace(lattice.nodeCellsSlot(), lattice.runSettings().modelData, global, true);
     NodeGeneration().createNodesFromBricks(lattice, global, 0, scale);
     const size_t generated = lattice.nodeArray().size();
 

@@ -427,7 +427,7 @@ TEST(NodeBrickRead, unopenableFileIsNamedInAWarningBeforeTheBuiltInCopyIsRead) {
     // Through the lattice, to its output.
     Lattice lattice(&out);
     createLatticeParts(lattice);
-    readPBrick(lattice, dir.path());
+    readPBrick(lattice.nodeBrickSlot(), dir.path(), lattice.runSettings().output);
     EXPECT_EQ(out.warnings.size(), 2);
 }
 
@@ -525,19 +525,19 @@ TEST(NodeBrickRead, malformedFilesAreRefusedWithAClearMessageAndChangeNothing) {
 TEST(LatticeReadPBrick, fillsHeaderAndRecordsAndKeepsThemOnFailure) {
     Lattice lattice(nullptr);
     createLatticeParts(lattice);
-    EXPECT_NEAR(readPBrick(lattice, QString()), 0.0064459571, 1e-10);
+    EXPECT_NEAR(readPBrick(lattice.nodeBrickSlot(), QString(), lattice.runSettings().output), 0.0064459571, 1e-10);
     EXPECT_EQ(lattice.nodeBrick().header.numb, 3049);
     EXPECT_EQ(lattice.nodeBrick().header.edge(), DVect3(2.5, 2.5, 2.5));
     ASSERT_EQ(lattice.nodeBrick().nodes.size(), 3049u);
 
     QTemporaryDir dir;
     writeFile(dir.filePath("pbrick.bin"), brickBytes(threeNodeBrick()));
-    EXPECT_DOUBLE_EQ(readPBrick(lattice, dir.path()), kEdgeCubed / 2.0);
+    EXPECT_DOUBLE_EQ(readPBrick(lattice.nodeBrickSlot(), dir.path(), lattice.runSettings().output), kEdgeCubed / 2.0);
     EXPECT_EQ(lattice.nodeBrick().header.numb, 3);
     ASSERT_EQ(lattice.nodeBrick().nodes.size(), 3u);
 
     writeFile(dir.filePath("pbrick.bin"), QByteArray(10, '\0'));
-    EXPECT_THROW(readPBrick(lattice, dir.path()), Exception);
+    EXPECT_THROW(readPBrick(lattice.nodeBrickSlot(), dir.path(), lattice.runSettings().output), Exception);
     EXPECT_EQ(lattice.nodeBrick().header.numb, 3);
     EXPECT_EQ(lattice.nodeBrick().nodes.size(), 3u);
 }

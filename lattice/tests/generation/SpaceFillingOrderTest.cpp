@@ -243,22 +243,25 @@ struct BuiltCube : BareModel {
         working = model.resolutionSpecifications;
         global.geometry().useVoronoi = voronoi;
         const double scale = 0.5 / 0.2;
-        global.geometry().resolution = std::cbrt(readPBrick(*lattice, QString())) * scale;
+        global.geometry().resolution =
+            std::cbrt(readPBrick(lattice->nodeBrickSlot(), QString(), lattice->runSettings().output)) * scale;
         ExclusionRegions::buildExclusionRegions(global, model, working);
-        generation::setupNodeCellSpace(*lattice, global, voronoi);
+        generation::setupNodeCellSpace(lattice->nodeCellsSlot(), lattice->runSettings().modelData, global, voronoi);
         NodeGeneration().createNodesFromBricks(*lattice, global, 0, scale);
-        if (!voronoi) SpringGeneration().addLatticeSprings(*lattice, global);
-        const bool seams = NodeGeneration().createSeamNodes(*lattice, global, model);
-        NodeGeneration().createVarResNodes(*lattice, global, model, 0, working);
+        if (!voronoi) SpringGeneration().addLatticeSprings(SpringGeneration::Target::of(*lattice), global);
+        const bool seams = NodeGeneration().createSeamNodes(NodeGeneration::Target::of(*lattice), global, model);
+        buildtest::createVarResNodes(*lattice, global, model, 0, working);
         if (voronoi)
             ordered ? generation::addVoronoiSprings(*lattice, global)
                     : VoronoiSprings().addVoronoiSprings(*lattice, global);
         else if (seams)
             ordered ? generation::addSeamSprings(*lattice, global, model)
-                    : (void)SpringGeneration().addSeamSprings(*lattice, global, model);
+                    : (void)SpringGeneration().addSeamSprings(SpringGeneration::Target::of(*lattice), global, model,
+                                                              lattice->runSettings().specificationResolutions);
         else
             ordered ? generation::addVarResSprings(*lattice, global, model, working)
-                    : (void)SpringGeneration().addVarResSprings(*lattice, global, model, working);
+                    : (void)SpringGeneration().addVarResSprings(SpringGeneration::Target::of(*lattice), global, model,
+                                                                working);
     }
 
     double meanStep() const {

@@ -154,17 +154,17 @@ struct Sample : buildtest::BareModel {
             global.springModel().springProperty3 = 1.7;
             global.fluid().fluidVolumeFactor = 0.81;
         }
-        const double volume = readPBrick(*lattice, QString());
+        const double volume = readPBrick(lattice->nodeBrickSlot(), QString(), lattice->runSettings().output);
         const double scale = resolutionCm * 0.01 / 0.2;
         global.geometry().resolution = std::cbrt(volume) * scale;
         std::vector<ResolutionSpecification> working;
         ExclusionRegions::buildExclusionRegions(global, model, working);
-        generation::setupNodeCellSpace(*lattice, global, voronoi);
+        generation::setupNodeCellSpace(lattice->nodeCellsSlot(), lattice->runSettings().modelData, global, voronoi);
         NodeGeneration().createNodesFromBricks(*lattice, global, 0, scale);
         if (voronoi)
             VoronoiSprings().addVoronoiSprings(*lattice, global);
         else
-            SpringGeneration().addLatticeSprings(*lattice, global);
+            SpringGeneration().addLatticeSprings(SpringGeneration::Target::of(*lattice), global);
 
         global.resetMaterialTable(1);
         MaterialRecord& rock = global.material(0);

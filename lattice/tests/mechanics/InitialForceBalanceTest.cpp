@@ -316,7 +316,7 @@ TEST(InitialForceBalance, coarseLevelsCutTheIterations) {
             const int k = p == InitialForceBalance::Preconditioner::coarseLevels ? 1 : 0;
             StressedCube cube(e.c, 4, e.side);
             Lattice& lattice = cube.lattice();
-            lattice.setupPasses().assignInSituStresses(*cube.global, cube.model, &lattice.stores().springs, nullptr,
+            lattice.setupPasses().assignInSituStresses(*cube.global, cube.model, &lattice.springs(), nullptr,
                                                        lattice.nodeArray(), false);
             outcome[k] = InitialForceBalance::balance(lattice, *cube.global, p);
             EXPECT_TRUE(outcome[k].converged);

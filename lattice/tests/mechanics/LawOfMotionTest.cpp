@@ -349,7 +349,7 @@ TEST(LawOfMotion, aChangeOfStepLengthWithScaledVelocitiesKeepsTheDisplacementPer
         std::vector<double> steps;
         double previous = dtc;
         for (const double dt : lengths) {
-            t.lattice->timeStep().scaleNodeVelocities(*t.lattice, previous / dt);
+            t.lattice->timeStep().scaleNodeVelocities(t.lattice->nodeArray(), previous / dt);
             t.lattice->setMechanicalTimeStep(dt);
             t.global.clock().massScaleFactor = (dt / dtc) * (dt / dtc);
             previous = dt;
@@ -373,7 +373,7 @@ TEST(LawOfMotion, aChangeOfStepLengthWithScaledVelocitiesKeepsTheDisplacementPer
         t.node(i).vel() = DVect3(1, 2, 3);
         t.node(i).angularVelocity() = DVect3(4, 5, 6);
     }
-    t.lattice->timeStep().scaleNodeVelocities(*t.lattice, 0.5);
+    t.lattice->timeStep().scaleNodeVelocities(t.lattice->nodeArray(), 0.5);
     EXPECT_EQ(DVect3(0.5, 1, 1.5), t.node(0).vel());
     EXPECT_EQ(DVect3(2, 2.5, 3), t.node(0).angularVelocity());
     EXPECT_EQ(DVect3(1, 1, 3), t.node(1).vel()) << "fixed x and z";

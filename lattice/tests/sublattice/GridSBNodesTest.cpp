@@ -263,7 +263,7 @@ TEST(GridSBNodes, theNodesComeFromTheBrickTheSubLatticeRead) {
     const Case cases[] = {{dir.path(), 8, 8}, {QString(), 3049, -1}};
     for (const Case& c : cases) {
         SubLatticeModel s;
-        readPBrick(s.owner, c.directory);
+        readPBrick(s.owner.nodeBrickSlot(), c.directory, s.owner.runSettings().output);
         EXPECT_EQ(s.owner.nodeBrick().header.numb, c.records);
         s.build(box(0, 0, 0, 0.4, 0.4, 0.4), 0.4);
         if (c.nodes >= 0) {
