@@ -48,7 +48,7 @@ struct TotalsPass {
 
 void totalsBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const TotalsPass& pass = *static_cast<const TotalsPass*>(data);
-    const FJointArray& joints = pass.network->fjoints_;
+    const FJointArray& joints = pass.network->joints();
     const FJoint* const* element = joints.data();
     TotalsRecord& r = pass.records[block];
     for (uint64_t i = begin; i < end; ++i) {
@@ -80,7 +80,7 @@ struct ClusterPass {
 
 void clusterBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const ClusterPass& pass = *static_cast<const ClusterPass*>(data);
-    const FJointArray& joints = pass.network->fjoints_;
+    const FJointArray& joints = pass.network->joints();
     const FJoint* const* element = joints.data();
     std::vector<ClusterSum>& sums = pass.network->clusterSums_[block];
     std::vector<SlotTerm>* terms = pass.terms ? &(*pass.terms)[block] : nullptr;

@@ -115,8 +115,8 @@ constexpr ptrdiff_t pipesAhead = 4;
 // cleared where the pipe says so.
 void jointSums(size_t block, uint64_t begin, uint64_t end, void* data) {
     const FlowPass& pass = *static_cast<const FlowPass*>(data);
-    FJoint* const* element = pass.network->fjoints_.data();
-    const uint64_t n = uint64_t(pass.network->fjoints_.size());
+    FJoint* const* element = pass.network->joints().data();
+    const uint64_t n = uint64_t(pass.network->joints().size());
     LocalRecord local(pass.jointRecords[block]);
     int64_t& ends = local.record.pipeEnds;
     for (uint64_t i = begin; i < end; ++i) {
@@ -250,7 +250,7 @@ void groupJoints(FluidJoint& network, FJoint& a, FJoint& b) {
 
 void conductanceWorker(size_t block, uint64_t begin, uint64_t end, void* data) {
     FlowPass& pass = *static_cast<FlowPass*>(data);
-    const PipeArray& pipes = pass.network->pipes_;
+    const PipeArray& pipes = pass.network->pipes();
     Pipe* const* element = pipes.data();
     const NetworkFluids& f = pass.fluids;
     const double g = pass.law.gravity;
@@ -285,7 +285,7 @@ void conductanceWorker(size_t block, uint64_t begin, uint64_t end, void* data) {
 
 void flowWorker(size_t block, uint64_t begin, uint64_t end, void* data) {
     FlowPass& pass = *static_cast<FlowPass*>(data);
-    const PipeArray& pipes = pass.network->pipes_;
+    const PipeArray& pipes = pass.network->pipes();
     Pipe* const* element = pipes.data();
     const NetworkFluids& f = pass.fluids;
     const double g = pass.law.gravity;

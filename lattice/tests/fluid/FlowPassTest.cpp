@@ -178,7 +178,7 @@ TEST(FlowPass, eachPassReportsItsOwnLargestFlow) {
             m.network->computeFlowRates(false, true);
             const double first = m.network->maxFlowRate_;
             EXPECT_GT(first, 0.0) << c.name;
-            for (FJoint* j : m.network->fjoints_)
+            for (FJoint* j : m.network->joints())
                 j->pressure_ *= 0.5;
             m.network->computeFlowRates(false, false);
             EXPECT_EQ(m.network->maxFlowRate_, 0.5 * first) << c.name;
@@ -197,7 +197,7 @@ TEST(FlowPass, resultsDoNotDependOnTheThreadCount) {
         m.network->computeConductances();
         m.network->computeFlowRates(false, true);
         std::vector<double> out;
-        for (FJoint* j : m.network->fjoints_) {
+        for (FJoint* j : m.network->joints()) {
             out.push_back(j->flowRate_.toDouble());
             out.push_back(j->unitRate_.toDouble());
         }

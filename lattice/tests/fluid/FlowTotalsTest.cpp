@@ -25,7 +25,7 @@ void buildChain(FlowModel& m, int n) {
     for (int i = 0; i + 1 < n; ++i)
         m.connect(m.joint(size_t(i)), m.joint(size_t(i + 1)), 1e-4, 1.0);
     m.prepare();
-    for (FJoint* j : m.network->fjoints_)
+    for (FJoint* j : m.network->joints())
         j->volume_ = 1e-6;
 }
 

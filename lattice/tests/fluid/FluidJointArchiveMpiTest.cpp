@@ -123,7 +123,7 @@ struct RowNetwork : NetworkModel {
                 p->fjoint1_->pipes_.insert(p);
                 p->fjoint2_->pipes_.insert(p);
                 p->length_ = double(step);
-                p->flowRate_ = 1e-7 * double(network->pipes_.size());
+                p->flowRate_ = 1e-7 * double(network->pipes().size());
                 p->aperture_ = 1e-4;
             }
         FJgroup* g = network->createGroup();
@@ -247,10 +247,10 @@ TEST(FluidNetworkSplitSave, restoreKeepsOwnAndNeighbourBoxesAndSavesAgainIdentic
         local += box == rank;
     }
     FluidJoint& n = *m.network;
-    ASSERT_EQ(n.fjoints_.size(), kept.size());
+    ASSERT_EQ(n.joints().size(), kept.size());
     std::map<int, FJoint*> byFile;
     for (size_t k = 0; k < kept.size(); ++k) {
-        FJoint* j = n.fjoints_[k];
+        FJoint* j = n.joints()[k];
         SCOPED_TRACE(kept[k]);
         EXPECT_EQ(j->seq_, int64_t(k));
         EXPECT_EQ(split.domain.localFJointIndex(kept[k]), int64_t(k));
@@ -279,8 +279,8 @@ TEST(FluidNetworkSplitSave, restoreKeepsOwnAndNeighbourBoxesAndSavesAgainIdentic
             const bool widened = a >= low - ghost && a < high + ghost && b >= low - ghost && b < high + ghost;
             expectedPipes += here || widened;
         }
-    EXPECT_EQ(n.pipes_.size(), expectedPipes);
-    for (Pipe* p : n.pipes_) {
+    EXPECT_EQ(n.pipes().size(), expectedPipes);
+    for (Pipe* p : n.pipes()) {
         EXPECT_EQ(p->fjoint1_->pipes_.count(p), 1u);
         EXPECT_EQ(p->fjoint2_->pipes_.count(p), 1u);
     }
