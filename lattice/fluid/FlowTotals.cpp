@@ -282,7 +282,7 @@ void FluidJoint::updateGroupAverages(const Global& model, bool multiplierOption)
     for (FJgroup* g = groups_; g; g = g->next_) {
         ++number;
         double sumQ = 0.0, sumPV = 0.0, sumVM = 0.0, sumV = 0.0, sumF = 0.0, sumC = 0.0;
-        for (FJoint* j : g->fjoints_) {
+        for (FJoint* j : g->members()) {
             j->setAuxValue(double(number));
             const double M = memberModulus(*j, fluidTable_, a);
             const double V = j->volume_;
@@ -306,12 +306,8 @@ void FluidJoint::updateGroupAverages(const Global& model, bool multiplierOption)
 }
 
 void FluidJoint::removeJointsFromGroups(const std::set<const IFJoint*>& removed) {
-    for (FJgroup* g = groups_; g; g = g->next_) {
-        std::vector<FJoint*>& members = g->fjoints_;
-        members.erase(std::remove_if(members.begin(), members.end(),
-                                     [&removed](const FJoint* j) { return removed.count(j) != 0; }),
-                      members.end());
-    }
+    for (FJgroup* g = groups_; g; g = g->next_)
+        g->removeMembers(removed);
 }
 
 } // namespace morvellattice

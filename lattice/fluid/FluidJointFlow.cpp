@@ -230,16 +230,12 @@ void groupJoints(FluidJoint& network, FJoint& a, FJoint& b) {
     FJgroup* gb = b.group_;
     if (!ga && !gb) {
         FJgroup* g = network.createGroup();
-        g->fjoints_.push_back(&a);
-        g->fjoints_.push_back(&b);
-        a.group_ = g;
-        b.group_ = g;
+        g->addMember(a);
+        g->addMember(b);
     } else if (!ga) {
-        gb->fjoints_.push_back(&a);
-        a.group_ = gb;
+        gb->addMember(a);
     } else if (!gb) {
-        ga->fjoints_.push_back(&b);
-        b.group_ = ga;
+        ga->addMember(b);
     } else if (ga != gb) {
         if (gb == network.groups_)
             FJgroup::merge(gb, ga, network.groups_);

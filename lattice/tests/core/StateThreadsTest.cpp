@@ -115,8 +115,7 @@ void addNetwork(Global& global, CubeState& s) {
         }
         if (i % 3 == 1) joint.upstream_ = network.joints()[i - 1];
         if (i % 5 == 0) {
-            group->fjoints_.push_back(&joint);
-            joint.group_ = group;
+            group->addMember(joint);
         }
     }
     for (const FJoint* joint : network.joints())

@@ -157,8 +157,7 @@ void groupsAround(FluidJoint& network) {
                 group = network.createGroup();
                 std::copy(a.values, a.values + 3, group->groupValues_);
             }
-            group->fjoints_.push_back(j);
-            j->group_ = group;
+            group->addMember(*j);
         }
     }
 }

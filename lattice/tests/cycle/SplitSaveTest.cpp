@@ -174,7 +174,7 @@ Restored restored(const QString& path, bool fluid) {
         }
         for (const FJgroup* g = network->groups_; g; g = g->next_) {
             std::set<Place> members;
-            for (const FJoint* j : g->fjoints_)
+            for (const FJoint* j : g->members())
                 EXPECT_TRUE(members.insert(placeOf(j->getLocation())).second) << "a member twice";
             r.groups.insert({std::vector<double>(g->groupValues_, g->groupValues_ + 3), members});
         }

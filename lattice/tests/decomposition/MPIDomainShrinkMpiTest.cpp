@@ -518,8 +518,7 @@ struct Network {
         FJgroup* group = net.createGroup();
         for (FJoint* j : {A, G})
             if (j) {
-                group->fjoints_.push_back(j);
-                j->group_ = group;
+                group->addMember(*j);
             }
         A->upstream_ = G;
         B->upstream_ = A;
@@ -671,7 +670,7 @@ void checkFluidShrink(int p, int me, double margin) {
     EXPECT_EQ(n.A->upstream_, nullptr);
     EXPECT_EQ(n.B->upstream_, n.A);
     ASSERT_NE(n.net.groups_, nullptr);
-    EXPECT_EQ(namesOf(n, n.net.groups_->fjoints_), "A");
+    EXPECT_EQ(namesOf(n, n.net.groups_->members()), "A");
     std::vector<FJoint*> in, inOut;
     for (IFJoint* j : n.cluster.fJointsIn_)
         in.push_back(static_cast<FJoint*>(j));
@@ -764,7 +763,7 @@ TEST(MPIDomainShrink, aRefusedFluidShrinkLeavesTheNetworkAsItWas) {
         EXPECT_EQ(n.net.pipes().size(), pipes);
         EXPECT_EQ(n.A->seq_, aSeq);
         EXPECT_EQ(d.localFJointCount(), 0);
-        EXPECT_EQ(namesOf(n, n.net.groups_->fjoints_), me + 1 < p ? "AG" : "A");
+        EXPECT_EQ(namesOf(n, n.net.groups_->members()), me + 1 < p ? "AG" : "A");
     }
 }
 

@@ -362,7 +362,7 @@ TEST(FlowPass, saturatedJointsGroupThroughWideChannelsOnly) {
     m.network->computeFlowRates(false, true);
     ASSERT_NE(m.network->groups_, nullptr);
     EXPECT_EQ(m.network->groups_->next_, nullptr);
-    EXPECT_EQ(m.network->groups_->fjoints_.size(), 3u);
+    EXPECT_EQ(m.network->groups_->members().size(), 3u);
     for (FJoint* j : {&a, &b, &c})
         EXPECT_EQ(j->group_, m.network->groups_);
     EXPECT_EQ(narrow.group_, nullptr);

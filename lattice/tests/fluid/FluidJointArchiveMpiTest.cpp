@@ -129,8 +129,7 @@ struct RowNetwork : NetworkModel {
         FJgroup* g = network->createGroup();
         g->groupValues_[0] = 5e5;
         for (FJoint* j : {joints[0], joints[1]}) {
-            g->fjoints_.push_back(j);
-            j->group_ = g;
+            g->addMember(*j);
         }
         network->timeStep_ = 2e-3;
         lattice->indexSpringsById(jointCount);
@@ -302,7 +301,7 @@ TEST(FluidNetworkSplitSave, restoreKeepsOwnAndNeighbourBoxesAndSavesAgainIdentic
     // The group's members, both in box 0, are with rank 0 and its neighbour.
     const FJgroup* g = n.groups_;
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->fjoints_.size(), rank <= 1 ? 2u : 0u);
+    EXPECT_EQ(g->members().size(), rank <= 1 ? 2u : 0u);
 
     for (SpringML* s : m.lattice->springs())
         m.lattice->stores().savedSpringIds.insert(s->id_, s->id_);

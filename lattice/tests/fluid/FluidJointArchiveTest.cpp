@@ -85,8 +85,7 @@ struct SavedNetwork : NetworkModel {
         FJgroup* g = n.createGroup();
         g->groupValues_[0] = 7e5;
         for (FJoint* j : {a, b}) {
-            g->fjoints_.push_back(j);
-            j->group_ = g;
+            g->addMember(*j);
         }
         FJgroup* empty = n.createGroup();
         empty->groupValues_[2] = 0.5;
@@ -330,12 +329,12 @@ TEST(FluidNetworkSaveState, restoredNetworkSavesIdenticallyWithItsLinks) {
     // Groups come back in their order (newest first), members pointing back.
     ASSERT_NE(r->groups_, nullptr);
     EXPECT_EQ(r->groups_->groupValues_[2], 0.5);
-    EXPECT_TRUE(r->groups_->fjoints_.empty());
+    EXPECT_TRUE(r->groups_->members().empty());
     FJgroup* older = r->groups_->next_;
     ASSERT_NE(older, nullptr);
     EXPECT_EQ(older->prev_, r->groups_);
     EXPECT_EQ(older->groupValues_[0], 7e5);
-    ASSERT_EQ(older->fjoints_.size(), 2u);
+    ASSERT_EQ(older->members().size(), 2u);
     EXPECT_EQ(a->group_, older);
     EXPECT_EQ(older->next_, nullptr);
     // The fluid table and its selection.
@@ -480,11 +479,11 @@ TEST(FluidNetworkSaveState, damagedLinksAndNullPipesFailWithTheirMessages) {
                       .find("joins fluid joints"),
                   std::string::npos);
         m.ab->setJoints(m.ab->fjoint1_, m.b);
-        m.network->groups_->fjoints_.push_back(&stray);
+        m.network->groups_->addMember(stray);
         EXPECT_NE(restoreFailure(saveNetwork(*m.network, m.global, m.description), m.global, m.description)
                       .find("group names fluid joint seq=50"),
                   std::string::npos);
-        m.network->groups_->fjoints_.pop_back();
+        m.network->groups_->removeMembers({&stray});
     }
     // Saving a null pipe entry.
     {

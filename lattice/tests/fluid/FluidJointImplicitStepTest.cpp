@@ -95,8 +95,7 @@ TEST(ImplicitSolverHeldJoints, heldJointKeepsItsPressureAndItsHeadFeedsTheFreeNe
         if (c.hold == Fixed) held.pressureFree_ = false;
         if (c.hold == Grouped) {
             FJgroup* g = m.network->createGroup();
-            g->fjoints_.push_back(&held);
-            held.group_ = g;
+            g->addMember(held);
             g->groupValues_[0] = 2e6;
             held.pressure_ = 0.0; // the set-up takes the group's pressure
         }

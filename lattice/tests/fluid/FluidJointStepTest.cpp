@@ -187,8 +187,7 @@ TEST(FluidPressureUpdate, groupMemberTakesTheGroupPressureAndFixedJointsTheirSat
     }
     fixedDry.pressureFree_ = false;
     FJgroup* g = m.network->createGroup();
-    g->fjoints_.push_back(&member);
-    member.group_ = g;
+    g->addMember(member);
     g->groupValues_[0] = 3.5e6;
     member.flowRate_.fromDouble(1.0); // ignored in a group
     m.network->timeStep_ = 1e-3;

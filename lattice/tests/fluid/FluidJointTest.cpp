@@ -437,8 +437,7 @@ TEST(FluidJointGroups, newGroupsHeadTheListAndDeletingClearsTheMembers) {
     EXPECT_EQ(first, second->next_);
     EXPECT_EQ(second, first->prev_);
     EXPECT_EQ(nullptr, first->getNext());
-    first->fjoints_.push_back(&a);
-    a.group_ = first;
+    first->addMember(a);
     m.network->deleteGroups();
     EXPECT_EQ(nullptr, m.network->getGroups());
     EXPECT_EQ(nullptr, a.group_) << "no joint keeps a link to a destroyed group";

@@ -341,7 +341,7 @@ FrontValues frontValues(uint32_t poolThreads, bool onPool, bool powerLaw, bool g
     const size_t beforeGroups = out.size();
     for (const FJgroup* g = m.network->groups_; g; g = g->next_) {
         out.push_back(-1.0);
-        for (const FJoint* j : g->fjoints_)
+        for (const FJoint* j : g->members())
             out.push_back(place[j]);
     }
     front.groupEntries = out.size() - beforeGroups;
