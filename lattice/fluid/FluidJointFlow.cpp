@@ -123,14 +123,14 @@ void jointSums(size_t block, uint64_t begin, uint64_t end, void* data) {
         // The joints' pipe lists come cold, and the pipes after the pipe
         // phase only partly cached: the list first, its pipes once it is in
         // (past the block's end too: the blocks are short).
-        if (n - i > uint64_t(jointSumsAhead)) __builtin_prefetch(element[i + jointSumsAhead]->pipes_.begin());
+        if (n - i > uint64_t(jointSumsAhead)) __builtin_prefetch(element[i + jointSumsAhead]->pipes().begin());
         if (n - i > uint64_t(pipesAhead))
-            for (const Pipe* pipe : element[i + pipesAhead]->pipes_) {
+            for (const Pipe* pipe : element[i + pipesAhead]->pipes()) {
                 __builtin_prefetch(&pipe->passStamp_);
                 __builtin_prefetch(&pipe->flowRate_);
             }
         FJoint& j = *element[i];
-        for (const Pipe* pipe : j.pipes_) {
+        for (const Pipe* pipe : j.pipes()) {
             if (pipe->passStamp_ != pass.stamp) continue;
             const double C = pipe->conductance_;
             const double CL = C * pipe->length_;

@@ -107,7 +107,7 @@ bool ownedAt(const uint8_t* owned, uint64_t i) { return !owned || owned[i] != 0;
 // joining two wellbore joints and not drawing from a dry end.
 template <typename F> void forEachSweptPipe(const PipeArray& pipes, const FJoint& j, F f) {
     const bool wellbore = isWellbore(j);
-    for (const Pipe* p : j.pipes_) {
+    for (const Pipe* p : j.pipes()) {
         if (pipes.isGhost(p) || !p->isOpen() || p->isImpermeable() || p->fromDryEnd_) continue;
         const FJoint& other = *p->other(&j);
         if (wellbore && isWellbore(other)) continue;

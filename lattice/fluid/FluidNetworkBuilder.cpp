@@ -11,8 +11,8 @@ FJoint& FluidNetworkBuilder::append(FJoint* joint) {
 
 Pipe& FluidNetworkBuilder::connect(FJoint& first, FJoint& second) {
     Pipe* pipe = network_.makePipe(first, second);
-    first.pipes_.insert(pipe);
-    second.pipes_.insert(pipe);
+    first.linkPipe(*pipe);
+    second.linkPipe(*pipe);
     return *pipe;
 }
 
@@ -31,6 +31,12 @@ void FluidNetworkBuilder::replace(FJoint& joint, FJoint* with) {
     *it = with;
     joints.resetChunks();
 }
+
+void FluidNetworkBuilder::linkPipe(FJoint& joint, Pipe* pipe) { joint.pipes_.insert(pipe); }
+
+void FluidNetworkBuilder::unlinkPipe(FJoint& joint, const Pipe* pipe) { joint.pipes_.erase(pipe); }
+
+void FluidNetworkBuilder::clearPipes(FJoint& joint) { joint.pipes_.clear(); }
 
 void FluidNetworkBuilder::setOwner(morvelxd::IMPIDomain* domain) {
     network_.fjoints_.setOwner(domain);

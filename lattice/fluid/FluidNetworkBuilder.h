@@ -24,6 +24,12 @@ public:
     // network does not hold.
     void detach(FJoint& joint);
     void replace(FJoint& joint, FJoint* with);
+    // A joint's pipe set changed behind the network's back, for the checks
+    // that refuse a damaged set: pipe (null too) added, pipe taken out,
+    // every entry dropped.
+    static void linkPipe(FJoint& joint, Pipe* pipe);
+    static void unlinkPipe(FJoint& joint, const Pipe* pipe);
+    static void clearPipes(FJoint& joint);
     // Both sequences' process domain (null: none).
     void setOwner(morvelxd::IMPIDomain* domain);
 

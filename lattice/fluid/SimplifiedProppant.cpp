@@ -135,7 +135,7 @@ void transportJointBlock(size_t, uint64_t begin, uint64_t end, void* data) {
         FJoint& j = *element[i];
         if (j.cluster_ != pass.cluster) continue;
         morvel::CompactAccumulator* exchange = nullptr; // taken at the first pipe of the pass
-        for (const Pipe* pipe : j.pipes_) {
+        for (const Pipe* pipe : j.pipes()) {
             if (pipe->passStamp_ != pass.stamp) continue;
             if (!exchange) {
                 if (pathSet.count(&j) != 0) break;

@@ -108,8 +108,8 @@ void addNetwork(Global& global, CubeState& s) {
         joint.pressure_ = 1e5 + double(i);
         if (i > 0) {
             Pipe* pipe = network.makePipe(*network.joints()[i - 1], joint);
-            pipe->fjoint1_->pipes_.insert(pipe);
-            pipe->fjoint2_->pipes_.insert(pipe);
+            pipe->fjoint1_->linkPipe(*pipe);
+            pipe->fjoint2_->linkPipe(*pipe);
             pipe->length_ = 0.2;
             pipe->flowRate_ = 1e-7 * double(i);
         }
@@ -133,7 +133,7 @@ void findNetwork(const Global& global, CubeState& s) {
     size_t at = s.jointRecordOf(network.joints().size()) + 4 + network.pipes().size() * size_t(Pipe::recordLength());
     for (const FJoint* joint : network.joints()) {
         s.linksAt.push_back(at);
-        at += 12 + 8 * joint->pipes_.size();
+        at += 12 + 8 * joint->pipes().size();
     }
     Node& node = *global.L()->nodeArray()[1];
     PackedWriter packed;

@@ -547,8 +547,8 @@ struct Network {
     void pipe(FJoint* first, FJoint* second) {
         Pipe* pipe = net.makePipe(*first, *second);
         pipe->seq_ = 30 + int64_t(net.pipes().size()) - 1;
-        first->pipes_.insert(pipe);
-        second->pipes_.insert(pipe);
+        first->linkPipe(*pipe);
+        second->linkPipe(*pipe);
     }
     SpringML* springBetween(Chain& c, double dx1, double dx2) const {
         for (size_t s = 0; s < c.springs.size(); ++s) {
@@ -642,7 +642,7 @@ void checkFluidShrink(int p, int me, double margin) {
         EXPECT_EQ(d.fjointGlobalId(int64_t(j)), 500 + oldSeq[n.names.at(joint)]);
         EXPECT_EQ(d.fjointLocalIndex(500 + oldSeq[n.names.at(joint)]), int64_t(j));
         int64_t last = -1;
-        for (const Pipe* pipe : joint->pipes_) {
+        for (const Pipe* pipe : joint->pipes()) {
             EXPECT_GT(pipe->seq_, last);
             last = pipe->seq_;
             EXPECT_TRUE(pipe->fjoint1_ == joint || pipe->fjoint2_ == joint);
@@ -656,7 +656,7 @@ void checkFluidShrink(int p, int me, double margin) {
         EXPECT_EQ(d.pipeLocalIndex(d.pipeGlobalId(int64_t(q))), int64_t(q));
     }
     if (right) {
-        EXPECT_EQ(n.D->pipes_.size(), ghosts ? 2u : 1u);
+        EXPECT_EQ(n.D->pipes().size(), ghosts ? 2u : 1u);
         EXPECT_EQ(d.fjointLocalIndex(500 + oldSeq['G']), -1);
         EXPECT_EQ(d.pipeGlobalId(0), 900 + (ghosts ? 31 : 30)); // C-D
     }

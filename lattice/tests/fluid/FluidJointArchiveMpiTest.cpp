@@ -120,8 +120,8 @@ struct RowNetwork : NetworkModel {
             for (int step : {1, 2}) {
                 if (i + step >= jointCount || (step == 2 && i % 3 != 0)) continue;
                 Pipe* p = network->makePipe(*joints[i], *joints[i + step]);
-                p->fjoint1_->pipes_.insert(p);
-                p->fjoint2_->pipes_.insert(p);
+                p->fjoint1_->linkPipe(*p);
+                p->fjoint2_->linkPipe(*p);
                 p->length_ = double(step);
                 p->flowRate_ = 1e-7 * double(network->pipes().size());
                 p->aperture_ = 1e-4;
@@ -280,8 +280,8 @@ TEST(FluidNetworkSplitSave, restoreKeepsOwnAndNeighbourBoxesAndSavesAgainIdentic
         }
     EXPECT_EQ(n.pipes().size(), expectedPipes);
     for (Pipe* p : n.pipes()) {
-        EXPECT_EQ(p->fjoint1_->pipes_.count(p), 1u);
-        EXPECT_EQ(p->fjoint2_->pipes_.count(p), 1u);
+        EXPECT_EQ(p->fjoint1_->pipes().count(p), 1u);
+        EXPECT_EQ(p->fjoint2_->pipes().count(p), 1u);
     }
     EXPECT_EQ(split.domain.shrinks, 1);
     ASSERT_GE(m.output.informationLines.size(), 2u);

@@ -9,6 +9,7 @@
 #include "core/StateVersion.h"
 #include "cycle/ModelArchive.h"
 #include "fluid/Clust.h"
+#include "fluid/FluidNetworkBuilder.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -65,8 +66,8 @@ struct SavedNetwork : NetworkModel {
         ab = n.makePipe(*a, *b);
         bc = n.makePipe(*b, *c);
         for (Pipe* p : {ab, bc}) {
-            p->fjoint1_->pipes_.insert(p);
-            p->fjoint2_->pipes_.insert(p);
+            p->fjoint1_->linkPipe(*p);
+            p->fjoint2_->linkPipe(*p);
             p->length_ = 1.0;
             p->aperture_ = 1.5e-3;
             p->flowRate_ = 2e-6 * double(p->seq_ + 1);
@@ -297,7 +298,7 @@ TEST(FluidNetworkSaveState, restoredNetworkSavesIdenticallyWithItsLinks) {
     EXPECT_EQ(a->spring_->getFluidElement(), a);
     EXPECT_EQ(c->upstream_, b);
     EXPECT_EQ(b->upstream_, nullptr);
-    EXPECT_EQ(b->pipes_.size(), 2u);
+    EXPECT_EQ(b->pipes().size(), 2u);
     EXPECT_EQ(r->pipes()[0]->fjoint1_, a);
     EXPECT_EQ(r->pipes()[1]->fjoint2_, c);
     EXPECT_TRUE(r->pipes()[1]->plugged_);
@@ -378,7 +379,7 @@ TEST(FluidNetworkSaveState, emptyNetworkAndOldFormatsRestore) {
     const std::string old = saveNetwork(*m.network, m.global, m.description);
     std::unique_ptr<FluidJoint> o = restoreNetwork(old, m.global, m.description);
     ASSERT_EQ(o->joints().size(), 3u);
-    EXPECT_TRUE(o->joints()[1]->pipes_.empty());
+    EXPECT_TRUE(o->joints()[1]->pipes().empty());
     EXPECT_EQ(o->joints()[2]->upstream_, nullptr);
     EXPECT_EQ(o->pipes()[0]->fjoint2_, o->joints()[1]);
     EXPECT_TRUE(saveNetwork(*o, m.global, m.description) == old);
@@ -457,9 +458,9 @@ TEST(FluidNetworkSaveState, damagedLinksAndNullPipesFailWithTheirMessages) {
     {
         SavedNetwork m;
         Pipe* stray = new Pipe(99);
-        m.a->pipes_.insert(stray);
+        FluidNetworkBuilder::linkPipe(*m.a, stray);
         const std::string bytes = saveNetwork(*m.network, m.global, m.description);
-        m.a->pipes_.erase(stray);
+        FluidNetworkBuilder::unlinkPipe(*m.a, stray);
         delete stray;
         EXPECT_EQ(restoreFailure(bytes, m.global, m.description),
                   "Cannot remap connected Pipe seq=99 for Fuid Joint seq=" + std::to_string(m.a->seq_));
@@ -489,7 +490,7 @@ TEST(FluidNetworkSaveState, damagedLinksAndNullPipesFailWithTheirMessages) {
     {
         SavedNetwork m;
         FJoint& d = m.joint(DVect3(3, 0, 0));
-        d.pipes_.insert(nullptr); // alone: the set never compares it
+        FluidNetworkBuilder::linkPipe(d, nullptr); // alone: the set never compares it
         try {
             saveNetwork(*m.network, m.global, m.description);
             ADD_FAILURE() << "saved";
@@ -497,7 +498,7 @@ TEST(FluidNetworkSaveState, damagedLinksAndNullPipesFailWithTheirMessages) {
             EXPECT_EQ(std::string(e.what()),
                       "Fluid node=" + std::to_string(d.seq_) + " has a bad connected pipe pointer");
         }
-        d.pipes_.clear();
+        FluidNetworkBuilder::clearPipes(d);
     }
 }
 

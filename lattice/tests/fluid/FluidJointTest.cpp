@@ -220,11 +220,11 @@ TEST(FluidJointGrowth, aConnectedNewJointJoinsItsNeighboursAndSetsTheirVolumes) 
         EXPECT_EQ(j, p->fjoint1_) << "the new joint is the first end";
     EXPECT_EQ(2, j->pipeCount_);
     EXPECT_EQ(1, a.pipeCount_);
-    EXPECT_EQ(2u, j->pipes_.size());
+    EXPECT_EQ(2u, j->pipes().size());
 
     // Lengths max(R / 2, d): 0.5 to a (d = 0.2), 0.6 to b.
-    const Pipe* toA = *a.pipes_.begin();
-    const Pipe* toB = *b.pipes_.begin();
+    const Pipe* toA = *a.pipes().begin();
+    const Pipe* toB = *b.pipes().begin();
     EXPECT_DOUBLE_EQ(0.5, toA->length_);
     EXPECT_NEAR(0.6, toB->length_, 1e-15);
     EXPECT_DOUBLE_EQ(2.5e-3, toA->aperture_);
@@ -270,15 +270,15 @@ TEST(FluidJointGrowth, jointsMadeOnSeveralThreadsAtOnceStayConsistent) {
     std::set<int64_t> seqs;
     for (const FJoint* j : m.network->joints()) {
         EXPECT_TRUE(seqs.insert(j->seq_).second);
-        EXPECT_EQ(size_t(j->pipeCount_), j->pipes_.size());
-        for (const Pipe* p : j->pipes_)
+        EXPECT_EQ(size_t(j->pipeCount_), j->pipes().size());
+        for (const Pipe* p : j->pipes())
             EXPECT_TRUE(p->fjoint1_ == j || p->fjoint2_ == j);
     }
     std::set<int64_t> pipeNumbers;
     for (const Pipe* p : m.network->pipes()) {
         EXPECT_TRUE(pipeNumbers.insert(p->seq_).second);
-        EXPECT_EQ(1u, p->fjoint1_->pipes_.count(const_cast<Pipe*>(p)));
-        EXPECT_EQ(1u, p->fjoint2_->pipes_.count(const_cast<Pipe*>(p)));
+        EXPECT_EQ(1u, p->fjoint1_->pipes().count(const_cast<Pipe*>(p)));
+        EXPECT_EQ(1u, p->fjoint2_->pipes().count(const_cast<Pipe*>(p)));
     }
     EXPECT_GT(m.network->getNumberPipes(), 0u);
 }
@@ -312,8 +312,8 @@ TEST(FluidJointConnect, reachIsTheFluidResolutionTimesTheLargerSpringSize) {
         EXPECT_EQ(a.seq_, p.seq2_);
         EXPECT_NEAR(c.length, p.length_, 1e-12);
         EXPECT_DOUBLE_EQ(2e-3, p.aperture_);
-        EXPECT_EQ(1u, a.pipes_.count(const_cast<Pipe*>(&p)));
-        EXPECT_EQ(1u, b.pipes_.count(const_cast<Pipe*>(&p)));
+        EXPECT_EQ(1u, a.pipes().count(const_cast<Pipe*>(&p)));
+        EXPECT_EQ(1u, b.pipes().count(const_cast<Pipe*>(&p)));
         EXPECT_EQ(0, a.pipeCount_) << "counts are the fluid initialisation's";
     }
 }

@@ -71,12 +71,12 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
             pipes.insert(p);
             if (!joints.count(p->fjoint1_) || !joints.count(p->fjoint2_))
                 fault("pipe end not listed", p->seq_);
-            else if (!p->fjoint1_->pipes_.count(const_cast<Pipe*>(p)) ||
-                     !p->fjoint2_->pipes_.count(const_cast<Pipe*>(p)))
+            else if (!p->fjoint1_->pipes().count(const_cast<Pipe*>(p)) ||
+                     !p->fjoint2_->pipes().count(const_cast<Pipe*>(p)))
                 fault("pipe missing from its ends' sets", p->seq_);
         }
         for (const FJoint* j : network->joints()) {
-            for (const Pipe* p : j->pipes_)
+            for (const Pipe* p : j->pipes())
                 if (!pipes.count(p)) fault("joint holds an unlisted pipe", j->seq_);
             if (j->upstream_ && !joints.count(j->upstream_)) fault("upstream joint not listed", j->seq_);
         }
