@@ -190,6 +190,11 @@ public:
     // the caller's (see mechanics/ElementRemoval.h).
     void removeJoints(const std::unordered_set<const IFJoint*>& joints, const std::vector<Pipe*>& taken,
                       const RemovalProgress& progress);
+    // After a removal and renumber: the cell space (made where missing) is
+    // sized from model and filled again, the groups and the sink drop the
+    // removed joints, and the thermal step levels are assigned again where
+    // they were in use.
+    void refreshAfterRemoval(const Global& model, const std::set<const IFJoint*>& removed);
     // The shrink of a split run's network to one process's share: keeps the
     // joints at the positions jointOrder and the pipes at the positions
     // pipeOrder of the sequences, in those orders, numbered by position

@@ -70,6 +70,17 @@ void FluidJoint::removeJoints(const std::unordered_set<const IFJoint*>& joints, 
         delete joint;
 }
 
+void FluidJoint::refreshAfterRemoval(const Global& model, const std::set<const IFJoint*>& removed) {
+    if (!cellSpace_) cellSpace_.reset(new FJointCellSpace(*this));
+    cellSpace_->init(model);
+    reinsertCellSpace();
+    removeJointsFromGroups(removed);
+    for (auto it = sink_.joints.begin(); it != sink_.joints.end();)
+        it = removed.count(*it) ? sink_.joints.erase(it) : std::next(it);
+    // The step levels of thermal multistepping list the elements.
+    if (!jointLevels_.empty() || !pipeLevels_.empty()) assignStepLevels();
+}
+
 void FluidJoint::shrinkTo(const std::vector<size_t>& jointOrder, const std::vector<size_t>& pipeOrder,
                           morvelxd::IMPIDomain* owner) {
     const size_t jointCount = fjoints_.size();

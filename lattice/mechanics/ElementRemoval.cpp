@@ -129,16 +129,7 @@ void dropClusterElements(const std::vector<Clust*>& clusters, const RemovedSprin
 }
 
 void refreshNetworkAfterRemoval(Global& model, FluidJoint& network, const RemovedFluidJoints& joints) {
-    if (!network.cellSpace_) network.cellSpace_.reset(new FJointCellSpace(network));
-    network.cellSpace_->init(model);
-    network.reinsertCellSpace();
-
-    std::set<const IFJoint*> removed(joints.begin(), joints.end());
-    network.removeJointsFromGroups(removed);
-    for (auto it = network.sink_.joints.begin(); it != network.sink_.joints.end();)
-        it = joints.count(key(*it)) ? network.sink_.joints.erase(it) : std::next(it);
-    // The step levels of thermal multistepping list the elements.
-    if (!network.jointLevels_.empty() || !network.pipeLevels_.empty()) network.assignStepLevels();
+    network.refreshAfterRemoval(model, std::set<const IFJoint*>(joints.begin(), joints.end()));
     model.clearPipeIndex();
 }
 

@@ -14,6 +14,7 @@
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
+#include "fluid/FluidNetworkBuilder.h"
 #include "mechanics/CrackJointCoupling.h"
 #include "model/ModelData.h"
 
@@ -368,6 +369,41 @@ TEST(FluidJointRenumber, jointsAreNumberedByIndexAndPipeNumbersStayUnique) {
     for (size_t i = kept; i < m.network->pipes().size(); ++i)
         EXPECT_TRUE(numbers.insert(m.network->pipes()[i]->seq_).second)
             << "pipe number " << m.network->pipes()[i]->seq_ << " issued twice";
+}
+
+TEST(FluidJointRemoval, removedJointsTakeTheirPipesAndTheLinksToThemAlong) {
+    NetworkModel m;
+    FJoint& a = m.joint({0, 0, 0});
+    FJoint& b = m.joint({1, 0, 0});
+    FJoint& c = m.joint({2, 0, 0});
+    FJoint& d = m.joint({3, 0, 0});
+    FluidNetworkBuilder build(*m.network);
+    Pipe& ab = build.connect(a, b);
+    Pipe& bc = build.connect(b, c);
+    Pipe& cd = build.connect(c, d);
+    c.upstream_ = &b;
+    d.upstream_ = &c;
+    b.spring_->setFluidElement(nullptr); // springs are the caller's
+    const std::unordered_set<const IFJoint*> removed{&b};
+
+    size_t visited = 0;
+    const std::vector<Pipe*> taken = m.network->takePipesOf(removed, [&](size_t, size_t total) {
+        EXPECT_EQ(3u, total);
+        ++visited;
+    });
+    EXPECT_EQ(3u, visited);
+    EXPECT_EQ((std::vector<Pipe*>{&ab, &bc}), taken);
+    EXPECT_EQ((std::vector<Pipe*>{&cd}), std::vector<Pipe*>(m.network->pipes().begin(), m.network->pipes().end()));
+    EXPECT_EQ(1u, a.pipes().count(&ab)) << "taken pipes stay linked until the joints go";
+
+    m.network->removeJoints(removed, taken, {});
+    EXPECT_EQ((std::vector<FJoint*>{&a, &c, &d}),
+              std::vector<FJoint*>(m.network->joints().begin(), m.network->joints().end()));
+    EXPECT_TRUE(a.pipes().empty());
+    ASSERT_EQ(1u, c.pipes().size());
+    EXPECT_EQ(&cd, *c.pipes().begin());
+    EXPECT_EQ(nullptr, c.upstream_);
+    EXPECT_EQ(&c, d.upstream_);
 }
 
 TEST(FluidJointRenumber, reinsertingFillsARebuiltCellSpace) {
