@@ -18,11 +18,6 @@ morvel::BlockMemory& FJgroup::pool() {
 
 const IFJoint* FJgroup::getFJoint(int index) const { return fjoints_[size_t(index)]; }
 
-void FJgroup::addMember(FJoint& joint) {
-    fjoints_.push_back(&joint);
-    joint.group_ = this;
-}
-
 void FJgroup::removeMembers(const std::set<const IFJoint*>& removed) {
     fjoints_.erase(
         std::remove_if(fjoints_.begin(), fjoints_.end(), [&removed](const FJoint* j) { return removed.count(j) != 0; }),

@@ -7,6 +7,7 @@
 // Groups come from the pool "groupMemory" and go back there when merged
 // away or when the network clears its list.
 
+#include "fluid/FJoint.h"
 #include "fluid/IFJGroup.h"
 
 #include "worrin/BlockMemory.h"
@@ -18,7 +19,6 @@
 namespace morvellattice {
 
 class Archive;
-class FJoint;
 class IFJoint;
 
 class FJgroup : public IFJGroup {
@@ -40,7 +40,10 @@ public:
     // The members in insertion order.
     const std::vector<FJoint*>& members() const { return fjoints_; }
     // Appends joint and makes this its group (joint.group_).
-    void addMember(FJoint& joint);
+    void addMember(FJoint& joint) {
+        fjoints_.push_back(&joint);
+        joint.group_ = this;
+    }
     // Drops the members in removed; the others keep their order (group_ of
     // a dropped joint unchanged: the caller deletes it).
     void removeMembers(const std::set<const IFJoint*>& removed);
@@ -57,6 +60,10 @@ public:
     // negative or larger than the bytes left.
     void archive(Archive& ar);
 
+private:
+    std::vector<FJoint*> fjoints_; // in insertion order
+
+public:
     // Pressure (Pa), fluid fraction and proppant concentration of the group.
     double groupValues_[3] = {0.0, 0.0, 0.0};
     FJgroup* next_ = nullptr;         // older group
@@ -64,9 +71,6 @@ public:
     std::vector<int64_t> storedSeqs_; // member numbers read by a restore
 
     // ---- Additions of other parts of the network (marked blocks) ----
-
-private:
-    std::vector<FJoint*> fjoints_; // in insertion order
 };
 
 } // namespace morvellattice
