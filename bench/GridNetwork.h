@@ -11,6 +11,7 @@
 #include "cycle/LatticeParts.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/FluidNetworkBuilder.h"
 #include "fluid/Pipe.h"
 #include "model/MaterialRecords.h"
 #include "model/ModelData.h"
@@ -37,7 +38,6 @@ struct GridNetwork {
 
         // Both ends of every spring at one node: the passes read only flags.
         lattice->nodeArray().push_back(new Node);
-        network->fjoints_.reserve(size_t(side) * size_t(side));
         for (int i = 0; i < side; ++i)
             for (int j = 0; j < side; ++j) {
                 auto* spring = new SpringML;
@@ -49,26 +49,22 @@ struct GridNetwork {
                 joint->aperture_ = 1e-4 * (1.0 + 0.5 * std::sin(0.1 * i + 0.07 * j));
                 joint->pressure_ = 1e6 + 1e3 * ((i * 31 + j * 17) % 101);
                 joint->saturation_ = 1.0;
-                network->fjoints_.push_back(joint);
+                FluidNetworkBuilder(*network).append(joint);
             }
-        network->fjoints_.resetChunks();
         int made = 0;
         for (int i = 0; i < side && made < pipesWanted; ++i)
             for (int j = 0; j < side && made < pipesWanted; ++j) {
-                FJoint* a = network->fjoints_[size_t(i * side + j)];
+                FJoint* a = network->joints()[size_t(i * side + j)];
                 for (int d = 0; d < 2 && made < pipesWanted; ++d) {
                     const int ni = i + (d == 0 ? 1 : 0), nj = j + (d == 1 ? 1 : 0);
                     if (ni >= side || nj >= side) continue;
-                    FJoint* b = network->fjoints_[size_t(ni * side + nj)];
-                    Pipe* p = network->makePipe(*a, *b);
-                    p->aperture_ = 0.5 * (a->aperture_ + b->aperture_);
-                    p->length_ = 1.0;
-                    a->pipes_.insert(p);
-                    b->pipes_.insert(p);
+                    FJoint* b = network->joints()[size_t(ni * side + nj)];
+                    Pipe& p = FluidNetworkBuilder(*network).connect(*a, *b);
+                    p.aperture_ = 0.5 * (a->aperture_ + b->aperture_);
+                    p.length_ = 1.0;
                     ++made;
                 }
             }
-        network->pipes_.resetChunks();
     }
 
     // Joint preparation and pipe lengths, once the caller has set its values.

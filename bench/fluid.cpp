@@ -26,7 +26,7 @@ using namespace morvellattice;
 struct FlowGrid : GridNetwork {
     FlowGrid(int side, int pipesWanted) : GridNetwork(side, pipesWanted) {
         network->timeStep_ = 1e-4;
-        for (morvellattice::FJoint* joint : network->fjoints_)
+        for (morvellattice::FJoint* joint : network->joints())
             joint->volume_ = 1e-4;
         prepare();
     }
@@ -44,7 +44,7 @@ void flowPass(benchmark::State& state) {
         g.network->computeFlowRates(false, true);
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(g.network->pipes_.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(g.network->pipes().size()));
 }
 
 // Bytes a joint pass moves per joint: the joint record, its pointer in the
@@ -52,7 +52,7 @@ void flowPass(benchmark::State& state) {
 constexpr int64_t jointBytes = int64_t(sizeof(FJoint)) + int64_t(sizeof(FJoint*)) + 64;
 
 void setJointCounters(benchmark::State& state, const GridNetwork& g) {
-    const int64_t n = int64_t(state.iterations()) * int64_t(g.network->fjoints_.size());
+    const int64_t n = int64_t(state.iterations()) * int64_t(g.network->joints().size());
     state.SetItemsProcessed(n);
     state.SetBytesProcessed(n * jointBytes);
 }

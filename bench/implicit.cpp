@@ -32,8 +32,8 @@ struct ImplicitGrid : GridNetwork {
         global.fluid().convergenceCriterion = 1e-4;
         global.fluid().minIterations = 3;
         global.fluid().maxIterations = 500;
-        network->fjoints_[0]->injectionRate_ = 1e-5;
-        network->fjoints_[network->fjoints_.size() - 1]->pressureFree_ = false;
+        network->joints()[0]->injectionRate_ = 1e-5;
+        network->joints()[network->joints().size() - 1]->pressureFree_ = false;
         prepare();
         network->computeConductances();
         network->computeTimeStep(); // x the factor: ten explicit steps
@@ -64,7 +64,7 @@ void implicitSolve(benchmark::State& state) {
     state.counters["sweeps"] = double(sweeps) / double(state.iterations());
     state.counters["s_per_sweep"] =
         benchmark::Counter(double(sweeps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(g.network->fjoints_.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(g.network->joints().size()));
 }
 
 void jacobiSweep(benchmark::State& state) {
@@ -75,7 +75,7 @@ void jacobiSweep(benchmark::State& state) {
         g.network->sumImplicitNeighbours();
         benchmark::DoNotOptimize(g.network->updateImplicitHeads());
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(g.network->fjoints_.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(g.network->joints().size()));
 }
 
 // Every iteration one pool region whose caller solves, leading the team
@@ -110,7 +110,7 @@ void teamSolve(benchmark::State& state) {
         state.SetIterationTime(region.seconds);
     }
     state.counters["sweeps"] = double(region.sweeps) / double(state.iterations());
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(g.network->fjoints_.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(g.network->joints().size()));
 }
 
 } // namespace

@@ -41,7 +41,7 @@ void ModelCycle::writeTrace(const SimulationOptions& options, const double& perc
     // between items).
     if (options.fluid && network) {
         double maxAperture = 0.0;
-        for (const FJoint* j : network->fjoints_)
+        for (const FJoint* j : network->joints())
             if (!j->isGhost_) maxAperture = std::max(maxAperture, j->aperture_);
         const QString cracks = QString::number(lattice.brokenSpringCount());
         const QString fluidStep = exponent(network->timeStep_, 15);

@@ -57,7 +57,7 @@ void renumberSplitRestore(Global& global) {
     auto* domain = dynamic_cast<morvelxd::MPIDomainSimple*>(splitDomain());
     if (!domain || !global.L()) return;
     domain->renumberLattice(global.L()->nodeArray(), global.L()->springs());
-    if (FluidJoint* fluid = global.fluidNetwork()) domain->renumberFJoints(fluid->fjoints_);
+    if (FluidJoint* fluid = global.fluidNetwork()) domain->renumberFJoints(fluid->joints());
     if (global.isSubLatticeActive()) domain->renumberSubLattice(global.subLattice()->grid());
 }
 

@@ -94,7 +94,7 @@ void buildSplitGhostMaps(NodeArray& nodes, SpringList& springs, std::vector<Clus
     if (!comm) throw Exception("A run split over processes cycles only with the ghost communicator");
     comm->setLattice(&nodes, &springs, &clusters);
     if (network)
-        comm->setFluidNetwork(&network->fjoints_, &network->pipes_);
+        comm->setFluidNetwork(&network->joints(), &network->pipes());
     else
         comm->setFluidNetwork(nullptr, nullptr);
     comm->setSubLatticeGrid(grid);
@@ -161,9 +161,9 @@ bool ModelCycle::besideForcePass(bool fluid, const SimulationOptions& options, b
         return false;
     if (splitRun() || model_.isSubLatticeActive() || model_.simplifiedLogic().active) return false;
     const FluidJoint* network = model_.fluidNetwork();
-    const uint64_t joints = uint64_t(network->fjoints_.size()), pipes = uint64_t(network->pipes_.size());
-    return joints < std::min<uint64_t>(network->fjoints_.serialBelow(), JointBlocks::serialBelow) &&
-           pipes < std::min<uint64_t>(network->pipes_.serialBelow(), JointBlocks::serialBelow);
+    const uint64_t joints = uint64_t(network->joints().size()), pipes = uint64_t(network->pipes().size());
+    return joints < std::min<uint64_t>(network->joints().serialBelow(), JointBlocks::serialBelow) &&
+           pipes < std::min<uint64_t>(network->pipes().serialBelow(), JointBlocks::serialBelow);
 }
 
 void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool matrixFlow,

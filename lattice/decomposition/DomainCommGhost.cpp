@@ -117,7 +117,7 @@ int64_t total(const std::vector<DomainCommGhost::RankCount>& ranks) {
 } // namespace
 
 DomainCommGhost::DomainCommGhost(MPIDomainSimple* domain,
-                                 morvellattice::FluidElementArray<morvellattice::FJoint>* joints,
+                                 const morvellattice::FluidElementArray<morvellattice::FJoint>* joints,
                                  morvellattice::NodeArray* subLatticeNodes)
     : domain_(domain) {
     sendNodes_.setChunkSize(1000);
@@ -136,8 +136,8 @@ DomainCommGhost::DomainCommGhost(MPIDomainSimple* domain,
 
 DomainCommGhost::~DomainCommGhost() { reset(); }
 
-void DomainCommGhost::setFluidNetwork(morvellattice::FluidElementArray<morvellattice::FJoint>* joints,
-                                      morvellattice::FluidElementArray<morvellattice::Pipe>* pipes) {
+void DomainCommGhost::setFluidNetwork(const morvellattice::FluidElementArray<morvellattice::FJoint>* joints,
+                                      const morvellattice::FluidElementArray<morvellattice::Pipe>* pipes) {
     pipes_ = pipes;
     if (!fjointComm_ || fjointComm_->elements() == joints) return;
     fjointComm_ = std::make_unique<FJointCommGhost>(domain_, joints, clusters_);

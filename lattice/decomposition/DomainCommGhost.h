@@ -95,7 +95,7 @@ public:
     // joints: the fluid network's joint list; subLatticeNodes: the
     // sub-lattice's node array (either may be null: that sibling then
     // refuses its work, as its own constructor says).
-    DomainCommGhost(MPIDomainSimple* domain, morvellattice::FluidElementArray<morvellattice::FJoint>* joints,
+    DomainCommGhost(MPIDomainSimple* domain, const morvellattice::FluidElementArray<morvellattice::FJoint>* joints,
                     morvellattice::NodeArray* subLatticeNodes);
     ~DomainCommGhost() override;
     DomainCommGhost(const DomainCommGhost&) = delete;
@@ -113,8 +113,8 @@ public:
     // The fluid network whose joints and boundary pipes the build maps
     // (either null: none). Other joints than the exchange's own make a new
     // fluid-joint exchange, whose maps the next build fills.
-    void setFluidNetwork(morvellattice::FluidElementArray<morvellattice::FJoint>* joints,
-                         morvellattice::FluidElementArray<morvellattice::Pipe>* pipes);
+    void setFluidNetwork(const morvellattice::FluidElementArray<morvellattice::FJoint>* joints,
+                         const morvellattice::FluidElementArray<morvellattice::Pipe>* pipes);
     // The grid of an active sub-lattice (null: inactive); its springs make
     // the sub-lattice maps when the build is given a margin. Another node
     // list than the exchange's own makes a new sub-lattice exchange over
@@ -191,7 +191,7 @@ private:
     morvellattice::NodeArray* nodes_ = nullptr;
     const morvellattice::SpringList* springs_ = nullptr;
     const std::vector<morvellattice::Clust*>* clusters_ = nullptr;
-    morvellattice::FluidElementArray<morvellattice::Pipe>* pipes_ = nullptr;
+    const morvellattice::FluidElementArray<morvellattice::Pipe>* pipes_ = nullptr;
     morvellattice::GridSB* subLatticeGrid_ = nullptr;
 };
 

@@ -156,7 +156,7 @@ void unpackPressure(FJointCommGhost::FJointPressureSlot& slot, morvellattice::FJ
 
 } // namespace
 
-FJointCommGhost::FJointCommGhost(MPIDomainSimple* domain, morvellattice::FJointArray* joints,
+FJointCommGhost::FJointCommGhost(MPIDomainSimple* domain, const morvellattice::FJointArray* joints,
                                  const std::vector<morvellattice::Clust*>* clusters)
     : GhostExchange("FJointCommGhost", "FJoint", "joint list", domain, joints), clusters_(clusters) {}
 

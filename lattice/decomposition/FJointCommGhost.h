@@ -52,7 +52,7 @@ namespace morvelxd {
 
 class MPIDomainSimple;
 
-class FJointCommGhost : public GhostExchange<morvellattice::FJoint, morvellattice::FJointArray> {
+class FJointCommGhost : public GhostExchange<morvellattice::FJoint, const morvellattice::FJointArray> {
 public:
     // Message slots, native layout, zero-filled when a vector grows.
     struct FJointStateSlot {
@@ -113,7 +113,7 @@ public:
     // every operation does nothing. clusters: the lattice's cluster list,
     // cluster id k at entry k - 1, read by the pressure exchange (null: no
     // clusters).
-    FJointCommGhost(MPIDomainSimple* domain, morvellattice::FJointArray* joints,
+    FJointCommGhost(MPIDomainSimple* domain, const morvellattice::FJointArray* joints,
                     const std::vector<morvellattice::Clust*>* clusters = nullptr);
     virtual ~FJointCommGhost() = default;
 

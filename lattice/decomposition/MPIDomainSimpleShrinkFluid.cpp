@@ -43,8 +43,8 @@ void MPIDomainSimple::shrinkFluid(morvellattice::FluidJoint& network, const morv
     using morvellattice::Pipe;
     using morvellattice::SpringML;
     if (!initialized_) throw Exception("MPIDomainSimple::shrink: the process boxes are not set up");
-    morvellattice::FJointArray& joints = network.fjoints_;
-    morvellattice::PipeArray& pipes = network.pipes_;
+    const morvellattice::FJointArray& joints = network.joints();
+    const morvellattice::PipeArray& pipes = network.pipes();
     const double* ghostMargin = margin == 0.0 ? nullptr : &margin;
     const size_t jointCount = joints.size();
     const size_t pipeCount = pipes.size();
@@ -139,75 +139,21 @@ void MPIDomainSimple::shrinkFluid(morvellattice::FluidJoint& network, const morv
     for (size_t p = 0; p < pipeCount; ++p)
         keptPipes.retain(p);
 
-    // Unlink the dropped joints: spring, groups, clusters, sink, upstream
-    // links of kept joints; then delete them. A dropped joint is in no pipe.
+    // The clusters drop the joints not kept; the network unlinks and
+    // deletes them and compacts to the kept elements, numbered by position.
     std::set<const IFJoint*> removed;
     for (size_t j = 0; j < jointCount; ++j)
         if (!keptJoints.has(j)) removed.insert(joints[j]);
-    if (!removed.empty()) {
-        for (const IFJoint* gone : removed) {
-            const FJoint* joint = static_cast<const FJoint*>(gone);
-            if (joint->spring_ && joint->spring_->getFluidElement() == joint) joint->spring_->setFluidElement(nullptr);
-        }
-        network.removeJointsFromGroups(removed);
+    if (!removed.empty())
         for (morvellattice::Clust* cluster : clusters)
             if (cluster) dropFromCluster(*cluster, removed);
-        for (auto it = network.sink_.joints.begin(); it != network.sink_.joints.end();)
-            it = removed.count(*it) ? network.sink_.joints.erase(it) : std::next(it);
-        for (FJoint* joint : joints)
-            if (joint->upstream_ && removed.count(joint->upstream_)) joint->upstream_ = nullptr;
-    }
-
-    // Compact: joints and pipes in their new order, numbered by position;
-    // the pipe sets are ordered by pipe number, so they are refilled.
-    std::vector<FJoint*> jointOrder;
-    jointOrder.reserve(keptJoints.order().size());
-    for (const size_t j : keptJoints.order())
-        jointOrder.push_back(joints[j]);
-    std::vector<Pipe*> pipeOrder;
-    pipeOrder.reserve(pipeCount);
-    for (const size_t p : keptPipes.order())
-        pipeOrder.push_back(pipes[p]);
-    for (size_t j = 0; j < jointCount; ++j)
-        if (!keptJoints.has(j)) delete joints[j];
-    for (FJoint* joint : jointOrder)
-        joint->pipes_.clear();
-    joints.clear();
-    joints.reserve(jointOrder.size());
-    for (FJoint* joint : jointOrder) {
-        joint->seq_ = int64_t(joints.size());
-        joints.push_back(joint);
-    }
-    pipes.clear();
-    pipes.reserve(pipeOrder.size());
-    for (Pipe* pipe : pipeOrder) {
-        pipe->seq_ = int64_t(pipes.size());
-        pipe->seq1_ = pipe->fjoint1_->seq_;
-        pipe->seq2_ = pipe->fjoint2_->seq_;
-        pipes.push_back(pipe);
-    }
-    for (Pipe* pipe : pipes) {
-        pipe->fjoint1_->pipes_.insert(pipe);
-        pipe->fjoint2_->pipes_.insert(pipe);
-    }
-    joints.setOwner(this);
-    pipes.setOwner(this);
-    joints.resetChunks();
-    pipes.resetChunks();
+    network.shrinkTo(keptJoints.order(), keptPipes.order(), this);
 
     keptJoints.remap(fjointTable_, [&](int64_t seq) { return int64_t(positionOfSeq.value(seq, size_t(-1))); });
     keptPipes.remap(pipeTable_, [&](int64_t seq) { return int64_t(positionOfPipe.value(seq, size_t(-1))); });
     setOwnFJointCount(ownJoints);
     setLocalFJointCount(localJoints);
     setLocalPipeCount(localPipes);
-
-    // What finds joints by place or by level lists them again.
-    if (morvellattice::FJointCellSpace* cells = network.cellSpace_.get(); cells && cells->cellSize() > 0.0) {
-        cells->init(cells->cellSize(), cells->origin(), cells->nx(), cells->ny(), cells->nz());
-        network.reinsertCellSpace();
-    }
-    if (!network.jointLevels_.empty() || !network.pipeLevels_.empty()) network.fileStepLevels();
-    network.renumber(); // the joint and pipe counters continue above the new numbers
 
     const int64_t totalPipes = sumAtRankZero(int64_t(pipes.size()));
     const int64_t totalJoints = sumAtRankZero(int64_t(joints.size()));

@@ -320,6 +320,12 @@ public:
     uint32_t getStateFlags() const override { return stateFlags_; }
     double getLeakoffStartTime() const override { return leakoff().leakoffStartTime; }
     int getNumberPipes() const override { return int(pipes_.size()); }
+    // The pipes with this joint as an end, by pipe number.
+    const PipeSet& pipes() const { return pipes_; }
+    // Adds pipe to the set, once: the network's cell space joins a new
+    // pipe's two ends. Removal, shrink and restore (the network) change the
+    // set otherwise.
+    void linkPipe(Pipe& pipe) { pipes_.insert(&pipe); }
     const IPipe* getPipeAt(int index) const override;
     const ICluster* getSpringCluster() const override;
     // On a spring of an open-hole or perforation-tunnel cluster: the wellbore
@@ -449,7 +455,13 @@ public:
     double temperature_ = 0.0;           // degrees C
     Clust* cluster_ = nullptr;
     FJgroup* group_ = nullptr;
+
+private:
+    friend class FluidJoint;
+    friend class FluidNetworkBuilder;
     PipeSet pipes_; // each pipe is in the sets of both its ends
+
+public:
     FJoint* upstream_ = nullptr;
     double referenceAperture_ = 0.0; // m
     // The narrow members together (3 bytes of padding remain after lock_).

@@ -168,8 +168,8 @@ void FJointCellSpace::joinNeighbours(FJoint& joint, const Global& model, double 
 void FJointCellSpace::connect(FJoint& joint, const Global& model, double reach, PairSet* pairs) {
     joinNeighbours(joint, model, reach, pairs, [&](Pipe& pipe, FJoint& f) {
         pipe.aperture_ = 0.5 * (joint.aperture_ + f.aperture_);
-        f.pipes_.insert(&pipe);
-        joint.pipes_.insert(&pipe);
+        f.linkPipe(pipe);
+        joint.linkPipe(pipe);
     });
 }
 
@@ -180,7 +180,7 @@ void attachPipe(FJoint& joint, Pipe& pipe) {
     const double n = double(joint.pipeCount_);
     joint.averageLength_.fromDouble((n * joint.averageLength_.toDouble() + 0.5 * pipe.length_) / (n + 1.0));
     joint.pipeCount_ += 1;
-    joint.pipes_.insert(&pipe);
+    joint.linkPipe(pipe);
 }
 
 // V = V0 = A w (A the storage area at the new mean pipe length); a joint

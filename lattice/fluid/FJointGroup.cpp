@@ -3,6 +3,8 @@
 #include "core/Archive.h"
 #include "fluid/FJoint.h"
 
+#include <algorithm>
+
 namespace morvellattice {
 
 namespace {
@@ -15,6 +17,12 @@ morvel::BlockMemory& FJgroup::pool() {
 }
 
 const IFJoint* FJgroup::getFJoint(int index) const { return fjoints_[size_t(index)]; }
+
+void FJgroup::removeMembers(const std::set<const IFJoint*>& removed) {
+    fjoints_.erase(
+        std::remove_if(fjoints_.begin(), fjoints_.end(), [&removed](const FJoint* j) { return removed.count(j) != 0; }),
+        fjoints_.end());
+}
 
 void FJgroup::merge(FJgroup* into, FJgroup* from, FJgroup*& head) {
     if (!into || !from || into == from) return;

@@ -7,17 +7,19 @@
 // Groups come from the pool "groupMemory" and go back there when merged
 // away or when the network clears its list.
 
+#include "fluid/FJoint.h"
 #include "fluid/IFJGroup.h"
 
 #include "worrin/BlockMemory.h"
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 namespace morvellattice {
 
 class Archive;
-class FJoint;
+class IFJoint;
 
 class FJgroup : public IFJGroup {
 public:
@@ -35,6 +37,17 @@ public:
     int getNumberFJoints() const override { return int(fjoints_.size()); }
     const IFJoint* getFJoint(int index) const override;
 
+    // The members in insertion order.
+    const std::vector<FJoint*>& members() const { return fjoints_; }
+    // Appends joint and makes this its group (joint.group_).
+    void addMember(FJoint& joint) {
+        fjoints_.push_back(&joint);
+        joint.group_ = this;
+    }
+    // Drops the members in removed; the others keep their order (group_ of
+    // a dropped joint unchanged: the caller deletes it).
+    void removeMembers(const std::set<const IFJoint*>& removed);
+
     // Moves the members of from to the end of into (each moved joint's
     // group_ becomes into), unlinks from from the list whose head is head
     // (a removed head hands the head to its successor) and deletes it.
@@ -47,7 +60,10 @@ public:
     // negative or larger than the bytes left.
     void archive(Archive& ar);
 
+private:
     std::vector<FJoint*> fjoints_; // in insertion order
+
+public:
     // Pressure (Pa), fluid fraction and proppant concentration of the group.
     double groupValues_[3] = {0.0, 0.0, 0.0};
     FJgroup* next_ = nullptr;         // older group

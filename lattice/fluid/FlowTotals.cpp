@@ -48,7 +48,7 @@ struct TotalsPass {
 
 void totalsBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const TotalsPass& pass = *static_cast<const TotalsPass*>(data);
-    const FJointArray& joints = pass.network->fjoints_;
+    const FJointArray& joints = pass.network->joints();
     const FJoint* const* element = joints.data();
     TotalsRecord& r = pass.records[block];
     for (uint64_t i = begin; i < end; ++i) {
@@ -80,7 +80,7 @@ struct ClusterPass {
 
 void clusterBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const ClusterPass& pass = *static_cast<const ClusterPass*>(data);
-    const FJointArray& joints = pass.network->fjoints_;
+    const FJointArray& joints = pass.network->joints();
     const FJoint* const* element = joints.data();
     std::vector<ClusterSum>& sums = pass.network->clusterSums_[block];
     std::vector<SlotTerm>* terms = pass.terms ? &(*pass.terms)[block] : nullptr;
@@ -282,7 +282,7 @@ void FluidJoint::updateGroupAverages(const Global& model, bool multiplierOption)
     for (FJgroup* g = groups_; g; g = g->next_) {
         ++number;
         double sumQ = 0.0, sumPV = 0.0, sumVM = 0.0, sumV = 0.0, sumF = 0.0, sumC = 0.0;
-        for (FJoint* j : g->fjoints_) {
+        for (FJoint* j : g->members()) {
             j->setAuxValue(double(number));
             const double M = memberModulus(*j, fluidTable_, a);
             const double V = j->volume_;
@@ -306,12 +306,8 @@ void FluidJoint::updateGroupAverages(const Global& model, bool multiplierOption)
 }
 
 void FluidJoint::removeJointsFromGroups(const std::set<const IFJoint*>& removed) {
-    for (FJgroup* g = groups_; g; g = g->next_) {
-        std::vector<FJoint*>& members = g->fjoints_;
-        members.erase(std::remove_if(members.begin(), members.end(),
-                                     [&removed](const FJoint* j) { return removed.count(j) != 0; }),
-                      members.end());
-    }
+    for (FJgroup* g = groups_; g; g = g->next_)
+        g->removeMembers(removed);
 }
 
 } // namespace morvellattice

@@ -15,7 +15,10 @@ namespace morvellattice {
 class FJoint;
 class Pipe;
 
-template <typename Element> class FluidElementArray : public morvel::MultiContainer<Element> {
+// Final: the passes reach the sequences through references (the network's
+// joints() and pipes()), and only a final class lets every isGhost there be
+// a direct, inlined call.
+template <typename Element> class FluidElementArray final : public morvel::MultiContainer<Element> {
 public:
     using Base = morvel::MultiContainer<Element>;
 

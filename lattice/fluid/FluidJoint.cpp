@@ -197,7 +197,7 @@ void FluidJoint::deleteGroups() {
     groups_ = nullptr;
     while (group) {
         FJgroup* next = group->next_;
-        for (FJoint* joint : group->fjoints_)
+        for (FJoint* joint : group->members())
             if (joint && joint->group_ == group) joint->group_ = nullptr;
         delete group;
         group = next;

@@ -51,9 +51,11 @@
 #include <QStringList>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 namespace morvel {
@@ -95,6 +97,19 @@ public:
     virtual ~FluidJoint();
     FluidJoint(const FluidJoint&) = delete;
     FluidJoint& operator=(const FluidJoint&) = delete;
+
+    // ---- The joints and pipes ----
+    // In creation order (after a removal or a shrink, in the order kept).
+    // The elements may be written; the sequences change only through the
+    // network's operations.
+    const FJointArray& joints() const { return fjoints_; }
+    const PipeArray& pipes() const { return pipes_; }
+    // Both sequences drop their chunk plans: the next threaded pass plans
+    // them anew.
+    void resetChunkPlans() {
+        fjoints_.resetChunks();
+        pipes_.resetChunks();
+    }
 
     // ---- IFJointContainer ----
     const IFJoint* getFJoint(uint64_t index) const override;
@@ -159,6 +174,42 @@ public:
     // Adds every joint, in container order, to the cell space.
     void reinsertCellSpace();
 
+    // ---- Removal and shrink (FluidJointRemoval.cpp) ----
+    // Progress of a removal: (elements visited, elements in all), once per
+    // element; may be empty.
+    using RemovalProgress = std::function<void(size_t, size_t)>;
+    // Takes every pipe with an end in joints out of pipes_ and returns them
+    // in pipes_'s order; the other pipes keep theirs (a null entry is
+    // dropped) and the chunk plan is dropped. The taken pipes stay alive and
+    // in their ends' pipe sets until removeJoints.
+    std::vector<Pipe*> takePipesOf(const std::unordered_set<const IFJoint*>& joints, const RemovalProgress& progress);
+    // Takes the joints out of fjoints_ (the others keep their order, a null
+    // entry is dropped, the chunk plan extended); the kept joints forget the
+    // pipes of taken and an upstream link to a removed joint. Then deletes
+    // taken and the removed joints. Springs, groups, sink and clusters are
+    // the caller's (see mechanics/ElementRemoval.h).
+    void removeJoints(const std::unordered_set<const IFJoint*>& joints, const std::vector<Pipe*>& taken,
+                      const RemovalProgress& progress);
+    // After a removal and renumber: the cell space (made where missing) is
+    // sized from model and filled again, the groups and the sink drop the
+    // removed joints, and the thermal step levels are assigned again where
+    // they were in use.
+    void refreshAfterRemoval(const Global& model, const std::set<const IFJoint*>& removed);
+    // The shrink of a split run's network to one process's share: keeps the
+    // joints at the positions jointOrder and the pipes at the positions
+    // pipeOrder of the sequences, in those orders, numbered by position
+    // (the pipes' seq1_/seq2_ follow their ends), every kept pipe's two ends
+    // among the kept joints; the sequences take owner as their process
+    // domain. A joint not kept leaves its spring (where the spring points at
+    // it), the groups, the sink and the kept joints' upstream links, and is
+    // deleted, as is a pipe not kept. The pipe sets are refilled from the
+    // kept pipes, the cell space (once sized) and the thermal step levels
+    // (where filed) list the kept elements again, and the counters continue
+    // above the new numbers (renumber). Clusters and the domain's tables are
+    // the caller's.
+    void shrinkTo(const std::vector<size_t>& jointOrder, const std::vector<size_t>& pipeOrder,
+                  morvelxd::IMPIDomain* owner);
+
     // ---- Queries ----
     // The non-ghost pipe whose mean squared distance from point to its two
     // ends is smallest, the first of equal ones; null without pipes.
@@ -190,10 +241,17 @@ public:
 
     // ---- Members (declaration order of the data model) ----
     MPI_Datatype mpiDoubleBlock_ = MPI_DATATYPE_NULL; // four doubles; under a process domain only
-    FJointArray fjoints_;                             // in creation order
-    PipeArray pipes_;                                 // in creation order
-    std::map<int32_t, PipeArray> pipeLevels_;         // by thermal step level
-    std::map<int32_t, FJointArray> jointLevels_;      // by thermal step level
+
+private:
+    // Only the network changes the sequences (its growth, removal, shrink
+    // and restore); others read them through joints() and pipes().
+    friend class FluidNetworkBuilder;
+    FJointArray fjoints_; // in creation order
+    PipeArray pipes_;     // in creation order
+
+public:
+    std::map<int32_t, PipeArray> pipeLevels_;    // by thermal step level
+    std::map<int32_t, FJointArray> jointLevels_; // by thermal step level
     std::unique_ptr<FJointCellSpace> cellSpace_;
     double timeStep_ = 0.0;
     double timeStepReserve_ = 0.0;

@@ -243,8 +243,8 @@ struct GroupPiece {
 
 void packGroupPiece(QByteArray& out, const FJgroup& g, const morvelxd::IMPIDomain& domain) {
     std::vector<int64_t> ids;
-    ids.reserve(g.fjoints_.size());
-    for (const FJoint* joint : g.fjoints_) {
+    ids.reserve(g.members().size());
+    for (const FJoint* joint : g.members()) {
         const int64_t id = joint ? domain.globalFJointId(joint->seq_) : -1;
         if (id >= 0) ids.push_back(id);
     }
@@ -582,7 +582,7 @@ void FluidJoint::prepareSplitStore(SplitStore& split) {
     try {
         for (const FJgroup* g = groups_; g; g = g->next_) {
             int64_t key = -1;
-            for (const FJoint* joint : g->fjoints_)
+            for (const FJoint* joint : g->members())
                 if (joint && joint->isOwnedHere()) {
                     const int64_t id = domain.globalFJointId(joint->seq_);
                     if (id >= 0 && (key < 0 || id < key)) key = id;
@@ -1326,8 +1326,7 @@ void FluidJoint::archiveGroups(Archive& ar, const QHash<int64_t, FJoint*>& idMap
                                     "in the network",
                                     seq);
             }
-            group->fjoints_.push_back(joint);
-            joint->group_ = group;
+            group->addMember(*joint);
         }
         group->storedSeqs_.clear();
     }

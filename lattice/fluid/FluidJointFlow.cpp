@@ -115,22 +115,22 @@ constexpr ptrdiff_t pipesAhead = 4;
 // cleared where the pipe says so.
 void jointSums(size_t block, uint64_t begin, uint64_t end, void* data) {
     const FlowPass& pass = *static_cast<const FlowPass*>(data);
-    FJoint* const* element = pass.network->fjoints_.data();
-    const uint64_t n = uint64_t(pass.network->fjoints_.size());
+    FJoint* const* element = pass.network->joints().data();
+    const uint64_t n = uint64_t(pass.network->joints().size());
     LocalRecord local(pass.jointRecords[block]);
     int64_t& ends = local.record.pipeEnds;
     for (uint64_t i = begin; i < end; ++i) {
         // The joints' pipe lists come cold, and the pipes after the pipe
         // phase only partly cached: the list first, its pipes once it is in
         // (past the block's end too: the blocks are short).
-        if (n - i > uint64_t(jointSumsAhead)) __builtin_prefetch(element[i + jointSumsAhead]->pipes_.begin());
+        if (n - i > uint64_t(jointSumsAhead)) __builtin_prefetch(element[i + jointSumsAhead]->pipes().begin());
         if (n - i > uint64_t(pipesAhead))
-            for (const Pipe* pipe : element[i + pipesAhead]->pipes_) {
+            for (const Pipe* pipe : element[i + pipesAhead]->pipes()) {
                 __builtin_prefetch(&pipe->passStamp_);
                 __builtin_prefetch(&pipe->flowRate_);
             }
         FJoint& j = *element[i];
-        for (const Pipe* pipe : j.pipes_) {
+        for (const Pipe* pipe : j.pipes()) {
             if (pipe->passStamp_ != pass.stamp) continue;
             const double C = pipe->conductance_;
             const double CL = C * pipe->length_;
@@ -230,16 +230,12 @@ void groupJoints(FluidJoint& network, FJoint& a, FJoint& b) {
     FJgroup* gb = b.group_;
     if (!ga && !gb) {
         FJgroup* g = network.createGroup();
-        g->fjoints_.push_back(&a);
-        g->fjoints_.push_back(&b);
-        a.group_ = g;
-        b.group_ = g;
+        g->addMember(a);
+        g->addMember(b);
     } else if (!ga) {
-        gb->fjoints_.push_back(&a);
-        a.group_ = gb;
+        gb->addMember(a);
     } else if (!gb) {
-        ga->fjoints_.push_back(&b);
-        b.group_ = ga;
+        ga->addMember(b);
     } else if (ga != gb) {
         if (gb == network.groups_)
             FJgroup::merge(gb, ga, network.groups_);
@@ -250,7 +246,7 @@ void groupJoints(FluidJoint& network, FJoint& a, FJoint& b) {
 
 void conductanceWorker(size_t block, uint64_t begin, uint64_t end, void* data) {
     FlowPass& pass = *static_cast<FlowPass*>(data);
-    const PipeArray& pipes = pass.network->pipes_;
+    const PipeArray& pipes = pass.network->pipes();
     Pipe* const* element = pipes.data();
     const NetworkFluids& f = pass.fluids;
     const double g = pass.law.gravity;
@@ -285,7 +281,7 @@ void conductanceWorker(size_t block, uint64_t begin, uint64_t end, void* data) {
 
 void flowWorker(size_t block, uint64_t begin, uint64_t end, void* data) {
     FlowPass& pass = *static_cast<FlowPass*>(data);
-    const PipeArray& pipes = pass.network->pipes_;
+    const PipeArray& pipes = pass.network->pipes();
     Pipe* const* element = pipes.data();
     const NetworkFluids& f = pass.fluids;
     const double g = pass.law.gravity;

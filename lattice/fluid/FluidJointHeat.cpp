@@ -101,7 +101,7 @@ void advectJoints(FJointArray::Iterator& first, FJointArray::Iterator& last, uin
         FJoint* j = *it;
         if (!j || !(j->volume_ > 0.0)) continue;
         morvel::CompactAccumulator& exchange = j->editThermal().heatExchange;
-        for (const Pipe* pipe : j->pipes_) {
+        for (const Pipe* pipe : j->pipes()) {
             if (pipe->passStamp_ != stamp) continue;
             if (pipe->fjoint1_ == j) exchange.accumulate(pipe->heatTransfer_ / j->volume_);
             if (pipe->fjoint2_ == j) exchange.accumulate(-pipe->heatTransfer_ / j->volume_);
@@ -193,7 +193,7 @@ void FluidJoint::fileStepLevels() {
     for (FJoint* j : fjoints_) {
         if (!j) continue;
         levelArray(jointLevels_, j->stepLevel_, owner).add(j);
-        for (Pipe* pipe : j->pipes_) {
+        for (Pipe* pipe : j->pipes()) {
             if (!pipe || !placed.insert(pipe).second) continue;
             // From the first end met: min(level of fjoint1, level of this joint).
             const int32_t first = pipe->fjoint1_ ? pipe->fjoint1_->stepLevel_ : j->stepLevel_;

@@ -107,7 +107,7 @@ bool ownedAt(const uint8_t* owned, uint64_t i) { return !owned || owned[i] != 0;
 // joining two wellbore joints and not drawing from a dry end.
 template <typename F> void forEachSweptPipe(const PipeArray& pipes, const FJoint& j, F f) {
     const bool wellbore = isWellbore(j);
-    for (const Pipe* p : j.pipes_) {
+    for (const Pipe* p : j.pipes()) {
         if (pipes.isGhost(p) || !p->isOpen() || p->isImpermeable() || p->fromDryEnd_) continue;
         const FJoint& other = *p->other(&j);
         if (wellbore && isWellbore(other)) continue;
@@ -139,7 +139,7 @@ double jointModulus(const ImplicitPass& pass, const FJoint& j, uint64_t i) {
 
 void setUpBlock(size_t, uint64_t begin, uint64_t end, void* data) {
     const ImplicitPass& pass = *static_cast<const ImplicitPass*>(data);
-    FJointArray& joints = pass.network->fjoints_;
+    const FJointArray& joints = pass.network->joints();
     FJoint* const* element = joints.data();
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
@@ -177,8 +177,8 @@ void setUpBlock(size_t, uint64_t begin, uint64_t end, void* data) {
 
 void neighbourBlock(size_t, uint64_t begin, uint64_t end, void* data) {
     const ImplicitPass& pass = *static_cast<const ImplicitPass*>(data);
-    FJointArray& joints = pass.network->fjoints_;
-    const PipeArray& pipes = pass.network->pipes_;
+    const FJointArray& joints = pass.network->joints();
+    const PipeArray& pipes = pass.network->pipes();
     FJoint* const* element = joints.data();
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
@@ -196,7 +196,7 @@ void neighbourBlock(size_t, uint64_t begin, uint64_t end, void* data) {
 
 void updateBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const ImplicitPass& pass = *static_cast<const ImplicitPass*>(data);
-    FJointArray& joints = pass.network->fjoints_;
+    const FJointArray& joints = pass.network->joints();
     FJoint* const* element = joints.data();
     double largest = 0.0;
     for (uint64_t i = begin; i < end; ++i) {
@@ -241,8 +241,8 @@ double floorPressure(double K, double cavitationPressure) {
 // Per block: the number of joints that changed sides (in maxChange).
 void constraintBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const ImplicitPass& pass = *static_cast<const ImplicitPass*>(data);
-    FJointArray& joints = pass.network->fjoints_;
-    const PipeArray& pipes = pass.network->pipes_;
+    const FJointArray& joints = pass.network->joints();
+    const PipeArray& pipes = pass.network->pipes();
     FJoint* const* element = joints.data();
     double changed = 0.0;
     for (uint64_t i = begin; i < end; ++i) {
@@ -306,7 +306,7 @@ struct ConjugatePass {
 // keeps; own: the joint counts in sums over the joints.
 template <class Keep, class F>
 void forEachJoint(const ConjugatePass& pass, uint64_t begin, uint64_t end, Keep keep, F&& f) {
-    FJointArray& joints = pass.network->fjoints_;
+    const FJointArray& joints = pass.network->joints();
     FJoint* const* element = joints.data();
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
@@ -324,8 +324,8 @@ using ConjugateRows = FluidJoint::ConjugateRows;
 // neighbours of their swept pipes do not change while the solve iterates.
 void rowsBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
-    const FJointArray& joints = pass.network->fjoints_;
-    const PipeArray& pipes = pass.network->pipes_;
+    const FJointArray& joints = pass.network->joints();
+    const PipeArray& pipes = pass.network->pipes();
     ConjugateRows& list = pass.network->conjugateRows_[block];
     list.rows.clear();
     list.links.clear();
@@ -504,8 +504,8 @@ double largestChange(const double* values, size_t blocks, double eps, bool& conv
 // read this joint's saturation; holdBlock then holds it.
 void finishBlock(size_t, uint64_t begin, uint64_t end, void* data) {
     const ImplicitPass& pass = *static_cast<const ImplicitPass*>(data);
-    FJointArray& joints = pass.network->fjoints_;
-    const PipeArray& pipes = pass.network->pipes_;
+    const FJointArray& joints = pass.network->joints();
+    const PipeArray& pipes = pass.network->pipes();
     FJoint* const* element = joints.data();
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
@@ -530,7 +530,7 @@ void finishBlock(size_t, uint64_t begin, uint64_t end, void* data) {
 // shortfall of a joint that ends below empty (c' < 0).
 void bookBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const ImplicitPass& pass = *static_cast<const ImplicitPass*>(data);
-    FJointArray& joints = pass.network->fjoints_;
+    const FJointArray& joints = pass.network->joints();
     FJoint* const* element = joints.data();
     FluidBalance& booked = pass.booked[block];
     double& shortfall = pass.shortfall[block];
@@ -546,7 +546,7 @@ void bookBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
 
 void holdBlock(size_t, uint64_t begin, uint64_t end, void* data) {
     const ImplicitPass& pass = *static_cast<const ImplicitPass*>(data);
-    FJointArray& joints = pass.network->fjoints_;
+    const FJointArray& joints = pass.network->joints();
     FJoint* const* element = joints.data();
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
@@ -583,7 +583,7 @@ ImplicitPass implicitPass(FluidJoint& network, const Global& model, bool multipl
 // The solve's values do not depend on the plan; the fluid it books goes by
 // jointBlocks_ always.
 JointBlocks& solvePlan(FluidJoint& network) {
-    const bool team = morvel::WorkerTeam::current() && uint64_t(network.fjoints_.size()) >= JointBlocks::teamFrom;
+    const bool team = morvel::WorkerTeam::current() && uint64_t(network.joints().size()) >= JointBlocks::teamFrom;
     return team ? network.solveBlocks_ : network.jointBlocks_;
 }
 

@@ -59,7 +59,7 @@ bool eitherEndOutsideCluster(const Lattice& lattice, const SpringData& spring) {
 // order within the block.
 void leakoffBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const LeakoffPass& pass = *static_cast<const LeakoffPass*>(data);
-    const FJointArray& joints = pass.network->fjoints_;
+    const FJointArray& joints = pass.network->joints();
     FJoint* const* element = joints.data();
     BlockLocal<std::vector<FluidJoint::LeakoffShare>> local(pass.shares[block]);
     std::vector<FluidJoint::LeakoffShare>& shares = local.value;
@@ -209,7 +209,7 @@ namespace {
 
 void simplifiedLeakoffBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const LeakoffPass& pass = *static_cast<const LeakoffPass*>(data);
-    const FJointArray& joints = pass.network->fjoints_;
+    const FJointArray& joints = pass.network->joints();
     FJoint* const* element = joints.data();
     std::vector<FluidJoint::LeakoffShare>& shares = pass.shares[block];
     shares.clear();

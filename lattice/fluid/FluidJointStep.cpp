@@ -158,7 +158,7 @@ struct StepPass {
 
 void timeStepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const StepPass& pass = *static_cast<const StepPass*>(data);
-    FJointArray& joints = pass.network->fjoints_;
+    const FJointArray& joints = pass.network->joints();
     FJoint* const* element = joints.data();
     // The block's record starts here, on its worker, and is written once
     // at its end: the driver leaves the records' lines alone until it
@@ -276,7 +276,7 @@ void explicitPressure(FJoint& j, const PressurePass& pass, double K, double m, b
 
 void pressureBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const PressurePass& pass = *static_cast<const PressurePass*>(data);
-    FJointArray& joints = pass.network->fjoints_;
+    const FJointArray& joints = pass.network->joints();
     FJoint* const* element = joints.data();
     PressureRecord& r = pass.records[block];
     std::vector<FJoint*>& candidates = pass.candidates[block];
@@ -336,7 +336,7 @@ void pressureBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
 
 void advectionBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const PressurePass& pass = *static_cast<const PressurePass*>(data);
-    FJointArray& joints = pass.network->fjoints_;
+    const FJointArray& joints = pass.network->joints();
     FJoint* const* element = joints.data();
     PressureRecord& r = pass.records[block];
     for (uint64_t i = begin; i < end; ++i) {
@@ -365,9 +365,9 @@ void prefetchBulkFactor(FJoint* const* element, size_t i, size_t n) {
 // chain reads past the block's end).
 void bulkFactorBlock(size_t, uint64_t begin, uint64_t end, void* data) {
     FluidJoint& network = *static_cast<FluidJoint*>(data);
-    FJoint* const* element = network.fjoints_.data();
+    FJoint* const* element = network.joints().data();
     double* factor = network.stepBulkFactors_.data();
-    const size_t n = network.fjoints_.size();
+    const size_t n = network.joints().size();
     for (size_t i = size_t(begin); i < size_t(end); ++i) {
         prefetchBulkFactor(element, i, n);
         factor[i] = element[i] ? element[i]->springValue() : 0.0;
@@ -377,7 +377,7 @@ void bulkFactorBlock(size_t, uint64_t begin, uint64_t end, void* data) {
 // unitRate_ and maxRate_ of the open joints [begin, end) = 0.
 void resetRateBlock(size_t, uint64_t begin, uint64_t end, void* data) {
     FluidJoint& network = *static_cast<FluidJoint*>(data);
-    FJoint* const* element = network.fjoints_.data();
+    FJoint* const* element = network.joints().data();
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
         if (!j.isOpen()) continue;

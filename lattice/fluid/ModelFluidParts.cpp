@@ -29,7 +29,7 @@ QString resetPressure(FluidJoint& network, bool fieldUnits, bool applyGradient, 
 }
 
 void indexPipes(const FluidJoint& network, std::map<uint64_t, std::vector<Pipe*>>& index) {
-    for (Pipe* pipe : network.pipes_)
+    for (Pipe* pipe : network.pipes())
         if (pipe && pipe->getID() != 0) index[pipe->getID()].push_back(pipe);
 }
 

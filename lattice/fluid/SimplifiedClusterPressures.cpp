@@ -76,7 +76,7 @@ bool inGradientPass(const GradientPass& pass, const FJoint& j) {
 // Path-set volume, and the joints that look for an upstream first.
 void gradientSurveyBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const GradientPass& pass = *static_cast<const GradientPass*>(data);
-    FJoint* const* element = pass.network->fjoints_.data();
+    FJoint* const* element = pass.network->joints().data();
     const std::set<FJoint*>& pathSet = pass.cluster->fluidJointSet_;
     double volume = 0.0;
     std::vector<FJoint*>& candidates = pass.candidates[block];
@@ -96,7 +96,7 @@ void gradientSurveyBlock(size_t block, uint64_t begin, uint64_t end, void* data)
 // has read them.
 void gradientBlock(size_t, uint64_t begin, uint64_t end, void* data) {
     const GradientPass& pass = *static_cast<const GradientPass*>(data);
-    FJoint* const* element = pass.network->fjoints_.data();
+    FJoint* const* element = pass.network->joints().data();
     FluidJoint::GradientResult* result = pass.network->gradientResults_.data();
     const std::set<FJoint*>& pathSet = pass.cluster->fluidJointSet_;
     const double velocity = pass.cluster->averageVelocity_;
@@ -128,7 +128,7 @@ void gradientBlock(size_t, uint64_t begin, uint64_t end, void* data) {
 
 void gradientApplyBlock(size_t, uint64_t begin, uint64_t end, void* data) {
     const GradientPass& pass = *static_cast<const GradientPass*>(data);
-    FJoint* const* element = pass.network->fjoints_.data();
+    FJoint* const* element = pass.network->joints().data();
     const FluidJoint::GradientResult* result = pass.network->gradientResults_.data();
     for (uint64_t i = begin; i < end; ++i) {
         if (result[i].action == 0) continue;

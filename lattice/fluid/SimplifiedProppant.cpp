@@ -78,7 +78,7 @@ struct TransportPass {
 
 void transportBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const TransportPass& pass = *static_cast<const TransportPass*>(data);
-    const PipeArray& pipes = pass.network->pipes_;
+    const PipeArray& pipes = pass.network->pipes();
     Pipe* const* element = pipes.data();
     const std::set<FJoint*>& pathSet = pass.cluster->fluidJointSet_;
     double out = 0.0;
@@ -129,13 +129,13 @@ void transportBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
 
 void transportJointBlock(size_t, uint64_t begin, uint64_t end, void* data) {
     const TransportPass& pass = *static_cast<const TransportPass*>(data);
-    FJoint* const* element = pass.network->fjoints_.data();
+    FJoint* const* element = pass.network->joints().data();
     const std::set<FJoint*>& pathSet = pass.cluster->fluidJointSet_;
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
         if (j.cluster_ != pass.cluster) continue;
         morvel::CompactAccumulator* exchange = nullptr; // taken at the first pipe of the pass
-        for (const Pipe* pipe : j.pipes_) {
+        for (const Pipe* pipe : j.pipes()) {
             if (pipe->passStamp_ != pass.stamp) continue;
             if (!exchange) {
                 if (pathSet.count(&j) != 0) break;

@@ -47,7 +47,7 @@ void FlowRateHist::archive(Archive& ar, morvelxd::IMPIDomain* domain) {
         return;
     }
     if (!active_) return;
-    for (Pipe* p : network->pipes_)
+    for (Pipe* p : network->pipes())
         if (p && p->seq_ == number) {
             pipe_ = p;
             break;

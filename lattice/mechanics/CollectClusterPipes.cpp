@@ -31,7 +31,7 @@ void ClusterPlugging::collectClusterPipes(const PluggingParts& parts, ClusterPip
 
     const FluidJoint* network = parts.network;
     if (!network) return;
-    for (Pipe* pipe : network->pipes_) {
+    for (Pipe* pipe : network->pipes()) {
         if (!pipe) continue;
         const int32_t a = maps.clusterOf(pipe->fjoint1_);
         const int32_t b = maps.clusterOf(pipe->fjoint2_);

@@ -14,7 +14,7 @@ void CompanionJointSprings::find(const FluidJoint* network, const SpringList& sp
     out.clear();
     if (!network) return;
     const SpringStore::Link* const links = springs.store().link.data();
-    for (const FJoint* j : network->fjoints_)
+    for (const FJoint* j : network->joints())
         if (const int64_t k = j ? springs.indexOf(j->spring_) : -1; k >= 0 && runsBeside(links[k].kind))
             out.push_back(k);
     std::sort(out.begin(), out.end());
@@ -33,7 +33,7 @@ const std::vector<int64_t>& CompanionJointSprings::of(const FluidJoint* network,
     const Key key{network, store.serial(), store.edits(), int64_t(springs.size())};
     const uint64_t linkEdits = fjointlinks::edits();
     const uint64_t kindEdits = store.kindEdits(); // edits() as taken above, and the breaks
-    const FJointArray& joints = network->fjoints_;
+    const FJointArray& joints = network->joints();
     const size_t kept = joints_.size(), now = joints.size();
     const bool sameKey = key == key_; // never the key before a first find
     // The joints of the list as it was, in their places (pointers compared as bytes).

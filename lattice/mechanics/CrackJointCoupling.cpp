@@ -75,7 +75,7 @@ void CrackJointCoupling::settleAtRest(Lattice& lattice, Global& model, bool simp
     const ContactLawSettings cs = ContactLaw::currentSettings(lattice, &model);
     const bool split = splitRun();
     double drawn = 0.0;
-    for (FJoint* joint : network->fjoints_) {
+    for (FJoint* joint : network->joints()) {
         SpringML* s = joint->spring_;
         if (!s || s->hasFlag(Spring::INACTIVE) || s->hasFlag(Spring::CORE_EDGE) || s->hasFlag(Spring::SUB_LATTICE) ||
             s->getFlatJoint())
@@ -87,7 +87,7 @@ void CrackJointCoupling::settleAtRest(Lattice& lattice, Global& model, bool simp
             holdOpen = joint->injectionRate_ != 0.0;
         else
             continue; // an intact spring's law leaves its joint alone
-        const bool counted = !network->fjoints_.isGhost(joint) && joint->isOpen() && (!split || joint->isOwnedHere());
+        const bool counted = !network->joints().isGhost(joint) && joint->isOpen() && (!split || joint->isOwnedHere());
         const double before = counted ? fluidpass::heldFluid(*joint, modulus(cs, *joint)) : 0.0;
         FluidCrackState st = stateOf(*joint);
         st.aperture = heldAperture(cs, s->apertureValue(), holdOpen);

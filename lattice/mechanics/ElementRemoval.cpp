@@ -55,7 +55,7 @@ void Phase::report(int percent) { sink_->progress(percent, QString()); }
 
 void addJointsOfRemovedSprings(const FluidJoint* network, const RemovedSprings& springs, RemovedFluidJoints& joints) {
     if (!network || springs.empty()) return;
-    for (const FJoint* j : network->fjoints_)
+    for (const FJoint* j : network->joints())
         if (j && j->spring_ && springs.count(key(j->spring_))) joints.insert(key(j));
 }
 
@@ -98,67 +98,21 @@ void dropLinerSprings(const LatticeWells& wells, const RemovedSprings& springs, 
 void deleteFluidElements(FluidJoint& network, HistContainer* histories, const RemovedFluidJoints& joints,
                          morvel::IKernelOutput* sink, const char* pipeTitle, const char* jointTitle, RunControl& run) {
     if (joints.empty()) return;
-    std::unordered_set<const Pipe*> deletedPipes;
-    std::vector<Pipe*> doomedPipes;
-    {
-        Phase phase(sink, pipeTitle, run);
-        std::vector<Pipe*> kept;
-        kept.reserve(network.pipes_.size());
-        const size_t total = network.pipes_.size();
-        for (size_t i = 0; i < total; ++i) {
-            phase.update(i, total);
-            Pipe* pipe = network.pipes_[i];
-            if (!pipe) continue;
-            const bool first = pipe->fjoint1_ && joints.count(key(pipe->fjoint1_));
-            const bool second = pipe->fjoint2_ && joints.count(key(pipe->fjoint2_));
-            if (!first && !second) {
-                kept.push_back(pipe);
-                continue;
-            }
-            deletedPipes.insert(pipe);
-            doomedPipes.push_back(pipe);
-        }
-        // Such a history stays active and reads 0.
-        if (histories && !deletedPipes.empty())
-            for (Hist_base* h = histories->firstHistory(); h; h = h->next())
-                if (auto* f = dynamic_cast<FlowRateHist*>(h))
-                    if (f->pipe() && deletedPipes.count(f->pipe())) f->releasePipe();
-        phase.close();
-        network.pipes_.clear();
-        network.pipes_.reserve(kept.size());
-        for (Pipe* pipe : kept)
-            network.pipes_.push_back(pipe);
-        network.pipes_.resetChunks();
-        run.pollEvents();
+    Phase pipePhase(sink, pipeTitle, run);
+    const std::vector<Pipe*> taken =
+        network.takePipesOf(joints, [&](size_t done, size_t total) { pipePhase.update(done, total); });
+    // Such a history stays active and reads 0.
+    if (histories && !taken.empty()) {
+        const std::unordered_set<const Pipe*> deletedPipes(taken.begin(), taken.end());
+        for (Hist_base* h = histories->firstHistory(); h; h = h->next())
+            if (auto* f = dynamic_cast<FlowRateHist*>(h))
+                if (f->pipe() && deletedPipes.count(f->pipe())) f->releasePipe();
     }
+    pipePhase.close();
+    run.pollEvents();
 
-    Phase phase(sink, jointTitle, run);
-    std::vector<FJoint*> kept;
-    std::vector<FJoint*> doomedJoints;
-    kept.reserve(network.fjoints_.size());
-    const size_t total = network.fjoints_.size();
-    for (size_t i = 0; i < total; ++i) {
-        phase.update(i, total);
-        FJoint* joint = network.fjoints_[i];
-        if (!joint) continue;
-        if (joints.count(key(joint))) {
-            doomedJoints.push_back(joint);
-            continue;
-        }
-        for (auto it = joint->pipes_.begin(); it != joint->pipes_.end();)
-            it = deletedPipes.count(*it) ? joint->pipes_.erase(it) : std::next(it);
-        if (joint->upstream_ && joints.count(key(joint->upstream_))) joint->upstream_ = nullptr;
-        kept.push_back(joint);
-    }
-    network.fjoints_.clear();
-    network.fjoints_.reserve(kept.size());
-    for (FJoint* joint : kept)
-        network.fjoints_.push_back(joint);
-    network.fjoints_.refreshChunks(true, morvel::ThreadPool::global_);
-    for (Pipe* pipe : doomedPipes)
-        delete pipe;
-    for (FJoint* joint : doomedJoints)
-        delete joint;
+    Phase jointPhase(sink, jointTitle, run);
+    network.removeJoints(joints, taken, [&](size_t done, size_t total) { jointPhase.update(done, total); });
 }
 
 void dropClusterElements(const std::vector<Clust*>& clusters, const RemovedSprings& springs,
@@ -174,16 +128,7 @@ void dropClusterElements(const std::vector<Clust*>& clusters, const RemovedSprin
 }
 
 void refreshNetworkAfterRemoval(Global& model, FluidJoint& network, const RemovedFluidJoints& joints) {
-    if (!network.cellSpace_) network.cellSpace_.reset(new FJointCellSpace(network));
-    network.cellSpace_->init(model);
-    network.reinsertCellSpace();
-
-    std::set<const IFJoint*> removed(joints.begin(), joints.end());
-    network.removeJointsFromGroups(removed);
-    for (auto it = network.sink_.joints.begin(); it != network.sink_.joints.end();)
-        it = joints.count(key(*it)) ? network.sink_.joints.erase(it) : std::next(it);
-    // The step levels of thermal multistepping list the elements.
-    if (!network.jointLevels_.empty() || !network.pipeLevels_.empty()) network.assignStepLevels();
+    network.refreshAfterRemoval(model, std::set<const IFJoint*>(joints.begin(), joints.end()));
     model.clearPipeIndex();
 }
 

@@ -11,7 +11,7 @@ namespace morvellattice {
 
 void ResetServices::healMicrocracks(Lattice& lattice) const {
     for (SpringML* s : lattice.springs()) {
-        if (!s || !s->getFluidElement() || !s->getFluidElement()->pipes_.empty()) continue;
+        if (!s || !s->getFluidElement() || !s->getFluidElement()->pipes().empty()) continue;
         const bool wasIntact = Lattice::countsAsIntact(*s);
         s->setFluidElement(nullptr);
         s->setBrokenState(0);

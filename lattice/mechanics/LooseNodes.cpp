@@ -238,8 +238,7 @@ bool SetupPasses::deleteLooseNodes(Lattice& lattice, Global* current) const {
     if (network && !removedFluidJoints.empty()) {
         removal::deleteFluidElements(*network, histories, removedFluidJoints, nullptr, nullptr, nullptr,
                                      lattice.runControl());
-        network->fjoints_.resetChunks();
-        network->pipes_.resetChunks();
+        network->resetChunkPlans();
         network->renumber();
         removal::refreshNetworkAfterRemoval(*model, *network, removedFluidJoints);
     }

@@ -28,7 +28,7 @@ bool ClusterPlugging::plugByInjectionRate(const PluggingParts& parts, int balls,
         error = QStringLiteral("Fluid mode not initialized.");
         return false;
     }
-    if (network->pipes_.empty()) {
+    if (network->pipes().empty()) {
         error = QStringLiteral("No balls were injected. No pipes were found on the model.");
         return false;
     }

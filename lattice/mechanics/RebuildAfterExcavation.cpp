@@ -44,11 +44,10 @@ void Excavation::rebuildAfterExcavation(Lattice& lattice, Global* model, const R
 
     // 3. The fluid network.
     if (FluidJoint* network = model->fluidNetwork()) {
-        network->fjoints_.resetChunks();
-        network->pipes_.resetChunks();
+        network->resetChunkPlans();
         network->renumber();
-        countLine("Number of fluid joints:             ", (long long)network->fjoints_.size());
-        countLine("Number of pipes:                    ", (long long)network->pipes_.size());
+        countLine("Number of fluid joints:             ", (long long)network->joints().size());
+        countLine("Number of pipes:                    ", (long long)network->pipes().size());
 
         title(lattice.runSettings().output, "Excavation: Recreating fluid elements cell space.", lattice.runControl());
         removal::refreshNetworkAfterRemoval(*model, *network, removedFluidJoints);

@@ -133,13 +133,13 @@ SavedRun restored(const QString& project) {
     order = 1469598103934665603ull;
     const auto fold = [&order](int64_t v) { order = (order ^ uint64_t(v)) * 1099511628211ull; };
     if (const FluidJoint* network = global->fluidNetwork()) {
-        for (const FJoint* j : network->fjoints_) {
+        for (const FJoint* j : network->joints()) {
             fold(j->seq_);
             fold(j->spring_ ? j->spring_->id_ : -1);
             for (int axis = 0; axis < 3; ++axis)
                 fold(bitsOf(j->getLocation()[axis]));
         }
-        for (const Pipe* p : network->pipes_)
+        for (const Pipe* p : network->pipes())
             for (const int64_t v :
                  {p->seq_, p->fjoint1_ ? p->fjoint1_->seq_ : -1, p->fjoint2_ ? p->fjoint2_->seq_ : -1})
                 fold(v);

@@ -108,23 +108,22 @@ void addNetwork(Global& global, CubeState& s) {
         network.createFJoint(*springs[k], global, lattice, false, 1e-4);
     FJgroup* group = network.createGroup();
     group->groupValues_[0] = 2e5;
-    for (size_t i = 0; i < network.fjoints_.size(); ++i) {
-        FJoint& joint = *network.fjoints_[i];
+    for (size_t i = 0; i < network.joints().size(); ++i) {
+        FJoint& joint = *network.joints()[i];
         joint.pressure_ = 1e5 + double(i);
         if (i > 0) {
-            Pipe* pipe = network.makePipe(*network.fjoints_[i - 1], joint);
-            pipe->fjoint1_->pipes_.insert(pipe);
-            pipe->fjoint2_->pipes_.insert(pipe);
+            Pipe* pipe = network.makePipe(*network.joints()[i - 1], joint);
+            pipe->fjoint1_->linkPipe(*pipe);
+            pipe->fjoint2_->linkPipe(*pipe);
             pipe->length_ = 0.2;
             pipe->flowRate_ = 1e-7 * double(i);
         }
-        if (i % 3 == 1) joint.upstream_ = network.fjoints_[i - 1];
+        if (i % 3 == 1) joint.upstream_ = network.joints()[i - 1];
         if (i % 5 == 0) {
-            group->fjoints_.push_back(&joint);
-            joint.group_ = group;
+            group->addMember(joint);
         }
     }
-    for (const FJoint* joint : network.fjoints_)
+    for (const FJoint* joint : network.joints())
         s.jointSprings.push_back(joint->spring_->id_);
 }
 
@@ -132,14 +131,14 @@ void addNetwork(Global& global, CubeState& s) {
 void findNetwork(const Global& global, CubeState& s) {
     const FluidJoint& network = *global.fluidNetwork();
     QByteArray record;
-    const FJoint& first = *network.fjoints_[0];
+    const FJoint& first = *network.joints()[0];
     first.packRecord(record, first.seq_, first.spring_->id_);
     s.jointLength = size_t(record.size());
     s.jointsAt = s.bytes.find(std::string(record.constData(), size_t(record.size())));
-    size_t at = s.jointRecordOf(network.fjoints_.size()) + 4 + network.pipes_.size() * size_t(Pipe::recordLength());
-    for (const FJoint* joint : network.fjoints_) {
+    size_t at = s.jointRecordOf(network.joints().size()) + 4 + network.pipes().size() * size_t(Pipe::recordLength());
+    for (const FJoint* joint : network.joints()) {
         s.linksAt.push_back(at);
-        at += 12 + 8 * joint->pipes_.size();
+        at += 12 + 8 * joint->pipes().size();
     }
     Node& node = *global.L()->nodeArray()[1];
     PackedWriter packed;
@@ -332,11 +331,11 @@ TEST(StateThreads, ofTwoJointsNamingOneSpringTheLaterHoldsIt) {
         const FluidJoint& network = *r.global->fluidNetwork();
         const SpringML* spring = springOfId(*r.global->L(), state.jointSprings[1000]);
         ASSERT_NE(spring, nullptr);
-        EXPECT_EQ(network.fjoints_[1000]->spring_, spring);
-        EXPECT_EQ(network.fjoints_[25000]->spring_, spring);
-        EXPECT_EQ(spring->getFluidElement(), network.fjoints_[25000]);
+        EXPECT_EQ(network.joints()[1000]->spring_, spring);
+        EXPECT_EQ(network.joints()[25000]->spring_, spring);
+        EXPECT_EQ(spring->getFluidElement(), network.joints()[25000]);
         const SpringML* other = springOfId(*r.global->L(), state.jointSprings[1001]);
-        EXPECT_EQ(other->getFluidElement(), network.fjoints_[1001]);
+        EXPECT_EQ(other->getFluidElement(), network.joints()[1001]);
     }
 }
 

@@ -423,7 +423,7 @@ SimulationOptions fullRun(double duration) {
 // temperature), spring temperatures and the history records.
 std::vector<double> runState(Global& g) {
     std::vector<double> v = positions(*g.L());
-    for (const FJoint* j : g.fluidNetwork()->fjoints_)
+    for (const FJoint* j : g.fluidNetwork()->joints())
         v.insert(v.end(), {j->pressure_, j->aperture_, j->temperature_});
     for (int64_t i = 0; i < g.L()->springCount(); ++i)
         v.push_back(g.L()->springs()[size_t(i)]->temperatureValue());
@@ -447,7 +447,7 @@ TEST(FacadeModelCycle, runsFluidThermalAndMechanicalStepsAndSamples) {
     ASSERT_EQ(m.init(), nullptr);
     Global& g = m.global();
     FluidJoint& network = *g.fluidNetwork();
-    ASSERT_GT(network.fjoints_.size(), 0u);
+    ASSERT_GT(network.joints().size(), 0u);
     const double dt = network.timeStep_;
     ASSERT_GT(dt, 0.0);
     // A conduction step below the fluid step (the cube's own is about
@@ -548,7 +548,7 @@ TEST(FacadeModelCycle, fluidStepBesideTheForcePassGivesTheRunOfTheStepBeforeIt) 
             state.insert(state.end(), {f.x(), f.y(), f.z()});
         }
         state.push_back(double(g.L()->brokenSpringCount()));
-        state.push_back(double(g.fluidNetwork()->fjoints_.size()));
+        state.push_back(double(g.fluidNetwork()->joints().size()));
         EXPECT_GT(g.clock().substepState, 1.0);
         EXPECT_GT(g.L()->brokenSpringCount(), 0);
         if (reference.empty())

@@ -59,7 +59,7 @@ TEST(FacadeInit, theCubeWithAWellIsBuiltToItsEnd) {
     EXPECT_GT(f.getNNodes(), 100);
     EXPECT_GT(f.getSpringCount(), f.getNNodes());
     ASSERT_NE(nullptr, g.fluidNetwork());
-    EXPECT_FALSE(g.fluidNetwork()->fjoints_.empty());
+    EXPECT_FALSE(g.fluidNetwork()->joints().empty());
     ASSERT_NE(nullptr, g.boreholeNetwork());
     EXPECT_EQ(1, g.boreholeNetwork()->getNumberBoreholes());
     ASSERT_EQ(1u, g.stages().size());

@@ -153,7 +153,7 @@ int run(int argc, char** argv) {
         for (SpringML* s : lattice.springs())
             if (nodes[size_t(s->end1())]->pos().x() + nodes[size_t(s->end2())]->pos().x() < -1.2)
                 s->setTemperature(20.0);
-        for (FJoint* j : global.fluidNetwork()->fjoints_)
+        for (FJoint* j : global.fluidNetwork()->joints())
             if (j->getLocation().x() < -0.6) j->setTemperature(20.0);
         lattice.statistics().stepClocks[1] = global.clock().computedTimeStep;
     }
@@ -201,7 +201,7 @@ int run(int argc, char** argv) {
     }
     std::vector<int64_t> joints;
     if (const FluidJoint* network = global.fluidNetwork(); network && fluid) {
-        for (const FJoint* j : network->fjoints_) {
+        for (const FJoint* j : network->joints()) {
             if (domain && domain->isIn(j, nullptr, nullptr) != 1) continue;
             joints.push_back(scope.facade.generateGlobalIDBasedOnPos(&model, j->getLocation()));
             joints.push_back(splitcycle::bitsOf(j->pressure_));

@@ -331,7 +331,7 @@ Members membersOf(const Global& global) {
     for (const SpringML* s : lattice.springs())
         m.springs.insert(midpointOf(lattice, *s));
     if (const FluidJoint* network = global.fluidNetwork())
-        for (const FJoint* j : network->fjoints_)
+        for (const FJoint* j : network->joints())
             m.joints.insert(pointOf(j->getLocation()));
     auto springsOf = [&lattice](const auto& list, Points& out) {
         for (const auto* s : list)

@@ -150,14 +150,13 @@ void groupsAround(FluidJoint& network) {
                              {DVect3(-0.8, -0.3, -0.7), 0.15, {3e6, 0.5, 0.02}}};
     for (const Around& a : groups) {
         FJgroup* group = nullptr;
-        for (FJoint* j : network.fjoints_) {
-            if (network.fjoints_.isGhost(j) || j->group_ || (j->getLocation() - a.centre).mag() >= a.radius) continue;
+        for (FJoint* j : network.joints()) {
+            if (network.joints().isGhost(j) || j->group_ || (j->getLocation() - a.centre).mag() >= a.radius) continue;
             if (!group) {
                 group = network.createGroup();
                 std::copy(a.values, a.values + 3, group->groupValues_);
             }
-            group->fjoints_.push_back(j);
-            j->group_ = group;
+            group->addMember(*j);
         }
     }
 }

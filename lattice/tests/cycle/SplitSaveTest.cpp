@@ -99,7 +99,7 @@ template <typename List> std::set<std::pair<int64_t, int64_t>> endsOfAll(const L
 // restored joints under those numbers.
 std::vector<std::set<Place>> jointListsOf(const QString& jointsPath, const FluidJoint& network) {
     std::map<int64_t, Place> places;
-    for (const FJoint* j : network.fjoints_)
+    for (const FJoint* j : network.joints())
         places[j->seq_] = placeOf(j->getLocation());
     std::fstream in(jointsPath.toStdString(), std::ios::in | std::ios::binary);
     Archive ar(&in, false, true, false);
@@ -163,7 +163,7 @@ Restored restored(const QString& path, bool fluid) {
         r.jointLists = jointListsOf(path + ".joints", *Global::instance()->fluidNetwork());
     if (const FluidJoint* network = Global::instance()->fluidNetwork()) {
         QByteArray record;
-        for (const FJoint* j : network->fjoints_) {
+        for (const FJoint* j : network->joints()) {
             j->packRecord(record, 0, 0);
             std::string text(record.constData(), size_t(record.size()));
             if (j->spring_) {
@@ -174,11 +174,11 @@ Restored restored(const QString& path, bool fluid) {
         }
         for (const FJgroup* g = network->groups_; g; g = g->next_) {
             std::set<Place> members;
-            for (const FJoint* j : g->fjoints_)
+            for (const FJoint* j : g->members())
                 EXPECT_TRUE(members.insert(placeOf(j->getLocation())).second) << "a member twice";
             r.groups.insert({std::vector<double>(g->groupValues_, g->groupValues_ + 3), members});
         }
-        for (const Pipe* p : network->pipes_) {
+        for (const Pipe* p : network->pipes()) {
             if (!p->fjoint1_ || !p->fjoint2_) continue;
             p->packRecord(record, 0, 0, 0);
             // Without the aperture (bytes 40 to 47) and the conductance

@@ -17,6 +17,7 @@
 #include "fluid/FJointCellSpace.h"
 #include "fluid/FJointGroup.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/FluidNetworkBuilder.h"
 #include "fluid/Pipe.h"
 #include "sublattice/GridSB.h"
 #include "sublattice/ZoneSB.h"
@@ -517,8 +518,7 @@ struct Network {
         FJgroup* group = net.createGroup();
         for (FJoint* j : {A, G})
             if (j) {
-                group->fjoints_.push_back(j);
-                j->group_ = group;
+                group->addMember(*j);
             }
         A->upstream_ = G;
         B->upstream_ = A;
@@ -538,17 +538,17 @@ struct Network {
         net.fileStepLevels();
     }
     FJoint* joint(double dx, char name) {
-        FJoint* j = new FJoint(10 + int64_t(net.fjoints_.size()));
+        FJoint* j = new FJoint(10 + int64_t(net.joints().size()));
         j->position_ = DVect3(b + dx, 0.0, -1.0);
         names[j] = name;
-        net.fjoints_.add(j);
+        morvellattice::FluidNetworkBuilder(net).append(j);
         return j;
     }
     void pipe(FJoint* first, FJoint* second) {
         Pipe* pipe = net.makePipe(*first, *second);
-        pipe->seq_ = 30 + int64_t(net.pipes_.size()) - 1;
-        first->pipes_.insert(pipe);
-        second->pipes_.insert(pipe);
+        pipe->seq_ = 30 + int64_t(net.pipes().size()) - 1;
+        first->linkPipe(*pipe);
+        second->linkPipe(*pipe);
     }
     SpringML* springBetween(Chain& c, double dx1, double dx2) const {
         for (size_t s = 0; s < c.springs.size(); ++s) {
@@ -561,20 +561,20 @@ struct Network {
         return nullptr;
     }
     void registerIds(MPIDomainSimple& d) const {
-        for (const FJoint* j : net.fjoints_)
+        for (const FJoint* j : net.joints())
             d.addFJointId(j->seq_, 500 + j->seq_);
-        for (const Pipe* pipe : net.pipes_)
+        for (const Pipe* pipe : net.pipes())
             d.addPipeId(pipe->seq_, 900 + pipe->seq_);
     }
     std::string jointNames() const {
         std::string s;
-        for (const FJoint* j : net.fjoints_)
+        for (const FJoint* j : net.joints())
             s += names.at(j);
         return s;
     }
     std::string pipeNames() const {
         std::string s;
-        for (const Pipe* pipe : net.pipes_)
+        for (const Pipe* pipe : net.pipes())
             s += std::string(1, names.at(pipe->fjoint1_)) + names.at(pipe->fjoint2_) + ' ';
         return s;
     }
@@ -613,7 +613,7 @@ void checkFluidShrink(int p, int me, double margin) {
     Network n(c, p, me, ghosts);
     n.registerIds(d);
     std::map<char, int64_t> oldSeq;
-    for (const FJoint* j : n.net.fjoints_)
+    for (const FJoint* j : n.net.joints())
         oldSeq[n.names.at(j)] = j->seq_;
     SpringML* gSpring = right ? n.G->spring_ : nullptr;
     d.setRealPipeCount(2 * p - 1);
@@ -635,33 +635,33 @@ void checkFluidShrink(int p, int me, double margin) {
     EXPECT_EQ(d.localPipeCount(), right ? 2 : 1);
 
     // Numbers are positions; pipe ends, pipe sets (by number) and ids follow.
-    for (size_t j = 0; j < n.net.fjoints_.size(); ++j) {
-        const FJoint* joint = n.net.fjoints_[j];
+    for (size_t j = 0; j < n.net.joints().size(); ++j) {
+        const FJoint* joint = n.net.joints()[j];
         SCOPED_TRACE(n.names.at(joint));
         EXPECT_EQ(joint->seq_, int64_t(j));
         EXPECT_EQ(d.fjointGlobalId(int64_t(j)), 500 + oldSeq[n.names.at(joint)]);
         EXPECT_EQ(d.fjointLocalIndex(500 + oldSeq[n.names.at(joint)]), int64_t(j));
         int64_t last = -1;
-        for (const Pipe* pipe : joint->pipes_) {
+        for (const Pipe* pipe : joint->pipes()) {
             EXPECT_GT(pipe->seq_, last);
             last = pipe->seq_;
             EXPECT_TRUE(pipe->fjoint1_ == joint || pipe->fjoint2_ == joint);
         }
     }
-    for (size_t q = 0; q < n.net.pipes_.size(); ++q) {
-        const Pipe* pipe = n.net.pipes_[q];
+    for (size_t q = 0; q < n.net.pipes().size(); ++q) {
+        const Pipe* pipe = n.net.pipes()[q];
         EXPECT_EQ(pipe->seq_, int64_t(q));
         EXPECT_EQ(pipe->seq1_, pipe->fjoint1_->seq_);
         EXPECT_EQ(pipe->seq2_, pipe->fjoint2_->seq_);
         EXPECT_EQ(d.pipeLocalIndex(d.pipeGlobalId(int64_t(q))), int64_t(q));
     }
     if (right) {
-        EXPECT_EQ(n.D->pipes_.size(), ghosts ? 2u : 1u);
+        EXPECT_EQ(n.D->pipes().size(), ghosts ? 2u : 1u);
         EXPECT_EQ(d.fjointLocalIndex(500 + oldSeq['G']), -1);
         EXPECT_EQ(d.pipeGlobalId(0), 900 + (ghosts ? 31 : 30)); // C-D
     }
-    EXPECT_EQ(n.net.nextFJointSeq(), int64_t(n.net.fjoints_.size()));
-    EXPECT_EQ(n.net.nextPipeSeq(), int64_t(n.net.pipes_.size()));
+    EXPECT_EQ(n.net.nextFJointSeq(), int64_t(n.net.joints().size()));
+    EXPECT_EQ(n.net.nextPipeSeq(), int64_t(n.net.pipes().size()));
 
     // The dropped far joint left no link behind.
     if (right) {
@@ -670,7 +670,7 @@ void checkFluidShrink(int p, int me, double margin) {
     EXPECT_EQ(n.A->upstream_, nullptr);
     EXPECT_EQ(n.B->upstream_, n.A);
     ASSERT_NE(n.net.groups_, nullptr);
-    EXPECT_EQ(namesOf(n, n.net.groups_->fjoints_), "A");
+    EXPECT_EQ(namesOf(n, n.net.groups_->members()), "A");
     std::vector<FJoint*> in, inOut;
     for (IFJoint* j : n.cluster.fJointsIn_)
         in.push_back(static_cast<FJoint*>(j));
@@ -685,7 +685,7 @@ void checkFluidShrink(int p, int me, double margin) {
     size_t levelled = 0;
     for (const auto& level : n.net.jointLevels_)
         levelled += level.second.size();
-    EXPECT_EQ(levelled, n.net.fjoints_.size());
+    EXPECT_EQ(levelled, n.net.joints().size());
     ASSERT_EQ(n.net.jointLevels_.count(1), 1u);
     EXPECT_EQ(n.net.jointLevels_.at(1).size(), 1u);
 
@@ -750,7 +750,7 @@ TEST(MPIDomainShrink, aRefusedFluidShrinkLeavesTheNetworkAsItWas) {
             n.net.makePipe(*first, *second); // the network deletes it, the stray end is not read
         }
         const std::string joints = n.jointNames();
-        const size_t pipes = n.net.pipes_.size();
+        const size_t pipes = n.net.pipes().size();
         const int64_t aSeq = n.A->seq_;
         try {
             d.shrinkFluid(n.net, c.springs, {&n.cluster}, 0.0);
@@ -760,10 +760,10 @@ TEST(MPIDomainShrink, aRefusedFluidShrinkLeavesTheNetworkAsItWas) {
             EXPECT_NE(e.message().toStdString().find(wanted), std::string::npos) << e.message().toStdString();
         }
         EXPECT_EQ(n.jointNames(), joints);
-        EXPECT_EQ(n.net.pipes_.size(), pipes);
+        EXPECT_EQ(n.net.pipes().size(), pipes);
         EXPECT_EQ(n.A->seq_, aSeq);
         EXPECT_EQ(d.localFJointCount(), 0);
-        EXPECT_EQ(namesOf(n, n.net.groups_->fjoints_), me + 1 < p ? "AG" : "A");
+        EXPECT_EQ(namesOf(n, n.net.groups_->members()), me + 1 < p ? "AG" : "A");
     }
 }
 

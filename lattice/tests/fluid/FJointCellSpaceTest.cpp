@@ -146,7 +146,7 @@ TEST(FJointCellSpace, aNewJointJoinsTheJointsWithinTheLargerSpringSizeInVisiting
     // The visiting order of the box, joined joints taken from it.
     std::vector<FJoint*> order;
     m.network->cellSpace_->forEachInBox(DVect3(-1, -1, -1), DVect3(1, 1, 1), [&](FJoint* f) { order.push_back(f); });
-    const size_t before = m.network->pipes_.size();
+    const size_t before = m.network->pipes().size();
     FJoint* fresh = m.network->createFJoint(s, m.global, *m.lattice, true, 1e-3);
     ASSERT_NE(nullptr, fresh);
     std::vector<std::pair<FJoint*, double>> expected, made;
@@ -154,7 +154,7 @@ TEST(FJointCellSpace, aNewJointJoinsTheJointsWithinTheLargerSpringSizeInVisiting
         for (size_t k = 0; k < joints.size(); ++k)
             if (f == joints[k] && rows[k].joined) expected.push_back({f, rows[k].length});
     size_t i = 0;
-    for (Pipe* p : m.network->pipes_)
+    for (Pipe* p : m.network->pipes())
         if (i++ >= before) {
             EXPECT_EQ(fresh, p->fjoint1_);
             made.push_back({p->fjoint2_, p->length_});
@@ -220,14 +220,14 @@ TEST(FJointCellSpace, joiningEntersTheJointIntoItsCellAsAddDoes) {
             near.erase(std::find(near.begin(), near.end(), &joint));
             near.push_back(&beside);
         }
-        const size_t before = m.network->pipes_.size();
+        const size_t before = m.network->pipes().size();
         cells.connect(joint, m.global, row.reach, nullptr);
         std::vector<FJoint*> own;
         cells.forEachInBox(at, at, [&](FJoint* f) { own.push_back(f); });
         EXPECT_EQ(expected, own);
         std::vector<FJoint*> joined;
         size_t i = 0;
-        for (Pipe* p : m.network->pipes_)
+        for (Pipe* p : m.network->pipes())
             if (i++ >= before) {
                 EXPECT_EQ(&joint, p->fjoint1_);
                 joined.push_back(p->fjoint2_);

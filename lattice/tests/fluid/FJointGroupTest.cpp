@@ -25,12 +25,11 @@ TEST(FJgroupMerge, membersMoveToTheFirstGroupAndTheSecondLeavesTheList) {
     FJgroup* middle = m.network->createGroup();
     FJgroup* head = m.network->createGroup();
     for (auto [g, j] : {std::pair<FJgroup*, FJoint*>{head, &a}, {middle, &b}, {middle, &c}}) {
-        g->fjoints_.push_back(j);
-        j->group_ = g;
+        g->addMember(*j);
     }
 
     FJgroup::merge(head, middle, m.network->groups_);
-    EXPECT_EQ((std::vector<FJoint*>{&a, &b, &c}), head->fjoints_);
+    EXPECT_EQ((std::vector<FJoint*>{&a, &b, &c}), head->members());
     EXPECT_EQ(head, b.group_);
     EXPECT_EQ(head, c.group_);
     EXPECT_EQ(oldest, head->next_);
@@ -52,7 +51,8 @@ TEST(FJgroupArchive, valuesAndMemberNumbersRoundTrip) {
     FJoint& a = m.joint({0, 0, 0});
     FJoint& b = m.joint({1, 0, 0});
     FJgroup g;
-    g.fjoints_ = {&b, &a};
+    g.addMember(b);
+    g.addMember(a);
     g.groupValues_[0] = 1.5e6;
     g.groupValues_[1] = 0.25;
     g.groupValues_[2] = 0.1;
@@ -66,7 +66,7 @@ TEST(FJgroupArchive, valuesAndMemberNumbersRoundTrip) {
     Archive in(&ss, false, true, false);
     restored.archive(in);
     EXPECT_EQ((std::vector<int64_t>{b.seq_, a.seq_}), restored.storedSeqs_);
-    EXPECT_TRUE(restored.fjoints_.empty());
+    EXPECT_TRUE(restored.members().empty());
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(g.groupValues_[i], restored.groupValues_[i]);
 }

@@ -142,8 +142,8 @@ TEST(FJointSpringState, RefreshedAfterLinking) {
     b.setSpring(nullptr);
     Pipe* p = m.network->makePipe(a, b); // closed: b has no spring yet
     b.setSpring(spring);                 // b's pipe set is still empty
-    a.pipes_.insert(p);
-    b.pipes_.insert(p);
+    a.linkPipe(*p);
+    b.linkPipe(*p);
     EXPECT_FALSE(p->open_) << "not told yet";
     m.network->refreshSpringStates();
     EXPECT_TRUE(p->isOpen());

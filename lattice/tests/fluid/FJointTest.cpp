@@ -304,8 +304,8 @@ struct UpstreamStar {
         for (int i = 0; i < 3; ++i) {
             n[i] = &m.joint({0.5 * (i + 1), 0, 0});
             Pipe* p = m.network->makePipe(*centre, *n[i]);
-            centre->pipes_.insert(p);
-            n[i]->pipes_.insert(p);
+            centre->linkPipe(*p);
+            n[i]->linkPipe(*p);
             n[i]->cluster_ = cluster.get();
         }
         centre->cluster_ = cluster.get();
@@ -374,8 +374,8 @@ TEST(FJointUpstream, tooFewLinkedNeighboursGiveNone) {
     // Four pipes: 1 of 4 = 0.25.
     FJoint& fourth = s.m.joint({0, 0.5, 0});
     Pipe* p = s.m.network->makePipe(*s.centre, fourth);
-    s.centre->pipes_.insert(p);
-    fourth.pipes_.insert(p);
+    s.centre->linkPipe(*p);
+    fourth.linkPipe(*p);
     EXPECT_EQ(nullptr, s.centre->findUpstream(s.cluster.get(), reached, s.m.lattice));
 }
 
@@ -386,8 +386,8 @@ TEST(FJointNeighbours, namesListEachNeighbourOnceAndIdsFollowPipeNumbers) {
     FJoint& c = m.joint({0, 0.5, 0});
     for (auto [x, y] : {std::pair<FJoint*, FJoint*>{&a, &b}, {&b, &a}, {&c, &a}}) {
         Pipe* p = m.network->makePipe(*x, *y);
-        x->pipes_.insert(p);
-        y->pipes_.insert(p);
+        x->linkPipe(*p);
+        y->linkPipe(*p);
     }
     EXPECT_EQ(QStringList({QString::number(b.seq_), QString::number(c.seq_)}), a.getNeighbourNames());
     EXPECT_EQ((std::vector<int32_t>{0, 1, 2}), a.getNeighbourIds());
@@ -400,7 +400,7 @@ TEST(FJointNeighbours, namesListEachNeighbourOnceAndIdsFollowPipeNumbers) {
     for (int64_t n : {7, 3, 11, 5}) {
         pipes.push_back(std::make_unique<Pipe>(n));
         pipes.back()->setJoints(&d, &a);
-        d.pipes_.insert(pipes.back().get());
+        d.linkPipe(*pipes.back());
     }
     EXPECT_EQ((std::vector<int32_t>{3, 5, 7, 11}), d.getNeighbourIds());
 }
@@ -413,7 +413,7 @@ TEST(FJointReaders, pipesByPlaceFollowPipeOrderAndLeakoffStartReadsWithoutARecor
     for (int64_t n : {7, 3, 11}) {
         pipes.push_back(std::make_unique<Pipe>(n));
         pipes.back()->setJoints(&d, &a);
-        d.pipes_.insert(pipes.back().get());
+        d.linkPipe(*pipes.back());
     }
     const IFJoint& reader = d;
     ASSERT_EQ(3, reader.getNumberPipes());
@@ -506,8 +506,8 @@ TEST(PipeState, aPluggedPipeIsImpermeableWhateverItsEnds) {
     FJoint& a = m.joint({0, 0, 0});
     FJoint& b = m.joint({0.5, 0, 0});
     Pipe* p = m.network->makePipe(a, b);
-    a.pipes_.insert(p); // as the network joins them
-    b.pipes_.insert(p);
+    a.linkPipe(*p); // as the network joins them
+    b.linkPipe(*p);
     EXPECT_FALSE(p->isImpermeable());
     EXPECT_TRUE(p->isOpen());
     p->plugged_ = true;

@@ -13,6 +13,7 @@
 #include "cycle/LatticeParts.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/FluidNetworkBuilder.h"
 #include "fluid/Pipe.h"
 #include "model/MaterialRecords.h"
 #include "model/ModelData.h"
@@ -69,17 +70,15 @@ struct FlowModel {
         joint->aperture_ = aperture;
         joint->pressure_ = pressure;
         joint->saturation_ = 1.0;
-        network->fjoints_.add(joint);
+        FluidNetworkBuilder(*network).append(joint);
         return *joint;
     }
 
     Pipe& connect(FJoint& a, FJoint& b, double aperture, double length) {
-        Pipe* p = network->makePipe(a, b);
-        p->aperture_ = aperture;
-        p->length_ = length;
-        a.pipes_.insert(p);
-        b.pipes_.insert(p);
-        return *p;
+        Pipe& p = FluidNetworkBuilder(*network).connect(a, b);
+        p.aperture_ = aperture;
+        p.length_ = length;
+        return p;
     }
 
     // Pipe counts and mean half lengths as the fluid initialisation sets them.
@@ -108,12 +107,12 @@ struct FlowModel {
     void injectFirstHoldLast() {
         prepare();
         joint(0).injectionRate_ = 1e-6;
-        joint(network->fjoints_.size() - 1).pressureFree_ = false;
+        joint(network->joints().size() - 1).pressureFree_ = false;
         network->computeConductances();
     }
 
-    FJoint& joint(size_t i) { return *network->fjoints_[i]; }
-    Pipe& pipe(size_t i) { return *network->pipes_[i]; }
+    FJoint& joint(size_t i) { return *network->joints()[i]; }
+    Pipe& pipe(size_t i) { return *network->pipes()[i]; }
 
     ModelData model;
     Global global;

@@ -178,7 +178,7 @@ TEST(FlowPass, eachPassReportsItsOwnLargestFlow) {
             m.network->computeFlowRates(false, true);
             const double first = m.network->maxFlowRate_;
             EXPECT_GT(first, 0.0) << c.name;
-            for (FJoint* j : m.network->fjoints_)
+            for (FJoint* j : m.network->joints())
                 j->pressure_ *= 0.5;
             m.network->computeFlowRates(false, false);
             EXPECT_EQ(m.network->maxFlowRate_, 0.5 * first) << c.name;
@@ -197,7 +197,7 @@ TEST(FlowPass, resultsDoNotDependOnTheThreadCount) {
         m.network->computeConductances();
         m.network->computeFlowRates(false, true);
         std::vector<double> out;
-        for (FJoint* j : m.network->fjoints_) {
+        for (FJoint* j : m.network->joints()) {
             out.push_back(j->flowRate_.toDouble());
             out.push_back(j->unitRate_.toDouble());
         }
@@ -360,7 +360,7 @@ TEST(FlowPass, saturatedJointsGroupThroughWideChannelsOnly) {
     m.network->computeFlowRates(false, true);
     ASSERT_NE(m.network->groups_, nullptr);
     EXPECT_EQ(m.network->groups_->next_, nullptr);
-    EXPECT_EQ(m.network->groups_->fjoints_.size(), 3u);
+    EXPECT_EQ(m.network->groups_->members().size(), 3u);
     for (FJoint* j : {&a, &b, &c})
         EXPECT_EQ(j->group_, m.network->groups_);
     EXPECT_EQ(narrow.group_, nullptr);

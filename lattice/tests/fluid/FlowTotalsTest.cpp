@@ -25,7 +25,7 @@ void buildChain(FlowModel& m, int n) {
     for (int i = 0; i + 1 < n; ++i)
         m.connect(m.joint(size_t(i)), m.joint(size_t(i + 1)), 1e-4, 1.0);
     m.prepare();
-    for (FJoint* j : m.network->fjoints_)
+    for (FJoint* j : m.network->joints())
         j->volume_ = 1e-6;
 }
 
@@ -174,14 +174,12 @@ TEST(GroupAverages, pressureFractionAndConcentrationOfEachGroup) {
     FJoint& dry2 = m.joint(3);
     for (FJoint* j : {&dry1, &dry2}) {
         j->volume_ = 0.0;
-        empty->fjoints_.push_back(j);
-        j->group_ = empty;
+        empty->addMember(*j);
     }
     empty->groupValues_[0] = 7e5;
     FJgroup* g = m.network->createGroup(); // head: number 1
     for (FJoint* j : {&a, &b}) {
-        g->fjoints_.push_back(j);
-        j->group_ = g;
+        g->addMember(*j);
     }
     m.network->updateGroupAverages(m.global, false);
 
@@ -196,8 +194,8 @@ TEST(GroupAverages, pressureFractionAndConcentrationOfEachGroup) {
     EXPECT_FALSE(std::isnan(empty->groupValues_[1]));
 
     m.network->removeJointsFromGroups({&a, &dry2});
-    ASSERT_EQ(g->fjoints_.size(), 1u);
-    EXPECT_EQ(g->fjoints_[0], &b);
-    ASSERT_EQ(empty->fjoints_.size(), 1u);
-    EXPECT_EQ(empty->fjoints_[0], &dry1);
+    ASSERT_EQ(g->members().size(), 1u);
+    EXPECT_EQ(g->members()[0], &b);
+    ASSERT_EQ(empty->members().size(), 1u);
+    EXPECT_EQ(empty->members()[0], &dry1);
 }

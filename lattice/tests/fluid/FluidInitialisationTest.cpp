@@ -17,7 +17,7 @@ namespace {
 
 // Unordered joint pairs of the network's pipes; false when one repeats.
 bool pipePairs(const FluidJoint& network, std::set<std::pair<int64_t, int64_t>>& pairs) {
-    for (const Pipe* p : network.pipes_) {
+    for (const Pipe* p : network.pipes()) {
         const int64_t a = p->fjoint1_->seq_, b = p->fjoint2_->seq_;
         if (!pairs.emplace(std::min(a, b), std::max(a, b)).second) return false;
     }
@@ -47,7 +47,7 @@ TEST(FluidInitialisation, newJointNeighboursAreJoinedOnceInSequenceOrder) {
 
     std::vector<SpringML*> none;
     m.network->connectNewJointNeighbours(none, m.global);
-    EXPECT_EQ(1u, m.network->pipes_.size()) << "an empty creation list connects nothing";
+    EXPECT_EQ(1u, m.network->pipes().size()) << "an empty creation list connects nothing";
 
     // Springs without joints next to a and c: a and c reach out to their
     // neighbours within the fluid resolution (1 m), never twice to one.
@@ -59,9 +59,9 @@ TEST(FluidInitialisation, newJointNeighboursAreJoinedOnceInSequenceOrder) {
     const std::set<std::pair<int64_t, int64_t>> expected = {{a.seq_, b.seq_}, {b.seq_, c.seq_}, {a.seq_, d.seq_}};
     EXPECT_EQ(expected, pairs);
     // a (the lower sequence number) connects first, although listed last.
-    ASSERT_EQ(3u, m.network->pipes_.size());
-    EXPECT_EQ(&a, m.network->pipes_[1]->fjoint1_);
-    EXPECT_EQ(&c, m.network->pipes_[2]->fjoint1_);
+    ASSERT_EQ(3u, m.network->pipes().size());
+    EXPECT_EQ(&a, m.network->pipes()[1]->fjoint1_);
+    EXPECT_EQ(&c, m.network->pipes()[2]->fjoint1_);
     EXPECT_EQ(0u, far.pipeCount_);
 }
 
@@ -140,7 +140,7 @@ TEST(FluidInitialisation, preparesTheNetworkOfANewModel) {
     FJoint& alone = m.jointSetJoint(DVect3(5, 5, 5), 1e-3);
     m.network->initializeFluid(m.global, m.description, {});
 
-    ASSERT_EQ(1u, m.network->pipes_.size()) << "one pipe between the two neighbours";
+    ASSERT_EQ(1u, m.network->pipes().size()) << "one pipe between the two neighbours";
     EXPECT_EQ(1e-6, a.aperture_);
     EXPECT_TRUE(a.inactive_);
     EXPECT_EQ(1e-4, b.aperture_) << "an injecting joint opens to at least 1e-4 m";
@@ -156,7 +156,7 @@ TEST(FluidInitialisation, preparesTheNetworkOfANewModel) {
 
     // Initialised again with its pipes: none is added, none doubled.
     m.network->initializeFluid(m.global, m.description, {});
-    EXPECT_EQ(1u, m.network->pipes_.size());
+    EXPECT_EQ(1u, m.network->pipes().size());
 
     // In field units the uniform pressure is entered in psi.
     m.description.useFieldUnits = true;
@@ -172,5 +172,5 @@ TEST(FluidInitialisation, aDamagedCalibrationTableEndsItBeforeAnyPipe) {
     m.joint(DVect3(0.8, 0, 0));
     m.description.flowCalibrationFactors = {{0.5, 1.0}, {1.0, 2.0}, {1.0 + 1e-9, 3.0}};
     EXPECT_THROW(m.network->initializeFluid(m.global, m.description, {}), Exception);
-    EXPECT_TRUE(m.network->pipes_.empty());
+    EXPECT_TRUE(m.network->pipes().empty());
 }

@@ -121,17 +121,16 @@ struct RowNetwork : NetworkModel {
             for (int step : {1, 2}) {
                 if (i + step >= jointCount || (step == 2 && i % 3 != 0)) continue;
                 Pipe* p = network->makePipe(*joints[i], *joints[i + step]);
-                p->fjoint1_->pipes_.insert(p);
-                p->fjoint2_->pipes_.insert(p);
+                p->fjoint1_->linkPipe(*p);
+                p->fjoint2_->linkPipe(*p);
                 p->length_ = double(step);
-                p->flowRate_ = 1e-7 * double(network->pipes_.size());
+                p->flowRate_ = 1e-7 * double(network->pipes().size());
                 p->aperture_ = 1e-4;
             }
         FJgroup* g = network->createGroup();
         g->groupValues_[0] = 5e5;
         for (FJoint* j : {joints[0], joints[1]}) {
-            g->fjoints_.push_back(j);
-            j->group_ = g;
+            g->addMember(*j);
         }
         network->timeStep_ = 2e-3;
         lattice->indexSpringsById(jointCount);
@@ -248,10 +247,10 @@ TEST(FluidNetworkSplitSave, restoreKeepsOwnAndNeighbourBoxesAndSavesAgainIdentic
         local += box == rank;
     }
     FluidJoint& n = *m.network;
-    ASSERT_EQ(n.fjoints_.size(), kept.size());
+    ASSERT_EQ(n.joints().size(), kept.size());
     std::map<int, FJoint*> byFile;
     for (size_t k = 0; k < kept.size(); ++k) {
-        FJoint* j = n.fjoints_[k];
+        FJoint* j = n.joints()[k];
         SCOPED_TRACE(kept[k]);
         EXPECT_EQ(j->seq_, int64_t(k));
         EXPECT_EQ(split.domain.localFJointIndex(kept[k]), int64_t(k));
@@ -280,10 +279,10 @@ TEST(FluidNetworkSplitSave, restoreKeepsOwnAndNeighbourBoxesAndSavesAgainIdentic
             const bool widened = a >= low - ghost && a < high + ghost && b >= low - ghost && b < high + ghost;
             expectedPipes += here || widened;
         }
-    EXPECT_EQ(n.pipes_.size(), expectedPipes);
-    for (Pipe* p : n.pipes_) {
-        EXPECT_EQ(p->fjoint1_->pipes_.count(p), 1u);
-        EXPECT_EQ(p->fjoint2_->pipes_.count(p), 1u);
+    EXPECT_EQ(n.pipes().size(), expectedPipes);
+    for (Pipe* p : n.pipes()) {
+        EXPECT_EQ(p->fjoint1_->pipes().count(p), 1u);
+        EXPECT_EQ(p->fjoint2_->pipes().count(p), 1u);
     }
     EXPECT_EQ(split.domain.shrinks, 1);
     ASSERT_GE(m.output.informationLines.size(), 2u);
@@ -303,7 +302,7 @@ TEST(FluidNetworkSplitSave, restoreKeepsOwnAndNeighbourBoxesAndSavesAgainIdentic
     // The group's members, both in box 0, are with rank 0 and its neighbour.
     const FJgroup* g = n.groups_;
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(g->fjoints_.size(), rank <= 1 ? 2u : 0u);
+    EXPECT_EQ(g->members().size(), rank <= 1 ? 2u : 0u);
 
     for (SpringML* s : m.lattice->springs())
         m.lattice->section().setSavedSpringId(s->id_, s->id_);

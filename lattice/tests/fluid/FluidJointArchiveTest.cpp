@@ -9,6 +9,7 @@
 #include "core/StateVersion.h"
 #include "cycle/ModelArchive.h"
 #include "fluid/Clust.h"
+#include "fluid/FluidNetworkBuilder.h"
 #include "fluid/PerforationClusters.h"
 #include "model/ModelData.h"
 
@@ -66,8 +67,8 @@ struct SavedNetwork : NetworkModel {
         ab = n.makePipe(*a, *b);
         bc = n.makePipe(*b, *c);
         for (Pipe* p : {ab, bc}) {
-            p->fjoint1_->pipes_.insert(p);
-            p->fjoint2_->pipes_.insert(p);
+            p->fjoint1_->linkPipe(*p);
+            p->fjoint2_->linkPipe(*p);
             p->length_ = 1.0;
             p->aperture_ = 1.5e-3;
             p->flowRate_ = 2e-6 * double(p->seq_ + 1);
@@ -86,8 +87,7 @@ struct SavedNetwork : NetworkModel {
         FJgroup* g = n.createGroup();
         g->groupValues_[0] = 7e5;
         for (FJoint* j : {a, b}) {
-            g->fjoints_.push_back(j);
-            j->group_ = g;
+            g->addMember(*j);
         }
         FJgroup* empty = n.createGroup();
         empty->groupValues_[2] = 0.5;
@@ -288,21 +288,21 @@ TEST(FluidNetworkSaveState, restoredNetworkSavesIdenticallyWithItsLinks) {
     std::unique_ptr<FluidJoint> r = restoreNetwork(first, m.global, m.description, &idMap);
     EXPECT_TRUE(saveNetwork(*r, m.global, m.description) == first);
 
-    ASSERT_EQ(r->fjoints_.size(), 3u);
-    ASSERT_EQ(r->pipes_.size(), 2u);
-    FJoint* a = r->fjoints_[0];
-    FJoint* b = r->fjoints_[1];
-    FJoint* c = r->fjoints_[2];
+    ASSERT_EQ(r->joints().size(), 3u);
+    ASSERT_EQ(r->pipes().size(), 2u);
+    FJoint* a = r->joints()[0];
+    FJoint* b = r->joints()[1];
+    FJoint* c = r->joints()[2];
     EXPECT_EQ(idMap.value(b->seq_), b);
     // Springs point back at the restored joints.
     EXPECT_EQ(a->spring_, m.a->spring_);
     EXPECT_EQ(a->spring_->getFluidElement(), a);
     EXPECT_EQ(c->upstream_, b);
     EXPECT_EQ(b->upstream_, nullptr);
-    EXPECT_EQ(b->pipes_.size(), 2u);
-    EXPECT_EQ(r->pipes_[0]->fjoint1_, a);
-    EXPECT_EQ(r->pipes_[1]->fjoint2_, c);
-    EXPECT_TRUE(r->pipes_[1]->plugged_);
+    EXPECT_EQ(b->pipes().size(), 2u);
+    EXPECT_EQ(r->pipes()[0]->fjoint1_, a);
+    EXPECT_EQ(r->pipes()[1]->fjoint2_, c);
+    EXPECT_TRUE(r->pipes()[1]->plugged_);
     EXPECT_EQ(b->thermal().heatTotal.toDouble(), 42.0);
     // The run values: the fluid-step count and what the engine's summary
     // counted.
@@ -331,19 +331,19 @@ TEST(FluidNetworkSaveState, restoredNetworkSavesIdenticallyWithItsLinks) {
     // Groups come back in their order (newest first), members pointing back.
     ASSERT_NE(r->groups_, nullptr);
     EXPECT_EQ(r->groups_->groupValues_[2], 0.5);
-    EXPECT_TRUE(r->groups_->fjoints_.empty());
+    EXPECT_TRUE(r->groups_->members().empty());
     FJgroup* older = r->groups_->next_;
     ASSERT_NE(older, nullptr);
     EXPECT_EQ(older->prev_, r->groups_);
     EXPECT_EQ(older->groupValues_[0], 7e5);
-    ASSERT_EQ(older->fjoints_.size(), 2u);
+    ASSERT_EQ(older->members().size(), 2u);
     EXPECT_EQ(a->group_, older);
     EXPECT_EQ(older->next_, nullptr);
     // The fluid table and its selection.
     EXPECT_EQ(r->fluidTable_.current().name, "gel");
     EXPECT_EQ(r->fluidTable_.current().convectionCoefficient, 12.0);
     // New elements are numbered above the restored ones.
-    EXPECT_GT(r->nextPipeSeq(), r->pipes_[1]->seq_);
+    EXPECT_GT(r->nextPipeSeq(), r->pipes()[1]->seq_);
     EXPECT_GT(r->nextFJointSeq(), c->seq_);
 }
 
@@ -353,7 +353,7 @@ TEST(FluidNetworkSaveState, emptyNetworkAndOldFormatsRestore) {
         ModelData description;
         const std::string bytes = saveNetwork(*empty.network, empty.global, description);
         std::unique_ptr<FluidJoint> r = restoreNetwork(bytes, empty.global, description);
-        EXPECT_EQ(r->fjoints_.size(), 0u);
+        EXPECT_EQ(r->joints().size(), 0u);
         EXPECT_EQ(r->groups_, nullptr);
         EXPECT_EQ(r->fluidTable_.fluidCount(), 0); // stored with none: as constructed
         EXPECT_EQ(r->cellSpace_->cellCount(), 16 * 16 * 16);
@@ -379,10 +379,10 @@ TEST(FluidNetworkSaveState, emptyNetworkAndOldFormatsRestore) {
     StateVersion::Scope version(3);
     const std::string old = saveNetwork(*m.network, m.global, m.description);
     std::unique_ptr<FluidJoint> o = restoreNetwork(old, m.global, m.description);
-    ASSERT_EQ(o->fjoints_.size(), 3u);
-    EXPECT_TRUE(o->fjoints_[1]->pipes_.empty());
-    EXPECT_EQ(o->fjoints_[2]->upstream_, nullptr);
-    EXPECT_EQ(o->pipes_[0]->fjoint2_, o->fjoints_[1]);
+    ASSERT_EQ(o->joints().size(), 3u);
+    EXPECT_TRUE(o->joints()[1]->pipes().empty());
+    EXPECT_EQ(o->joints()[2]->upstream_, nullptr);
+    EXPECT_EQ(o->pipes()[0]->fjoint2_, o->joints()[1]);
     EXPECT_TRUE(saveNetwork(*o, m.global, m.description) == old);
 }
 
@@ -422,17 +422,17 @@ TEST(FluidNetworkSaveState, clusterIdsRelinkAfterTheRestore) {
     std::unique_ptr<FluidJoint> r = restoreNetwork(bytes, m.global, m.description);
     r->relinkPipeClusters({&cluster});
     r->relinkFJointClusters({&cluster});
-    EXPECT_EQ(r->fjoints_[1]->cluster_, &cluster);
-    EXPECT_EQ(r->fjoints_[0]->cluster_, nullptr);
-    EXPECT_EQ(r->pipes_[1]->boundaryCluster_, &cluster);
-    EXPECT_EQ(r->pipes_[0]->cluster_, nullptr);
+    EXPECT_EQ(r->joints()[1]->cluster_, &cluster);
+    EXPECT_EQ(r->joints()[0]->cluster_, nullptr);
+    EXPECT_EQ(r->pipes()[1]->boundaryCluster_, &cluster);
+    EXPECT_EQ(r->pipes()[0]->cluster_, nullptr);
     EXPECT_TRUE(saveNetwork(*r, m.global, m.description) == bytes);
     // An id naming no cluster leaves none.
     std::unique_ptr<FluidJoint> lost = restoreNetwork(bytes, m.global, m.description);
     lost->relinkPipeClusters({});
     lost->relinkFJointClusters({});
-    EXPECT_EQ(lost->fjoints_[1]->cluster_, nullptr);
-    EXPECT_EQ(lost->pipes_[1]->boundaryCluster_, nullptr);
+    EXPECT_EQ(lost->joints()[1]->cluster_, nullptr);
+    EXPECT_EQ(lost->pipes()[1]->boundaryCluster_, nullptr);
 }
 
 TEST(FluidNetworkSaveState, jointOfASpringNotRestoredStaysSpringlessAndInactive) {
@@ -441,17 +441,17 @@ TEST(FluidNetworkSaveState, jointOfASpringNotRestoredStaysSpringlessAndInactive)
     const std::string bytes = saveNetwork(*m.network, m.global, m.description);
     m.lattice->springIndex().remove(springId);
     std::unique_ptr<FluidJoint> r = restoreNetwork(bytes, m.global, m.description);
-    FJoint* b = r->fjoints_[1];
+    FJoint* b = r->joints()[1];
     EXPECT_EQ(b->spring_, nullptr);
     EXPECT_TRUE(b->inactive_);
     EXPECT_FALSE(b->isOpen());
     EXPECT_EQ(b->storedSpringId(), springId);
     EXPECT_EQ(r->springlessRestored_, 1);
-    EXPECT_EQ(r->fjoints_[0]->spring_->getFluidElement(), r->fjoints_[0]);
+    EXPECT_EQ(r->joints()[0]->spring_->getFluidElement(), r->joints()[0]);
     // Saved again it still names its spring.
     const std::string again = saveNetwork(*r, m.global, m.description);
     std::unique_ptr<FluidJoint> r2 = restoreNetwork(again, m.global, m.description);
-    EXPECT_EQ(r2->fjoints_[1]->storedSpringId(), springId);
+    EXPECT_EQ(r2->joints()[1]->storedSpringId(), springId);
 }
 
 TEST(FluidNetworkSaveState, damagedLinksAndNullPipesFailWithTheirMessages) {
@@ -459,9 +459,9 @@ TEST(FluidNetworkSaveState, damagedLinksAndNullPipesFailWithTheirMessages) {
     {
         SavedNetwork m;
         Pipe* stray = new Pipe(99);
-        m.a->pipes_.insert(stray);
+        FluidNetworkBuilder::linkPipe(*m.a, stray);
         const std::string bytes = saveNetwork(*m.network, m.global, m.description);
-        m.a->pipes_.erase(stray);
+        FluidNetworkBuilder::unlinkPipe(*m.a, stray);
         delete stray;
         EXPECT_EQ(restoreFailure(bytes, m.global, m.description),
                   "Cannot remap connected Pipe seq=99 for Fuid Joint seq=" + std::to_string(m.a->seq_));
@@ -481,17 +481,17 @@ TEST(FluidNetworkSaveState, damagedLinksAndNullPipesFailWithTheirMessages) {
                       .find("joins fluid joints"),
                   std::string::npos);
         m.ab->setJoints(m.ab->fjoint1_, m.b);
-        m.network->groups_->fjoints_.push_back(&stray);
+        m.network->groups_->addMember(stray);
         EXPECT_NE(restoreFailure(saveNetwork(*m.network, m.global, m.description), m.global, m.description)
                       .find("group names fluid joint seq=50"),
                   std::string::npos);
-        m.network->groups_->fjoints_.pop_back();
+        m.network->groups_->removeMembers({&stray});
     }
     // Saving a null pipe entry.
     {
         SavedNetwork m;
         FJoint& d = m.joint(DVect3(3, 0, 0));
-        d.pipes_.insert(nullptr); // alone: the set never compares it
+        FluidNetworkBuilder::linkPipe(d, nullptr); // alone: the set never compares it
         try {
             saveNetwork(*m.network, m.global, m.description);
             ADD_FAILURE() << "saved";
@@ -499,7 +499,7 @@ TEST(FluidNetworkSaveState, damagedLinksAndNullPipesFailWithTheirMessages) {
             EXPECT_EQ(std::string(e.what()),
                       "Fluid node=" + std::to_string(d.seq_) + " has a bad connected pipe pointer");
         }
-        d.pipes_.clear();
+        FluidNetworkBuilder::clearPipes(d);
     }
 }
 
@@ -543,8 +543,8 @@ TEST(FluidNetworkSaveState, travelsWithTheModelStateAndFindsItsClusters) {
     ModelArchive(restored).archive(&description, ar);
     FluidJoint* network = restored.fluidNetwork();
     ASSERT_NE(network, nullptr);
-    ASSERT_EQ(network->fjoints_.size(), 3u);
-    FJoint* c = network->fjoints_[2];
+    ASSERT_EQ(network->joints().size(), 3u);
+    FJoint* c = network->joints()[2];
     ASSERT_EQ(restored.L()->clusters().size(), 1u);
     Clust* cluster = restored.L()->clusters()[0];
     EXPECT_EQ(c->cluster_, cluster);

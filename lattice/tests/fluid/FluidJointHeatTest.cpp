@@ -315,7 +315,7 @@ TEST(FluidHeat, resultsAreIdenticalAtOneAndEightThreads) {
             m.network->exchangeHeat();
         }
         std::vector<double> out;
-        for (FJoint* j : m.network->fjoints_) {
+        for (FJoint* j : m.network->joints()) {
             out.push_back(j->temperature_);
             out.push_back(j->thermal().heatTotal.toDouble());
         }
@@ -378,7 +378,7 @@ TEST(FluidHeat, advectionSumsAreTheSameBitsAtOneTwoAndEightThreads) {
         for (uint32_t step = 1; step <= 16; ++step) {
             m.global.clock().stepCount = step;
             m.network->advectHeat();
-            for (FJoint* j : m.network->fjoints_)
+            for (FJoint* j : m.network->joints())
                 out.push_back(j->thermal().heatExchange.toDouble());
         }
         return out;

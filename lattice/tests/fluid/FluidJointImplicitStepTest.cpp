@@ -95,8 +95,7 @@ TEST(ImplicitSolverHeldJoints, heldJointKeepsItsPressureAndItsHeadFeedsTheFreeNe
         if (c.hold == Fixed) held.pressureFree_ = false;
         if (c.hold == Grouped) {
             FJgroup* g = m.network->createGroup();
-            g->fjoints_.push_back(&held);
-            held.group_ = g;
+            g->addMember(held);
             g->groupValues_[0] = 2e6;
             held.pressure_ = 0.0; // the set-up takes the group's pressure
         }
@@ -144,7 +143,7 @@ TEST(ImplicitSolverDiffusion, chainFollowsTheAnalyticSineMode) {
     // conductance; one C along the whole chain keeps the mode pure.
     const FJoint& mid = m.joint(size_t(n / 2));
     const double C = m.pipe(size_t(n / 2)).conductance_, V = mid.volume_;
-    for (Pipe* p : m.network->pipes_)
+    for (Pipe* p : m.network->pipes())
         p->conductance_ = C;
     const double rate = bulk * C / V * (M_PI / l) * (M_PI / l);
     const double explicitLimit = V / (bulk * 2.0 * C);
@@ -183,7 +182,7 @@ TEST(ImplicitSolverDiffusion, closedChainStoresExactlyTheInjectedVolume) {
         buildChain(m, n, 1e6);
         m.joint(3).injectionRate_ = 1e-6;
         std::vector<double> before;
-        for (FJoint* j : m.network->fjoints_)
+        for (FJoint* j : m.network->joints())
             before.push_back(j->pressure_);
         m.global.fluid().convergenceCriterion = c.criterion;
         m.global.fluid().minIterations = c.minimum;
@@ -228,7 +227,7 @@ TEST(ImplicitSolverDiffusion, approachesTheExplicitSolutionAsTheStepShrinks) {
         for (int step = 0; step < steps; ++step)
             implicitSolve ? void(implicitStep(m, dt)) : explicitStep(m, dt);
         std::vector<double> p;
-        for (FJoint* j : m.network->fjoints_)
+        for (FJoint* j : m.network->joints())
             p.push_back(j->pressure_);
         rise = p[0] - 1e6;
         return p;
@@ -403,7 +402,7 @@ TEST(ImplicitSolverThreads, headsAndSweepsAreIdenticalAtOneAndEightThreads) {
             std::vector<double> out;
             for (int step = 0; step < 5; ++step)
                 out.push_back(implicitStep(m, dt));
-            for (FJoint* j : m.network->fjoints_)
+            for (FJoint* j : m.network->joints())
                 out.push_back(j->pressure_);
             out.push_back(m.global.fluid().implicitRelativeChange);
             return out;
@@ -429,7 +428,7 @@ struct ImplicitGrid {
         std::vector<double> out;
         for (int step = 0; step < 5; ++step)
             out.push_back(implicitStep(m, dt));
-        for (FJoint* j : m.network->fjoints_)
+        for (FJoint* j : m.network->joints())
             out.push_back(j->pressure_);
         out.push_back(m.global.fluid().implicitRelativeChange);
         out.push_back(m.network->balance_.injected);

@@ -43,7 +43,7 @@ double explicitStep(FlowModel& m, bool first) {
 // Stored fluid of the network: V (s + p / K) over every joint.
 double storedVolume(FlowModel& m) {
     double v = 0.0;
-    for (FJoint* j : m.network->fjoints_)
+    for (FJoint* j : m.network->joints())
         v += j->volume_ * (j->saturation_ + j->pressure_ / bulk);
     return v;
 }
@@ -187,8 +187,7 @@ TEST(FluidPressureUpdate, groupMemberTakesTheGroupPressureAndFixedJointsTheirSat
     }
     fixedDry.pressureFree_ = false;
     FJgroup* g = m.network->createGroup();
-    g->fjoints_.push_back(&member);
-    member.group_ = g;
+    g->addMember(member);
     g->groupValues_[0] = 3.5e6;
     member.flowRate_.fromDouble(1.0); // ignored in a group
     m.network->timeStep_ = 1e-3;
@@ -361,7 +360,7 @@ TEST(FluidStepThreads, pressuresAreIdenticalAtOneAndEightThreads) {
         for (int step = 0; step < 50; ++step)
             explicitStep(m, step == 0);
         std::vector<double> out;
-        for (FJoint* j : m.network->fjoints_)
+        for (FJoint* j : m.network->joints())
             out.push_back(j->pressure_);
         out.push_back(m.network->timeStep_);
         out.push_back(m.network->advectionTimeStep_);

@@ -14,6 +14,7 @@
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "fluid/Clust.h"
+#include "fluid/FluidNetworkBuilder.h"
 #include "mechanics/CrackJointCoupling.h"
 #include "model/ModelData.h"
 
@@ -23,6 +24,7 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 using namespace networktest;
@@ -32,7 +34,7 @@ namespace {
 // Pipes between a and b, either order.
 int pipesBetween(const FluidJoint& n, const FJoint& a, const FJoint& b) {
     int count = 0;
-    for (const Pipe* p : n.pipes_)
+    for (const Pipe* p : n.pipes())
         if ((p->fjoint1_ == &a && p->fjoint2_ == &b) || (p->fjoint1_ == &b && p->fjoint2_ == &a)) ++count;
     return count;
 }
@@ -55,8 +57,8 @@ TEST(FluidJointCreation, everyJointSpringGetsAJointAndListedSpringsGoToTheList) 
     EXPECT_EQ(std::vector<SpringML*>{&listed}, skipped);
     EXPECT_EQ(nullptr, plain.getFluidElement());
     EXPECT_EQ(nullptr, listed.getFluidElement());
-    const FJoint* a = m.network->fjoints_[0];
-    const FJoint* b = m.network->fjoints_[1];
+    const FJoint* a = m.network->joints()[0];
+    const FJoint* b = m.network->joints()[1];
     EXPECT_EQ(a, joint.getFluidElement());
     EXPECT_EQ(&joint, a->spring_);
     EXPECT_EQ(&second, b->spring_);
@@ -65,8 +67,8 @@ TEST(FluidJointCreation, everyJointSpringGetsAJointAndListedSpringsGoToTheList) 
     // The aperture the joint set gave the spring, at least its gap.
     EXPECT_DOUBLE_EQ(3e-4, a->aperture_);
     EXPECT_DOUBLE_EQ(5e-4, b->aperture_);
-    EXPECT_EQ(&gapped, m.network->fjoints_[2]->spring_);
-    EXPECT_DOUBLE_EQ(6e-4, m.network->fjoints_[2]->aperture_);
+    EXPECT_EQ(&gapped, m.network->joints()[2]->spring_);
+    EXPECT_DOUBLE_EQ(6e-4, m.network->joints()[2]->aperture_);
     EXPECT_NEAR(0.0, (a->position_ - DVect3(2, 0, 0)).mag(), 1e-15);
     EXPECT_EQ(0u, m.network->getNumberPipes()) << "the fluid initialisation connects them";
 }
@@ -101,7 +103,7 @@ TEST(FluidJointCreation, jointsAndListedSpringsKeepSpringOrderOverManyBlocks) {
         EXPECT_EQ(listed, skipped);
         ASSERT_EQ(jointed.size(), size_t(m.network->getNumberFJoints()));
         for (size_t j = 0; j < jointed.size(); ++j) {
-            const FJoint* joint = m.network->fjoints_[j];
+            const FJoint* joint = m.network->joints()[j];
             ASSERT_EQ(jointed[j], joint->spring_) << "joint " << j;
             ASSERT_EQ(joint, jointed[j]->getFluidElement());
             ASSERT_EQ(int64_t(j), joint->seq_);
@@ -215,15 +217,15 @@ TEST(FluidJointGrowth, aConnectedNewJointJoinsItsNeighboursAndSetsTheirVolumes) 
     ASSERT_EQ(2u, m.network->getNumberPipes());
     EXPECT_EQ(1, pipesBetween(*m.network, *j, a));
     EXPECT_EQ(1, pipesBetween(*m.network, *j, b));
-    for (const Pipe* p : m.network->pipes_)
+    for (const Pipe* p : m.network->pipes())
         EXPECT_EQ(j, p->fjoint1_) << "the new joint is the first end";
     EXPECT_EQ(2, j->pipeCount_);
     EXPECT_EQ(1, a.pipeCount_);
-    EXPECT_EQ(2u, j->pipes_.size());
+    EXPECT_EQ(2u, j->pipes().size());
 
     // Lengths max(R / 2, d): 0.5 to a (d = 0.2), 0.6 to b.
-    const Pipe* toA = *a.pipes_.begin();
-    const Pipe* toB = *b.pipes_.begin();
+    const Pipe* toA = *a.pipes().begin();
+    const Pipe* toB = *b.pipes().begin();
     EXPECT_DOUBLE_EQ(0.5, toA->length_);
     EXPECT_NEAR(0.6, toB->length_, 1e-15);
     EXPECT_DOUBLE_EQ(2.5e-3, toA->aperture_);
@@ -267,17 +269,17 @@ TEST(FluidJointGrowth, jointsMadeOnSeveralThreadsAtOnceStayConsistent) {
 
     ASSERT_EQ(size_t(threads * perThread), m.network->getNumberFJoints());
     std::set<int64_t> seqs;
-    for (const FJoint* j : m.network->fjoints_) {
+    for (const FJoint* j : m.network->joints()) {
         EXPECT_TRUE(seqs.insert(j->seq_).second);
-        EXPECT_EQ(size_t(j->pipeCount_), j->pipes_.size());
-        for (const Pipe* p : j->pipes_)
+        EXPECT_EQ(size_t(j->pipeCount_), j->pipes().size());
+        for (const Pipe* p : j->pipes())
             EXPECT_TRUE(p->fjoint1_ == j || p->fjoint2_ == j);
     }
     std::set<int64_t> pipeNumbers;
-    for (const Pipe* p : m.network->pipes_) {
+    for (const Pipe* p : m.network->pipes()) {
         EXPECT_TRUE(pipeNumbers.insert(p->seq_).second);
-        EXPECT_EQ(1u, p->fjoint1_->pipes_.count(const_cast<Pipe*>(p)));
-        EXPECT_EQ(1u, p->fjoint2_->pipes_.count(const_cast<Pipe*>(p)));
+        EXPECT_EQ(1u, p->fjoint1_->pipes().count(const_cast<Pipe*>(p)));
+        EXPECT_EQ(1u, p->fjoint2_->pipes().count(const_cast<Pipe*>(p)));
     }
     EXPECT_GT(m.network->getNumberPipes(), 0u);
 }
@@ -304,15 +306,15 @@ TEST(FluidJointConnect, reachIsTheFluidResolutionTimesTheLargerSpringSize) {
         m.network->cellSpace_->connect(b, m.global, 2.0, nullptr);
         ASSERT_EQ(c.joined ? 1u : 0u, m.network->getNumberPipes());
         if (!c.joined) continue;
-        const Pipe& p = *m.network->pipes_[0];
+        const Pipe& p = *m.network->pipes()[0];
         EXPECT_EQ(&b, p.fjoint1_);
         EXPECT_EQ(&a, p.fjoint2_);
         EXPECT_EQ(b.seq_, p.seq1_);
         EXPECT_EQ(a.seq_, p.seq2_);
         EXPECT_NEAR(c.length, p.length_, 1e-12);
         EXPECT_DOUBLE_EQ(2e-3, p.aperture_);
-        EXPECT_EQ(1u, a.pipes_.count(const_cast<Pipe*>(&p)));
-        EXPECT_EQ(1u, b.pipes_.count(const_cast<Pipe*>(&p)));
+        EXPECT_EQ(1u, a.pipes().count(const_cast<Pipe*>(&p)));
+        EXPECT_EQ(1u, b.pipes().count(const_cast<Pipe*>(&p)));
         EXPECT_EQ(0, a.pipeCount_) << "counts are the fluid initialisation's";
     }
 }
@@ -339,29 +341,18 @@ TEST(FluidJointRenumber, jointsAreNumberedByIndexAndPipeNumbersStayUnique) {
         j[i] = &m.joint({0.5 * i, 0, 0});
     for (FJoint* x : j)
         m.network->cellSpace_->connect(*x, m.global, 1.0, nullptr);
-    // Excavation removes joint 0 with its pipes (the lattice's work).
+    // Excavation removes joint 0 with its pipes.
     FJoint* gone = j[0];
-    std::vector<Pipe*> kept;
-    for (Pipe* p : m.network->pipes_) {
-        if (p->fjoint1_ == gone || p->fjoint2_ == gone) {
-            p->other(gone)->pipes_.erase(p);
-            delete p;
-        } else {
-            kept.push_back(p);
-        }
-    }
-    m.network->pipes_.assign(kept.begin(), kept.end());
-    m.network->fjoints_.erase(m.network->fjoints_.begin());
     gone->spring_->setFluidElement(nullptr);
-    delete gone;
-    m.network->pipes_.resetChunks();
-    m.network->fjoints_.resetChunks();
+    const std::unordered_set<const IFJoint*> removed{gone};
+    m.network->removeJoints(removed, m.network->takePipesOf(removed, {}), {});
+    const size_t kept = m.network->pipes().size();
 
     m.network->renumber();
-    for (size_t i = 0; i < m.network->fjoints_.size(); ++i)
-        EXPECT_EQ(int64_t(i), m.network->fjoints_[i]->seq_);
+    for (size_t i = 0; i < m.network->joints().size(); ++i)
+        EXPECT_EQ(int64_t(i), m.network->joints()[i]->seq_);
     std::set<int64_t> numbers;
-    for (const Pipe* p : m.network->pipes_) {
+    for (const Pipe* p : m.network->pipes()) {
         EXPECT_EQ(p->fjoint1_->seq_, p->seq1_);
         EXPECT_EQ(p->fjoint2_->seq_, p->seq2_);
         numbers.insert(p->seq_);
@@ -370,14 +361,49 @@ TEST(FluidJointRenumber, jointsAreNumberedByIndexAndPipeNumbersStayUnique) {
 
     // The largest kept pipe number is above the pipe count: the next pipe
     // must not take a number in use.
-    ASSERT_GT(*numbers.rbegin(), int64_t(kept.size()) - 1);
+    ASSERT_GT(*numbers.rbegin(), int64_t(kept) - 1);
     FJoint& extra = m.joint({0.25, 0.3, 0});
     EXPECT_EQ(3, extra.seq_);
     m.network->cellSpace_->connect(extra, m.global, 1.0, nullptr);
-    ASSERT_GT(m.network->getNumberPipes(), kept.size());
-    for (size_t i = kept.size(); i < m.network->pipes_.size(); ++i)
-        EXPECT_TRUE(numbers.insert(m.network->pipes_[i]->seq_).second)
-            << "pipe number " << m.network->pipes_[i]->seq_ << " issued twice";
+    ASSERT_GT(m.network->getNumberPipes(), kept);
+    for (size_t i = kept; i < m.network->pipes().size(); ++i)
+        EXPECT_TRUE(numbers.insert(m.network->pipes()[i]->seq_).second)
+            << "pipe number " << m.network->pipes()[i]->seq_ << " issued twice";
+}
+
+TEST(FluidJointRemoval, removedJointsTakeTheirPipesAndTheLinksToThemAlong) {
+    NetworkModel m;
+    FJoint& a = m.joint({0, 0, 0});
+    FJoint& b = m.joint({1, 0, 0});
+    FJoint& c = m.joint({2, 0, 0});
+    FJoint& d = m.joint({3, 0, 0});
+    FluidNetworkBuilder build(*m.network);
+    Pipe& ab = build.connect(a, b);
+    Pipe& bc = build.connect(b, c);
+    Pipe& cd = build.connect(c, d);
+    c.upstream_ = &b;
+    d.upstream_ = &c;
+    b.spring_->setFluidElement(nullptr); // springs are the caller's
+    const std::unordered_set<const IFJoint*> removed{&b};
+
+    size_t visited = 0;
+    const std::vector<Pipe*> taken = m.network->takePipesOf(removed, [&](size_t, size_t total) {
+        EXPECT_EQ(3u, total);
+        ++visited;
+    });
+    EXPECT_EQ(3u, visited);
+    EXPECT_EQ((std::vector<Pipe*>{&ab, &bc}), taken);
+    EXPECT_EQ((std::vector<Pipe*>{&cd}), std::vector<Pipe*>(m.network->pipes().begin(), m.network->pipes().end()));
+    EXPECT_EQ(1u, a.pipes().count(&ab)) << "taken pipes stay linked until the joints go";
+
+    m.network->removeJoints(removed, taken, {});
+    EXPECT_EQ((std::vector<FJoint*>{&a, &c, &d}),
+              std::vector<FJoint*>(m.network->joints().begin(), m.network->joints().end()));
+    EXPECT_TRUE(a.pipes().empty());
+    ASSERT_EQ(1u, c.pipes().size());
+    EXPECT_EQ(&cd, *c.pipes().begin());
+    EXPECT_EQ(nullptr, c.upstream_);
+    EXPECT_EQ(&c, d.upstream_);
 }
 
 TEST(FluidJointRenumber, reinsertingFillsARebuiltCellSpace) {
@@ -447,8 +473,7 @@ TEST(FluidJointGroups, newGroupsHeadTheListAndDeletingClearsTheMembers) {
     EXPECT_EQ(first, second->next_);
     EXPECT_EQ(second, first->prev_);
     EXPECT_EQ(nullptr, first->getNext());
-    first->fjoints_.push_back(&a);
-    a.group_ = first;
+    first->addMember(a);
     m.network->deleteGroups();
     EXPECT_EQ(nullptr, m.network->getGroups());
     EXPECT_EQ(nullptr, a.group_) << "no joint keeps a link to a destroyed group";
@@ -544,7 +569,7 @@ TEST(FluidJointDomain, newJointsAndPipesAreRegisteredAndForeignJointsAddNoCluste
     ASSERT_EQ(1u, domain.joints.size());
     EXPECT_EQ(std::make_pair(j->seq_, int64_t(5)), domain.joints[0]);
     ASSERT_EQ(1u, domain.pipes.size());
-    EXPECT_EQ(std::make_pair(m.network->pipes_[0]->seq_, int64_t(5 * 1000 + 3)), domain.pipes[0]);
+    EXPECT_EQ(std::make_pair(m.network->pipes()[0]->seq_, int64_t(5 * 1000 + 3)), domain.pipes[0]);
 
     Clust cluster(nullptr, DVect3(), 1.0, 1, false, 0, 0.0, 0.0, 0.0, 0, 0, DVect3(), DVect3(), QString(), 0);
     a.setCluster(&cluster);
@@ -557,19 +582,16 @@ TEST(FluidJointDomain, ghostPipesAreLeftOutOfTheClosestPipe) {
     FJoint& a = m.joint({0, 0, 0});
     FJoint& b = m.joint({1, 0, 0});
     FJoint& c = m.joint({3, 0, 0});
-    EXPECT_EQ(nullptr, m.network->pipes_.owner()) << "made without a domain";
+    EXPECT_EQ(nullptr, m.network->pipes().owner()) << "made without a domain";
     RecordingDomain domain;
     DomainScope scope(domain);
     FluidJoint split; // a network made under the domain has it as owner
-    ASSERT_EQ(&domain, split.pipes_.owner());
-    Pipe near(0), far(1);
-    near.setJoints(&a, &b);
-    far.setJoints(&b, &c);
-    split.pipes_.add(&near);
-    split.pipes_.add(&far);
-    EXPECT_EQ(&near, split.findClosestPipe({0.5, 0, 0}));
-    near.isGhost_ = true;
-    EXPECT_TRUE(split.pipes_.isGhost(&near));
-    EXPECT_EQ(&far, split.findClosestPipe({0.5, 0, 0}));
-    split.pipes_.clear(); // the pipes are not the network's
+    ASSERT_EQ(&domain, split.pipes().owner());
+    // Pipes of split between joints of m's network (in neither's pipe sets).
+    Pipe* near = split.makePipe(a, b);
+    Pipe* far = split.makePipe(b, c);
+    EXPECT_EQ(near, split.findClosestPipe({0.5, 0, 0}));
+    near->isGhost_ = true;
+    EXPECT_TRUE(split.pipes().isGhost(near));
+    EXPECT_EQ(far, split.findClosestPipe({0.5, 0, 0}));
 }

@@ -13,6 +13,7 @@
 #include "fluid/FluidBHSegment.h"
 #include "fluid/FluidBorehole.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/FluidNetworkBuilder.h"
 #include "fluid/PerforationClusters.h"
 #include "mechanics/ResetServices.h"
 #include "model/ModelData.h"
@@ -85,7 +86,7 @@ protected:
         s->setEnd2(lattice->nodeCount() - 1);
         if (wet) {
             auto* j = new FJoint(network->nextFJointSeq());
-            network->fjoints_.push_back(j);
+            FluidNetworkBuilder(*network).append(j);
             j->setSpring(s);
             s->setFluidElement(j);
             j->pressure_ = -7.0;

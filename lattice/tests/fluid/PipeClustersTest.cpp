@@ -3,6 +3,7 @@
 #include "ClusterFinesSupport.h"
 
 #include "fluid/FluidBHContainer.h"
+#include "fluid/FluidNetworkBuilder.h"
 #include "fluid/SimplifiedLogic.h"
 #include "gorsk/Exception.h"
 
@@ -81,9 +82,9 @@ TEST(PipeClusters, skipsGhostPipesOfAProcessDomain) {
         int64_t ownNodeCount() const override { return -1; }
         int32_t fjointOwnership(const double*, std::vector<int32_t>*, const double*) const override { return 1; }
     } domain;
-    m.network->pipes_.setOwner(&domain);
+    FluidNetworkBuilder(*m.network).setOwner(&domain);
     m.network->assignPipeClusters();
-    m.network->pipes_.setOwner(nullptr);
+    FluidNetworkBuilder(*m.network).setOwner(nullptr);
     EXPECT_EQ(nullptr, ghost.cluster_);
     EXPECT_EQ(1, a.pipeCount_);
 }

@@ -5,6 +5,7 @@
 
 #include "../core/PoolScope.h"
 #include "FlowNetworkSupport.h"
+#include "fluid/FluidNetworkBuilder.h"
 #include "fluid/PerforationClusters.h"
 
 #include "fluid/Clust.h"
@@ -54,12 +55,12 @@ std::vector<double> jointSums(uint32_t poolThreads) {
     m.prepare();
     m.network->computeConductances();
     std::vector<double> out;
-    for (const FJoint* j : m.network->fjoints_) {
+    for (const FJoint* j : m.network->joints()) {
         out.push_back(j->unitRate_.toDouble());
         out.push_back(j->maxRate_.toDouble());
     }
     m.network->computeFlowRates(false, true);
-    for (const FJoint* j : m.network->fjoints_) {
+    for (const FJoint* j : m.network->joints()) {
         pushFlowSums(*j, out);
         out.push_back(j->proppant().proppantExchange.toDouble());
         out.push_back(j->twoFluid().volumeChange);
@@ -110,7 +111,7 @@ Clust* addCluster(FlowModel& m) {
 void expectDropsInPipeOrder(FlowModel& m, Clust* const (&clusters)[3]) {
     const int32_t counts[3] = {7, 11, 13};
     double expected[3] = {0.0, 0.0, 0.0};
-    for (size_t i = 0; i < m.network->pipes_.size(); ++i) {
+    for (size_t i = 0; i < m.network->pipes().size(); ++i) {
         if (i % 3 != 0) continue;
         Pipe& p = m.pipe(i);
         const size_t k = (i / 3) % 3;
@@ -158,9 +159,9 @@ TEST(ClusterSums, pressureDropsFollowThePipesAsTheNetworkGrows) {
         expectDrops();
         for (int k = 0; k < 900; ++k) {
             FJoint& joint = m.addJoint(DVect3(20.0 + k, 0.0, 0.0), 2e-4, 1e5 + 977.0 * (k % 13));
-            if (k > 0) m.connect(m.joint(m.network->fjoints_.size() - 2), joint, 2e-4, 1.0);
+            if (k > 0) m.connect(m.joint(m.network->joints().size() - 2), joint, 2e-4, 1.0);
         }
-        ASSERT_EQ(m.network->pipes_.size(), 1079u);
+        ASSERT_EQ(m.network->pipes().size(), 1079u);
         expectDrops();
     }
 }
@@ -264,7 +265,7 @@ FrontValues frontValues(uint32_t poolThreads, bool onPool, bool powerLaw, bool g
         clusters[k]->active_ = true;
         clusters[k]->pipeCount_ = int32_t(7 + 4 * k);
     }
-    for (size_t i = 0; i < m.network->fjoints_.size(); ++i) {
+    for (size_t i = 0; i < m.network->joints().size(); ++i) {
         FJoint& j = m.joint(i);
         j.cluster_ = clusters[(i * 7) % 3];
         j.editLeakoff().leakoffStartTime = 0.1 * double(i % 5);
@@ -276,7 +277,7 @@ FrontValues frontValues(uint32_t poolThreads, bool onPool, bool powerLaw, bool g
         else if (i % 5 == 0)
             j.saturation_ = 0.4 + 0.1 * double(i % 4);
     }
-    for (size_t i = 0; i < m.network->pipes_.size(); i += 3)
+    for (size_t i = 0; i < m.network->pipes().size(); i += 3)
         m.pipe(i).boundaryCluster_ = clusters[(i / 3) % 3];
     m.network->computeConductances();
     m.network->computeTimeStep();
@@ -294,13 +295,13 @@ FrontValues frontValues(uint32_t poolThreads, bool onPool, bool powerLaw, bool g
     }
     if (how == Front::ChainThenStep || how == Front::ChainThenPass) out.push_back(m.network->timeStep1_);
     if (how == Front::PassesThenPass || how == Front::ChainThenPass) m.network->computeFlowRates(false, true);
-    for (const FJoint* j : m.network->fjoints_) {
+    for (const FJoint* j : m.network->joints()) {
         pushFlowSums(*j, out);
         out.push_back(j->leakoff().leakoffRate);
         out.push_back(j->leakoff().leakoffVolume);
         if (j->leakoff().leakoffRate > 0.0) ++front.leaking;
     }
-    for (const Pipe* p : m.network->pipes_) {
+    for (const Pipe* p : m.network->pipes()) {
         out.push_back(p->flowRate_);
         out.push_back(p->conductance_);
         out.push_back(p->fromDryEnd_ ? 1.0 : 0.0);
@@ -318,7 +319,7 @@ FrontValues frontValues(uint32_t poolThreads, bool onPool, bool powerLaw, bool g
         m.network->finishStepFront();
         m.network->finishStepFront();
     }
-    for (const FJoint* j : m.network->fjoints_) {
+    for (const FJoint* j : m.network->joints()) {
         out.push_back(j->volume_);
         out.push_back(j->pressure_);
         out.push_back(j->saturation_);
@@ -334,12 +335,12 @@ FrontValues frontValues(uint32_t poolThreads, bool onPool, bool powerLaw, bool g
     out.push_back(m.global.fluid().apparentViscosity);
     // each group: its members' places in the joint list, in the group's order
     std::map<const FJoint*, double> place;
-    for (size_t i = 0; i < m.network->fjoints_.size(); ++i)
+    for (size_t i = 0; i < m.network->joints().size(); ++i)
         place[&m.joint(i)] = double(i);
     const size_t beforeGroups = out.size();
     for (const FJgroup* g = m.network->groups_; g; g = g->next_) {
         out.push_back(-1.0);
-        for (const FJoint* j : g->fjoints_)
+        for (const FJoint* j : g->members())
             out.push_back(place[j]);
     }
     front.groupEntries = out.size() - beforeGroups;
@@ -426,9 +427,8 @@ TEST(FluidStepFront, failsWhenAJointOfAPipeIsMissingFromTheList) {
             m.network->computeConductances();
             m.network->computeTimeStep();
             m.network->frontOnPool_ = true;
-            FJoint* const missing = m.network->fjoints_.back();
-            m.network->fjoints_.erase(m.network->fjoints_.end() - 1);
-            m.network->fjoints_.resetChunks();
+            FJoint* const missing = m.network->joints().back();
+            FluidNetworkBuilder(*m.network).detach(*missing);
             if (chained) {
                 EXPECT_THROW(
                     {
@@ -441,7 +441,7 @@ TEST(FluidStepFront, failsWhenAJointOfAPipeIsMissingFromTheList) {
                 EXPECT_THROW(m.network->computeFlowRates(false, true), Exception);
             }
             EXPECT_NO_THROW(m.network->finishStepFront());
-            m.network->fjoints_.add(missing);
+            FluidNetworkBuilder(*m.network).append(missing);
         }
 }
 

@@ -390,7 +390,7 @@ TEST(SimplifiedVolumeBalance, injectedIsTheFractureVolumeGainedPlusUnbalancedPlu
         }
 
         double gained = 0.0;
-        for (const FJoint* j : m.network->fjoints_)
+        for (const FJoint* j : m.network->joints())
             if (j->cluster_ == &cl) gained += j->volume_ - (start.count(j) ? start[j] : 0.0);
         const double tolerance = 1e-12 * st.totInjVol;
         EXPECT_NEAR(gained, st.storedVol, tolerance);
@@ -535,7 +535,7 @@ TEST(SimplifiedProppant, transportSumsAreTheSameBitsAtOneTwoAndEightThreads) {
         double out = 0.0;
         m.network->transportClusterProppant(cl, out);
         std::vector<double> values;
-        for (const FJoint* j : m.network->fjoints_)
+        for (const FJoint* j : m.network->joints())
             values.push_back(j->proppant().proppantExchange.toDouble());
         values.push_back(out);
         return values;

@@ -1,6 +1,7 @@
 #include "WarningOutputSupport.h"
 #include "WaterWellSupport.h"
 #include "cycle/LatticeParts.h"
+#include "fluid/FluidNetworkBuilder.h"
 #include "fluid/PerforationClusters.h"
 
 #include "assembly/Global.h"
@@ -37,7 +38,7 @@ protected:
                                                               0, 0.0, 0.0, 0.0, kind, 0, DVect3(), DVect3(), QString());
         for (int i = 0; i < joints; ++i) {
             auto* j = new FJoint(network->nextFJointSeq());
-            network->fjoints_.push_back(j);
+            FluidNetworkBuilder(*network).append(j);
             j->pressure_ = pressure;
             c.addFJointIn(*j);
         }

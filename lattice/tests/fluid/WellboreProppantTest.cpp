@@ -4,6 +4,7 @@
 
 #include "WaterWellSupport.h"
 #include "cycle/LatticeParts.h"
+#include "fluid/FluidNetworkBuilder.h"
 #include "fluid/PerforationClusters.h"
 
 #include "assembly/Global.h"
@@ -118,7 +119,7 @@ protected:
                                                               DVect3(), QString());
         for (const J& spec : joints) {
             auto* j = new FJoint(network->nextFJointSeq());
-            network->fjoints_.push_back(j);
+            FluidNetworkBuilder(*network).append(j);
             j->volume_ = spec.v;
             j->proppantConcentration_ = spec.c;
             j->editTwoFluid().fluidFraction = spec.f;

@@ -147,7 +147,7 @@ TEST(JointsOnCube, aJointSetsApertureReachesItsFluidJoints) {
 
     const FluidJoint& network = *cube.global.fluidNetwork();
     std::map<int32_t, int> joints; // per joint set
-    for (const FJoint* j : network.fjoints_) {
+    for (const FJoint* j : network.joints()) {
         ASSERT_NE(nullptr, j->spring_);
         const JointProp* prop = j->spring_->getJointProp();
         ASSERT_NE(nullptr, prop);

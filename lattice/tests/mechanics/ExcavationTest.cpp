@@ -149,8 +149,8 @@ Expected expectedRemoval(Lattice& L, const FluidJoint* network, bool coreMode) {
                 e.intactCounts[size_t(end)] = std::max(0, e.intactCounts[size_t(end)] - 1);
     }
     if (network) {
-        e.fluidJoints = network->fjoints_.size() - goneJoints.size();
-        for (const Pipe* p : network->pipes_)
+        e.fluidJoints = network->joints().size() - goneJoints.size();
+        for (const Pipe* p : network->pipes())
             e.pipes += !goneJoints.count(p->fjoint1_) && !goneJoints.count(p->fjoint2_);
     }
     return e;
@@ -246,8 +246,8 @@ TEST(ExcavationRemoval, takesOutTheSelectedSpringsSealsTheWallAndKeepsEverything
         }
         EXPECT_EQ(e.sealedNodes, sealed);
         if (FluidJoint* n = m.network()) {
-            EXPECT_EQ(e.fluidJoints, n->fjoints_.size());
-            EXPECT_EQ(e.pipes, n->pipes_.size());
+            EXPECT_EQ(e.fluidJoints, n->joints().size());
+            EXPECT_EQ(e.pipes, n->pipes().size());
         }
         if (c.check) c.check(m);
     }
@@ -306,12 +306,12 @@ TEST(ExcavationRebuild, withNothingRemovedStillRenumbersRebuildsAndReportsZeroCo
     Dig m;
     ASSERT_EQ(nullptr, m.init());
     FluidJoint& n = *m.network();
-    ASSERT_GE(n.fjoints_.size(), 2u);
+    ASSERT_GE(n.joints().size(), 2u);
     // Numbers out of order, as an earlier removal leaves them.
-    n.fjoints_[0]->seq_ = 57;
-    for (Pipe* p : n.pipes_) {
-        if (p->fjoint1_ == n.fjoints_[0]) p->seq1_ = 57;
-        if (p->fjoint2_ == n.fjoints_[0]) p->seq2_ = 57;
+    n.joints()[0]->seq_ = 57;
+    for (Pipe* p : n.pipes()) {
+        if (p->fjoint1_ == n.joints()[0]) p->seq1_ = 57;
+        if (p->fjoint2_ == n.joints()[0]) p->seq2_ = 57;
     }
     m.output.progressLines.clear();
     debugLines.clear();
@@ -320,7 +320,7 @@ TEST(ExcavationRebuild, withNothingRemovedStillRenumbersRebuildsAndReportsZeroCo
     qInstallMessageHandler(previous);
 
     EXPECT_EQ(joined(consistency::latticeFaults(m.global(), false)), "");
-    for (const Pipe* p : n.pipes_) {
+    for (const Pipe* p : n.pipes()) {
         EXPECT_EQ(p->fjoint1_->seq_, p->seq1_);
         EXPECT_EQ(p->fjoint2_->seq_, p->seq2_);
     }
@@ -372,9 +372,9 @@ State stateOf(Global& g) {
     }
     s.springs = L.springs().size();
     if (const FluidJoint* n = g.fluidNetwork()) {
-        s.joints = n->fjoints_.size();
-        s.pipes = n->pipes_.size();
-        for (const FJoint* j : n->fjoints_)
+        s.joints = n->joints().size();
+        s.pipes = n->pipes().size();
+        for (const FJoint* j : n->joints())
             s.values.insert(s.values.end(), {j->pressure_, j->aperture_});
     }
     return s;
@@ -395,8 +395,8 @@ TEST(Excavation, aCylinderDugFromARunningModelLeavesAWholeLatticeThatCyclesSaves
             ASSERT_GT(dt, 0.0);
             ASSERT_EQ(nullptr, m->run(3.5 * dt));
             const size_t springsBefore = m->lattice().springs().size();
-            const size_t jointsBefore = m->network()->fjoints_.size();
-            const size_t pipesBefore = m->network()->pipes_.size();
+            const size_t jointsBefore = m->network()->joints().size();
+            const size_t pipesBefore = m->network()->pipes().size();
 
             // Every spring keeps the neighbourhood of its local value.
             for (const SpringML* s : m->lattice().springs())
@@ -405,8 +405,8 @@ TEST(Excavation, aCylinderDugFromARunningModelLeavesAWholeLatticeThatCyclesSaves
             m->facade.excavate(&m->model);
             EXPECT_EQ(2, m->model.seams.back()->excavationState());
             EXPECT_LT(m->lattice().springs().size(), springsBefore);
-            EXPECT_LT(m->network()->fjoints_.size(), jointsBefore);
-            EXPECT_LT(m->network()->pipes_.size(), pipesBefore);
+            EXPECT_LT(m->network()->joints().size(), jointsBefore);
+            EXPECT_LT(m->network()->pipes().size(), pipesBefore);
             EXPECT_TRUE(m->global().isModelReady());
             EXPECT_EQ(joined(consistency::latticeFaults(m->global())), "");
             // The stress history follows its zone into the rebuilt grid.

@@ -58,8 +58,8 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
     std::unordered_set<const IFJoint*> joints;
     std::unordered_set<const Pipe*> pipes;
     if (const FluidJoint* network = g.fluidNetwork()) {
-        for (size_t i = 0; i < network->fjoints_.size(); ++i) {
-            const FJoint* j = network->fjoints_[i];
+        for (size_t i = 0; i < network->joints().size(); ++i) {
+            const FJoint* j = network->joints()[i];
             joints.insert(j);
             if (j->seq_ != int64_t(i)) fault("fluid joint number differs from its position", int64_t(i));
             if (!j->spring_ || !springs.count(j->spring_))
@@ -67,16 +67,16 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
             else if (j->spring_->getFluidElement() != j)
                 fault("spring does not point back at its fluid joint", int64_t(i));
         }
-        for (const Pipe* p : network->pipes_) {
+        for (const Pipe* p : network->pipes()) {
             pipes.insert(p);
             if (!joints.count(p->fjoint1_) || !joints.count(p->fjoint2_))
                 fault("pipe end not listed", p->seq_);
-            else if (!p->fjoint1_->pipes_.count(const_cast<Pipe*>(p)) ||
-                     !p->fjoint2_->pipes_.count(const_cast<Pipe*>(p)))
+            else if (!p->fjoint1_->pipes().count(const_cast<Pipe*>(p)) ||
+                     !p->fjoint2_->pipes().count(const_cast<Pipe*>(p)))
                 fault("pipe missing from its ends' sets", p->seq_);
         }
-        for (const FJoint* j : network->fjoints_) {
-            for (const Pipe* p : j->pipes_)
+        for (const FJoint* j : network->joints()) {
+            for (const Pipe* p : j->pipes())
                 if (!pipes.count(p)) fault("joint holds an unlisted pipe", j->seq_);
             if (j->upstream_ && !joints.count(j->upstream_)) fault("upstream joint not listed", j->seq_);
         }

@@ -132,11 +132,11 @@ TEST(LinerInstallation, aSecondInstallationCountsTheSameRecordsAndMakesNoSecondI
     int segments = 0, inner = 0, interfaces = 0;
     L.installLiner("Steel", "Cement", segments, inner, interfaces, false, false, 0.0, 0.0);
     EXPECT_EQ(2, segments);
-    const size_t joints = m.global().fluidNetwork()->fjoints_.size();
+    const size_t joints = m.global().fluidNetwork()->joints().size();
     L.installLiner("Steel", "Cement", segments, inner, interfaces, false, false, 0.0, 0.0);
     EXPECT_EQ(4, segments);
     EXPECT_EQ(0, inner % 2);
     EXPECT_EQ(0, interfaces % 2);
-    EXPECT_EQ(joints, m.global().fluidNetwork()->fjoints_.size());
+    EXPECT_EQ(joints, m.global().fluidNetwork()->joints().size());
     EXPECT_GT(m.global().clock().timeStep, 0.0);
 }

@@ -133,7 +133,7 @@ TEST(LooseNodeRemoval, aNodeLoosenedInARunningModelTakesEveryReferenceToItsSprin
                 if (n->isActive()) nodeHistories.emplace_back(n, L.nodeAt(n->nodeIndex()).pos());
         ASSERT_FALSE(nodeHistories.empty());
         const size_t nodes = L.nodeArray().size(), springs = L.springs().size();
-        const size_t joints = m.network().fjoints_.size();
+        const size_t joints = m.network().joints().size();
         for (Node* n : L.nodeArray())
             n->connectionCount() = 0;
         L.setupPasses().removeLooseNodes(L, Global::instance(), true);
@@ -142,7 +142,7 @@ TEST(LooseNodeRemoval, aNodeLoosenedInARunningModelTakesEveryReferenceToItsSprin
         EXPECT_LT(L.springs().size(), springs);
         if (c.check) {
             c.check(m);
-            EXPECT_LT(m.network().fjoints_.size(), joints);
+            EXPECT_LT(m.network().joints().size(), joints);
         }
         for (const SpringML* s : L.springs())
             EXPECT_EQ(nullptr, s->neighbourhood()) << "the node numbers changed under spring " << s->id_;

@@ -52,8 +52,8 @@ struct PlugModel {
             if (c) out += '|';
             const Clust& cluster = *m.lattice->clusters()[c];
             const FJoint* inside = static_cast<const FJoint*>(cluster.fJointsIn_[0]);
-            for (; pipe < m.network->pipes_.size() && m.network->pipes_[pipe]->fjoint1_ == inside; ++pipe)
-                out += m.network->pipes_[pipe]->plugged_ ? '1' : '0';
+            for (; pipe < m.network->pipes().size() && m.network->pipes()[pipe]->fjoint1_ == inside; ++pipe)
+                out += m.network->pipes()[pipe]->plugged_ ? '1' : '0';
         }
         return out;
     }
@@ -119,7 +119,7 @@ TEST(PluggingBalls, ballsSeatInTheMostProducingClustersFirst) {
             ASSERT_EQ(1 + int(c.clusters.size()), lines.size()); // title and one line per cluster
             EXPECT_TRUE(
                 lines[0].contains(c.simplified ? "simplified toughness dominated regime" : "regular fluid regime"));
-            for (const Pipe* p : model.m.network->pipes_)
+            for (const Pipe* p : model.m.network->pipes())
                 if (p->plugged_) {
                     EXPECT_EQ(0.0, p->flowRate_);
                 }
@@ -188,12 +188,12 @@ TEST(PluggingBalls, removingBallsOpensEveryClusterPipe) {
     ASSERT_TRUE(model.m.lattice->applyPluggingBalls(2, lines));
     EXPECT_FALSE(between.plugged_);
     ASSERT_TRUE(model.m.lattice->applyPluggingBalls(2, lines));
-    for (const Pipe* p : model.m.network->pipes_)
+    for (const Pipe* p : model.m.network->pipes())
         EXPECT_TRUE(p->plugged_);
 
     lines = QStringList{QStringLiteral("kept")};
     EXPECT_TRUE(model.m.lattice->removeDiversionBalls(lines));
-    for (const Pipe* p : model.m.network->pipes_)
+    for (const Pipe* p : model.m.network->pipes())
         EXPECT_FALSE(p->plugged_);
     EXPECT_EQ((std::vector<int32_t>{0, 0}), model.pluggedCounts());
     ASSERT_EQ(3, lines.size());

@@ -8,6 +8,7 @@
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
+#include "fluid/FluidNetworkBuilder.h"
 #include "fluid/PerforationClusters.h"
 #include "mechanics/CompanionJointSprings.h"
 #include "mechanics/SpringForceWorkers.h"
@@ -495,12 +496,12 @@ TEST(CompanionJointSprings, theKeptListFollowsEveryWriterOfWhatItIsMadeOf) {
     EXPECT_EQ(listed("a joint's spring broken"), (List{4}));
     at(7).setBrokenState(0);
     EXPECT_EQ(listed("mended"), (List{4, 7}));
-    auto& joints = m.network->fjoints_;
-    joints.erase(std::find(joints.begin(), joints.end(), &a));
+    FluidNetworkBuilder builder(*m.network);
+    builder.detach(a);
     EXPECT_EQ(listed("a joint dropped from the list"), (List{7}));
-    *std::find(joints.begin(), joints.end(), &b) = &a;
+    builder.replace(b, &a);
     EXPECT_EQ(listed("another joint in its place"), (List{4}));
-    joints.push_back(&b);
+    builder.append(&b);
     EXPECT_EQ(listed("both listed"), (List{4, 7}));
     std::swap(springs[4], springs[10]);
     springs.orderChanged();

@@ -278,7 +278,7 @@ public:
             s.solveIterations = g.fluid().implicitIterations;
             s.solveChange = g.fluid().implicitRelativeChange;
             const double a = fluidpass::stepMultiplier(g);
-            for (const FJoint* j : network->fjoints_)
+            for (const FJoint* j : network->joints())
                 if (j->isOpen() && (j->position_ - centre_).mag() > case_.clusterRadius)
                     s.heldOutsideCluster +=
                         fluidpass::heldFluid(*j, fluidpass::jointModulus(*j, network->fluidTable_, a));

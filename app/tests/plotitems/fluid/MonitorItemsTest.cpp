@@ -139,9 +139,10 @@ TEST(FluidJointGroups, numbersRunOnAcrossGroupsNewestFirst) {
 
     morvellattice::FluidJoint* network = morvellattice::Global::instance()->fluidNetwork();
     morvellattice::FJgroup* older = network->createGroup();
-    older->fjoints_ = {&f.joint(4), &f.joint(5)};
+    older->addMember(f.joint(4));
+    older->addMember(f.joint(5));
     morvellattice::FJgroup* newer = network->createGroup();
-    newer->fjoints_ = {&f.joint(7)};
+    newer->addMember(f.joint(7));
     item.generate(nullptr);
     const auto& r = item.records();
     ASSERT_EQ(3u, r.size());

@@ -25,6 +25,7 @@
 #include "core/Spring.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/FluidNetworkBuilder.h"
 #include "fluid/Pipe.h"
 #include "history/IHistoryContainer.h"
 #include "model/History.h"
@@ -81,16 +82,13 @@ struct PlotItemFixture : kerneltest::BasicKernelScope<kerneltest::ProbeKernel> {
 
     // The fluid joint at index i of the network.
     morvellattice::FJoint& joint(uint64_t i) {
-        return *morvellattice::Global::instance()->fluidNetwork()->fjoints_.at(size_t(i));
+        return *morvellattice::Global::instance()->fluidNetwork()->joints().at(size_t(i));
     }
     // A pipe from joint first to joint second, in both joints' pipe sets.
     morvellattice::Pipe& pipe(uint64_t first, uint64_t second) {
         morvellattice::FJoint& a = joint(first);
         morvellattice::FJoint& b = joint(second);
-        morvellattice::Pipe* p = morvellattice::Global::instance()->fluidNetwork()->makePipe(a, b);
-        a.pipes_.insert(p);
-        b.pipes_.insert(p);
-        return *p;
+        return morvellattice::FluidNetworkBuilder(*morvellattice::Global::instance()->fluidNetwork()).connect(a, b);
     }
     // The spring of joint i counts as intact again: the joint is closed.
     void closeJoint(uint64_t i) {
