@@ -4,6 +4,7 @@
 #include "core/Archive.h"
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
+#include "core/SpringIdIndex.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeSection.h"
 #include "cycle/LatticeSectionChecks.h"
@@ -12,7 +13,7 @@ namespace morvellattice {
 
 using namespace latticesection;
 
-void LatticeSection::archiveFailureLatency(LatticeFailures& failures, const QHash<int64_t, SpringML*>& springIndex,
+void LatticeSection::archiveFailureLatency(LatticeFailures& failures, const SpringIdIndex& springIndex,
                                            Archive& ar) const {
     QVector<LatticeFailureRecord>& records = failures.failureLatencyList.records;
     const int32_t count =

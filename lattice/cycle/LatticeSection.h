@@ -28,6 +28,7 @@ struct LatticeFailures;
 struct LatticeRunSettings;
 struct LatticeWells;
 class ModelData;
+class SpringIdIndex;
 class SpringML;
 
 class LatticeSection final : public ISavedSpringIds {
@@ -60,7 +61,7 @@ public:
     // Lattice::archiveFailureLatency: the failure-latency list (a restore
     // keeps the entries whose spring springIndex, the lattice's springs by
     // id, holds).
-    void archiveFailureLatency(LatticeFailures& failures, const QHash<int64_t, SpringML*>& springIndex,
+    void archiveFailureLatency(LatticeFailures& failures, const SpringIdIndex& springIndex,
                                Archive& ar) const;
     // Lattice::archiveSpringModels: the state blocks of the loaded spring
     // models the description names.
