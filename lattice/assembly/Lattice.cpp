@@ -97,7 +97,7 @@ Lattice::~Lattice() {
 // The ILattice slots of the step parts, through the parts' views with the
 // model of the call or the lattice's.
 void Lattice::applyCalibrationVelocity(const IGlobal* model, const DVect3& velocity) {
-    motion_.view()->applyCalibrationVelocity(*this, model, velocity);
+    motion_.view()->applyCalibrationVelocity(stores_.nodes, model, velocity);
 }
 
 bool Lattice::applyPluggingBalls(int balls, QStringList& lines) {
@@ -174,15 +174,9 @@ void Lattice::keepClusterIdsAbove(int32_t id) {
     }
 }
 
-const Node& Lattice::nodeAt(int64_t i) const {
-    const int64_t n = int64_t(stores_.nodes.size());
-    if (i < 0 || i >= n) outOfRange("Node", i, n);
-    const Node* node = stores_.nodes[size_t(i)];
-    if (!node) throw std::out_of_range("Node " + std::to_string(i) + " is null");
-    return *node;
-}
+const Node& Lattice::nodeAt(int64_t i) const { return stores_.nodes.nodeAt(i); }
 
-Node& Lattice::nodeAt(int64_t i) { return const_cast<Node&>(static_cast<const Lattice*>(this)->nodeAt(i)); }
+Node& Lattice::nodeAt(int64_t i) { return stores_.nodes.nodeAt(i); }
 
 Borehole* Lattice::createBorehole(double radius, double pressure, double rate) {
     Borehole* borehole = new Borehole(radius, pressure, rate, int32_t(wells_.boreholes.size()) + 1);
@@ -267,14 +261,7 @@ const double& Lattice::nodeMaterialStiffness(int32_t node) const {
 // generation/LatticeFacetJoints.cpp.
 
 void Lattice::springCellsNearSegment(std::unordered_set<int>& cells, double r, const DVect3& a, const DVect3& b) const {
-    const SpringBucket* bucket = stores_.springCells.get();
-    if (!bucket) return;
-    int lo[3] = {INT_MAX, INT_MAX, INT_MAX};
-    int hi[3] = {INT_MIN, INT_MIN, INT_MIN};
-    const DVect3 d(r, r, r);
-    for (const DVect3& p : {a + d, a - d, b + d, b - d})
-        bucket->extendCellRange(p, lo, hi);
-    bucket->collectOccupiedCells(lo, hi, cells);
+    if (const SpringBucket* bucket = stores_.springCells.get()) bucket->cellsNearSegment(cells, r, a, b);
 }
 
 // The event store's slots (events/AEContainer.h).

@@ -73,13 +73,14 @@ bool Lattice::applyProppantFines(double volume, QString& text) {
 // ---- Reset services ----
 
 void Lattice::setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) {
-    resetServices_.view()->setSegmentTemperatures(*this, model_, model, segmentTemperatures);
+    resetServices_.view()->setSegmentTemperatures(stores_.springCells.get(), stores_.nodes, runControl(), run_.output,
+                                                  model_, model, segmentTemperatures);
 }
 
-void Lattice::healMicrocracks() { resetServices_.view()->healMicrocracks(*this); }
+void Lattice::healMicrocracks() { resetServices_.view()->healMicrocracks(stores_.springs, stores_.nodes); }
 
 uint32_t Lattice::reinstallJointStrength(int unused) {
-    return resetServices_.view()->reinstallJointStrength(*this, model_, unused);
+    return resetServices_.view()->reinstallJointStrength(stores_.springs, stores_.nodes, model_, unused);
 }
 
 void Lattice::initializeReferencePressure() { resetServices_.view()->initializeReferencePressure(stores_.springs); }

@@ -16,6 +16,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace morvel {
+class IKernelOutput;
+}
+
 namespace morvellattice {
 
 class AESlipJoint;
@@ -36,6 +40,7 @@ class Lattice;
 class ModelData;
 class NodeArray;
 class Spring;
+class RunControl;
 class SpringBucket;
 class SpringList;
 class ZoneSB;
@@ -83,14 +88,16 @@ protected:
 // mechanics/ResetServices.h
 class IResetServices {
 public:
-    virtual void healMicrocracks(Lattice& lattice) const = 0;
-    virtual uint32_t reinstallJointStrength(Lattice& lattice, const Global* model, int unused) const = 0;
+    virtual void healMicrocracks(SpringList& springs, NodeArray& nodes) const = 0;
+    virtual uint32_t reinstallJointStrength(SpringList& springs, NodeArray& nodes, const Global* model,
+                                            int unused) const = 0;
     virtual void initializeReferencePressure(SpringList& springs) const = 0;
-    virtual void jointStressNear(Lattice& lattice, const ISpring* spring, double radius, double& normalStress,
+    virtual void jointStressNear(const Lattice& lattice, const ISpring* spring, double radius, double& normalStress,
                                  DVect3& shearStress) const = 0;
     virtual QString importTarqaBlockModel(Lattice& lattice, const Global* model, QString& resultText,
                                           bool globalCoordinates) const = 0;
-    virtual void setSegmentTemperatures(Lattice& lattice, Global* model, ModelData* description,
+    virtual void setSegmentTemperatures(SpringBucket* cells, const NodeArray& nodes, RunControl& run,
+                                        morvel::IKernelOutput* output, Global* model, ModelData* description,
                                         const QStringList& segmentTemperatures) const = 0;
 
 protected:

@@ -6,6 +6,8 @@
 
 #include "gorsk/Exception.h"
 
+#include <stdexcept>
+#include <string>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -18,6 +20,15 @@ bool NodeArray::isGhost(const const_iterator& it) const {
     const morvelxd::IMPIDomain* d = domain();
     if (!d) return false;
     return int64_t(it - cbegin()) >= d->localNodeCount();
+}
+
+const Node& NodeArray::nodeAt(int64_t i) const {
+    const int64_t n = int64_t(size());
+    if (i < 0 || i >= n)
+        throw std::out_of_range("Node index " + std::to_string(i) + " is not below the count " + std::to_string(n));
+    const Node* node = (*this)[size_t(i)];
+    if (!node) throw std::out_of_range("Node " + std::to_string(i) + " is null");
+    return *node;
 }
 
 void NodeArray::deleteNodes(size_t from, size_t to) {

@@ -31,6 +31,11 @@ public:
     // copies kept current; IMPIDomain::localNodeCount).
     virtual bool isGhost(const const_iterator& it) const;
 
+    // Node i, checked: std::out_of_range at or beyond the count or for a
+    // null entry.
+    const Node& nodeAt(int64_t i) const;
+    Node& nodeAt(int64_t i) { return const_cast<Node&>(static_cast<const NodeArray*>(this)->nodeAt(i)); }
+
     // Deletes the nodes of entries [from, to) and nulls the entries, on the
     // worker pool. The nodes' pool is left as deleting them in index order
     // leaves it (free list included), and the references they held on the

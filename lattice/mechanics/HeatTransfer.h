@@ -28,6 +28,7 @@ class Lattice;
 class ModelData;
 class ProgressReporter;
 class RunControl;
+class SpringBucket;
 
 // What one thermal-mechanical equilibrium reads of the run's options.
 struct ThermalEquilibrium {
@@ -75,10 +76,13 @@ public:
     // "Loose" or a temperature in the description's unit, set on the wells'
     // segments in order; then the lattice springs at the cavity wall
     // (an end with node state bit 24) within a segment's radius are fixed
-    // at its temperature (C) or let loose. model (may be null) maps wells in
-    // global coordinates and is not ready meanwhile. Exception without
-    // description or for an entry that is neither.
-    static void setSegmentTemperatures(Lattice& lattice, Global* model, ModelData* description,
+    // at its temperature (C) or let loose: the springs of cells (the
+    // lattice's spring cells; none when null), their ends' states read from
+    // nodes; run polled and output given progress (may be null). model (may
+    // be null) maps wells in global coordinates and is not ready meanwhile.
+    // Exception without description or for an entry that is neither.
+    static void setSegmentTemperatures(SpringBucket* cells, const NodeArray& nodes, RunControl& run,
+                                       morvel::IKernelOutput* output, Global* model, ModelData* description,
                                        const QStringList& segmentTemperatures);
 
     // Global::thermalStep: heat advection in model's fluid network and

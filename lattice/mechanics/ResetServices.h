@@ -21,6 +21,10 @@
 #include <unordered_set>
 #include <vector>
 
+namespace morvel {
+class IKernelOutput;
+}
+
 namespace morvellattice {
 
 class Clust;
@@ -29,27 +33,34 @@ class ILattice;
 class ISpring;
 class Lattice;
 class ModelData;
+class NodeArray;
+class RunControl;
+class SpringBucket;
 class ZoneData;
 
 class ResetServices final : public IResetServices {
 public:
     ResetServices();
     // Lattice::healMicrocracks (ILattice slot): springs whose fluid element
-    // has no neighbour drop it and are intact again.
-    void healMicrocracks(Lattice& lattice) const override;
+    // has no neighbour drop it and are intact again (their end nodes' intact
+    // counts, in nodes, rise). Exception for an end index outside nodes.
+    void healMicrocracks(SpringList& springs, NodeArray& nodes) const override;
     // Lattice::reinstallJointStrength (ILattice slot): every jointed spring
     // takes back its joint's strengths, gap and aperture and is no longer
     // slipped (the fluid volume factor, network and cavitation pressure of
-    // model, the defaults without one); the number of jointed springs.
-    uint32_t reinstallJointStrength(Lattice& lattice, const Global* model, int unused) const override;
+    // model, the defaults without one); the number of jointed springs. An
+    // impermeable joint's end nodes (in nodes) leave the cluster's path.
+    uint32_t reinstallJointStrength(SpringList& springs, NodeArray& nodes, const Global* model,
+                                    int unused) const override;
     // Lattice::initializeReferencePressure (ILattice slot): leak-off
     // reference pressure := the fluid element's pressure on every jointed
     // spring of springs (the lattice's) without SKIP_MECH that has one.
     void initializeReferencePressure(SpringList& springs) const override;
     // Lattice::jointStressNear (ILattice slot): mean joint stress (Pa) over
     // the springs within radius (m) of the spring's midpoint that carry a
-    // joint of the same name and id.
-    void jointStressNear(Lattice& lattice, const ISpring* spring, double radius, double& normalStress,
+    // joint of the same name and id. Reads the spring cells, the nodes and
+    // the lattice's spring radii (which need its model).
+    void jointStressNear(const Lattice& lattice, const ISpring* spring, double radius, double& normalStress,
                          DVect3& shearStress) const override;
     // Lattice::importTarqaBlockModel (ILattice slot): the zones of the
     // description's block model give the springs around them their
@@ -59,7 +70,8 @@ public:
                                   bool globalCoordinates) const override;
     // Lattice::setSegmentTemperatures (ILattice slot):
     // HeatTransfer::setSegmentTemperatures.
-    void setSegmentTemperatures(Lattice& lattice, Global* model, ModelData* description,
+    void setSegmentTemperatures(SpringBucket* cells, const NodeArray& nodes, RunControl& run,
+                                morvel::IKernelOutput* output, Global* model, ModelData* description,
                                 const QStringList& segmentTemperatures) const override;
     // Lattice::springStressZone: a new zone record (the caller owns it)
     // whose stress tensor (Pa) is the sum of Lattice::accumulateSpringStress

@@ -155,7 +155,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
         r.halfStiffnessMultiplier = cs.halfStiffnessMultiplier;
         r.areaScale = cs.areaScale;
         if (clusterLog) clusterLog->setSpring(k);
-        if (ForcePass::prepareSpring(*pass.lattice, r, *pass.model))
+        if (ForcePass::prepareSpring(pass.lattice->nodeArray(), pass.lattice->runSettings(), r, *pass.model))
             SpringForceWorkers::springForce(*pass.lattice, cs, r, candidates, clusterLog, &gather, k);
     };
     const int64_t kFirst = first - begin, kLast = last - begin;

@@ -611,7 +611,7 @@ PathResult inlinePasses(const PathVariant& variant) {
             r.approximatePressureGradient = settings.approximatePressureGradient;
             r.halfStiffnessMultiplier = settings.halfStiffnessMultiplier;
             r.areaScale = settings.areaScale;
-            if (ForcePass::prepareSpring(lattice, r, t.global))
+            if (ForcePass::prepareSpring(lattice.nodeArray(), lattice.runSettings(), r, t.global))
                 SpringForceWorkers::springForce(lattice, settings, r, candidates, &logs[0], nullptr, 0);
         }
         FlatJointLaw::releaseEndNodes(lattice.nodeArray(), breaks);
