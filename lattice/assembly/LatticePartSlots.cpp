@@ -39,7 +39,9 @@ void Lattice::installLiner(const QString& casingMaterial, const QString& cementM
 
 // ---- Fluid-node loads ----
 
-QString Lattice::applyDepletion() { return fluidNodeLoads_.view()->applyDepletion(*this, model_); }
+QString Lattice::applyDepletion() {
+    return fluidNodeLoads_.view()->applyDepletion(stores_.springCells.get(), stores_.nodes, run_.modelData, model_);
+}
 
 QString Lattice::applyDepletionFile(double initialPressure, const QVector<QPair<Hexahedron, double>>& zones, int nx,
                                     int ny, int nz, double dx, double dy, double dz, const DCube& gridExtent,

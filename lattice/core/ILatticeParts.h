@@ -64,7 +64,8 @@ protected:
 // mechanics/FluidNodeLoads.h
 class IFluidNodeLoads {
 public:
-    virtual QString applyDepletion(Lattice& lattice, const Global* model) const = 0;
+    virtual QString applyDepletion(const SpringBucket* cells, const NodeArray& nodes, const ModelData* description,
+                                   const Global* model) const = 0;
     virtual QString applyDepletionFile(Lattice& lattice, const Global* model, double initialPressure,
                                        const QVector<QPair<Hexahedron, double>>& zones, int nx, int ny, int nz,
                                        double dx, double dy, double dz, const DCube& gridExtent,

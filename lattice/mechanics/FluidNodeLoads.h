@@ -34,9 +34,11 @@ struct ImportedFJoint;
 class FluidNodeLoads final : public IFluidNodeLoads {
 public:
     // Lattice::applyDepletion (ILattice slot): the pore-pressure drops of
-    // the description's depletion domains on the springs around them, with
-    // the report text (ApplyDepletion.cpp).
-    QString applyDepletion(Lattice& lattice, const Global* model) const override;
+    // the description's depletion domains (the lattice's) on the springs of
+    // the spring cells around them (none without cells), their ends of
+    // nodes, with the report text (ApplyDepletion.cpp).
+    QString applyDepletion(const SpringBucket* cells, const NodeArray& nodes, const ModelData* description,
+                           const Global* model) const override;
     // Lattice::applyDepletionFile (ILattice slot): the drops of the zones of
     // a pore-pressure file (pressure in Pa per zone, in file order; the
     // translation in m) on the springs whose midpoints they hold, with the

@@ -179,7 +179,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     // Tiled: nodes move inside the pass's region, as their springs finish;
     // the slots stay cached for them.
     const bool tiled = motion && StepTiles::allowed() && !splitDomain() &&
-                       SpringForceWorkers::runsOwnLoops(lattice, settings) &&
+                       SpringForceWorkers::runsOwnLoops(lattice.runSettings(), settings) &&
                        !recentBreaks(lattice.failures(), model) &&
                        tiles_.prepare(lattice.runSettings(), lattice.motion().calibrationState(), model,
                                       lattice.springs(), lattice.nodeArray(), incidence_, uint32_t(workers));
@@ -219,7 +219,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
         if (tiled)
             gather.updateDue(lattice.nodeArray(), incidence_);
         else
-            SpringForceWorkers::finishPass(lattice);
+            SpringForceWorkers::finishPass(lattice.nodeArray(), *this);
         for (const SpringBreakCandidate* c : unslotted)
             SpringForceWorkers::applySpringForce(lattice, settings, c->record);
     };

@@ -90,13 +90,13 @@ public:
     void assignInSituStresses(const Global& model, const ModelData& description, SpringList* springVector,
                               const std::vector<Spring*>* springList, NodeArray& nodes, bool calibration) const;
     // Lattice::applySeamStress: the seam's own stress (description units,
-    // converted once here by seamStressTensors with the units of the
-    // lattice's description) on the springs that touch seam seamIndex
+    // converted once here by seamStressTensors with the units of
+    // description, the lattice's) on the springs that touch seam seamIndex
     // (Spring::applyRegionInitialStress), elevations measured from
     // seamCentre (m, model frame). Nothing in calibration mode. Exception
     // without a model or model description, or for an end index outside
     // nodes.
-    void applySeamStress(Lattice& lattice, const Global* model, SpringList* springVector,
+    void applySeamStress(const ModelData* description, const Global* model, SpringList* springVector,
                          const std::vector<Spring*>* springList, NodeArray& nodes, const DVect3& sigma1,
                          const DVect3& sigma2, const DVect3& sigma3, const DVect3& seamCentre, int32_t seamIndex,
                          const DVect3& gradients) const;

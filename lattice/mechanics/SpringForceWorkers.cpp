@@ -45,6 +45,8 @@ constexpr size_t inlineCandidates = 32;
 
 struct WorkerPass {
     Lattice* lattice = nullptr;
+    NodeArray* nodes = nullptr;              // the lattice's
+    const LatticeRunSettings* run = nullptr; // the lattice's
     const Global* model = nullptr;
     const SpringForceSettings* settings = nullptr;
     BreakCandidateLists* candidates = nullptr;
@@ -155,7 +157,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
         r.halfStiffnessMultiplier = cs.halfStiffnessMultiplier;
         r.areaScale = cs.areaScale;
         if (clusterLog) clusterLog->setSpring(k);
-        if (ForcePass::prepareSpring(pass.lattice->nodeArray(), pass.lattice->runSettings(), r, *pass.model))
+        if (ForcePass::prepareSpring(*pass.nodes, *pass.run, r, *pass.model))
             SpringForceWorkers::springForce(*pass.lattice, cs, r, candidates, clusterLog, &gather, k);
     };
     const int64_t kFirst = first - begin, kLast = last - begin;
@@ -487,8 +489,8 @@ SpringForceSettings SpringForceWorkers::currentSettings(Lattice& lattice, const 
     return s;
 }
 
-bool SpringForceWorkers::runsOwnLoops(const Lattice& lattice, const SpringForceSettings& settings) {
-    return !settings.thermalActive && settings.spin == lattice.runSettings().spin;
+bool SpringForceWorkers::runsOwnLoops(const LatticeRunSettings& run, const SpringForceSettings& settings) {
+    return !settings.thermalActive && settings.spin == run.spin;
 }
 
 bool SpringForceWorkers::samplesArea(const SpringForceSettings& settings) {
@@ -501,20 +503,20 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
                              BreakCandidateLists& candidates, WorkerClusterLogs* clusterLogs) {
     runPass(lattice, model, settings, candidates, clusterLogs);
     // The candidates' slots stay cleared: their forces go to the nodes on their own.
-    finishPass(lattice);
+    finishPass(lattice.nodeArray(), lattice.forcePass());
 }
 
-void SpringForceWorkers::finishPass(Lattice& lattice) {
+void SpringForceWorkers::finishPass(NodeArray& nodes, ForcePass& buffers) {
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
-    SpringGather& gather = lattice.forcePass().gather();
+    SpringGather& gather = buffers.gather();
     // One process: the law of motion takes the sums from the slots. A split
     // run exchanges its boundary nodes' sums first, so they are written now.
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();
     const int64_t ownSprings = domain && domain->isInitialized() ? domain->ownSpringCount() : -1;
     if (ownSprings < 0)
-        gather.defer(lattice.nodeArray(), lattice.forcePass().incidence());
+        gather.defer(nodes, buffers.incidence());
     else
-        gather.gather(lattice.nodeArray(), lattice.forcePass().incidence(), pool);
+        gather.gather(nodes, buffers.incidence(), pool);
 }
 
 void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
@@ -551,6 +553,8 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     using morvel::storeChanged;
     WorkerPass& pass = borrowed.lists.pass;
     storeChanged(pass.lattice, &lattice);
+    storeChanged(pass.nodes, &lattice.nodeArray());
+    storeChanged(pass.run, &lattice.runSettings());
     storeChanged(pass.model, &model);
     storeChanged(pass.settings, passSettings);
     storeChanged(pass.candidates, &candidates);
