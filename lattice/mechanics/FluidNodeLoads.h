@@ -4,9 +4,10 @@
 // files, proppant volume fractions, proppant per fracture area, proppant
 // fines, fluid-node apertures, and the fluid nodes of an earlier run mapped
 // onto the lattice. Owned by the lattice, whose slots of the same names
-// forward here (assembly/LatticePartSlots.cpp); every call is handed the lattice it
-// changes, or the parts of it the operation reads (springs, joint
-// properties, clusters), and the model it belongs to (null when there is
+// forward here (assembly/LatticePartSlots.cpp); every call is handed the
+// parts of the lattice the operation reads or writes (springs, nodes, spring
+// cells, joint properties, clusters; the zone-file depletion and the imports
+// the lattice itself), and the model it belongs to (null when there is
 // none, which each operation reports). Holds no state between calls.
 
 #include "core/ILatticeParts.h"

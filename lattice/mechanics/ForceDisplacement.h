@@ -3,7 +3,9 @@
 // one force-displacement step with its spring breakage, the break of one
 // spring, the failure-latency lists, the lowering of the critical time
 // step and the clusters' bookkeeping of the step. Owned by the lattice
-// (Lattice::forcePass) and handed the lattice and the model of every call;
+// (Lattice::forcePass) and handed the model and the lattice, or the records
+// of it that the call reads or writes (failures, nodes, run settings), in
+// every call;
 // it owns the buffers of the gathering passes (the springs of each node,
 // the force slots and the spring values of the matrix sub-steps' node sums)
 // and keeps the buffers the step reuses: the per-worker break candidates,

@@ -4,10 +4,11 @@
 // pressure, the block-model zones imported, the mean joint stress near a
 // spring, the stress of a spring set and the clusters' fluid-node counts.
 // Owned by the lattice, whose slots of the same names forward here
-// (assembly/LatticePartSlots.cpp); every call is handed the lattice it works on, or
-// the part of it the operation reads (springs, clusters), and, where it
-// reads one, the model it belongs to (null when there is none). Holds no
-// state between calls.
+// (assembly/LatticePartSlots.cpp); every call is handed the parts of the
+// lattice the operation reads or writes (springs, nodes, spring cells,
+// clusters; the joint stress and the block model the lattice itself), and,
+// where it reads one, the model it belongs to (null when there is none).
+// Holds no state between calls.
 
 #include "core/ILatticeParts.h"
 #include "core/SpringList.h"

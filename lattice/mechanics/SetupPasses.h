@@ -4,8 +4,10 @@
 // (variability factors, flat joints, seam spring models, open-cluster
 // springs), the intact counts and loose-node removal, and the fluid storage
 // stiffness of joint and fluid-joint springs. Owned by the lattice; every
-// call is handed the lattice it sets up and the model it belongs to (a
-// pointer may be null: the operation then refuses with an Exception).
+// call is handed the lattice it sets up, or the records of it that it
+// reads or writes (springs, nodes, wells, the description), and the model
+// it belongs to (a pointer may be null: the operation then refuses with an
+// Exception).
 // Holds no state between calls. The sub-lattice build applies the seams
 // through the lattice's seamPasses() view.
 //
