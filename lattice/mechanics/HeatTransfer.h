@@ -18,6 +18,7 @@ class QElapsedTimer;
 
 namespace morvellattice {
 
+class FaceConditions;
 class FluidJoint;
 class ILattice;
 struct LatticeRunSettings;
@@ -52,9 +53,11 @@ public:
     void initializeTemperatures(const NodeArray& nodeArray, SpringList& springList, const ModelData* model) const;
     // Lattice::applyFaceTemperatures: with "roller far field boundary" every
     // face whose temperature is fixed, North to Bottom, gets its value (F
-    // converted to C in field units) through Lattice::applyFaceValue in mode
-    // 0. Exception without model description.
-    void applyFaceTemperatures(Lattice& lattice, const ModelData* model) const;
+    // converted to C in field units) through the lattice's face conditions
+    // (FaceConditions::applyFaceValue over its nodes and springs, run its
+    // run settings) in mode 0. Exception without model description.
+    void applyFaceTemperatures(const FaceConditions& faces, const NodeArray& nodeArray, const SpringList& springList,
+                               const LatticeRunSettings& run, const ModelData* model) const;
     // Lattice::computeConductionTimestep: the lattice's conduction time step
     // (statistics.stepClocks[1], s), the minimum over own springs of
     //   0.25 L ((C1 + C2) s^3 / 2) / ((lambda1 + lambda2) s^2 / 2),
