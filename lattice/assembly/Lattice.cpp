@@ -174,9 +174,15 @@ void Lattice::keepClusterIdsAbove(int32_t id) {
     }
 }
 
-const Node& Lattice::nodeAt(int64_t i) const { return stores_.nodes.nodeAt(i); }
+const Node& Lattice::nodeAt(int64_t i) const {
+    const int64_t n = int64_t(stores_.nodes.size());
+    if (i < 0 || i >= n) outOfRange("Node", i, n);
+    const Node* node = stores_.nodes[size_t(i)];
+    if (!node) throw std::out_of_range("Node " + std::to_string(i) + " is null");
+    return *node;
+}
 
-Node& Lattice::nodeAt(int64_t i) { return stores_.nodes.nodeAt(i); }
+Node& Lattice::nodeAt(int64_t i) { return const_cast<Node&>(static_cast<const Lattice*>(this)->nodeAt(i)); }
 
 Borehole* Lattice::createBorehole(double radius, double pressure, double rate) {
     Borehole* borehole = new Borehole(radius, pressure, rate, int32_t(wells_.boreholes.size()) + 1);
@@ -261,7 +267,14 @@ const double& Lattice::nodeMaterialStiffness(int32_t node) const {
 // generation/LatticeFacetJoints.cpp.
 
 void Lattice::springCellsNearSegment(std::unordered_set<int>& cells, double r, const DVect3& a, const DVect3& b) const {
-    if (const SpringBucket* bucket = stores_.springCells.get()) bucket->cellsNearSegment(cells, r, a, b);
+    const SpringBucket* bucket = stores_.springCells.get();
+    if (!bucket) return;
+    int lo[3] = {INT_MAX, INT_MAX, INT_MAX};
+    int hi[3] = {INT_MIN, INT_MIN, INT_MIN};
+    const DVect3 d(r, r, r);
+    for (const DVect3& p : {a + d, a - d, b + d, b - d})
+        bucket->extendCellRange(p, lo, hi);
+    bucket->collectOccupiedCells(lo, hi, cells);
 }
 
 // The event store's slots (events/AEContainer.h).

@@ -145,7 +145,7 @@ public:
     // Ids handed out after this call are above id (a restored cluster's).
     static void keepClusterIdsAbove(int32_t id);
 
-    // Node i, checked (NodeArray::nodeAt).
+    // Node i; std::out_of_range at or beyond the count or for a null entry.
     const Node& nodeAt(int64_t i) const;
     Node& nodeAt(int64_t i);
 

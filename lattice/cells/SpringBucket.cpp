@@ -504,15 +504,6 @@ void SpringBucket::extendCellRange(const DVect3& point, int rangeMin[3], int ran
     }
 }
 
-void SpringBucket::cellsNearSegment(std::unordered_set<int>& cells, double r, const DVect3& a, const DVect3& b) const {
-    int lo[3] = {INT_MAX, INT_MAX, INT_MAX};
-    int hi[3] = {INT_MIN, INT_MIN, INT_MIN};
-    const DVect3 d(r, r, r);
-    for (const DVect3& p : {a + d, a - d, b + d, b - d})
-        extendCellRange(p, lo, hi);
-    collectOccupiedCells(lo, hi, cells);
-}
-
 void SpringBucket::collectOccupiedCells(const int rangeMin[3], const int rangeMax[3],
                                         std::unordered_set<int>& out) const {
     if (start_.empty()) return;

@@ -163,10 +163,6 @@ public:
     // or the x maximum below the x minimum); other ranges are cut to the grid.
     void collectOccupiedCells(const int rangeMin[3], const int rangeMax[3], std::unordered_set<int>& out) const;
 
-    // Adds to cells every non-empty cell overlapping the box of a +- r and
-    // b +- r widened by the cells' margin (extendCellRange).
-    void cellsNearSegment(std::unordered_set<int>& cells, double r, const DVect3& a, const DVect3& b) const;
-
     double cellSize() const { return grid_.cellSize; }
     const DVect3& origin() const { return grid_.origin; }
     int32_t nx() const { return grid_.nx; }

@@ -1,8 +1,9 @@
 #pragma once
-// The springs a region operation tests: those listed in a set of spring
-// cells, in a fixed order (spring id, then end nodes) so that the order of
-// the lists filled from them does not depend on memory addresses; and the
-// end nodes of such a spring, checked against the node array.
+// The springs a region operation tests: the spring cells near a segment,
+// the springs listed in a set of spring cells, in a fixed order (spring id,
+// then end nodes) so that the order of the lists filled from them does not
+// depend on memory addresses; and the end nodes of such a spring, checked
+// against the node array.
 
 #include "cells/SpringBucket.h"
 #include "core/Node.h"
@@ -12,6 +13,7 @@
 #include "gorsk/Exception.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <tuple>
 #include <unordered_set>
@@ -19,6 +21,18 @@
 #include <vector>
 
 namespace morvellattice {
+
+// Adds to cells every non-empty cell of bucket overlapping the box of a +- r
+// and b +- r widened by the cells' margin.
+inline void springCellsNearSegment(const SpringBucket& bucket, std::unordered_set<int>& cells, double r,
+                                   const DVect3& a, const DVect3& b) {
+    int lo[3] = {INT_MAX, INT_MAX, INT_MAX};
+    int hi[3] = {INT_MIN, INT_MIN, INT_MIN};
+    const DVect3 d(r, r, r);
+    for (const DVect3& p : {a + d, a - d, b + d, b - d})
+        bucket.extendCellRange(p, lo, hi);
+    bucket.collectOccupiedCells(lo, hi, cells);
+}
 
 // Cell numbers outside the cell space are ignored.
 inline std::vector<SpringML*> springsInCells(const SpringBucket& bucket, const std::unordered_set<int>& cells) {

@@ -16,19 +16,19 @@ namespace morvellattice {
 
 template class BoundStoreSequence<NodeArray, Node, NodeStore>;
 
+Node& NodeArray::checkedNode(int64_t i) const {
+    const int64_t n = int64_t(size());
+    if (i < 0 || i >= n)
+        throw std::out_of_range("Node index " + std::to_string(i) + " is not below the count " + std::to_string(n));
+    Node* node = (*this)[size_t(i)];
+    if (!node) throw std::out_of_range("Node " + std::to_string(i) + " is null");
+    return *node;
+}
+
 bool NodeArray::isGhost(const const_iterator& it) const {
     const morvelxd::IMPIDomain* d = domain();
     if (!d) return false;
     return int64_t(it - cbegin()) >= d->localNodeCount();
-}
-
-const Node& NodeArray::nodeAt(int64_t i) const {
-    const int64_t n = int64_t(size());
-    if (i < 0 || i >= n)
-        throw std::out_of_range("Node index " + std::to_string(i) + " is not below the count " + std::to_string(n));
-    const Node* node = (*this)[size_t(i)];
-    if (!node) throw std::out_of_range("Node " + std::to_string(i) + " is null");
-    return *node;
 }
 
 void NodeArray::deleteNodes(size_t from, size_t to) {

@@ -12,6 +12,7 @@
 #include "core/Node.h"
 #include "core/NodeStore.h"
 
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -26,15 +27,14 @@ public:
     NodeArray& operator=(NodeArray&& o) = default;
     ~NodeArray() override = default;
 
+    // The node at i; std::out_of_range at or beyond the count or for a null
+    // entry.
+    Node& checkedNode(int64_t i) const;
+
     // False without a process domain; otherwise whether the position of it
     // is at or beyond the domain's count of local nodes (own nodes and the
     // copies kept current; IMPIDomain::localNodeCount).
     virtual bool isGhost(const const_iterator& it) const;
-
-    // Node i, checked: std::out_of_range at or beyond the count or for a
-    // null entry.
-    const Node& nodeAt(int64_t i) const;
-    Node& nodeAt(int64_t i) { return const_cast<Node&>(static_cast<const NodeArray*>(this)->nodeAt(i)); }
 
     // Deletes the nodes of entries [from, to) and nulls the entries, on the
     // worker pool. The nodes' pool is left as deleting them in index order

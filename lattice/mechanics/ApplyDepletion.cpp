@@ -119,7 +119,7 @@ QString FluidNodeLoads::applyDepletion(const SpringBucket* bucket, const NodeArr
         if (!bucket) continue;
 
         std::unordered_set<int> cells;
-        bucket->cellsNearSegment(cells, std::max(r1, r2), a, b);
+        springCellsNearSegment(*bucket, cells, std::max(r1, r2), a, b);
         for (SpringML* s : springsInCells(*bucket, cells)) {
             if (s->id_ >= idBound) continue;
             const auto ends = springEnds(nodes, *s);

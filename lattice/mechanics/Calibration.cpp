@@ -79,7 +79,7 @@ void CalibrationState::applyPlatenVelocity(const IGlobal& model, NodeArray& latt
     if (nodes.empty() || direction < 0 || direction > 2) return;
     const double v = rampedVelocity(model.time());
     for (int64_t i : nodes)
-        latticeNodes.nodeAt(i).vel()[direction] = v;
+        latticeNodes.checkedNode(i).vel()[direction] = v;
 }
 
 void LawOfMotion::applyCalibrationVelocity(NodeArray& nodes, const IGlobal* model, const DVect3& velocity) {

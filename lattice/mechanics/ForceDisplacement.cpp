@@ -450,14 +450,14 @@ bool ForcePass::passesFailureLatency(LatticeFailures& failures, const NodeArray&
     GuardedFailures& list = failures.failureLatencyList;
     const double m = model.mechanics().latencyRadiusMultiplier;
     if (!(m > 0.0) || !(model.mechanics().latencyStepMultiplier > 0.0)) return true;
-    const Node& n1 = nodes.nodeAt(spring.end1());
-    const Node& n2 = nodes.nodeAt(spring.end2());
+    const Node& n1 = nodes.checkedNode(spring.end1());
+    const Node& n2 = nodes.checkedNode(spring.end2());
     const double threshold = latencyRadiusSquared(m, model.geometry().resolution, n1.sizeFactor(), n2.sizeFactor());
     const DVect3 c = midpoint(n1, n2);
     list.lock.acquire();
     for (const LatticeFailureRecord& e : list.records) {
         if (!e.spring || e.spring == &spring) continue;
-        const DVect3 d = midpoint(nodes.nodeAt(e.spring->end1()), nodes.nodeAt(e.spring->end2())) - c;
+        const DVect3 d = midpoint(nodes.checkedNode(e.spring->end1()), nodes.checkedNode(e.spring->end2())) - c;
         if (d.dot(d) < threshold) {
             list.lock.release();
             return false;
@@ -589,8 +589,8 @@ void ForcePass::startCrackFluid(Lattice& lattice, SpringML& s, Global& model) co
 void ForcePass::reduceTimestep(NodeArray& nodes, const std::vector<LatticeMaterial>& materials, Global& model,
                                const SpringML& s) const {
     if (s.brokenState() != 0 || s.area_ == 0.0 || s.getJointProp()) return;
-    Node& n1 = nodes.nodeAt(s.end1());
-    Node& n2 = nodes.nodeAt(s.end2());
+    Node& n1 = nodes.checkedNode(s.end1());
+    Node& n2 = nodes.checkedNode(s.end2());
     const double L = (n1.pos() - n2.pos()).mag();
     if (!(L > 0.0)) return;
     const LatticeMaterial& t1 = materials.at(size_t(n1.material()));

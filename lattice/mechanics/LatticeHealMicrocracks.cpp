@@ -17,8 +17,8 @@ void ResetServices::healMicrocracks(SpringList& springs, NodeArray& nodes) const
         s->setBrokenState(0);
         // A healed spring without joint holds its nodes again.
         if (!wasIntact && Lattice::countsAsIntact(*s)) {
-            __atomic_fetch_add(&nodes.nodeAt(s->end1()).connectionCount(), 1, __ATOMIC_RELAXED);
-            __atomic_fetch_add(&nodes.nodeAt(s->end2()).connectionCount(), 1, __ATOMIC_RELAXED);
+            __atomic_fetch_add(&nodes.checkedNode(s->end1()).connectionCount(), 1, __ATOMIC_RELAXED);
+            __atomic_fetch_add(&nodes.checkedNode(s->end2()).connectionCount(), 1, __ATOMIC_RELAXED);
         }
     }
 }

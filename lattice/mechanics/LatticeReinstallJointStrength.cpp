@@ -52,8 +52,8 @@ uint32_t ResetServices::reinstallJointStrength(SpringList& springs, NodeArray& n
         if (s->jointFlag_ & 1) {
             // An impermeable joint closes again and leaves the cluster's path.
             s->addFlags(Spring::IMPERMEABLE_JOINT);
-            Node& a = nodes.nodeAt(s->end1());
-            Node& b = nodes.nodeAt(s->end2());
+            Node& a = nodes.checkedNode(s->end1());
+            Node& b = nodes.checkedNode(s->end2());
             a.setPathDistance(0);
             b.setPathDistance(0);
             a.boreholeLink_ = nullptr;

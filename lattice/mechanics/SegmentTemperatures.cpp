@@ -5,7 +5,7 @@
 #include "mechanics/ResetServices.h"
 
 #include "assembly/Lattice.h"
-#include "cells/SpringBucket.h"
+#include "cells/SpringCandidates.h"
 #include "core/Node.h"
 #include "core/SpringData.h"
 #include "model/ModelData.h"
@@ -110,11 +110,12 @@ void HeatTransfer::setSegmentTemperatures(SpringBucket* springCells, const NodeA
 
             cells.clear();
             if (!springCells) continue;
-            springCells->cellsNearSegment(cells, radius, a, b);
+            springCellsNearSegment(*springCells, cells, radius, a, b);
             for (int cell : cells)
                 for (Spring* candidate : springCells->cell(cell)) {
                     SpringData& s = *static_cast<SpringData*>(candidate); // lattice springs
-                    if (!((nodes.nodeAt(s.end1()).state() | nodes.nodeAt(s.end2()).state()) & cavityWallBit)) continue;
+                    if (!((nodes.checkedNode(s.end1()).state() | nodes.checkedNode(s.end2()).state()) & cavityWallBit))
+                        continue;
                     if (fixed) {
                         s.addFlags(Spring::FIXED_TEMPERATURE);
                         s.setTemperature(temperature);
