@@ -87,8 +87,8 @@ struct ForceModel {
                 springs[k]->setBrokenState(1);
         }
         if (kind == Lattices::brokenOnPaths) {
-            Clust* c = lattice->perforationClusters().addCluster(
-                lattice->wells(), nullptr, {}, 1.0, Lattice::nextClusterId(), false, 0, 0, 0, 0, 0, 0, {}, {}, {});
+            Clust* c = lattice->perforationClusters().addCluster(nullptr, {}, 1.0, Lattice::nextClusterId(), false, 0,
+                                                                 0, 0, 0, 0, 0, {}, {}, {});
             c->active_ = true;
             NodeArray& nodes = lattice->nodeArray();
             for (size_t i = 0; i < nodes.size(); i += 64) {
@@ -169,17 +169,20 @@ int64_t pathDistanceSum(NodeArray& nodes) {
 void crackPathsInSpringOrder(benchmark::State& state) {
     ForceModel& m = model(Lattices::brokenOnPaths);
     useParticipants(state.range(0));
-    const CrackConnectivitySettings settings = CrackConnectivity::settingsOf(*m.lattice, m.setup.global.get());
+    const CrackConnectivitySettings settings =
+        CrackConnectivity::settingsOf(m.lattice->runSettings().modelData, m.setup.global.get());
     CrackConnectivity::HeldJointLinkList held;
     // Untimed: passes until the paths have settled (a pass that leaves the
     // distances' sum as it was).
     for (int64_t before = -1, after = pathDistanceSum(m.lattice->nodeArray()); after != before;) {
-        CrackConnectivity::beforeForcePass(*m.lattice, settings, false, -1, held);
+        CrackConnectivity::beforeForcePass(m.lattice->clusters(), m.lattice->springs(), m.lattice->nodeArray(),
+                                           settings, false, -1, held);
         before = after;
         after = pathDistanceSum(m.lattice->nodeArray());
     }
     for (auto _ : state) {
-        CrackConnectivity::beforeForcePass(*m.lattice, settings, false, -1, held);
+        CrackConnectivity::beforeForcePass(m.lattice->clusters(), m.lattice->springs(), m.lattice->nodeArray(),
+                                           settings, false, -1, held);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->springs().size()));
@@ -190,7 +193,8 @@ void crackPathsInSpringOrder(benchmark::State& state) {
 void crackPathsFromTheWells(benchmark::State& state) {
     ForceModel& m = model(Lattices::brokenOnPaths);
     useParticipants(state.range(0));
-    const CrackConnectivitySettings settings = CrackConnectivity::settingsOf(*m.lattice, m.setup.global.get());
+    const CrackConnectivitySettings settings =
+        CrackConnectivity::settingsOf(m.lattice->runSettings().modelData, m.setup.global.get());
     CrackConnectivity::HeldJointLinkList held;
     NodeArray& nodes = m.lattice->nodeArray();
     Clust* const cluster = m.lattice->clusters().front();
@@ -201,7 +205,8 @@ void crackPathsFromTheWells(benchmark::State& state) {
             nodes[i]->boreholeLink_ = i % 64 == 0 ? cluster : nullptr;
         }
         state.ResumeTiming();
-        CrackConnectivity::beforeForcePass(*m.lattice, settings, false, -1, held);
+        CrackConnectivity::beforeForcePass(m.lattice->clusters(), m.lattice->springs(), m.lattice->nodeArray(),
+                                           settings, false, -1, held);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->springs().size()));

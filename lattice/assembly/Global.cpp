@@ -104,7 +104,7 @@ QString Global::resetPressure(bool fieldUnits, bool applyGradient, bool blend, u
     const QString message =
         fluidnetwork::resetPressure(*network, fieldUnits, applyGradient, blend, nodeSelection, initializeMatrixFlow,
                                     jointLabels, gradient, uniform, blendFactor, elevation);
-    if (Lattice* lattice = L()) lattice->clusterPressuresView().updateClusterPressures(*lattice);
+    if (Lattice* lattice = L()) lattice->clusterPressuresView().updateClusterPressures(lattice->clusters());
     return message;
 }
 

@@ -3,6 +3,7 @@
 #include "assembly/Global.h"
 #include "assembly/LatticeModel.h"
 #include "cells/SpringBucket.h"
+#include "cells/SpringCandidates.h"
 #include "core/IGlobal.h"
 #include "core/LatticeStepViews.h"
 #include "core/MaterialRecord.h"
@@ -75,13 +76,10 @@ Lattice::~Lattice() {
     stores_.jointProps.clear();
     stores_.nodeCells.reset();
     stores_.brick.reset();
-    for (Borehole* borehole : wells_.boreholes)
-        delete borehole;
-    wells_.boreholes.clear();
+    // The boreholes and clusters go with the part that owns them.
     // The description may be gone already: its back links are cleared by
     // whoever made them, while it is alive (assembly/ModelDataLink.h).
-    // The clusters go with their complete type, through the part that makes them.
-    if (const IClusterStore* store = perforationClusters_.view()) store->deleteClusters(wells_.clusters);
+    perforationClusters_.reset();
     if (IAcousticEvents* events = acousticEmission_.view()) events->clear();
     run_.modelData = nullptr;
     // The force pass's buffers go with its part: their pages go back
@@ -101,11 +99,11 @@ void Lattice::applyCalibrationVelocity(const IGlobal* model, const DVect3& veloc
 }
 
 bool Lattice::applyPluggingBalls(int balls, QStringList& lines) {
-    return plugging_.view()->applyPluggingBalls(*this, model_, balls, lines);
+    return plugging_.view()->applyPluggingBalls(clusters(), run_.modelData, model_, balls, lines);
 }
 
 bool Lattice::removeDiversionBalls(QStringList& lines) {
-    return plugging_.view()->removeDiversionBalls(*this, model_, lines);
+    return plugging_.view()->removeDiversionBalls(clusters(), run_.modelData, model_, lines);
 }
 
 void Lattice::progress(morvel::IKernelOutput* sink, int code, const QString& text) const {
@@ -174,20 +172,14 @@ void Lattice::keepClusterIdsAbove(int32_t id) {
     }
 }
 
-const Node& Lattice::nodeAt(int64_t i) const {
-    const int64_t n = int64_t(stores_.nodes.size());
-    if (i < 0 || i >= n) outOfRange("Node", i, n);
-    const Node* node = stores_.nodes[size_t(i)];
-    if (!node) throw std::out_of_range("Node " + std::to_string(i) + " is null");
-    return *node;
-}
+const Node& Lattice::nodeAt(int64_t i) const { return stores_.nodes.checkedNode(i); }
 
 Node& Lattice::nodeAt(int64_t i) { return const_cast<Node&>(static_cast<const Lattice*>(this)->nodeAt(i)); }
 
-Borehole* Lattice::createBorehole(double radius, double pressure, double rate) {
-    Borehole* borehole = new Borehole(radius, pressure, rate, int32_t(wells_.boreholes.size()) + 1);
-    wells_.boreholes.push_back(borehole);
-    return borehole;
+const LatticeWells& Lattice::wells() const {
+    static const LatticeWells none;
+    const IClusterStore* store = perforationClusters_.view();
+    return store ? store->wells() : none;
 }
 
 // ---- ILattice: nodes and springs ----
@@ -267,14 +259,8 @@ const double& Lattice::nodeMaterialStiffness(int32_t node) const {
 // generation/LatticeFacetJoints.cpp.
 
 void Lattice::springCellsNearSegment(std::unordered_set<int>& cells, double r, const DVect3& a, const DVect3& b) const {
-    const SpringBucket* bucket = stores_.springCells.get();
-    if (!bucket) return;
-    int lo[3] = {INT_MAX, INT_MAX, INT_MAX};
-    int hi[3] = {INT_MIN, INT_MIN, INT_MIN};
-    const DVect3 d(r, r, r);
-    for (const DVect3& p : {a + d, a - d, b + d, b - d})
-        bucket->extendCellRange(p, lo, hi);
-    bucket->collectOccupiedCells(lo, hi, cells);
+    if (const SpringBucket* bucket = stores_.springCells.get())
+        morvellattice::springCellsNearSegment(*bucket, cells, r, a, b);
 }
 
 // The event store's slots (events/AEContainer.h).

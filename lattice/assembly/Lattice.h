@@ -1,6 +1,7 @@
 #pragma once
 // The model's rock mass: owns every node, spring, joint property, lattice
-// borehole and perforation cluster, the acoustic-emission event store, the
+// borehole and perforation cluster (these two through its
+// PerforationClusters part), the acoustic-emission event store, the
 // per-material parameter table and the two cell spaces. The generation,
 // mechanics, fluid and save-state operations that fill and change it are
 // members too; they live with their subsystems.
@@ -149,9 +150,6 @@ public:
     const Node& nodeAt(int64_t i) const;
     Node& nodeAt(int64_t i);
 
-    // A borehole record (SI values) numbered after those before it, appended
-    // to wells_.boreholes.
-    Borehole* createBorehole(double radius, double pressure, double rate);
     // The periodic node brick (generation/Pbrick.h), read by readPBrick
     // (generation/NodeBrick.h); made empty with the lattice's parts.
     BrickRecords& nodeBrick() { return *stores_.brick.get(); }
@@ -174,12 +172,12 @@ public:
 
     // ---- Boreholes and perforation clusters (fluid/PerforationClusters.h) ----
     //
-    // The lists are wells(); the lattice's PerforationClusters
-    // (perforationClusters(), each call handed the lattice) makes, marks,
-    // searches, connects and relinks them, and deletes the clusters with
-    // the lattice.
+    // The lattice's PerforationClusters (perforationClusters()) owns the
+    // lists, makes, marks, searches, connects and relinks them, and deletes
+    // them with the lattice; wells() reads them.
     // Adds to cells every non-empty spring cell overlapping the box of
-    // a +- r and b +- r widened by the spring cells' margin.
+    // a +- r and b +- r widened by the spring cells' margin
+    // (cells/SpringCandidates.h); nothing without spring cells.
     void springCellsNearSegment(std::unordered_set<int>& cells, double r, const DVect3& a, const DVect3& b) const;
 
     // ---- Joint sets (generation/JointCutting.h) ----
@@ -249,7 +247,7 @@ public:
     const ISpring* spring(int64_t i) const override;
     int64_t springCount() const override { return int64_t(stores_.springs.size()); }
     int32_t brokenSpringCount() const override { return stats_.brokenSpringCount.load(); }
-    const std::vector<Clust*>& clusters() const override { return wells_.clusters; }
+    const std::vector<Clust*>& clusters() const override { return wells().clusters; }
     int64_t nodeCount() const override { return int64_t(stores_.nodes.size()); }
     DVect3 nodePosition(int64_t i, bool fieldUnits) const override;
     bool bothInCluster(int64_t i, int64_t j) const override;
@@ -357,7 +355,8 @@ public:
     // Nodes, springs and joint properties with their indices and the two
     // cell spaces (assembly/LatticeStores.h).
     using Stores = LatticeStores;
-    // The perforation clusters and lattice boreholes (assembly/LatticeWells.h).
+    // The perforation clusters and lattice boreholes (assembly/LatticeWells.h),
+    // owned by perforationClusters().
     using GuardedSprings = ::morvellattice::GuardedSprings;
     using Wells = LatticeWells;
     // The springs broken in the force pass and the latency list of the
@@ -396,8 +395,8 @@ public:
     // Global spring id -> number in the state file of a split run (written
     // by the lattice section on rank 0; LatticeStores::savedSpringIds).
     const QHash<int64_t, int64_t>& savedSpringIds() const { return stores_.savedSpringIds; }
-    Wells& wells() { return wells_; }
-    const Wells& wells() const { return wells_; }
+    // Empty lists for a lattice without parts.
+    const Wells& wells() const;
     Failures& failures() { return failures_; }
     const Failures& failures() const { return failures_; }
     Statistics& statistics() { return stats_; }
@@ -464,6 +463,7 @@ public:
     const ResetServices& resetServices() const { return *resetServices_.get(); }
     const SetupPasses& setupPasses() const { return *setupPasses_.get(); }
     // The boreholes' and clusters' operations (fluid/PerforationClusters.h).
+    PerforationClusters& perforationClusters() { return *perforationClusters_.get(); }
     const PerforationClusters& perforationClusters() const { return *perforationClusters_.get(); }
     // The writer and reader of the lattice section of the state file (cycle/LatticeSection.h).
     const LatticeSection& section() const { return *section_.get(); }
@@ -501,7 +501,6 @@ public:
 
 private:
     Stores stores_;
-    Wells wells_;
     Failures failures_;
     Statistics stats_;
     RunSettings run_;

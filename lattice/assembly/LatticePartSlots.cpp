@@ -69,7 +69,7 @@ bool Lattice::setFluidNodeAperture(bool unused, const QString& jointLabels, doub
 }
 
 bool Lattice::applyProppantFines(double volume, QString& text) {
-    return fluidNodeLoads_.view()->applyProppantFines(wells_.clusters, model_, runSettings().modelData, volume, text);
+    return fluidNodeLoads_.view()->applyProppantFines(wells().clusters, model_, runSettings().modelData, volume, text);
 }
 
 // ---- Reset services ----

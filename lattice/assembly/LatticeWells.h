@@ -1,5 +1,7 @@
 #pragma once
-// The lattice's perforation clusters and lattice boreholes (Lattice::Wells).
+// The lattice's perforation clusters and lattice boreholes (Lattice::Wells),
+// held and changed by the lattice's PerforationClusters
+// (fluid/PerforationClusters.h), read by everyone through Lattice::wells().
 // A record of its own so that code handed only the wells needs no lattice.
 
 #include "gorsk/CheapSpinLock.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The lattice's record of one well: radius, pressure and rate in SI units and
 // the liner records of its cased segments. Owned by the lattice's borehole
-// list; the well's clusters point back to it.
+// list (fluid/PerforationClusters.h); the well's clusters point back to it.
 
 #include "core/IBorehole.h"
 
@@ -13,9 +13,10 @@ namespace morvellattice {
 
 class Archive;
 class Global;
-class Lattice;
 class ModelData;
 struct LatticeStores;
+class NodeArray;
+class SpringBucket;
 class SpringML;
 struct Segment;
 
@@ -47,8 +48,8 @@ public:
     // segment's end planes of radius Rin = R - tL - tC (the bore, left
     // alone), Rlc = R - tC (liner/cement interface) and R (borehole wall). A
     // node is inside a radius only strictly between the end planes
-    // (Util::checkInsideCylinder = 1). For every spring of the spring cells
-    // near the segment with an end node within R (planes included) and not
+    // (Util::checkInsideCylinder = 1). For every spring of cells (null:
+    // none) near the segment with an end node within R (planes included) and not
     // both ends inside Rin:
     //   both ends inside R            -> flag LINER_SPRING, innerSprings;
     //   one inside R, the other out   -> flag BOUNDARY_LINER, intersectingSprings;
@@ -60,8 +61,9 @@ public:
     // negative or non-finite thickness, or tL + tC > R, is refused with an
     // Exception naming the well and segment (nothing marked). segmentIndex
     // (0-based) only names the segment in that message.
-    void markLinerSprings(Lattice& lattice, const Global& global, const Segment& segment, double radius,
-                          const ModelData& model, bool usesGlobal, int32_t segmentIndex);
+    // The end nodes are those of nodes.
+    void markLinerSprings(const SpringBucket* cells, NodeArray& nodes, const Global& global, const Segment& segment,
+                          double radius, const ModelData& model, bool usesGlobal, int32_t segmentIndex);
 
     // State-file section (fluid/BoreholeArchive.cpp): radius_, pressure_,
     // rate_ (double), id_ (uint32), wellIndex_ (int32), the liner-record

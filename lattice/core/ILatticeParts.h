@@ -46,6 +46,7 @@ class SpringList;
 class ZoneSB;
 struct JointCandidate;
 struct JointFracture;
+struct LatticeWells;
 
 // mechanics/Excavation.h
 class IExcavation {
@@ -159,12 +160,12 @@ protected:
     ~IJointCutting() = default;
 };
 
-// fluid/PerforationClusters.h: the clusters the lattice owns are deleted
-// with their complete type.
+// fluid/PerforationClusters.h: the lattice boreholes and perforation
+// clusters (assembly/LatticeWells.h), owned by the part, as the lattice's
+// readers see them.
 class IClusterStore {
 public:
-    // Deletes every cluster of clusters and empties it.
-    virtual void deleteClusters(std::vector<Clust*>& clusters) const = 0;
+    virtual const LatticeWells& wells() const = 0;
 
 protected:
     ~IClusterStore() = default;

@@ -20,8 +20,11 @@ class Clust;
 class Global;
 class IGlobal;
 class Lattice;
+class ModelData;
 class NodeArray;
 class SpringBucket;
+class SpringList;
+struct LatticeStatistics;
 struct PageSpan;
 
 // The law of motion (mechanics/LawOfMotion.h) with the calibration record
@@ -57,12 +60,12 @@ class ClusterPressuresView {
 public:
     virtual ~ClusterPressuresView() = default;
     // Lattice::updateClusterPressures.
-    virtual void updateClusterPressures(Lattice& lattice) const = 0;
+    virtual void updateClusterPressures(const std::vector<Clust*>& clusters) const = 0;
     // Lattice::stimulatedArea.
-    virtual double stimulatedArea(const Lattice& lattice, int32_t typeCode, int32_t kind, bool single,
+    virtual double stimulatedArea(const LatticeStatistics& stats, int32_t typeCode, int32_t kind, bool single,
                                   int32_t index) const = 0;
     // Lattice::clusterFractureArea.
-    virtual double clusterFractureArea(const Lattice& lattice, bool single, int32_t index, const Clust* cluster,
+    virtual double clusterFractureArea(const LatticeStatistics& stats, bool single, int32_t index, const Clust* cluster,
                                        bool withJoints, bool withCracks) const = 0;
 };
 
@@ -70,9 +73,11 @@ public:
 class CrackConnectivityView {
 public:
     virtual ~CrackConnectivityView() = default;
-    // Lattice::refreshCrackConnectivity, with model's settings (defaults
-    // for a null model).
-    virtual void refreshCrackConnectivity(Lattice& lattice, const Global* model) const = 0;
+    // Lattice::refreshCrackConnectivity over the lattice's nodes and
+    // springs, with model's settings (defaults for a null model) and the
+    // lattice's description (may be null).
+    virtual void refreshCrackConnectivity(NodeArray& nodes, SpringList& springs, const ModelData* description,
+                                          const Global* model) const = 0;
 };
 
 // The CAD joint layers cut into a lattice's springs (mechanics/CadLayers.h).
@@ -85,14 +90,17 @@ public:
 };
 
 // The diversion balls (mechanics/ClusterPlugging.h), as the lattice's two
-// ILattice slots reach them with the current model (null for none).
+// ILattice slots reach them with its clusters and description and the
+// current model (either null for none).
 class PluggingView {
 public:
     virtual ~PluggingView() = default;
     // Lattice::applyPluggingBalls.
-    virtual bool applyPluggingBalls(Lattice& lattice, Global* model, int balls, QStringList& lines) const = 0;
+    virtual bool applyPluggingBalls(const std::vector<Clust*>& clusters, const ModelData* description, Global* model,
+                                    int balls, QStringList& lines) const = 0;
     // Lattice::removeDiversionBalls.
-    virtual bool removeDiversionBalls(Lattice& lattice, Global* model, QStringList& lines) const = 0;
+    virtual bool removeDiversionBalls(const std::vector<Clust*>& clusters, const ModelData* description, Global* model,
+                                      QStringList& lines) const = 0;
 };
 
 // The force pass (mechanics/ForceDisplacement.h) as the lattice reaches the

@@ -250,7 +250,7 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     if (!global) throw Exception("The lattice section of the state file needs its model");
     const bool store = ar.isStore();
     const bool split = !store && splitRun();
-    Lattice::Wells& wells = lattice.wells();
+    const Lattice::Wells& wells = lattice.wells();
     Lattice::Statistics& stats = lattice.statistics();
     Lattice::RunSettings& run = lattice.archivedRunSettings({});
     run.modelData = model;
@@ -369,7 +369,7 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
             borehole->archive(ar, std::as_const(lattice).stores());
     } else {
         for (uint32_t i = 0; i < boreholeCount; ++i)
-            lattice.createBorehole(0.0, 0.0, 0.0)->archive(ar, std::as_const(lattice).stores());
+            lattice.perforationClusters().createBorehole(0.0, 0.0, 0.0)->archive(ar, std::as_const(lattice).stores());
     }
     const uint32_t clusterCount =
         restoredCount(ar, uint32_t(storedCount(wells.clusters.size(), "cluster")), minClusterBytes, "cluster");
@@ -397,8 +397,7 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     } else {
         for (uint32_t i = 0; i < clusterCount; ++i)
             lattice.perforationClusters()
-                .addCluster(wells, nullptr, DVect3(), 0.0, 0, false, 0, 0.0, 0.0, 0.0, 0, 0, DVect3(), DVect3(),
-                            QString())
+                .addCluster(nullptr, DVect3(), 0.0, 0, false, 0, 0.0, 0.0, 0.0, 0, 0, DVect3(), DVect3(), QString())
                 ->archive(ar, lattice);
         for (const Clust* cluster : wells.clusters)
             Lattice::keepClusterIdsAbove(cluster->id_);

@@ -126,8 +126,8 @@ void LatticeInterface::rebuildInjectionSchedule(int value) {
 void LatticeInterface::applyBoreholeInitCondition(int borehole, const double& first, const double& second) {
     Global* g = modelObject(model_);
     if (!g || !g->L()) return;
-    g->L()->perforationClusters().applyBoreholeInitCondition(g->L()->wells(), g->L()->runSettings(),
-                                                             g->boreholeNetwork(), borehole, first, second);
+    g->L()->perforationClusters().applyBoreholeInitCondition(g->L()->runSettings(), g->boreholeNetwork(), borehole,
+                                                             first, second);
 }
 
 bool LatticeInterface::activateSBZones(bool on, const Cube<double>& box) {

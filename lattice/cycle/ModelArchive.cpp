@@ -386,11 +386,11 @@ uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
                 model_.fluidNetwork()->relinkPipeClusters(lattice.clusters());
                 model_.fluidNetwork()->relinkFJointClusters(lattice.clusters());
             }
-            lattice.perforationClusters().relinkNodeClusters(lattice.wells(), lattice.nodeArray());
+            lattice.perforationClusters().relinkNodeClusters(lattice.nodeArray());
             if (model_.fluidNetwork()) {
                 // The clusters' averages come back with their records:
                 // recomputing them here would replace what the run had.
-                lattice.perforationClusters().relinkClusterFluidElements(lattice, fluidJointsBySeq);
+                lattice.perforationClusters().relinkClusterFluidElements(fluidJointsBySeq);
             }
             model_.histories()->relinkAll();
             ModelBuild(model_).applySpringModelProperties(*model);

@@ -298,8 +298,10 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
         const double step = model_.computeTimestep(model->useVoronoi);
         qDebug(" default timestep %14.3e new timestep = %14.3e", firstTimeStep, step);
     });
-    stage("Lattice::markClusterNodesAndSprings",
-          [&] { lattice.perforationClusters().markClusters(lattice, model_, *model); });
+    stage("Lattice::markClusterNodesAndSprings", [&] {
+        lattice.perforationClusters().markClusters(lattice.springCells(), lattice.nodeArray(), lattice.runControl(),
+                                                   lattice.runSettings().output, model_, *model);
+    });
 
     if (model->fluidFlowOption) {
         stage("Global::setupFluidNetwork", [&] { setupFluidNetwork(*model); });

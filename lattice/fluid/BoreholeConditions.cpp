@@ -13,12 +13,11 @@
 
 namespace morvellattice {
 
-void PerforationClusters::applyBoreholeInitCondition(const LatticeWells& wells, const LatticeRunSettings& run,
-                                                     FluidBHContainer* flow, int32_t id, double rate,
-                                                     double pressure) const {
+void PerforationClusters::applyBoreholeInitCondition(const LatticeRunSettings& run, FluidBHContainer* flow, int32_t id,
+                                                     double rate, double pressure) {
     if (!run.modelData)
         throw Exception("Changing the initial condition of borehole %1 needs the model description", id);
-    for (Borehole* entry : wells.boreholes) {
+    for (Borehole* entry : wells_.boreholes) {
         Borehole& borehole = *entry;
         if (borehole.id_ != id) continue;
         borehole.rate_ = rate;
@@ -38,10 +37,10 @@ void PerforationClusters::applyBoreholeInitCondition(const LatticeWells& wells, 
     }
 }
 
-void PerforationClusters::restoreBoreholeIds(const LatticeWells& wells, const LatticeRunSettings& run) const {
+void PerforationClusters::restoreBoreholeIds(const LatticeRunSettings& run) const {
     if (!run.modelData) throw Exception("Writing the borehole ids back needs the model description");
     std::vector<HfBorehole>& records = run.modelData->boreholes;
-    for (const Borehole* borehole : wells.boreholes) {
+    for (const Borehole* borehole : wells_.boreholes) {
         const int32_t index = borehole->wellIndex_;
         if (index == -1) continue;
         if (index < 0 || size_t(index) >= records.size())

@@ -140,7 +140,7 @@ FluidBHContainer* BoreholeFlowSetup::setupBoreholes(ModelData* model) {
 }
 
 void BoreholeFlowSetup::addClusterNode(BoreholeFlowPass& pass, const DVect3& point) {
-    Clust* cluster = pass.lattice.perforationClusters().findCluster(pass.lattice, point);
+    Clust* cluster = pass.lattice.perforationClusters().findCluster(point);
     if (!cluster) return;
     const double reference = ModelInSI::Sink::of(pass.model).minStressReference;
     // p = (z_head - z) g rho + P - sigma_ref

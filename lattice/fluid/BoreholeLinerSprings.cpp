@@ -3,7 +3,6 @@
 // liner/cement interface, and the liner and cement nodes.
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "cells/SpringCandidates.h"
 #include "core/Borehole.h"
 #include "core/Spring.h"
@@ -29,8 +28,9 @@ bool crosses(int a, int b) { return (a == inside && b == outside) || (a == outsi
 
 } // namespace
 
-void Borehole::markLinerSprings(Lattice& lattice, const Global& global, const Segment& segment, double radius,
-                                const ModelData& model, bool usesGlobal, int32_t segmentIndex) {
+void Borehole::markLinerSprings(const SpringBucket* cells, NodeArray& nodes, const Global& global,
+                                const Segment& segment, double radius, const ModelData& model, bool usesGlobal,
+                                int32_t segmentIndex) {
     const double tL = segment.linerThickness;
     if (tL == 0.0) return;
     const double tC = segment.linerCementThickness;
@@ -59,11 +59,11 @@ void Borehole::markLinerSprings(Lattice& lattice, const Global& global, const Se
     record.installInterface = segment.linerInstallInterface;
     record.interfaceAperture = segment.linerInterfaceAperture;
 
-    std::unordered_set<int> cells;
-    lattice.springCellsNearSegment(cells, R, start, end);
-    if (const SpringBucket* bucket = lattice.springCells()) {
-        for (SpringML* spring : springsInCells(*bucket, cells)) {
-            const auto ends = springEnds(lattice.nodeArray(), *spring);
+    if (cells) {
+        std::unordered_set<int> candidates;
+        springCellsNearSegment(*cells, candidates, R, start, end);
+        for (SpringML* spring : springsInCells(*cells, candidates)) {
+            const auto ends = springEnds(nodes, *spring);
             Node* const n[2] = {ends.first, ends.second};
             int wall[2], casing[2];
             for (int e = 0; e < 2; ++e)

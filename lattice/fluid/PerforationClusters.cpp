@@ -37,8 +37,8 @@ DVect3 unitOrRaw(const DVect3& d) {
     return l > 0.0 ? d / l : d;
 }
 
-void progress(const Lattice& lattice, int code, const QString& text) {
-    if (morvel::IKernelOutput* output = lattice.runSettings().output) output->progress(code, text);
+void progress(morvel::IKernelOutput* output, int code, const QString& text) {
+    if (output) output->progress(code, text);
 }
 
 bool passesJointFilter(const SpringML& spring, const std::set<uint32_t>& jointSetIds) {
@@ -48,8 +48,9 @@ bool passesJointFilter(const SpringML& spring, const std::set<uint32_t>& jointSe
 // One borehole record on its way into the lattice: its values in SI
 // (ModelInSI::wellsOf), its cluster ids written back into the description.
 struct WellPass {
-    Lattice& lattice;
-    const PerforationClusters& clusters;
+    const SpringBucket* cells;
+    NodeArray& nodes;
+    PerforationClusters& clusters;
     const Global& global;
     const ModelData& model;
     Borehole* borehole;
@@ -70,13 +71,12 @@ struct WellPass {
                         double diameter, double dischargeCoefficient, double factor, int32_t kind, int32_t shape,
                         const DVect3& axisStart, const DVect3& axisEnd, const QString& stageName,
                         bool* created = nullptr) const {
-        Clust* found = clusters.findClusterAt(lattice, centre);
+        Clust* found = clusters.findClusterAt(centre);
         const bool reuse = found && found->kind_ == kind;
         if (created) *created = !reuse;
         if (reuse) return found;
-        return clusters.addCluster(lattice.wells(), borehole, centre, radius, Lattice::nextClusterId(),
-                                   withPressureDrop, perforations, diameter, dischargeCoefficient, factor, kind, shape,
-                                   axisStart, axisEnd, stageName);
+        return clusters.addCluster(borehole, centre, radius, Lattice::nextClusterId(), withPressureDrop, perforations,
+                                   diameter, dischargeCoefficient, factor, kind, shape, axisStart, axisEnd, stageName);
     }
 
     void setIndices(Clust& cluster, int32_t index) const {
@@ -93,14 +93,15 @@ struct WellPass {
             const double diameter = record.perforationDiameter;
 
             if (record.shape == ClusterSpecification::Spherical) {
-                std::unordered_set<int> cells;
-                lattice.springCellsNearSegment(cells, radius, centre, centre);
+                std::unordered_set<int> candidates;
+                if (cells) springCellsNearSegment(*cells, candidates, radius, centre, centre);
                 Clust* cluster = findOrCreate(centre, radius, record.pressureLossActive, record.numberOfPerforations,
                                               diameter, record.dischargeCoefficient, record.perforationFactor,
                                               Clust::ClusterRecord, 0, DVect3(), DVect3(), record.stageName);
                 records.clusters[k].clusterId = cluster->id_;
                 setIndices(*cluster, int32_t(k));
-                clusters.markSphere(lattice, *cluster, cells, record.selectFluidNodes, record.jointSetIncludeList);
+                clusters.markSphere(cells, nodes, *cluster, candidates, record.selectFluidNodes,
+                                    record.jointSetIncludeList);
                 continue;
             }
 
@@ -115,7 +116,7 @@ struct WellPass {
             records.clusters[k].clusterId = cluster->id_;
             setIndices(*cluster, int32_t(k));
             std::unordered_set<const SpringML*> claimed;
-            clusters.markConeFrustum(lattice, *cluster, radius, radius, from, length, axis, claimed, true,
+            clusters.markConeFrustum(cells, nodes, *cluster, radius, radius, from, length, axis, claimed, true,
                                      record.selectFluidNodes, record.jointSetIncludeList);
         }
     }
@@ -128,7 +129,7 @@ struct WellPass {
         Clust* cluster = findOrCreate((start + end) * 0.5, holeRadius, false, 0, 0.0, 0.0, 0.0, Clust::OpenHole,
                                       Clust::cylinderShape, start, start + axis * length, seg.tunnelStageName);
         std::unordered_set<const SpringML*> claimed;
-        clusters.markConeFrustum(lattice, *cluster, seg.openHoleTopRadius, seg.openHoleBottomRadius, start, length,
+        clusters.markConeFrustum(cells, nodes, *cluster, seg.openHoleTopRadius, seg.openHoleBottomRadius, start, length,
                                  axis, claimed, true, false, {});
         setIndices(*cluster, 0);
     }
@@ -169,11 +170,11 @@ struct WellPass {
                 if (isNew) setIndices(*current, created++);
                 // The well's own cylinder around the station.
                 const double stationLength = k == tunnels.size() - 1 ? rest : spacing;
-                clusters.markConeFrustum(lattice, *current, holeRadius, holeRadius, start - axis * (spacing / 2.0),
+                clusters.markConeFrustum(cells, nodes, *current, holeRadius, holeRadius, start - axis * (spacing / 2.0),
                                          stationLength, axis, stationSprings, false, false, {});
             }
             if (current)
-                clusters.markConeFrustum(lattice, *current, rT, rP, start, length, direction, tunnelSprings, true,
+                clusters.markConeFrustum(cells, nodes, *current, rT, rP, start, length, direction, tunnelSprings, true,
                                          false, {});
             stationCluster[size_t(k)] = current;
         }
@@ -184,19 +185,32 @@ struct WellPass {
             if (tunnels[k].type() != PerfTunnelGeo::Inclined)
                 current = stationCluster[size_t(k)];
             else if (current)
-                clusters.markZedEredRegion(lattice, global, model, usesGlobal, *current, tunnels[k]);
+                clusters.markZedEredRegion(cells, nodes, global, model, usesGlobal, *current, tunnels[k]);
         }
     }
 };
 
 } // namespace
 
-Clust* PerforationClusters::addCluster(LatticeWells& wells, Borehole* owner, const DVect3& centre, double radius,
-                                       int32_t id, bool withPressureDrop, int32_t perforations,
-                                       double perforationDiameter, double dischargeCoefficient,
-                                       double perforationFactor, int32_t kind, int32_t shape, const DVect3& axisStart,
-                                       const DVect3& axisEnd, const QString& stageName) const {
-    std::vector<Clust*>& list = wells.clusters;
+PerforationClusters::~PerforationClusters() {
+    for (Borehole* borehole : wells_.boreholes)
+        delete borehole;
+    for (Clust* cluster : wells_.clusters)
+        delete cluster;
+}
+
+Borehole* PerforationClusters::createBorehole(double radius, double pressure, double rate) {
+    Borehole* borehole = new Borehole(radius, pressure, rate, int32_t(wells_.boreholes.size()) + 1);
+    wells_.boreholes.push_back(borehole);
+    return borehole;
+}
+
+Clust* PerforationClusters::addCluster(Borehole* owner, const DVect3& centre, double radius, int32_t id,
+                                       bool withPressureDrop, int32_t perforations, double perforationDiameter,
+                                       double dischargeCoefficient, double perforationFactor, int32_t kind,
+                                       int32_t shape, const DVect3& axisStart, const DVect3& axisEnd,
+                                       const QString& stageName) {
+    std::vector<Clust*>& list = wells_.clusters;
     Clust* cluster =
         new Clust(owner, centre, radius, id, withPressureDrop, perforations, perforationDiameter, dischargeCoefficient,
                   perforationFactor, kind, shape, axisStart, axisEnd, stageName, int32_t(list.size()));
@@ -204,25 +218,18 @@ Clust* PerforationClusters::addCluster(LatticeWells& wells, Borehole* owner, con
     return cluster;
 }
 
-void PerforationClusters::deleteClusters(std::vector<Clust*>& clusters) const {
-    for (Clust* cluster : clusters)
-        delete cluster;
-    clusters.clear();
-}
-
-void PerforationClusters::markConeFrustum(Lattice& lattice, Clust& cluster, double r1, double r2, const DVect3& start,
-                                          double length, const DVect3& direction,
+void PerforationClusters::markConeFrustum(const SpringBucket* bucket, NodeArray& nodes, Clust& cluster, double r1,
+                                          double r2, const DVect3& start, double length, const DVect3& direction,
                                           std::unordered_set<const SpringML*>& springSet, bool endCapRule,
                                           bool jointFilter, const std::set<uint32_t>& jointSetIds) const {
-    const SpringBucket* bucket = lattice.springCells();
     if (!bucket) return;
     const DVect3 end = start + direction * length;
     std::unordered_set<int> cells;
-    lattice.springCellsNearSegment(cells, std::max(r1, r2), start, end);
+    springCellsNearSegment(*bucket, cells, std::max(r1, r2), start, end);
 
     for (SpringML* spring : springsInCells(*bucket, cells)) {
         if (jointFilter && !passesJointFilter(*spring, jointSetIds)) continue;
-        const auto ends = springEnds(lattice.nodeArray(), *spring);
+        const auto ends = springEnds(nodes, *spring);
         Node& n1 = *ends.first;
         Node& n2 = *ends.second;
         // 0 outside, 1 strictly inside, 2 inside the radius on an end plane.
@@ -248,19 +255,18 @@ void PerforationClusters::markConeFrustum(Lattice& lattice, Clust& cluster, doub
     }
 }
 
-void PerforationClusters::markSphere(Lattice& lattice, Clust& cluster, const std::unordered_set<int>& cells,
-                                     bool jointFilter, const std::set<uint32_t>& jointSetIds) const {
-    const SpringBucket* bucket = lattice.springCells();
+void PerforationClusters::markSphere(const SpringBucket* bucket, NodeArray& nodes, Clust& cluster,
+                                     const std::unordered_set<int>& candidates, bool jointFilter,
+                                     const std::set<uint32_t>& jointSetIds) const {
     if (!bucket) return;
     const DVect3 centre = cluster.position_;
     const double radius = cluster.radius_;
-    const NodeArray& nodes = lattice.nodeArray();
 
     // Where each spring's ends lie is found on the pool (reads only); the
     // marks and claims follow in list order on this thread. A claim links
     // its spring, so a spring listed twice is claimed once, as before.
     enum : uint8_t { Apart, BothIn, FirstIn, SecondIn };
-    const std::vector<SpringML*> springs = springsInCells(*bucket, cells);
+    const std::vector<SpringML*> springs = springsInCells(*bucket, candidates);
     const size_t n = springs.size();
     std::vector<uint8_t> where(n, Apart);
     const size_t bad = runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
@@ -302,9 +308,9 @@ void PerforationClusters::markSphere(Lattice& lattice, Clust& cluster, const std
     }
 }
 
-void PerforationClusters::markZedEredRegion(Lattice& lattice, const Global& model, const ModelData& description,
-                                            bool usesGlobal, Clust& cluster, const PerfTunnelGeo& tunnel) const {
-    const SpringBucket* bucket = lattice.springCells();
+void PerforationClusters::markZedEredRegion(const SpringBucket* bucket, NodeArray& nodes, const Global& model,
+                                            const ModelData& description, bool usesGlobal, Clust& cluster,
+                                            const PerfTunnelGeo& tunnel) const {
     if (!bucket || !bucket->grid().hasCells()) return;
     const Global* global = usesGlobal ? &model : nullptr;
 
@@ -343,7 +349,7 @@ void PerforationClusters::markZedEredRegion(Lattice& lattice, const Global& mode
         return tunnel.isInside(p);
     };
     for (SpringML* spring : springsInCells(*bucket, cells)) {
-        const auto ends = springEnds(lattice.nodeArray(), *spring);
+        const auto ends = springEnds(nodes, *spring);
         Node& n1 = *ends.first;
         Node& n2 = *ends.second;
         if (n1.hasState(Node::InCluster) && n2.hasState(Node::InCluster)) {
@@ -366,31 +372,32 @@ void PerforationClusters::markZedEredRegion(Lattice& lattice, const Global& mode
     }
 }
 
-void PerforationClusters::markClusters(Lattice& lattice, const Global& global, ModelData& model) const {
+void PerforationClusters::markClusters(const SpringBucket* cells, NodeArray& nodes, RunControl& run,
+                                       morvel::IKernelOutput* output, const Global& global, ModelData& model) {
     size_t segmentCount = 0;
     for (const HfBorehole& well : model.boreholes)
         segmentCount += well.segments.size();
     if (segmentCount == 0) return;
 
-    progress(lattice, -1, QStringLiteral("Marking nodes and springs inside clusters ..."));
+    progress(output, -1, QStringLiteral("Marking nodes and springs inside clusters ..."));
     const std::vector<HfBorehole> wells = ModelInSI::wellsOf(model);
     const size_t wellCount = wells.size();
     for (size_t i = 0; i < wellCount; ++i) {
-        if (!lattice.runControl().pollEvents()) throw InterruptException("Cancel by user");
+        if (!run.pollEvents()) throw InterruptException("Cancel by user");
         const HfBorehole& well = wells[i];
         const double holeRadius = well.radius;
-        Borehole* borehole = lattice.createBorehole(holeRadius, well.pipingRate, well.injectionRate);
+        Borehole* borehole = createBorehole(holeRadius, well.pipingRate, well.injectionRate);
         model.boreholes[i].latticeLink = borehole->id_;
         borehole->wellIndex_ = int32_t(i);
 
-        WellPass pass{lattice, *this, global, model, borehole, well.usesGlobalCoordinate, holeRadius, int32_t(i)};
+        WellPass pass{cells, nodes, *this, global, model, borehole, well.usesGlobalCoordinate, holeRadius, int32_t(i)};
         for (size_t j = 0; j < well.segments.size(); ++j) {
             const Segment& segment = well.segments[j];
             pass.segment = int32_t(j);
             switch (segment.type) {
             case Segment::ClusterSegment:
                 pass.markClusterRecords(segment, model.boreholes[i].segments[j]);
-                borehole->markLinerSprings(lattice, global, segment, holeRadius, model, well.usesGlobalCoordinate,
+                borehole->markLinerSprings(cells, nodes, global, segment, holeRadius, model, well.usesGlobalCoordinate,
                                            int32_t(j));
                 break;
             case Segment::OpenHole:
@@ -403,11 +410,11 @@ void PerforationClusters::markClusters(Lattice& lattice, const Global& global, M
                 break;
             }
         }
-        progress(lattice, int(std::floor(double(i) / double(wellCount) * 100.0)), QString());
+        progress(output, int(std::floor(double(i) / double(wellCount) * 100.0)), QString());
     }
 
     // Jointed springs inside a cluster take part in the mechanics.
-    for (Clust* cluster : lattice.wells().clusters)
+    for (Clust* cluster : wells_.clusters)
         for (ISpring* s : cluster->springsIn_) {
             Spring* spring = s->spring();
             SpringData& data = spring->dataPart("Clearing SKIP_MECH on cluster springs");
@@ -416,10 +423,10 @@ void PerforationClusters::markClusters(Lattice& lattice, const Global& global, M
         }
 
     // Clusters of cluster records keep at least one radius from every other cluster.
-    for (size_t i = 0; i < lattice.wells().clusters.size(); ++i)
-        for (size_t j = i + 1; j < lattice.wells().clusters.size(); ++j) {
-            const Clust& a = *lattice.wells().clusters[i];
-            const Clust& b = *lattice.wells().clusters[j];
+    for (size_t i = 0; i < wells_.clusters.size(); ++i)
+        for (size_t j = i + 1; j < wells_.clusters.size(); ++j) {
+            const Clust& a = *wells_.clusters[i];
+            const Clust& b = *wells_.clusters[j];
             if (a.kind_ != Clust::ClusterRecord && b.kind_ != Clust::ClusterRecord) continue;
             if ((a.position_ - b.position_).mag() < std::max(a.radius_, b.radius_))
                 throw Exception("Unable to run simulation: cluster %1 must be at least one radius far-away from "
@@ -427,11 +434,11 @@ void PerforationClusters::markClusters(Lattice& lattice, const Global& global, M
                                 model.clusterLabel(a.getPrintableIndex(), false),
                                 model.clusterLabel(b.getPrintableIndex(), false));
         }
-    progress(lattice, 101, QString());
+    progress(output, 101, QString());
 }
 
-Clust* PerforationClusters::findClusterAt(const ILattice& lattice, const DVect3& point) const {
-    for (Clust* cluster : lattice.clusters()) {
+Clust* PerforationClusters::findClusterAt(const DVect3& point) const {
+    for (Clust* cluster : wells_.clusters) {
         const DVect3& c = cluster->position_;
         if (c.x() == point.x() && c.y() == point.y() && c.z() == point.z()) return cluster;
     }

@@ -1,13 +1,16 @@
 #pragma once
-// The lattice's boreholes and perforation clusters: their making from the
+// The lattice's boreholes and perforation clusters: the lists themselves
+// (LatticeWells, read by everyone through wells()), their making from the
 // model's wells, the marks of their nodes and springs, the searches, the
 // connectivity path, the per-cluster sums between steps and the links a
-// restore resolves. Owned by the lattice, which keeps the borehole and
-// cluster lists (Lattice::Wells); every call is handed the lattice it works
-// on, or only the records it reads or writes (the cluster list, whose
-// clusters the per-step sums change; the nodes), and the parts of the model
-// it reads. Holds no state between calls.
+// restore resolves. Owned by the lattice (Lattice::perforationClusters());
+// the lists change only through the operations here. Every call is handed
+// only the records it reads or writes (the spring cells, whose springs the
+// marks claim; the nodes, whose states they set; the cluster list, whose
+// clusters the per-step sums change) and the parts of the model it reads.
+// The boreholes and then the clusters are deleted with the part.
 
+#include "assembly/LatticeWells.h"
 #include "core/ILatticeParts.h"
 #include "gorsk/Vector.h"
 
@@ -30,29 +33,58 @@ class Borehole;
 class Clust;
 class FJoint;
 class FluidBHContainer;
-class ILattice;
 class Global;
 class ISpring;
-class Lattice;
 struct LatticeRunSettings;
-struct LatticeStores;
-struct LatticeWells;
 class ModelData;
 class NodeArray;
 class PerfTunnelGeo;
+class RunControl;
+class SpringBucket;
 class SpringML;
 struct ClusterKey;
 
 class PerforationClusters final : public IClusterStore {
 public:
+    PerforationClusters() = default;
+    ~PerforationClusters();
+    PerforationClusters(const PerforationClusters&) = delete;
+    PerforationClusters& operator=(const PerforationClusters&) = delete;
+
+    // The boreholes and clusters in creation order, and the open clusters'
+    // inside springs. The list entries may be changed through their
+    // pointers by the passes handed the lists; the lists only here.
+    const LatticeWells& wells() const override { return wells_; }
+    const std::vector<Clust*>& clusters() const { return wells_.clusters; }
+
+    // Lattice::createBorehole: a borehole record (SI values) with id = its
+    // list position + 1, appended to the boreholes.
+    Borehole* createBorehole(double radius, double pressure, double rate);
     // Lattice::addCluster: constructs a cluster (see Clust) with the next
-    // index of the wells' cluster list and appends it there.
-    Clust* addCluster(LatticeWells& wells, Borehole* owner, const DVect3& centre, double radius, int32_t id,
-                      bool withPressureDrop, int32_t perforations, double perforationDiameter,
-                      double dischargeCoefficient, double perforationFactor, int32_t kind, int32_t shape,
-                      const DVect3& axisStart, const DVect3& axisEnd, const QString& stageName) const;
-    // The lattice's clusters, deleted with it; clusters ends empty.
-    void deleteClusters(std::vector<Clust*>& clusters) const override;
+    // index of the cluster list and appends it there.
+    Clust* addCluster(Borehole* owner, const DVect3& centre, double radius, int32_t id, bool withPressureDrop,
+                      int32_t perforations, double perforationDiameter, double dischargeCoefficient,
+                      double perforationFactor, int32_t kind, int32_t shape, const DVect3& axisStart,
+                      const DVect3& axisEnd, const QString& stageName);
+    // Takes over a cluster made elsewhere (deleted with the part from now
+    // on), appended to the list as it is: its list index stays what it was.
+    void adoptCluster(Clust* cluster) { wells_.clusters.push_back(cluster); }
+
+    // Lattice::countClusterSprings: each cluster's springsInCount_ = its
+    // inside springs (in a split run those with an id below the domain's
+    // local bound, summed over all processes; collective there).
+    void countClusterSprings();
+    // Lattice::collectOpenClusterSprings: the open-cluster springs
+    // (wells().clusterSprings) = the inside springs of every cluster whose
+    // state is neither 1 nor 2; then countClusterSprings.
+    void collectOpenClusterSprings();
+    // The open-cluster springs for which removed(spring) holds leave the set
+    // (springs about to be deleted).
+    template <typename Removed> void dropOpenClusterSprings(const Removed& removed) {
+        QSet<SpringML*>& open = wells_.clusterSprings.springs;
+        for (auto it = open.begin(); it != open.end();)
+            it = removed(*it) ? open.erase(it) : std::next(it);
+    }
     // Lattice::markClusters: turns the wells of model into lattice boreholes
     // (Lattice::createBorehole: id = list position + 1, model index = record
     // position, written back as the record's latticeLink) and perforation
@@ -80,7 +112,11 @@ public:
     // "Marking nodes and springs inside clusters ..." with one update per
     // borehole; InterruptException "Cancel by user" before a borehole when
     // the run is cancelled.
-    void markClusters(Lattice& lattice, const Global& global, ModelData& model) const;
+    // The regions are searched in cells (null: nothing is marked) and the
+    // node states set in nodes; output (may be null) gets the progress and
+    // run the cancel poll.
+    void markClusters(const SpringBucket* cells, NodeArray& nodes, RunControl& run, morvel::IKernelOutput* output,
+                      const Global& global, ModelData& model);
     // Lattice::markConeFrustum: the frustum from start along the unit
     // direction over length, radius r1 at start and r2 at the end, nodes
     // classified by Util::checkInsideConicalCylinder (margin 0): (in, in)
@@ -88,45 +124,49 @@ public:
     // springSet when claimed; without endCapRule such a pair already in
     // springSet is left alone. With jointFilter only springs whose joint's id
     // is in jointSetIds are considered.
-    void markConeFrustum(Lattice& lattice, Clust& cluster, double r1, double r2, const DVect3& start, double length,
-                         const DVect3& direction, std::unordered_set<const SpringML*>& springSet, bool endCapRule,
-                         bool jointFilter, const std::set<uint32_t>& jointSetIds) const;
+    void markConeFrustum(const SpringBucket* cells, NodeArray& nodes, Clust& cluster, double r1, double r2,
+                         const DVect3& start, double length, const DVect3& direction,
+                         std::unordered_set<const SpringML*>& springSet, bool endCapRule, bool jointFilter,
+                         const std::set<uint32_t>& jointSetIds) const;
     // Lattice::markSphere: the cluster's sphere (its centre and radius) over
     // the candidate cells; springs already claimed are skipped; a node
-    // exactly at the radius is neither inside nor outside.
-    void markSphere(Lattice& lattice, Clust& cluster, const std::unordered_set<int>& cells, bool jointFilter,
+    // exactly at the radius is neither inside nor outside. candidates: the
+    // numbers of the cells of bucket to search.
+    void markSphere(const SpringBucket* bucket, NodeArray& nodes, Clust& cluster,
+                    const std::unordered_set<int>& candidates, bool jointFilter,
                     const std::set<uint32_t>& jointSetIds) const;
     // Lattice::markZedEredRegion: the removal region between an inclined
     // tunnel's faces (given in the well's frame; with usesGlobal the node
     // positions are taken back into that frame for the face test, through
     // model's coordinate transform).
-    void markZedEredRegion(Lattice& lattice, const Global& model, const ModelData& description, bool usesGlobal,
-                           Clust& cluster, const PerfTunnelGeo& tunnel) const;
+    void markZedEredRegion(const SpringBucket* cells, NodeArray& nodes, const Global& model,
+                           const ModelData& description, bool usesGlobal, Clust& cluster,
+                           const PerfTunnelGeo& tunnel) const;
 
     // Lattice::findClusterAt: the first cluster whose centre equals point (m)
     // exactly; null for none.
-    Clust* findClusterAt(const ILattice& lattice, const DVect3& point) const;
+    Clust* findClusterAt(const DVect3& point) const;
     // Lattice::findCluster: the cluster containing point (m, model frame):
     // the one centred exactly there (findClusterAt), else the first in list
     // order whose region holds it (Clust::isInside); null for none.
-    Clust* findCluster(const ILattice& lattice, const DVect3& point) const;
-    // Lattice::findCluster: the first cluster of wells in list order that
+    Clust* findCluster(const DVect3& point) const;
+    // Lattice::findCluster: the first cluster in list order that
     // matches key (Clust::matchesKey against run's model description; without
     // description the cluster's own key must equal key); null for none.
-    Clust* findCluster(const LatticeWells& wells, const LatticeRunSettings& run, const ClusterKey& key) const;
+    Clust* findCluster(const LatticeRunSettings& run, const ClusterKey& key) const;
 
-    // Lattice::applyBoreholeInitCondition: the first borehole of wells with
+    // Lattice::applyBoreholeInitCondition: the first borehole with
     // that id takes rate (m3/s) and pressure (Pa); the flow
     // borehole of flow (may be null) of the same well, when there is one,
     // takes the rate on its head. Unknown id: nothing. Exception without a
     // model description.
-    void applyBoreholeInitCondition(const LatticeWells& wells, const LatticeRunSettings& run, FluidBHContainer* flow,
-                                    int32_t id, double rate, double pressure) const;
+    void applyBoreholeInitCondition(const LatticeRunSettings& run, FluidBHContainer* flow, int32_t id, double rate,
+                                    double pressure);
     // Lattice::restoreBoreholeIds: writes every borehole's id into the
     // latticeLink of run's model borehole record at its model index (-1:
     // none). Exception without a model description or for a model index
     // outside its borehole list.
-    void restoreBoreholeIds(const LatticeWells& wells, const LatticeRunSettings& run) const;
+    void restoreBoreholeIds(const LatticeRunSettings& run) const;
 
     // Lattice::initializeConnectivityPath: progress "Initializing
     // Connectivity Path." (to output when set): the path of every cluster in
@@ -162,13 +202,16 @@ public:
     void keepOldClusterVolumes(const std::vector<Clust*>& clusters, bool flowRateHistory) const;
 
     // Lattice::relinkNodeClusters: after a restore every node's restored
-    // cluster id resolved against the clusters of wells (none when no
-    // cluster has it).
-    void relinkNodeClusters(const LatticeWells& wells, NodeArray& nodes) const;
+    // cluster id resolved against the clusters (none when no cluster has
+    // it).
+    void relinkNodeClusters(NodeArray& nodes) const;
     // Lattice::relinkClusterFluidElements: after a restore with a fluid
     // network every cluster's fluid joints resolved through the joints read
     // by the network (by sequence number).
-    void relinkClusterFluidElements(const ILattice& lattice, const QHash<int64_t, FJoint*>& lookup) const;
+    void relinkClusterFluidElements(const QHash<int64_t, FJoint*>& lookup);
+
+private:
+    LatticeWells wells_;
 };
 
 } // namespace morvellattice

@@ -10,9 +10,9 @@
 
 namespace morvellattice {
 
-void PerforationClusters::relinkNodeClusters(const LatticeWells& wells, NodeArray& nodes) const {
+void PerforationClusters::relinkNodeClusters(NodeArray& nodes) const {
     QHash<uint64_t, Clust*> byId;
-    for (Clust* cluster : wells.clusters)
+    for (Clust* cluster : wells_.clusters)
         if (cluster) byId.insert(uint64_t(uint32_t(cluster->id_)), cluster);
     for (Node* node : nodes) {
         if (!node || node->restoredClusterId_ == 0) continue;

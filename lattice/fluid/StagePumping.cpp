@@ -287,8 +287,9 @@ void StagePumping::foldClusterAreasOnStageChange(Lattice* lattice, FluidJoint* n
     if (!state_.stageChanged) return;
     if (!lattice) throw Exception("Global::foldClusterAreasOnStageChange: the model has no lattice");
     const CrackConnectivityView& connectivity = lattice->crackConnectivityView();
-    connectivity.refreshCrackConnectivity(*lattice, model);
-    connectivity.refreshCrackConnectivity(*lattice, model);
+    for (int pass = 0; pass < 2; ++pass)
+        connectivity.refreshCrackConnectivity(lattice->nodeArray(), lattice->springs(),
+                                              lattice->runSettings().modelData, model);
     if (network) network->updateClusterVolumes(0.0);
     if (lattice->perforationClusters().exchangeClusterValues(lattice->clusters()))
         return; // a split run folds while it exchanges

@@ -64,7 +64,7 @@ bool ClusterHist::bindCluster() {
     Lattice* lattice = global_ ? global_->L() : nullptr;
     if (!lattice) return false;
 
-    Clust* found = lattice->perforationClusters().findCluster(lattice->wells(), lattice->runSettings(), key_);
+    Clust* found = lattice->perforationClusters().findCluster(lattice->runSettings(), key_);
     if (!found) return false;
 
     if (FluidBHContainer* boreholes = global_->boreholeNetwork()) {
@@ -177,8 +177,8 @@ double MicrocrackAreaHist::value() {
     const Clust* c = sampled();
     const Lattice* lattice = global_ ? global_->L() : nullptr;
     if (!c || !lattice) return 0.0;
-    return lattice->clusterPressuresView().clusterFractureArea(*lattice, singleEntry_, entry_, c, includeSecond_,
-                                                               includeFirst_);
+    return lattice->clusterPressuresView().clusterFractureArea(lattice->statistics(), singleEntry_, entry_, c,
+                                                               includeSecond_, includeFirst_);
 }
 
 void MicrocrackAreaHist::archive(Archive& ar, morvelxd::IMPIDomain* domain) {

@@ -139,7 +139,7 @@ void HistContainer::sample(uint32_t step, bool force, const RunControl& run, Glo
     // A forced sample at the model time of the last record would repeat it.
     const double now = model ? model->clock().time : std::numeric_limits<double>::quiet_NaN();
     if (force && numRecords_ > 0 && now == lastSampleTime_) return;
-    if (model && model->L()) model->L()->clusterPressuresView().updateClusterPressures(*model->L());
+    if (model && model->L()) model->L()->clusterPressuresView().updateClusterPressures(model->L()->clusters());
     if (sinkValuesNeeded_ && model && model->fluidNetwork()) model->fluidNetwork()->sumSinkInflow();
 
     morvelxd::IMPIDomain* domain = splitDomain();

@@ -44,9 +44,9 @@ void StimulatedAreaHist::setSelection(int32_t criterion, int32_t entry, bool sin
     singleEntry_ = singleEntry;
 }
 double StimulatedAreaHist::value() {
-    return active_ && lattice_
-               ? lattice_->clusterPressuresView().stimulatedArea(*lattice_, code_, criterion_, singleEntry_, entry_)
-               : 0.0;
+    return active_ && lattice_ ? lattice_->clusterPressuresView().stimulatedArea(lattice_->statistics(), code_,
+                                                                                 criterion_, singleEntry_, entry_)
+                               : 0.0;
 }
 void StimulatedAreaHist::archive(Archive& ar, morvelxd::IMPIDomain* domain) {
     archiveActive(ar, domain);

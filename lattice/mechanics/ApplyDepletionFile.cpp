@@ -17,6 +17,7 @@
 #include "sublattice/GridSB.h"
 #include "sublattice/SBLattice.h"
 
+#include "morvel/IKernelOutput.h"
 #include "worrin/ThreadPool.h"
 
 #include <algorithm>
@@ -32,7 +33,9 @@ using Zones = QVector<QPair<Hexahedron, double>>;
 
 // The shared context of one spring pass; only the counters change.
 struct ZonePass {
-    Lattice* lattice = nullptr;
+    SpringList* springs = nullptr; // the lattice's, ends in nodes
+    const NodeArray* nodes = nullptr;
+    RunControl* run = nullptr; // polled between blocks on the calling thread
     const Zones* zones = nullptr;
     const HexhedronBucket* cells = nullptr;
     const DepletionTerms* terms = nullptr;
@@ -97,9 +100,8 @@ bool isRootProcess() {
 void FluidNodeLoads::applyZonePressureToSprings(SpringList::Iterator& first, SpringList::Iterator& last,
                                                 uint32_t worker, uint32_t, void* context) {
     ZonePass& pass = *static_cast<ZonePass*>(context);
-    Lattice& lattice = *pass.lattice;
-    const NodeArray& nodes = lattice.nodeArray();
-    const SpringList::Iterator begin = lattice.springs().begin();
+    const NodeArray& nodes = *pass.nodes;
+    const SpringList::Iterator begin = pass.springs->begin();
     for (SpringList::Iterator it = first; it != last; ++it) {
         if (size_t(it - begin) >= pass.ownEnd) break;
         if (!*it) continue;
@@ -107,8 +109,9 @@ void FluidNodeLoads::applyZonePressureToSprings(SpringList::Iterator& first, Spr
         const int32_t done = pass.processed.fetch_add(1, std::memory_order_relaxed) + 1;
         // Progress and interface events from the calling thread only.
         if (pass.root && worker == 0 && done % 1000 == 0) {
-            lattice.progress(pass.output, int(std::floor(double(done) / double(pass.springTotal) * 100.0)), QString());
-            lattice.runControl().pollEvents();
+            if (pass.output)
+                pass.output->progress(int(std::floor(double(done) / double(pass.springTotal) * 100.0)), QString());
+            pass.run->pollEvents();
         }
         const auto ends = springEnds(nodes, s);
         if (!pass.filterExtent.contains(ends.first->pos()) && !pass.filterExtent.contains(ends.second->pos())) {
@@ -162,7 +165,9 @@ QString FluidNodeLoads::applyDepletionFile(Lattice& lattice, const Global* model
 
     const DepletionTerms terms(*model);
     ZonePass pass;
-    pass.lattice = &lattice;
+    pass.springs = &lattice.springs();
+    pass.nodes = &lattice.nodeArray();
+    pass.run = &lattice.runControl();
     pass.zones = &zones;
     pass.cells = &cells;
     pass.terms = &terms;

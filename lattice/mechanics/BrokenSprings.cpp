@@ -34,8 +34,8 @@ void BrokenSprings::beginPass(Lattice& lattice, const Global& model, const Sprin
     storeChanged(usableCluster_, CrackConnectivity::anyUsable(lattice.clusters()));
 }
 
-void BrokenSprings::noteClusters(const Lattice& lattice) {
-    if (enabled()) morvel::storeChanged(usableCluster_, CrackConnectivity::anyUsable(lattice.clusters()));
+void BrokenSprings::noteClusters(const std::vector<Clust*>& clusters) {
+    if (enabled()) morvel::storeChanged(usableCluster_, CrackConnectivity::anyUsable(clusters));
 }
 
 BrokenSprings::Outcome BrokenSprings::apply(int64_t k, SpringML& s, SpringGather& gather,

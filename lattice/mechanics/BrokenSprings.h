@@ -42,6 +42,7 @@
 
 namespace morvellattice {
 
+class Clust;
 class Global;
 class Lattice;
 class Node;
@@ -77,8 +78,9 @@ public:
 
     // Whether the pass carries cluster paths across cracks (a usable cluster).
     bool updatesConnectivity() const { return usableCluster_; }
-    // After a begun pass's clusters changed state (its companion ran).
-    void noteClusters(const Lattice& lattice);
+    // After a begun pass's clusters (the lattice's) changed state (its
+    // companion ran).
+    void noteClusters(const std::vector<Clust*>& clusters);
 
 private:
     SpringStore* store_ = nullptr;

@@ -4,15 +4,14 @@
 #include "mechanics/ClusterPlugging.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 
 namespace morvellattice {
 
 namespace {
-PluggingParts partsOf(Lattice& lattice, Global* model) {
+PluggingParts partsOf(const std::vector<Clust*>& clusters, const ModelData* description, Global* model) {
     PluggingParts parts;
-    parts.clusters = &lattice.clusters();
-    parts.modelData = lattice.runSettings().modelData;
+    parts.clusters = &clusters;
+    parts.modelData = description;
     if (model) {
         parts.model = model;
         parts.network = model->fluidNetwork();
@@ -22,12 +21,14 @@ PluggingParts partsOf(Lattice& lattice, Global* model) {
 }
 } // namespace
 
-bool ClusterPlugging::applyPluggingBalls(Lattice& lattice, Global* model, int balls, QStringList& lines) const {
-    return applyPluggingBalls(partsOf(lattice, model), balls, lines);
+bool ClusterPlugging::applyPluggingBalls(const std::vector<Clust*>& clusters, const ModelData* description,
+                                         Global* model, int balls, QStringList& lines) const {
+    return applyPluggingBalls(partsOf(clusters, description, model), balls, lines);
 }
 
-bool ClusterPlugging::removeDiversionBalls(Lattice& lattice, Global* model, QStringList& lines) const {
-    return removeDiversionBalls(partsOf(lattice, model), lines);
+bool ClusterPlugging::removeDiversionBalls(const std::vector<Clust*>& clusters, const ModelData* description,
+                                           Global* model, QStringList& lines) const {
+    return removeDiversionBalls(partsOf(clusters, description, model), lines);
 }
 
 } // namespace morvellattice

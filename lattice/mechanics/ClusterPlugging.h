@@ -45,9 +45,12 @@ struct PluggingParts {
 
 class ClusterPlugging : public PluggingView {
 public:
-    // The slots' forms: the parts of lattice and model (null for none).
-    bool applyPluggingBalls(Lattice& lattice, Global* model, int balls, QStringList& lines) const override;
-    bool removeDiversionBalls(Lattice& lattice, Global* model, QStringList& lines) const override;
+    // The slots' forms: the lattice's clusters and description and the
+    // model's parts (null for none).
+    bool applyPluggingBalls(const std::vector<Clust*>& clusters, const ModelData* description, Global* model, int balls,
+                            QStringList& lines) const override;
+    bool removeDiversionBalls(const std::vector<Clust*>& clusters, const ModelData* description, Global* model,
+                              QStringList& lines) const override;
     // Lattice::applyPluggingBalls (ILattice slot 29): empties lines, adds the
     // regime's title, then its error or the cluster report; the regime's
     // result (an exception of the regime becomes its error line).

@@ -2,7 +2,7 @@
 
 #include "mechanics/ClusterPressures.h"
 
-#include "assembly/Lattice.h"
+#include "assembly/LatticeStatistics.h"
 #include "core/IMPIDomain.h"
 #include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
@@ -39,8 +39,7 @@ double sumOf(const QVector<double>& values) {
 
 } // namespace
 
-void ClusterPressures::updateClusterPressures(Lattice& lattice) const {
-    const std::vector<Clust*>& clusters = lattice.clusters();
+void ClusterPressures::updateClusterPressures(const std::vector<Clust*>& clusters) const {
     const bool split = splitRun();
     const bool reduce = split && mpiAvailable();
     // In the deterministic modes the sums one process makes, whatever the split.
@@ -81,17 +80,16 @@ void ClusterPressures::updateClusterPressures(Lattice& lattice) const {
     }
 }
 
-void ClusterPressures::resetClusterPressureDrops(Lattice& lattice) const {
-    for (Clust* cluster : lattice.clusters()) {
+void ClusterPressures::resetClusterPressureDrops(const std::vector<Clust*>& clusters) const {
+    for (Clust* cluster : clusters) {
         cluster->pressureDrop_ = 0.0;
         cluster->ownedPressureDrop_ = 0.0;
         cluster->pressureDropInParts_ = false;
     }
 }
 
-double ClusterPressures::stimulatedArea(const Lattice& lattice, int32_t typeCode, int32_t kind, bool single,
+double ClusterPressures::stimulatedArea(const LatticeStatistics& stats, int32_t typeCode, int32_t kind, bool single,
                                         int32_t index) const {
-    const Lattice::Statistics& stats = lattice.statistics();
     if (typeCode < 21 || typeCode > 23 || kind < 0 || kind > 2) return 0.0;
     const QVector<double>& tc = stats.layerSums[tensionConnected].values;
     const QVector<double>& tp = stats.layerSums[tensionPropped].values;
@@ -116,9 +114,8 @@ double ClusterPressures::stimulatedArea(const Lattice& lattice, int32_t typeCode
     return sum;
 }
 
-double ClusterPressures::clusterFractureArea(const Lattice& lattice, bool single, int32_t index, const Clust* cluster,
-                                             bool withJoints, bool withCracks) const {
-    const Lattice::Statistics& stats = lattice.statistics();
+double ClusterPressures::clusterFractureArea(const LatticeStatistics& stats, bool single, int32_t index,
+                                             const Clust* cluster, bool withJoints, bool withCracks) const {
     double area = 0.0;
     const QMap<const Clust*, QVector<double>>& cracks = stats.clusterAreas[crackAreaMap].values;
     const QMap<const Clust*, QVector<double>>& joints = stats.clusterAreas[jointAreaMap].values;

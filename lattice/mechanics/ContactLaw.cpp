@@ -26,7 +26,7 @@ ContactLawSettings ContactLaw::currentSettings(Lattice& lattice, const Global* m
     ContactLawSettings s;
     s.timeStep = lattice.runSettings().timeStepEstimate;
     s.calibrationMode = !lattice.motionView().calibrationState().nodes.empty();
-    s.connectivity = CrackConnectivity::settingsOf(lattice, model);
+    s.connectivity = CrackConnectivity::settingsOf(lattice.runSettings().modelData, model);
     if (model) {
         // The run options copied by the time loop: elastic mode in effect,
         // prevent micro-cracking, reduce matrix stiffness, and its factor.

@@ -34,7 +34,8 @@ public:
         Global& model_;
     };
 
-    explicit CoreCutting(Lattice& lattice) : lattice_(lattice) {}
+    // nodes: the lattice's, whose nodes the removal cuts out.
+    explicit CoreCutting(NodeArray& nodes) : nodes_(nodes) {}
 
     // The lattice spring behind a list entry; Exception for any other.
     static SpringML& lattice(ISpring* reader) {
@@ -42,12 +43,14 @@ public:
         if (!s) throw Exception("Core removal: a cluster lists an element that is not a lattice spring");
         return *s;
     }
-    // Both end nodes; Exception for an end outside the lattice.
+    // Both end nodes; Exception for an end outside the lattice,
+    // std::out_of_range for a missing node.
     std::array<Node*, 2> ends(const SpringML& s) const {
-        if (s.end1() < 0 || s.end2() < 0 || s.end1() >= lattice_.nodeCount() || s.end2() >= lattice_.nodeCount())
+        const int64_t count = int64_t(nodes_.size());
+        if (s.end1() < 0 || s.end2() < 0 || s.end1() >= count || s.end2() >= count)
             throw Exception("Core removal: spring %1 names an end node outside the lattice (%2, %3 of %4 nodes)", s.id_,
-                            s.end1(), s.end2(), lattice_.nodeCount());
-        return {&lattice_.nodeAt(s.end1()), &lattice_.nodeAt(s.end2())};
+                            s.end1(), s.end2(), count);
+        return {&nodes_.checkedNode(s.end1()), &nodes_.checkedNode(s.end2())};
     }
     static void cutOut(Node& node, uint64_t bits) {
         node.state() |= bits;
@@ -68,7 +71,7 @@ public:
     }
 
 private:
-    Lattice& lattice_;
+    NodeArray& nodes_;
     std::unordered_set<const SpringML*> opened_;
 };
 

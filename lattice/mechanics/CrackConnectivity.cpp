@@ -120,10 +120,9 @@ void CrackConnectivity::update(SpringML& spring, Node& end1, Node& end2, const C
     carry(spring, spring.getFluidElement(), end1, end2, settings, markZones);
 }
 
-CrackConnectivitySettings CrackConnectivity::settingsOf(const Lattice& lattice, const Global* model) {
+CrackConnectivitySettings CrackConnectivity::settingsOf(const ModelData* description, const Global* model) {
     CrackConnectivitySettings s;
-    if (lattice.runSettings().modelData)
-        s.connectToIntersected = lattice.runSettings().modelData->hydraulicallyConnectedToIntersectedHF;
+    if (description) s.connectToIntersected = description->hydraulicallyConnectedToIntersectedHF;
     if (model) {
         s.simplifiedConnection = model->simplifiedLogic().active && model->simplifiedLogic().hydraulicallyConnected;
         s.subLatticeActive = model->subLattice() != nullptr && model->isSubLatticeActive();
@@ -511,18 +510,16 @@ constexpr int64_t crackScanOnPoolFrom = 64;
 
 } // namespace
 
-bool CrackConnectivity::beforeForcePass(Lattice& lattice, const CrackConnectivitySettings& settings, bool markZones,
-                                        int64_t ownSprings, HeldJointLinkList& held, morvel::ThreadObject* after) {
+bool CrackConnectivity::beforeForcePass(const std::vector<Clust*>& clusters, SpringList& springs, NodeArray& nodes,
+                                        const CrackConnectivitySettings& settings, bool markZones, int64_t ownSprings,
+                                        HeldJointLinkList& held, morvel::ThreadObject* after) {
     held.clear();
-    const std::vector<Clust*>& clusters = lattice.clusters();
     const bool zones = settings.subLatticeActive && markZones && settings.subLattice != nullptr;
     // Nodes and joints link only to the lattice's clusters.
     if (clusters.empty() && !zones) return false;
     // Without a usable cluster no path moves: only fluid joints change.
     const bool usable = anyUsable(clusters);
 
-    SpringList& springs = lattice.springs();
-    NodeArray& nodes = lattice.nodeArray();
     springs.bind();
     nodes.bind();
     const SpringStore::Link* const links = springs.store().link.data();
@@ -617,14 +614,15 @@ void CrackConnectivity::releaseHeldJoints(HeldJointLinkList& held) {
 
 namespace morvellattice {
 
-void CrackConnectivity::updateCrackConnectivity(Lattice& lattice, const Global* model, SpringML& spring,
-                                                bool markZones) const {
-    NodeArray& nodes = lattice.nodeArray();
-    update(spring, *nodes[size_t(spring.end1())], *nodes[size_t(spring.end2())], settingsOf(lattice, model), markZones);
+void CrackConnectivity::updateCrackConnectivity(NodeArray& nodes, const ModelData* description, const Global* model,
+                                                SpringML& spring, bool markZones) const {
+    update(spring, *nodes[size_t(spring.end1())], *nodes[size_t(spring.end2())], settingsOf(description, model),
+           markZones);
 }
 
-void CrackConnectivity::refreshCrackConnectivity(Lattice& lattice, const Global* model) const {
-    refresh(lattice.nodeArray(), lattice.springs(), settingsOf(lattice, model));
+void CrackConnectivity::refreshCrackConnectivity(NodeArray& nodes, SpringList& springs, const ModelData* description,
+                                                 const Global* model) const {
+    refresh(nodes, springs, settingsOf(description, model));
 }
 
 } // namespace morvellattice

@@ -63,11 +63,13 @@ struct CrackConnectivitySettings {
 class CrackConnectivity : public CrackConnectivityView {
 public:
     // Lattice::updateCrackConnectivity: update() across spring's end nodes
-    // with model's settings (defaults for a null model).
-    void updateCrackConnectivity(Lattice& lattice, const Global* model, SpringML& spring, bool markZones) const;
-    // Lattice::refreshCrackConnectivity: refresh() with model's settings
-    // (defaults for a null model).
-    void refreshCrackConnectivity(Lattice& lattice, const Global* model) const override;
+    // (of nodes) with the settings of model and description (settingsOf).
+    void updateCrackConnectivity(NodeArray& nodes, const ModelData* description, const Global* model, SpringML& spring,
+                                 bool markZones) const;
+    // Lattice::refreshCrackConnectivity: refresh() with the settings of
+    // model and description (settingsOf).
+    void refreshCrackConnectivity(NodeArray& nodes, SpringList& springs, const ModelData* description,
+                                  const Global* model) const override;
 
     static bool isUsable(const Clust* cluster);
     // Whether any of clusters is usable: without one no path distance or
@@ -83,8 +85,9 @@ public:
     static void update(SpringML& spring, Node& end1, Node& end2, const CrackConnectivitySettings& settings,
                        bool markZones);
 
-    // Settings of model (defaults for a null model) and the lattice's description.
-    static CrackConnectivitySettings settingsOf(const Lattice& lattice, const Global* model);
+    // Settings of model (defaults for a null model) and the lattice's
+    // description (may be null).
+    static CrackConnectivitySettings settingsOf(const ModelData* description, const Global* model);
 
     // Every spring of springs (the lattice's, ends in nodes) that is broken,
     // or jointed with its joint no longer intact (IMPERMEABLE_JOINT clear),
@@ -102,8 +105,8 @@ public:
     };
     using HeldJointLinkList = std::vector<HeldJointLinks>;
 
-    // Before a force pass, on the model thread, with the lattice's node and
-    // spring lists bound: update() for every crack the pass's spring laws
+    // Before a force pass, on the model thread, over the lattice's
+    // clusters, springs and nodes: update() for every crack the pass's spring laws
     // would meet, in spring order, as the laws call it (markZones: the
     // pass's fluid switch). ownSprings >= 0: a split run's own springs, the
     // ghosts after them are left. A crack is one the pass would not skip
@@ -124,8 +127,9 @@ public:
     // in their region, each participant calling after->run once the calling
     // thread made the updates (no phase of after starts before them), and
     // the answer is true; false when the caller is left to run it.
-    static bool beforeForcePass(Lattice& lattice, const CrackConnectivitySettings& settings, bool markZones,
-                                int64_t ownSprings, HeldJointLinkList& held, morvel::ThreadObject* after = nullptr);
+    static bool beforeForcePass(const std::vector<Clust*>& clusters, SpringList& springs, NodeArray& nodes,
+                                const CrackConnectivitySettings& settings, bool markZones, int64_t ownSprings,
+                                HeldJointLinkList& held, morvel::ThreadObject* after = nullptr);
     // The links update() left to joint, if held holds it; from its spring's law.
     static void releaseHeldJoint(const HeldJointLinkList& held, FJoint& joint);
     static void releaseHeldJoints(HeldJointLinkList& held);

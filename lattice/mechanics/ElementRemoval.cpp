@@ -7,6 +7,7 @@
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/PerforationClusters.h"
 #include "fluid/Pipe.h"
 #include "history/FlowRateHist.h"
 #include "history/HistContainer.h"
@@ -58,7 +59,7 @@ void addJointsOfRemovedSprings(const FluidJoint* network, const RemovedSprings& 
         if (j && j->spring_ && springs.count(key(j->spring_))) joints.insert(key(j));
 }
 
-void dropSpringReferences(LatticeFailures& failures, LatticeWells& wells, HistContainer* histories,
+void dropSpringReferences(LatticeFailures& failures, PerforationClusters& clusters, HistContainer* histories,
                           const RemovedSprings& springs) {
     if (springs.empty()) return;
     // Every history bound to a removed spring, not only one of them.
@@ -71,9 +72,7 @@ void dropSpringReferences(LatticeFailures& failures, LatticeWells& wells, HistCo
         std::remove_if(records.begin(), records.end(),
                        [&](const LatticeFailureRecord& r) { return r.spring && springs.count(key(r.spring)); }),
         records.end());
-    QSet<SpringML*>& open = wells.clusterSprings.springs;
-    for (auto it = open.begin(); it != open.end();)
-        it = springs.count(key(*it)) ? open.erase(it) : std::next(it);
+    clusters.dropOpenClusterSprings([&](const SpringML* s) { return springs.count(key(s)) != 0; });
     std::vector<SpringML*>& broken = failures.brokenSprings;
     broken.erase(
         std::remove_if(broken.begin(), broken.end(), [&](const SpringML* s) { return springs.count(key(s)) != 0; }),

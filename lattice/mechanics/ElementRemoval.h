@@ -32,6 +32,7 @@ class Lattice;
 struct LatticeFailures;
 struct LatticeWells;
 class ModelData;
+class PerforationClusters;
 class RunControl;
 
 namespace removal {
@@ -64,7 +65,7 @@ void addJointsOfRemovedSprings(const FluidJoint* network, const RemovedSprings& 
 // Every spring history bound to a removed spring is unbound (and so
 // inactive); the latency list (keeping its order), the open cluster springs
 // and the broken list drop the removed springs. histories may be null.
-void dropSpringReferences(LatticeFailures& failures, LatticeWells& wells, HistContainer* histories,
+void dropSpringReferences(LatticeFailures& failures, PerforationClusters& clusters, HistContainer* histories,
                           const RemovedSprings& springs);
 
 // The liner records of every borehole drop the removed springs; phase (may

@@ -391,7 +391,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     maxSpringCandidates_ = std::max(maxSpringCandidates_, candidateCount);
     maxLatencyListSize_ = std::max(maxLatencyListSize_, latencyLength);
     breakage.stop();
-    StimulatedArea::addInSpringOrder(lattice, settings.stimulatedArea, areaSprings);
+    StimulatedArea::addInSpringOrder(lattice.statistics(), lattice.nodeArray(), settings.stimulatedArea, areaSprings);
 
     lattice.acousticEmission().mergeWorkerEvents();
     lattice.acousticEmission().purgeAbsorbedTensionEvents();

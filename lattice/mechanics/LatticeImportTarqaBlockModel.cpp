@@ -45,7 +45,8 @@ double zoneSpacing(const DCube& box, size_t count) {
 }
 
 struct ZoneChoice {
-    Lattice* lattice = nullptr;
+    SpringList* springs = nullptr; // the lattice's, ends in nodes
+    const NodeArray* nodes = nullptr;
     const TarqaBlockModelBucket* cells = nullptr;
     const std::vector<DVect3>* centres = nullptr; // model frame, m; per zone
     double halfWidth = 0.0;                       // m
@@ -56,13 +57,13 @@ struct ZoneChoice {
 // cells around it (the smaller index among equally near ones).
 void chooseZones(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
     const ZoneChoice& pass = *static_cast<const ZoneChoice*>(data);
-    Lattice& lattice = *pass.lattice;
+    const NodeArray& nodes = *pass.nodes;
     const std::vector<DVect3>& centres = *pass.centres;
-    const SpringList::Iterator begin = lattice.springs().begin();
+    const SpringList::Iterator begin = pass.springs->begin();
     for (SpringList::Iterator it = first; it != last; ++it) {
         int32_t best = -1;
         if (const SpringML* s = *it) {
-            const DVect3 m = (lattice.nodeAt(s->end1()).pos() + lattice.nodeAt(s->end2()).pos()) * 0.5;
+            const DVect3 m = (nodes.checkedNode(s->end1()).pos() + nodes.checkedNode(s->end2()).pos()) * 0.5;
             double bestDistance = std::numeric_limits<double>::max();
             pass.cells->visitZonesNear(m, pass.halfWidth, [&](int zone) {
                 const double d = (centres[size_t(zone)] - m).mag2();
@@ -77,7 +78,8 @@ void chooseZones(SpringList::Iterator& first, SpringList::Iterator& last, uint32
 }
 
 struct StressReset {
-    Lattice* lattice = nullptr;
+    SpringList* springs = nullptr; // the lattice's, ends in nodes
+    const NodeArray* nodes = nullptr;
     const Global* model = nullptr;
     const std::vector<Spring::StressField>* fields = nullptr; // per zone
     const std::vector<int32_t>* chosen = nullptr;
@@ -85,13 +87,13 @@ struct StressReset {
 
 void resetStresses(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
     const StressReset& pass = *static_cast<const StressReset*>(data);
-    Lattice& lattice = *pass.lattice;
-    const SpringList::Iterator begin = lattice.springs().begin();
+    const NodeArray& nodes = *pass.nodes;
+    const SpringList::Iterator begin = pass.springs->begin();
     for (SpringList::Iterator it = first; it != last; ++it) {
         const int32_t zone = (*pass.chosen)[size_t(it - begin)];
         if (zone < 0) continue;
         SpringML& s = **it;
-        s.reapplyInitialStress(*pass.model, lattice.nodeAt(s.end1()), lattice.nodeAt(s.end2()),
+        s.reapplyInitialStress(*pass.model, nodes.checkedNode(s.end1()), nodes.checkedNode(s.end2()),
                                (*pass.fields)[size_t(zone)]);
     }
 }
@@ -173,7 +175,8 @@ QString ResetServices::importTarqaBlockModel(Lattice& lattice, const Global* mod
             for (size_t i : inside)
                 cells.addZone(centres[i], int(i));
             ZoneChoice choice;
-            choice.lattice = &lattice;
+            choice.springs = &lattice.springs();
+            choice.nodes = &lattice.nodeArray();
             choice.cells = &cells;
             choice.centres = &centres;
             choice.halfWidth = h / 2.0;
@@ -210,7 +213,8 @@ QString ResetServices::importTarqaBlockModel(Lattice& lattice, const Global* mod
         lattice.progress(lattice.runSettings().output, 101, QString());
 
         StressReset reset;
-        reset.lattice = &lattice;
+        reset.springs = &lattice.springs();
+        reset.nodes = &lattice.nodeArray();
         reset.model = model;
         reset.fields = &fields;
         reset.chosen = &chosen;

@@ -45,9 +45,9 @@ struct SeamMark {
     uint64_t bits = inSeam;
 };
 
-SeamMark seamMark(const Lattice& lattice, const Seam& seam, int32_t seamIndex) {
+SeamMark seamMark(int32_t material, const Seam& seam, int32_t seamIndex) {
     SeamMark m;
-    m.material = lattice.materialIndex(seam.material());
+    m.material = material;
     m.seamIndex = seamIndex;
     if (seam.carterLeakoffActive()) m.bits |= carterLeakoff;
     return m;
@@ -147,10 +147,10 @@ void SetupPasses::applySeamShape(Lattice& lattice, const Global* model, Seam& se
     if (seam.usesGlobalCoordinate()) centre -= ModelInSI::Frame::of(description).referencePoint;
     switch (seam.seamType()) {
     case Seam::InfinitePlane:
-        applyPlaneSeam(lattice, seam, seamIndex, centre, nodes);
+        applyPlaneSeam(description, lattice.materialIndex(seam.material()), seam, seamIndex, centre, nodes);
         break;
     case Seam::ClosedVolume:
-        applyVolumeSeam(lattice, seam, seamIndex, centre, nodes);
+        applyVolumeSeam(description, lattice.materialIndex(seam.material()), seam, seamIndex, centre, nodes);
         break;
     case Seam::DxfSeam: {
         if (zone) {
@@ -161,7 +161,8 @@ void SetupPasses::applySeamShape(Lattice& lattice, const Global* model, Seam& se
         }
         auto* dxf = dynamic_cast<SeamDXF*>(&seam);
         if (!dxf) throw Exception("Seam %1 is a DXF seam without a surface", seamIndex + 1);
-        applyDxfSeam(lattice, model, *dxf, seamIndex, centre, nodes, box);
+        if (!model) throw Exception("Lattice::applySeams needs a current model");
+        applyDxfSeam(description, model, lattice.materialIndex(seam.material()), *dxf, seamIndex, centre, nodes, box);
         break;
     }
     default:
@@ -169,10 +170,9 @@ void SetupPasses::applySeamShape(Lattice& lattice, const Global* model, Seam& se
     }
 }
 
-void SetupPasses::applyPlaneSeam(Lattice& lattice, Seam& seam, int32_t seamIndex, DVect3& centre,
-                                 NodeArray& nodes) const {
-    const ModelData& description = descriptionOf(lattice);
-    const SeamMark m = seamMark(lattice, seam, seamIndex);
+void SetupPasses::applyPlaneSeam(const ModelData& description, int32_t material, Seam& seam, int32_t seamIndex,
+                                 DVect3& centre, NodeArray& nodes) const {
+    const SeamMark m = seamMark(material, seam, seamIndex);
     double dipDirection = seam.dipDirection();
     if (seam.usesGlobalCoordinate()) dipDirection -= description.azimuth;
     const DVect3 n = planeNormalFromDip(seam.dip() * units::degreesToRadians, dipDirection * units::degreesToRadians);
@@ -182,10 +182,9 @@ void SetupPasses::applyPlaneSeam(Lattice& lattice, Seam& seam, int32_t seamIndex
     markNodes(seam, m, centre, nodes, [&](const DVect3& x) { return std::fabs((origin - x).dot(n)) < halfThickness; });
 }
 
-void SetupPasses::applyVolumeSeam(Lattice& lattice, Seam& seam, int32_t seamIndex, DVect3& centre,
-                                  NodeArray& nodes) const {
-    const ModelData& description = descriptionOf(lattice);
-    const SeamMark m = seamMark(lattice, seam, seamIndex);
+void SetupPasses::applyVolumeSeam(const ModelData& description, int32_t material, Seam& seam, int32_t seamIndex,
+                                  DVect3& centre, NodeArray& nodes) const {
+    const SeamMark m = seamMark(material, seam, seamIndex);
     const std::unique_ptr<Exclude> region(Exclude::createFromSeam(description, seam));
     if (!region) {
         centre = DVect3();
@@ -199,11 +198,10 @@ void SetupPasses::applyVolumeSeam(Lattice& lattice, Seam& seam, int32_t seamInde
     });
 }
 
-void SetupPasses::applyDxfSeam(Lattice& lattice, const Global* model, SeamDXF& seam, int32_t seamIndex, DVect3& centre,
-                               NodeArray& nodes, const DCube& box) const {
-    const ModelData& description = descriptionOf(lattice);
+void SetupPasses::applyDxfSeam(const ModelData& description, const Global* model, int32_t material, SeamDXF& seam,
+                               int32_t seamIndex, DVect3& centre, NodeArray& nodes, const DCube& box) const {
     if (!model) throw Exception("Lattice::applySeams needs a current model");
-    const SeamMark m = seamMark(lattice, seam, seamIndex);
+    const SeamMark m = seamMark(material, seam, seamIndex);
     centre = DVect3();
 
     // The surface in m, in the model frame.

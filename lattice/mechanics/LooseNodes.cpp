@@ -110,19 +110,15 @@ void countIntact(SpringList::Iterator& first, SpringList::Iterator& last, uint32
 
 // Both passes on the worker pool; the first finds the spring a serial check
 // would name first, so that nothing is counted when any end is bad.
-void SetupPasses::updateIntactCounts(Lattice& lattice) const {
+void SetupPasses::updateIntactCounts(SpringList& springs, NodeArray& nodes, morvel::IKernelOutput* output) const {
     const char* op = "Lattice::updateIntactCounts";
-    ProgressReporter line(QStringLiteral("Checking for loose nodes: Updating solid count ..."), 1.0,
-                          lattice.runSettings().output);
-    if (lattice.springs().empty()) return;
-    IntactCountPass pass{lattice.springs().data(),
-                         lattice.nodeArray().data(),
-                         ownSpringCount(lattice.springs()),
-                         lattice.nodeArray().size(),
-                         {std::numeric_limits<size_t>::max()}};
-    lattice.springs().run(&findBadEnds, &pass, true, morvel::ThreadPool::global_);
+    ProgressReporter line(QStringLiteral("Checking for loose nodes: Updating solid count ..."), 1.0, output);
+    if (springs.empty()) return;
+    IntactCountPass pass{
+        springs.data(), nodes.data(), ownSpringCount(springs), nodes.size(), {std::numeric_limits<size_t>::max()}};
+    springs.run(&findBadEnds, &pass, true, morvel::ThreadPool::global_);
     if (const size_t bad = pass.firstBad.load(); bad < pass.own) requireEnds(*pass.springs[bad], pass.nodeCount, op);
-    lattice.springs().run(&countIntact, &pass, true, morvel::ThreadPool::global_);
+    springs.run(&countIntact, &pass, true, morvel::ThreadPool::global_);
 }
 
 bool SetupPasses::deleteLooseNodes(Lattice& lattice, Global* current) const {
@@ -218,7 +214,7 @@ bool SetupPasses::deleteLooseNodes(Lattice& lattice, Global* current) const {
         if (s->getFluidElement()) removedFluidJoints.insert(s->getFluidElement());
     }
     removal::addJointsOfRemovedSprings(network, removedSprings, removedFluidJoints);
-    removal::dropSpringReferences(lattice.failures(), lattice.wells(), histories, removedSprings);
+    removal::dropSpringReferences(lattice.failures(), lattice.perforationClusters(), histories, removedSprings);
     removal::dropLinerSprings(lattice.wells(), removedSprings, nullptr);
     springs = lattice.springs().data();
 
@@ -283,7 +279,7 @@ void SetupPasses::removeLooseNodes(Lattice& lattice, Global* current, bool delet
     const Global& model = modelOf(current, op);
     if (!lattice.nodeCells()) throw Exception("%1 needs a node cell space", op);
 
-    updateIntactCounts(lattice);
+    updateIntactCounts(lattice.springs(), lattice.nodeArray(), lattice.runSettings().output);
     bool deleted = false;
     if (deleteLoose && model.mechanics().looseNodeCriterion != 0)
         for (int pass = 0; pass < maximumPasses; ++pass) {

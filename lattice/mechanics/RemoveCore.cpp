@@ -67,7 +67,7 @@ void Excavation::removeCore(Lattice& lattice, Global* model, bool openHole, bool
     CoreCutting::ReadyFlag ready(*model);
     FluidBHContainer* boreholes = model->boreholeNetwork();
     if (!boreholes) return;
-    CoreCutting cut(lattice);
+    CoreCutting cut(lattice.nodeArray());
 
     // Marking: inside springs go with the nodes inside the cluster; a
     // crossing spring goes only when both its ends are inside.

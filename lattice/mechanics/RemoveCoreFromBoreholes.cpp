@@ -33,7 +33,7 @@ void Excavation::removeCoreFromBoreholes(Lattice& lattice, Global* model, ModelD
     if (!model) throw Exception("ILattice::removeCoreFromBoreholes needs a current model");
     if (!description) throw Exception("ILattice::removeCoreFromBoreholes needs the model description");
     CoreCutting::ReadyFlag ready(*model);
-    CoreCutting cut(lattice);
+    CoreCutting cut(lattice.nodeArray());
     const std::vector<HfBorehole> wells = ModelInSI::wellsOf(*description);
     const uint64_t boreholeCore = Node::bit(Node::BoreholeCore);
     const uint64_t linerZones = Node::bit(Node::LinerNode) | Node::bit(Node::CementNode);

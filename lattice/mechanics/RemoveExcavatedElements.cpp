@@ -175,7 +175,7 @@ void Excavation::removeExcavatedElements(Lattice& lattice, const Global* model, 
         // A fluid joint whose spring goes goes with it, also when the spring
         // no longer points at it.
         if (!doomedSprings.empty()) removal::addJointsOfRemovedSprings(network, removedSprings, removedFluidJoints);
-        removal::dropSpringReferences(lattice.failures(), lattice.wells(), histories, removedSprings);
+        removal::dropSpringReferences(lattice.failures(), lattice.perforationClusters(), histories, removedSprings);
         for (SpringML* s : doomedSprings)
             delete s;
 

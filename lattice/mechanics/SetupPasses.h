@@ -24,6 +24,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace morvel {
+class IKernelOutput;
+}
+
 namespace morvellattice {
 
 class Global;
@@ -31,7 +35,6 @@ class Lattice;
 class ModelData;
 class NodeArray;
 class NodeBucket;
-struct LatticeWells;
 class Seam;
 class SeamDXF;
 class Spring;
@@ -61,24 +64,29 @@ public:
     // nothing, 3 DXF (with a zone: its nodes copy the nearest main-lattice
     // node's number and material, ZoneSB::copyFromMainLattice, and the
     // centre is the zone's centre). centre: the seam's origin (m, model
-    // frame) unless the kind replaces it.
+    // frame) unless the kind replaces it. The lattice gives the description
+    // and, through its model, the index of the seam's material
+    // (Lattice::materialIndex), which the kinds below mark the nodes with.
     void applySeamShape(Lattice& lattice, const Global* model, Seam& seam, int32_t seamIndex, DVect3& centre,
                         NodeArray& nodes, const DCube& box, ZoneSB* zone) const;
     // Lattice::applyPlaneSeam: nodes with |(origin - x) . n| < thickness / 2,
     // n the plane normal of the dip and dip direction (minus the model
     // rotation in global coordinates). centre: the box centre of the marked
     // nodes, 0 for none.
-    void applyPlaneSeam(Lattice& lattice, Seam& seam, int32_t seamIndex, DVect3& centre, NodeArray& nodes) const;
+    void applyPlaneSeam(const ModelData& description, int32_t material, Seam& seam, int32_t seamIndex, DVect3& centre,
+                        NodeArray& nodes) const;
     // Lattice::applyVolumeSeam: nodes inside the seam's exclusion region
     // (Exclude::createFromSeam); none when it gives no region. centre as for
     // the plane.
-    void applyVolumeSeam(Lattice& lattice, Seam& seam, int32_t seamIndex, DVect3& centre, NodeArray& nodes) const;
+    void applyVolumeSeam(const ModelData& description, int32_t material, Seam& seam, int32_t seamIndex, DVect3& centre,
+                         NodeArray& nodes) const;
     // Lattice::applyDxfSeam: own nodes inside the closed surface (m; field
     // units x 0.3048; global coordinates moved and turned into the model
     // frame), every node when the surface's box holds the model box, none
-    // when the boxes do not meet. Threaded. centre = 0.
-    void applyDxfSeam(Lattice& lattice, const Global* model, SeamDXF& seam, int32_t seamIndex, DVect3& centre,
-                      NodeArray& nodes, const DCube& box) const;
+    // when the boxes do not meet. Threaded. centre = 0. Exception without
+    // a model.
+    void applyDxfSeam(const ModelData& description, const Global* model, int32_t material, SeamDXF& seam,
+                      int32_t seamIndex, DVect3& centre, NodeArray& nodes, const DCube& box) const;
 
     // ---- In-situ stress (InSituStress.cpp) ----
     // Lattice::assignInSituStresses: gives every spring its initial force
@@ -110,10 +118,12 @@ public:
     // springs are kept), sets lowConnectivityFlag() when the spring is not a
     // sub-lattice spring and an end outside the core has connectionCount_ <=
     // 2, and draws the missing variability factors
-    // (SpringVariability::drawFactors); then setupFlatJoints and
-    // collectOpenClusterSprings. Results do not depend on the thread count.
+    // (SpringVariability::drawFactors); then setupFlatJoints and the
+    // clusters' collectOpenClusterSprings (fluid/PerforationClusters.h).
+    // Results do not depend on the thread count.
     void setupSpringModels(Lattice& lattice, const Global& model, const ModelData& description) const;
-    // Lattice::finishSpringSetup: attachSpringModels.
+    // Lattice::finishSpringSetup: attachSpringModels over the lattice's
+    // springs and nodes with its description.
     void finishSpringSetup(Lattice& lattice) const;
     // Lattice::setupFlatJoints: threaded pass: every spring without
     // JointProp whose two ends both use the flat-joint model gets a new
@@ -128,22 +138,17 @@ public:
     // (SpringVariability), so the result does not depend on the threads.
     // Exception for a seam index outside the seam list or a material name
     // missing from the material table.
-    void setupFlatJoints(Lattice& lattice, const Global& model, const ModelData& description) const;
+    // Over springs, whose ends are in nodes.
+    void setupFlatJoints(SpringList& springs, const NodeArray& nodes, const Global& model,
+                         const ModelData& description) const;
     // Lattice::attachSpringModels: threaded pass over springs without
     // JointProp and FlatJoint whose ends lie in the same seam: the spring
     // takes the loaded spring model the seam names (SpringModelLookup) with
     // a new state block; a model of another name releases its block first.
     // Sub-lattice springs and names no model is loaded under get none; an
-    // empty name changes nothing.
-    void attachSpringModels(Lattice& lattice) const;
-    // Lattice::countClusterSprings: each cluster's springsInCount_ = its
-    // inside springs that this process owns, summed over the processes of a
-    // decomposed run (collective).
-    void countClusterSprings(LatticeWells& wells) const;
-    // Lattice::collectOpenClusterSprings: the lattice's open-cluster springs
-    // (Wells::clusterSprings) = the inside springs of every cluster whose
-    // state is neither 1 nor 2; then countClusterSprings.
-    void collectOpenClusterSprings(LatticeWells& wells) const;
+    // empty name changes nothing. Over springs, whose ends are in nodes;
+    // Exception without a description.
+    void attachSpringModels(SpringList& springs, const NodeArray& nodes, const ModelData* description) const;
 
     // ---- Intact counts and loose nodes (LooseNodes.cpp) ----
     // Lattice::removeLooseNodes: updateIntactCounts; then, with deleteLoose
@@ -159,7 +164,8 @@ public:
     // spring that counts as intact (atomic adds). Counts are not reset
     // first. Exception for an end index outside the node array, before any
     // count changes.
-    void updateIntactCounts(Lattice& lattice) const;
+    // Over the lattice's springs and nodes; progress to output (may be null).
+    void updateIntactCounts(SpringList& springs, NodeArray& nodes, morvel::IKernelOutput* output) const;
     // Lattice::deleteLooseNodes: one pass: deletes every node whose count is
     // below model's loose-node criterion, with every spring that touches
     // one; the survivors keep their order and the springs' end indices

@@ -652,7 +652,7 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         }
         // The companion changes no table the loops share (the intact loops
         // read them meanwhile), but it may change the clusters' state.
-        broken.noteClusters(lattice);
+        broken.noteClusters(lattice.clusters());
     }
     // The springs left for after the companion, on the pool from 64 of them:
     // in the crack paths' region where the paths move there.
@@ -667,9 +667,9 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     const bool laterOnPool = beside && laterCount >= laterOnPoolFrom;
     try {
         // Cracks share end nodes: their paths move in spring order, here.
-        const bool laterRan =
-            CrackConnectivity::beforeForcePass(lattice, passCopy.flatJoint.contact.connectivity, passCopy.fluidActive,
-                                               pass.ownSprings, heldJoints, laterOnPool ? &laterPass : nullptr);
+        const bool laterRan = CrackConnectivity::beforeForcePass(
+            lattice.clusters(), lattice.springs(), lattice.nodeArray(), passCopy.flatJoint.contact.connectivity,
+            passCopy.fluidActive, pass.ownSprings, heldJoints, laterOnPool ? &laterPass : nullptr);
         // A schedule moves nodes as their springs finish: their gather is due from the start.
         if (schedule) gather.defer(lattice.nodeArray(), lattice.forcePass().incidence());
         if (schedule) {
@@ -694,7 +694,9 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     FlatJointLaw::releaseEndNodes(lattice.nodeArray(), flatJointBreaks);
     CrackConnectivity::releaseHeldJoints(heldJoints);
     if (pass.noteEnds) incidence.allStoredNoted(endsKey);
-    if (!settings.areaSprings) StimulatedArea::addInSpringOrder(lattice, settings.stimulatedArea, areaSprings);
+    if (!settings.areaSprings)
+        StimulatedArea::addInSpringOrder(lattice.statistics(), lattice.nodeArray(), settings.stimulatedArea,
+                                         areaSprings);
 }
 
 void SpringForceWorkers::springForce(Lattice& lattice, const SpringForceSettings& settings, SpringWorkRecord& r,
@@ -770,8 +772,8 @@ void SpringForceWorkers::applySpringForce(Lattice& lattice, const SpringForceSet
             if (StimulatedArea::mayAdd(area, s))
                 (*lists)[size_t(r.workerIndex) < lists->size() ? size_t(r.workerIndex) : 0].push_back(&s);
         } else {
-            StimulatedArea::accumulateStimulatedAreaForces(lattice, area, s);
-            StimulatedArea::accumulateMicrocrackArea(lattice, area, s);
+            StimulatedArea::accumulateStimulatedAreaForces(lattice.statistics(), lattice.nodeArray(), area, s);
+            StimulatedArea::accumulateMicrocrackArea(lattice.statistics(), lattice.nodeArray(), area, s);
         }
     }
 }

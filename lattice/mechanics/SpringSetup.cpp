@@ -7,22 +7,17 @@
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/FlatJoint.h"
-#include "core/IMPIDomain.h"
 #include "core/ISpringModel.h"
 #include "core/Node.h"
-#include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "core/SpringModelLookup.h"
-#include "fluid/Clust.h"
+#include "fluid/PerforationClusters.h"
 #include "mechanics/SpringVariability.h"
 #include "model/ModelData.h"
 #include "model/Seam.h"
 
-#include "core/MpiReduce.h"
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
-
-#include <mpi.h>
 
 #include <algorithm>
 #include <cmath>
@@ -48,12 +43,12 @@ template <typename Pass> void runOverSprings(SpringList& springs, Pass& pass) {
 // ---- Variability pass ----
 
 struct VariabilityPass {
-    Lattice* lattice;
+    const NodeArray* nodes;
     const Global* model;
     void operator()(SpringML& spring) const {
         if (spring.isSkippedOrInactive()) return;
-        const Node& n1 = lattice->nodeAt(spring.end1());
-        const Node& n2 = lattice->nodeAt(spring.end2());
+        const Node& n1 = nodes->checkedNode(spring.end1());
+        const Node& n2 = nodes->checkedNode(spring.end2());
         const bool core1 = (n1.state() & inRemovedCore) != 0;
         const bool core2 = (n2.state() & inRemovedCore) != 0;
         if ((core1 || core2) && !spring.hasFlag(Spring::CORE_EDGE)) return;
@@ -137,14 +132,14 @@ DVect3 inPlaneAxis(const DVect3& d, RandomStream& stream) {
 }
 
 struct FlatJointPass {
-    Lattice* lattice;
+    const NodeArray* nodes;
     const FlatJointRegions* regions;
     double resolution;
 
     void operator()(SpringML& spring) const {
         if (spring.getJointProp()) return;
-        const Node& n1 = lattice->nodeAt(spring.end1());
-        const Node& n2 = lattice->nodeAt(spring.end2());
+        const Node& n1 = nodes->checkedNode(spring.end1());
+        const Node& n2 = nodes->checkedNode(spring.end2());
         const FlatJointEnd& e1 = regions->of(n1);
         const FlatJointEnd& e2 = regions->of(n2);
         if (!e1.flat || !e2.flat) return;
@@ -183,13 +178,13 @@ struct FlatJointPass {
 // ---- Spring-model plug-ins of seams ----
 
 struct SpringModelPass {
-    Lattice* lattice;
+    const NodeArray* nodes;
     const ModelData* description;
 
     void operator()(SpringML& spring) const {
         if (spring.getJointProp() || spring.getFlatJoint()) return;
-        const int32_t region = lattice->nodeAt(spring.end1()).regionNumber_;
-        if (region == -1 || lattice->nodeAt(spring.end2()).regionNumber_ != region) return;
+        const int32_t region = nodes->checkedNode(spring.end1()).regionNumber_;
+        if (region == -1 || nodes->checkedNode(spring.end2()).regionNumber_ != region) return;
         if (region < 0 || region >= Node::secondRegionFamily) return; // no seam: no name
         if (size_t(region) >= description->seams.size())
             throw Exception("Spring model set-up: node region %1 names no seam of the %2 seams", region,
@@ -213,59 +208,30 @@ struct SpringModelPass {
 } // namespace
 
 void SetupPasses::setupSpringModels(Lattice& lattice, const Global& model, const ModelData& description) const {
-    VariabilityPass variability{&lattice, &model};
+    VariabilityPass variability{&lattice.nodeArray(), &model};
     runOverSprings(lattice.springs(), variability);
-    setupFlatJoints(lattice, model, description);
-    collectOpenClusterSprings(lattice.wells());
+    setupFlatJoints(lattice.springs(), lattice.nodeArray(), model, description);
+    lattice.perforationClusters().collectOpenClusterSprings();
 }
 
-void SetupPasses::finishSpringSetup(Lattice& lattice) const { attachSpringModels(lattice); }
+void SetupPasses::finishSpringSetup(Lattice& lattice) const {
+    attachSpringModels(lattice.springs(), lattice.nodeArray(), lattice.runSettings().modelData);
+}
 
-void SetupPasses::setupFlatJoints(Lattice& lattice, const Global& model, const ModelData& description) const {
+void SetupPasses::setupFlatJoints(SpringList& springs, const NodeArray& nodes, const Global& model,
+                                  const ModelData& description) const {
     const FlatJointRegions regions(description);
     if (!regions.mainRock.flat &&
         std::none_of(regions.seams.begin(), regions.seams.end(), [](const FlatJointEnd& e) { return e.flat; }))
         return;
-    FlatJointPass pass{&lattice, &regions, model.geometry().resolution};
-    runOverSprings(lattice.springs(), pass);
+    FlatJointPass pass{&nodes, &regions, model.geometry().resolution};
+    runOverSprings(springs, pass);
 }
 
-void SetupPasses::attachSpringModels(Lattice& lattice) const {
-    if (!lattice.runSettings().modelData)
-        throw Exception("Lattice::attachSpringModels needs the lattice's model description");
-    SpringModelPass pass{&lattice, lattice.runSettings().modelData};
-    runOverSprings(lattice.springs(), pass);
-}
-
-void SetupPasses::countClusterSprings(LatticeWells& wells) const {
-    const morvelxd::IMPIDomain* domain = splitDomain();
-    std::vector<int32_t> counts(wells.clusters.size(), 0);
-    for (size_t c = 0; c < wells.clusters.size(); ++c) {
-        const Clust& cluster = *wells.clusters[c];
-        if (!domain) {
-            counts[c] = int32_t(cluster.springsIn_.size());
-            continue;
-        }
-        for (const ISpring* s : cluster.springsIn_)
-            if (s->id() < domain->localIdBound()) ++counts[c];
-    }
-    if (domain && mpiAvailable() && !counts.empty())
-        mpiCheck(MPI_Allreduce(MPI_IN_PLACE, counts.data(), int(counts.size()), MPI_INT32_T, MPI_SUM, MPI_COMM_WORLD),
-                 "MPI_Allreduce");
-    for (size_t c = 0; c < wells.clusters.size(); ++c)
-        wells.clusters[c]->springsInCount_ = counts[c];
-}
-
-void SetupPasses::collectOpenClusterSprings(LatticeWells& wells) const {
-    wells.clusterSprings.lock.acquire();
-    wells.clusterSprings.springs.clear();
-    for (const Clust* cluster : wells.clusters) {
-        if (cluster->stateValue_ == 1 || cluster->stateValue_ == 2) continue;
-        for (ISpring* s : cluster->springsIn_)
-            if (auto* spring = dynamic_cast<SpringML*>(s->spring())) wells.clusterSprings.springs.insert(spring);
-    }
-    wells.clusterSprings.lock.release();
-    countClusterSprings(wells);
+void SetupPasses::attachSpringModels(SpringList& springs, const NodeArray& nodes, const ModelData* description) const {
+    if (!description) throw Exception("Lattice::attachSpringModels needs the lattice's model description");
+    SpringModelPass pass{&nodes, description};
+    runOverSprings(springs, pass);
 }
 
 } // namespace morvellattice

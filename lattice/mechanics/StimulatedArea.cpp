@@ -113,7 +113,7 @@ void StimulatedArea::initStimulatedArea(Lattice& lattice, const Global& model, c
         keptInOrder(lattice.springs(), [](const SpringML* spring) { return spring->getFluidElement() != nullptr; });
     for (SpringML* spring : jointed) {
         if (split && !spring->getFluidElement()->isOwnedHere()) continue;
-        accumulateMicrocrackArea(lattice, s, *spring);
+        accumulateMicrocrackArea(stats, lattice.nodeArray(), s, *spring);
     }
 }
 
@@ -124,17 +124,15 @@ constexpr uint32_t brokenAreaMarks = StimulatedArea::brokenActive | StimulatedAr
 bool brokenAreaCounted(uint32_t flags) { return (flags & brokenAreaMarks) == brokenAreaMarks; }
 } // namespace
 
-void StimulatedArea::accumulateStimulatedAreaForces(Lattice& lattice, const StimulatedAreaSettings& s,
-                                                    SpringML& spring) {
-    Lattice::Statistics& stats = lattice.statistics();
-    NodeArray& nodes = lattice.nodeArray();
+void StimulatedArea::accumulateStimulatedAreaForces(LatticeStatistics& stats, NodeArray& nodes,
+                                                    const StimulatedAreaSettings& s, SpringML& spring) {
     if (!s.trackStimulatedArea || !ownedHere(spring, nodes)) return;
     const uint32_t flags = spring.flagWord();
     const bool slipped = (flags & StimulatedArea::jointSlipped) != 0;
     if (!slipped && spring.brokenState() == 0) return;
     if (slipped && (flags & (StimulatedArea::slippedActive | StimulatedArea::slippedConductive)) ==
                        (StimulatedArea::slippedActive | StimulatedArea::slippedConductive)) {
-        accumulateStimulatedVolume(lattice, s, spring);
+        accumulateStimulatedVolume(stats, nodes, s, spring);
         return;
     }
     const Node& n1 = *nodes[size_t(spring.end1())];
@@ -155,7 +153,7 @@ void StimulatedArea::accumulateStimulatedAreaForces(Lattice& lattice, const Stim
             addToLayer(stats.layerSums[SlippedConductive], layer, area);
             spring.addFlags(StimulatedArea::slippedConductive);
         }
-        accumulateStimulatedVolume(lattice, s, spring);
+        accumulateStimulatedVolume(stats, nodes, s, spring);
         return;
     }
 
@@ -174,9 +172,8 @@ void StimulatedArea::accumulateStimulatedAreaForces(Lattice& lattice, const Stim
     }
 }
 
-void StimulatedArea::accumulateStimulatedVolume(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring) {
-    Lattice::Statistics& stats = lattice.statistics();
-    NodeArray& nodes = lattice.nodeArray();
+void StimulatedArea::accumulateStimulatedVolume(LatticeStatistics& stats, NodeArray& nodes,
+                                                const StimulatedAreaSettings& s, SpringML& spring) {
     Node* ends[2] = {nodes[size_t(spring.end1())], nodes[size_t(spring.end2())]};
     // V = (4/3) pi (D / 2)^3 per end node, counted once per node.
     const double D = springDiameter(s, *ends[0], *ends[1], spring);
@@ -190,9 +187,8 @@ void StimulatedArea::accumulateStimulatedVolume(Lattice& lattice, const Stimulat
     }
 }
 
-void StimulatedArea::accumulateMicrocrackArea(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring) {
-    Lattice::Statistics& stats = lattice.statistics();
-    NodeArray& nodes = lattice.nodeArray();
+void StimulatedArea::accumulateMicrocrackArea(LatticeStatistics& stats, NodeArray& nodes,
+                                              const StimulatedAreaSettings& s, SpringML& spring) {
     if (!s.trackMicrocrackArea || !ownedHere(spring, nodes)) return;
     const bool broken = spring.brokenState() != 0;
     if (broken ? spring.hasFlag(StimulatedArea::brokenCounted)
@@ -275,8 +271,8 @@ bool StimulatedArea::mayAdd(const StimulatedAreaSettings& settings, const Spring
     return (spring.flagWord() & jointSlipped) || spring.getJointProp();
 }
 
-void StimulatedArea::addInSpringOrder(Lattice& lattice, const StimulatedAreaSettings& settings,
-                                      StimulatedAreaLists& springs) {
+void StimulatedArea::addInSpringOrder(LatticeStatistics& stats, NodeArray& nodes,
+                                      const StimulatedAreaSettings& settings, StimulatedAreaLists& springs) {
     if (springs.empty()) return;
     // Most listed springs are joints counted on an earlier sample: they are
     // dropped before the sort, which then orders only those that add.
@@ -289,8 +285,8 @@ void StimulatedArea::addInSpringOrder(Lattice& lattice, const StimulatedAreaSett
     std::sort(all.begin(), all.end(), [](const SpringML* a, const SpringML* b) { return a->id_ < b->id_; });
     all.erase(std::unique(all.begin(), all.end()), all.end());
     for (SpringML* spring : all) {
-        accumulateStimulatedAreaForces(lattice, settings, *spring);
-        accumulateMicrocrackArea(lattice, settings, *spring);
+        accumulateStimulatedAreaForces(stats, nodes, settings, *spring);
+        accumulateMicrocrackArea(stats, nodes, settings, *spring);
     }
     all.clear();
 }

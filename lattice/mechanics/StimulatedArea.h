@@ -46,7 +46,9 @@ namespace morvellattice {
 
 class Global;
 class Lattice;
+struct LatticeStatistics;
 class ModelData;
+class NodeArray;
 class SpringData;
 class SpringML;
 
@@ -91,11 +93,13 @@ public:
     static bool mayAdd(const StimulatedAreaSettings& settings, const SpringML& spring);
     // The listed springs' sums in spring-id order, each spring once; the
     // lists are emptied, the first one's room holding them all.
-    static void addInSpringOrder(Lattice& lattice, const StimulatedAreaSettings& settings,
+    static void addInSpringOrder(LatticeStatistics& stats, NodeArray& nodes, const StimulatedAreaSettings& settings,
                                  StimulatedAreaLists& springs);
 
     // The sums live in the lattice's Statistics, which the state file and
-    // the histories read; these operations are handed the lattice.
+    // the histories read; these operations are handed them and the
+    // lattice's nodes (the initialisation the lattice: its clusters and
+    // springs too).
     // Lattice::initStimulatedArea: model initialisation: the four layer sums
     // sized to seam count + 1 (kept values stay) when the stimulated area is
     // tracked; with the microcrack area tracked every cluster gets zeroed
@@ -106,15 +110,17 @@ public:
     // one own spring (slipped joints also add their end nodes' volume);
     // nothing unless the stimulated area is tracked. Exception for a slipped
     // or broken spring without fluid joint.
-    static void accumulateStimulatedAreaForces(Lattice& lattice, const StimulatedAreaSettings& settings,
-                                               SpringML& spring);
+    static void accumulateStimulatedAreaForces(LatticeStatistics& stats, NodeArray& nodes,
+                                               const StimulatedAreaSettings& settings, SpringML& spring);
     // Lattice::accumulateMicrocrackArea: the per-cluster microcrack area of
     // one own spring whose fluid joint is attached to a cluster; nothing
     // unless the microcrack area is tracked.
-    static void accumulateMicrocrackArea(Lattice& lattice, const StimulatedAreaSettings& settings, SpringML& spring);
+    static void accumulateMicrocrackArea(LatticeStatistics& stats, NodeArray& nodes,
+                                         const StimulatedAreaSettings& settings, SpringML& spring);
     // Lattice::accumulateStimulatedVolume: (4/3) pi (D / 2)^3 for every end
     // node not yet counted (state bit 23).
-    static void accumulateStimulatedVolume(Lattice& lattice, const StimulatedAreaSettings& settings, SpringML& spring);
+    static void accumulateStimulatedVolume(LatticeStatistics& stats, NodeArray& nodes,
+                                           const StimulatedAreaSettings& settings, SpringML& spring);
     // The stimulated area A of a spring of diameter D (m): the joint part
     // for a jointed spring, else the broken part (ILattice::springStimulatedArea).
     static double springArea(const SpringData& spring, double diameter);

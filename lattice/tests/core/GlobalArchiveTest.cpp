@@ -445,9 +445,9 @@ TEST(ModelSaveState, clustersTravelWithTheLattice) {
         Global global(nullptr);
         buildModel(global, model);
         Lattice& l = *global.L();
-        Clust* c = l.perforationClusters().addCluster(l.wells(), l.wells().boreholes[0], DVect3(0.5, 0.5, 0.5), 0.3, 41,
-                                                      true, 6, 0.01, 0.8, 1.0, 0, 0, DVect3(0, 0, 0), DVect3(1, 0, 0),
-                                                      QString("Stage 1"));
+        Clust* c =
+            l.perforationClusters().addCluster(l.wells().boreholes[0], DVect3(0.5, 0.5, 0.5), 0.3, 41, true, 6, 0.01,
+                                               0.8, 1.0, 0, 0, DVect3(0, 0, 0), DVect3(1, 0, 0), QString("Stage 1"));
         c->wellIndex_ = 0;
         c->segmentIndex_ = 1;
         c->clusterIndex_ = 2;

@@ -89,11 +89,16 @@ TEST(LatticeParts, everyPartIsMadeWhereTheLatticeIsMade) {
         EXPECT_EQ(0, l.slipEventCount());
         EXPECT_FALSE(l.acousticEvents().isActive());
         EXPECT_TRUE(l.nodeBrick().nodes.empty());
+        // The wells are the perforation clusters' own.
+        EXPECT_EQ(&l.wells(), &l.perforationClusters().wells());
+        EXPECT_EQ(&l.clusters(), &l.perforationClusters().clusters());
         EXPECT_EQ(&l, &createLatticeParts(l));
     }
     Lattice bare(nullptr);
     EXPECT_FALSE(bare.motionSlot().get());
     EXPECT_FALSE(bare.acousticEmissionSlot().get());
+    EXPECT_TRUE(bare.wells().boreholes.empty());
+    EXPECT_TRUE(bare.clusters().empty());
 }
 
 // A lattice answers from the model that adopted it, also while another
@@ -122,8 +127,8 @@ TEST(LatticeModel, slotsReadTheModelThatAdoptedTheLattice) {
 TEST(LatticeParts, clustersAreAppendedInCreationOrder) {
     std::unique_ptr<Lattice> lattice(newLattice(nullptr));
     for (int i = 0; i < 3; ++i) {
-        Clust* c = lattice->perforationClusters().addCluster(lattice->wells(), nullptr, DVect3(i, 0, 0), 1.0, 10 + i,
-                                                             false, 0, 0, 0, 0, 0, 0, {}, {}, QString());
+        Clust* c = lattice->perforationClusters().addCluster(nullptr, DVect3(i, 0, 0), 1.0, 10 + i, false, 0, 0, 0, 0,
+                                                             0, 0, {}, {}, QString());
         ASSERT_EQ(size_t(i + 1), lattice->clusters().size());
         EXPECT_EQ(c, lattice->clusters().back());
         EXPECT_EQ(i, c->listIndex_);
@@ -474,9 +479,9 @@ TEST(LatticeRecords, jointStrengthsReadInMegapascalOrPsi) {
 TEST(LatticeRecords, boreholesAreNumberedInCreationOrder) {
     Lattice lattice(nullptr);
     createLatticeParts(lattice);
-    lattice.createBorehole(1.0, 1.0, 1.0);
-    lattice.createBorehole(1.0, 1.0, 1.0);
-    Borehole* third = lattice.createBorehole(10.0, 1e6, 1.0);
+    lattice.perforationClusters().createBorehole(1.0, 1.0, 1.0);
+    lattice.perforationClusters().createBorehole(1.0, 1.0, 1.0);
+    Borehole* third = lattice.perforationClusters().createBorehole(10.0, 1e6, 1.0);
     ASSERT_EQ(3u, lattice.wells().boreholes.size());
     EXPECT_EQ(third, lattice.wells().boreholes[2]);
     EXPECT_EQ(3, third->id_);

@@ -22,6 +22,7 @@
 #include "cycle/LatticeParts.h"
 #include "cycle/ModelArchive.h"
 #include "events/AEContainer.h"
+#include "fluid/PerforationClusters.h"
 #include "fluid/SimplifiedLogic.h"
 #include "generation/Pbrick.h"
 #include "model/ModelData.h"
@@ -259,14 +260,14 @@ inline void buildModel(Global& global, ModelData& model) {
     for (SpringML* spring : lattice->springs())
         lattice->springIndex().insert(spring->id_, spring);
 
-    Borehole* borehole = lattice->createBorehole(10.0, 2e6, 0.01);
+    Borehole* borehole = lattice->perforationClusters().createBorehole(10.0, 2e6, 0.01);
     Borehole::LinerRecord liner;
     liner.installInterface = true;
     liner.interfaceAperture = 0.25;
     liner.innerSprings = {lattice->springs()[0], lattice->springs()[1]};
     liner.intersectingSprings = {lattice->springs()[7]};
     borehole->linerRecords_.append(liner);
-    lattice->createBorehole(5.0, 0.0, 0.0);
+    lattice->perforationClusters().createBorehole(5.0, 0.0, 0.0);
 
     auto* source = new SourceElement;
     source->axis = 2;

@@ -338,9 +338,9 @@ namespace {
 
 // A cluster of model with the printable key of (well, segment, cluster), 0-based.
 Clust& keyedCluster(Lattice& lattice, int32_t well, int32_t segment, int32_t cluster) {
-    Clust& c = *lattice.perforationClusters().addCluster(lattice.wells(), nullptr, DVect3(), 0.5,
-                                                         Lattice::nextClusterId(), false, 0, 0.0, 0.0, 0.0,
-                                                         Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
+    Clust& c =
+        *lattice.perforationClusters().addCluster(nullptr, DVect3(), 0.5, Lattice::nextClusterId(), false, 0, 0.0, 0.0,
+                                                  0.0, Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
     c.wellIndex_ = well;
     c.segmentIndex_ = segment;
     c.clusterIndex_ = cluster;

@@ -74,9 +74,9 @@ constexpr int32_t clusterId = 41;
 void buildFullModel(Global& global, ModelData& model) {
     buildModel(global, model);
     Lattice& l = *global.L();
-    Clust* c = l.perforationClusters().addCluster(l.wells(), l.wells().boreholes[0], DVect3(-1.0, 0.0, -1.0), 0.3,
-                                                  clusterId, true, 6, 0.01, 0.8, 1.0, 0, 0, DVect3(0, 0, 0),
-                                                  DVect3(1, 0, 0), QString("Stage 1"));
+    Clust* c =
+        l.perforationClusters().addCluster(l.wells().boreholes[0], DVect3(-1.0, 0.0, -1.0), 0.3, clusterId, true, 6,
+                                           0.01, 0.8, 1.0, 0, 0, DVect3(0, 0, 0), DVect3(1, 0, 0), QString("Stage 1"));
     c->wellIndex_ = 0;
     c->segmentIndex_ = 1;
     c->clusterIndex_ = 2;
@@ -479,7 +479,7 @@ TEST(LatticeSection, savedRestoredAndSavedAgainGivesTheSameBytes) {
     SectionRestore r = restoreSection(first, &model);
     EXPECT_EQ(r.bytesLeft, 0);
     Lattice& l = r.lattice();
-    l.perforationClusters().relinkNodeClusters(l.wells(), l.nodeArray());
+    l.perforationClusters().relinkNodeClusters(l.nodeArray());
     EXPECT_EQ(saveSection(*r.global, &model), first);
 
     // Order, ids and ends of nodes and springs.

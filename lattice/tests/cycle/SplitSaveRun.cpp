@@ -105,10 +105,9 @@ void marksOnCountedSprings(Lattice& lattice, const morvelxd::IMPIDomain* domain)
 void wellsAround(Lattice& lattice) {
     const NodeArray& nodes = lattice.nodeArray();
     const DVect3 centre(-0.5, 0.0, -0.4);
-    Clust* cluster =
-        lattice.perforationClusters().addCluster(lattice.wells(), nullptr, centre, 0.25, 1, false, 0, 0.0, 0.0, 0.0, 0,
-                                                 0, DVect3(), DVect3(), QStringLiteral("Stage 1"));
-    Borehole* borehole = lattice.createBorehole(0.1, 0.0, 0.0);
+    Clust* cluster = lattice.perforationClusters().addCluster(nullptr, centre, 0.25, 1, false, 0, 0.0, 0.0, 0.0, 0, 0,
+                                                              DVect3(), DVect3(), QStringLiteral("Stage 1"));
+    Borehole* borehole = lattice.perforationClusters().createBorehole(0.1, 0.0, 0.0);
     Borehole::LinerRecord liner;
     auto inSphere = [&](const DVect3& p) { return (p - centre).mag() < 0.25; };
     auto inCylinder = [](const DVect3& p) { return (p.x() + 0.5) * (p.x() + 0.5) + p.y() * p.y() < 0.15 * 0.15; };

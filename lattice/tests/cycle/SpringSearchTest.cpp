@@ -21,8 +21,8 @@ using namespace clustertest;
 namespace {
 
 Clust& clusterWithKey(Lattice& lattice, const ClusterKey& key) {
-    Clust& c = *lattice.perforationClusters().addCluster(lattice.wells(), nullptr, {}, 1.0, 1, false, 0, 0, 0, 0,
-                                                         Clust::ClusterRecord, 0, {}, {}, {});
+    Clust& c = *lattice.perforationClusters().addCluster(nullptr, {}, 1.0, 1, false, 0, 0, 0, 0, Clust::ClusterRecord,
+                                                         0, {}, {}, {});
     c.wellIndex_ = key.wellIndex;
     c.segmentIndex_ = key.segmentIndex;
     c.clusterIndex_ = key.clusterIndex;
@@ -35,9 +35,8 @@ Clust& clusterWithKey(Lattice& lattice, const ClusterKey& key) {
 // segment exist in the description; without description the key alone.
 TEST(FindClusterByKey, givesTheFirstMatchingClusterOfTheDescription) {
     HandLattice h;
-    EXPECT_EQ(
-        h.lattice->perforationClusters().findCluster(h.lattice->wells(), h.lattice->runSettings(), ClusterKey{0, 0, 0}),
-        nullptr); // no clusters
+    EXPECT_EQ(h.lattice->perforationClusters().findCluster(h.lattice->runSettings(), ClusterKey{0, 0, 0}),
+              nullptr); // no clusters
     addWell(h.model, 0, {0, 0, 0}, {1, 0, 0}).segments.resize(2);
     Clust& first = clusterWithKey(*h.lattice, {0, 0, 0});
     Clust& second = clusterWithKey(*h.lattice, {0, 1, 3});
@@ -53,13 +52,10 @@ TEST(FindClusterByKey, givesTheFirstMatchingClusterOfTheDescription) {
                           {{1, 0, 0}, nullptr}, // the description has one well
                           {{-1, -1, -1}, nullptr}};
     for (const Case& c : cases)
-        EXPECT_EQ(h.lattice->perforationClusters().findCluster(h.lattice->wells(), h.lattice->runSettings(), c.key),
-                  c.expected)
+        EXPECT_EQ(h.lattice->perforationClusters().findCluster(h.lattice->runSettings(), c.key), c.expected)
             << c.key.wellIndex << c.key.segmentIndex << c.key.clusterIndex;
     h.lattice->bindModelData(nullptr);
-    EXPECT_EQ(
-        h.lattice->perforationClusters().findCluster(h.lattice->wells(), h.lattice->runSettings(), ClusterKey{1, 0, 0}),
-        &noWell);
+    EXPECT_EQ(h.lattice->perforationClusters().findCluster(h.lattice->runSettings(), ClusterKey{1, 0, 0}), &noWell);
 }
 
 // Springs along x with midpoints at 0.5, 1.5, 2.5 and 3.5; those at 1.5

@@ -258,10 +258,10 @@ TEST(InjectedFluidTemperature, reachesBothJointListsOfEveryCluster) {
         j->temperature_ = 20.0;
     Chain chain(0, DVect3(1, 0, 0));
     Lattice& lattice = *chain.lattice;
-    Clust& a = *lattice.perforationClusters().addCluster(lattice.wells(), nullptr, {}, 1.0, 1, false, 0, 0, 0, 0,
-                                                         Clust::ClusterRecord, 0, {}, {}, {});
-    Clust& b = *lattice.perforationClusters().addCluster(lattice.wells(), nullptr, {}, 1.0, 2, false, 0, 0, 0, 0,
-                                                         Clust::ClusterRecord, 0, {}, {}, {});
+    Clust& a = *lattice.perforationClusters().addCluster(nullptr, {}, 1.0, 1, false, 0, 0, 0, 0, Clust::ClusterRecord,
+                                                         0, {}, {}, {});
+    Clust& b = *lattice.perforationClusters().addCluster(nullptr, {}, 1.0, 2, false, 0, 0, 0, 0, Clust::ClusterRecord,
+                                                         0, {}, {}, {});
     a.addFJointIn(inside);
     a.addFJointInOut(crossing);
     b.addFJointIn(second);
@@ -294,8 +294,8 @@ TEST(InjectedFluidTemperature, splitRunSetsOwnJointsOnly) {
     ghost.position_ = DVect3(1, 0, 0);
     own.temperature_ = ghost.temperature_ = 20.0;
     Chain chain(0, DVect3(1, 0, 0));
-    Clust& c = *chain.lattice->perforationClusters().addCluster(chain.lattice->wells(), nullptr, {}, 1.0, 1, false, 0,
-                                                                0, 0, 0, Clust::ClusterRecord, 0, {}, {}, {});
+    Clust& c = *chain.lattice->perforationClusters().addCluster(nullptr, {}, 1.0, 1, false, 0, 0, 0, 0,
+                                                                Clust::ClusterRecord, 0, {}, {}, {});
     c.addFJointIn(own);
     c.addFJointInOut(ghost);
     chain.global.thermal().injectedFluidTemperature = 65.0;

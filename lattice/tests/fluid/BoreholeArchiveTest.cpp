@@ -5,6 +5,7 @@
 #include "core/Archive.h"
 #include "core/Borehole.h"
 #include "core/SpringML.h"
+#include "fluid/PerforationClusters.h"
 
 #include "gorsk/Exception.h"
 
@@ -50,7 +51,7 @@ std::string restoreInto(const std::string& bytes, Lattice& lattice) {
     std::stringstream s(bytes, std::ios::in | std::ios::out | std::ios::binary);
     Archive ar(&s, false, true, false);
     try {
-        lattice.createBorehole(0.0, 0.0, 0.0)->archive(ar, std::as_const(lattice).stores());
+        lattice.perforationClusters().createBorehole(0.0, 0.0, 0.0)->archive(ar, std::as_const(lattice).stores());
     } catch (const Exception& e) {
         return e.what();
     }
@@ -59,7 +60,7 @@ std::string restoreInto(const std::string& bytes, Lattice& lattice) {
 
 // Borehole 1 of well index 2 with two liner records.
 Borehole& linedWell(SpringLattice& l) {
-    Borehole& b = *l.lattice.createBorehole(0.1, 2.5e7, 0.02);
+    Borehole& b = *l.lattice.perforationClusters().createBorehole(0.1, 2.5e7, 0.02);
     b.wellIndex_ = 2;
     Borehole::LinerRecord first;
     first.installInterface = true;

@@ -90,7 +90,9 @@ TEST(BoreholeLinerSprings, sortsEachSpringAndItsNodesByTheZonesOfItsEnds) {
         w.segments[0].linerInterfaceAperture *= length;
         SpringML& s = h.spring(c.a, c.b);
         h.finish();
-        h.lattice->perforationClusters().markClusters(*h.lattice, h.global, h.model);
+        h.lattice->perforationClusters().markClusters(h.lattice->springCells(), h.lattice->nodeArray(),
+                                                      h.lattice->runControl(), h.lattice->runSettings().output,
+                                                      h.global, h.model);
 
         ASSERT_EQ(h.lattice->wells().boreholes.size(), 1u);
         const Borehole& b = *h.lattice->wells().boreholes[0];
@@ -124,7 +126,9 @@ TEST(BoreholeLinerSprings, refusesThicknessesThatDoNotFitTheWell) {
         h.finish();
         std::string message = "no exception";
         try {
-            h.lattice->perforationClusters().markClusters(*h.lattice, h.global, h.model);
+            h.lattice->perforationClusters().markClusters(h.lattice->springCells(), h.lattice->nodeArray(),
+                                                          h.lattice->runControl(), h.lattice->runSettings().output,
+                                                          h.global, h.model);
         } catch (const Exception& e) {
             message = e.what();
         }
@@ -139,7 +143,9 @@ TEST(BoreholeLinerSprings, refusesThicknessesThatDoNotFitTheWell) {
     casedWell(h.model, 0.4, 0.2);
     h.spring(around(0, 0.1), around(0.1, 0.3));
     h.finish();
-    h.lattice->perforationClusters().markClusters(*h.lattice, h.global, h.model);
+    h.lattice->perforationClusters().markClusters(h.lattice->springCells(), h.lattice->nodeArray(),
+                                                  h.lattice->runControl(), h.lattice->runSettings().output, h.global,
+                                                  h.model);
     ASSERT_EQ(h.lattice->wells().boreholes[0]->linerRecords_.size(), 1);
     EXPECT_EQ(h.lattice->wells().boreholes[0]->linerRecords_[0].innerSprings.size(), 1);
 }
@@ -156,7 +162,9 @@ TEST(BoreholeLinerSprings, casedWellInARockCubeSortsSpringsIntoCasingCementAndWa
     w.usesGlobalCoordinate = true;
     w.segments[0].linerThickness = 0.15;
     w.segments[0].linerCementThickness = 0.1;
-    cube.lattice->perforationClusters().markClusters(*cube.lattice, cube.global, cube.model);
+    cube.lattice->perforationClusters().markClusters(cube.lattice->springCells(), cube.lattice->nodeArray(),
+                                                     cube.lattice->runControl(), cube.lattice->runSettings().output,
+                                                     cube.global, cube.model);
 
     // Axis y = 0.05, z = 0.02 from x = -0.45 to 0.45; radii Rin = 0.4 - 0.25,
     // Rlc = 0.4 - 0.1 and R = 0.4 m.

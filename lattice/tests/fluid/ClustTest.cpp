@@ -136,8 +136,8 @@ TEST(ClustKey, matchesOnlyAnEqualKeyOfAWellAndSegmentOfTheModel) {
 
 TEST(ClustActivation, needsInsideFluidNodesAndAttachesTheInnerJointsOnce) {
     HandLattice h;
-    Clust& c = *h.lattice->perforationClusters().addCluster(h.lattice->wells(), nullptr, {}, 1.0, 1, false, 0, 0, 0, 0,
-                                                            Clust::OpenHole, 0, {}, {}, {});
+    Clust& c = *h.lattice->perforationClusters().addCluster(nullptr, {}, 1.0, 1, false, 0, 0, 0, 0, Clust::OpenHole, 0,
+                                                            {}, {}, {});
     SpringML& s = h.spring({0, 0, 0}, {0.1, 0, 0});
     c.springsIn_.push_back(&s);
 
@@ -463,15 +463,14 @@ void expectSameRecord(const Clust& a, const Clust& b) {
 struct RecordModel : HandLattice {
     SpringML* springs[4];
     RecordModel() {
-        lattice->createBorehole(1.0, 0.0, 0.0);
-        lattice->createBorehole(2.0, 0.0, 0.0);
+        lattice->perforationClusters().createBorehole(1.0, 0.0, 0.0);
+        lattice->perforationClusters().createBorehole(2.0, 0.0, 0.0);
         for (int i = 0; i < 4; ++i)
             springs[i] = &spring({double(i), 0, 0}, {i + 0.1, 0, 0});
         lattice->indexSpringsById(4);
     }
     Clust& blankCluster() {
-        return *lattice->perforationClusters().addCluster(lattice->wells(), nullptr, {}, 0, 0, false, 0, 0, 0, 0, 0, 0,
-                                                          {}, {}, {});
+        return *lattice->perforationClusters().addCluster(nullptr, {}, 0, 0, false, 0, 0, 0, 0, 0, 0, {}, {}, {});
     }
     std::string stored(Clust& c) {
         std::stringstream bytes;
@@ -524,9 +523,9 @@ TEST(ClustArchive, unknownOwnerAndSpringsAreDroppedOnRestore) {
     fill(original, m.lattice->wells().boreholes[1], *m.springs[0], *m.springs[2], *m.springs[3]);
     const std::string bytes = m.stored(original);
 
-    // The restoring lattice holds one borehole and not the spring of id 3.
-    delete m.lattice->wells().boreholes[1];
-    m.lattice->wells().boreholes.pop_back();
+    // The restoring lattice holds no borehole of the owner's id and not the
+    // spring of id 3.
+    m.lattice->wells().boreholes[1]->id_ = 99;
     m.lattice->springIndex().remove(m.springs[2]->id_);
     m.springs[0]->setFluidLink(nullptr);
     m.springs[3]->setFluidLink(nullptr);

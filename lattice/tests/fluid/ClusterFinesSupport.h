@@ -11,9 +11,9 @@ namespace flowtest {
 
 inline Clust& addCluster(FlowModel& m, int32_t kind = 0, bool active = true, double finesBudget = 1e9,
                          int32_t perforations = 0, int32_t ballsPlugged = 0) {
-    Clust* c = m.lattice->perforationClusters().addCluster(m.lattice->wells(), nullptr, DVect3(), 1.0,
-                                                           Lattice::nextClusterId(), false, perforations, 0.0, 0.0, 0.0,
-                                                           kind, 0, DVect3(), DVect3(), QString());
+    Clust* c = m.lattice->perforationClusters().addCluster(nullptr, DVect3(), 1.0, Lattice::nextClusterId(), false,
+                                                           perforations, 0.0, 0.0, 0.0, kind, 0, DVect3(), DVect3(),
+                                                           QString());
     c->active_ = active;
     c->ballsPlugged_ = ballsPlugged;
     c->finesVolume_ = finesBudget;

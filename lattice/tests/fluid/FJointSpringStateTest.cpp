@@ -109,9 +109,8 @@ TEST(FJointSpringState, FollowsTheClusterThatClaimsTheSpring) {
         morvel::ThingID other;
         morvel::ThingID* link = &other;
         if (c.kind >= 0)
-            link =
-                m.lattice->perforationClusters().addCluster(m.lattice->wells(), nullptr, DVect3(), 1.0, 1, false, 1,
-                                                            0.01, 0.8, 1.0, c.kind, 0, DVect3(), DVect3(), QString());
+            link = m.lattice->perforationClusters().addCluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0,
+                                                               c.kind, 0, DVect3(), DVect3(), QString());
         FJoint& a = m.addJoint({0, 0, 0}, 1e-4);
         EXPECT_FALSE(a.isWellbore() || a.onCluster());
         springOf(a).setFluidLink(link);

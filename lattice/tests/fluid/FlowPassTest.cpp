@@ -239,9 +239,8 @@ struct LeakoffModel : FlowModel {
         global.fluid().carterLeakoffOption = true;
         global.fluid().fluidVolumeFactor = 1.18;
         network->timeStep_ = 0.01;
-        cluster =
-            lattice->perforationClusters().addCluster(lattice->wells(), nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8,
-                                                      1.0, Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
+        cluster = lattice->perforationClusters().addCluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0,
+                                                            Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
         cluster->active_ = true;
         FJoint& a = addJoint(DVect3(0.0, 0.0, 0.0), 1e-3, 2e5);
         FJoint& b = addJoint(DVect3(1.0, 0.0, 0.0), 1e-3, 2e5);
@@ -325,9 +324,8 @@ TEST(CarterLeakoffPass, simplifiedJointLeakoffUsesTheJointFaceAndNoMargin) {
 
 TEST(ClusterApertureStatistics, sumsOpenJointsOfClusterSprings) {
     FlowModel m;
-    Clust* c =
-        m.lattice->perforationClusters().addCluster(m.lattice->wells(), nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8,
-                                                    1.0, Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
+    Clust* c = m.lattice->perforationClusters().addCluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0,
+                                                           Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
     FJoint& a = m.addJoint(DVect3(0.0, 0.0, 0.0), 1e-3);
     FJoint& b = m.addJoint(DVect3(1.0, 0.0, 0.0), 3e-3);
     FJoint& closed = m.addJoint(DVect3(2.0, 0.0, 0.0), 9e-3);
@@ -377,9 +375,8 @@ TEST(FlowPass, saturatedJointsGroupThroughWideChannelsOnly) {
 
 TEST(FlowPass, perforationFrictionAndPressureDropOfACrossedCluster) {
     FlowModel m;
-    Clust* c =
-        m.lattice->perforationClusters().addCluster(m.lattice->wells(), nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8,
-                                                    1.0, Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
+    Clust* c = m.lattice->perforationClusters().addCluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0,
+                                                           Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
     c->pipeCount_ = 2;
     c->perfFrictionCoefficient_ = 1e3;
     FJoint& a = m.addJoint(DVect3(0.0, 0.0, 0.0), 1e-3, 1e6);
@@ -412,9 +409,8 @@ TEST(FlowPass, aperturesFollowTheJointsWhenTheyMayChange) {
     m.network->computeFlowRates(false, true);
     EXPECT_DOUBLE_EQ(p.aperture_, 2e-3);
     // Next to a wellbore joint the pipe takes the other joint's aperture.
-    Clust* hole =
-        m.lattice->perforationClusters().addCluster(m.lattice->wells(), nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8,
-                                                    1.0, Clust::OpenHole, 0, DVect3(), DVect3(), QString());
+    Clust* hole = m.lattice->perforationClusters().addCluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0,
+                                                              Clust::OpenHole, 0, DVect3(), DVect3(), QString());
     a.spring_->setFluidLink(hole);
     m.network->computeFlowRates(false, true);
     EXPECT_EQ(p.aperture_, 3e-3);

@@ -30,9 +30,9 @@ void buildChain(FlowModel& m, int n) {
 }
 
 Clust* addCluster(FlowModel& m, const DVect3& at) {
-    return m.lattice->perforationClusters().addCluster(m.lattice->wells(), nullptr, at, 0.5,
-                                                       int32_t(m.lattice->clusters().size()) + 1, false, 1, 0.01, 0.8,
-                                                       1.0, Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
+    return m.lattice->perforationClusters().addCluster(nullptr, at, 0.5, int32_t(m.lattice->clusters().size()) + 1,
+                                                       false, 1, 0.01, 0.8, 1.0, Clust::ClusterRecord, 0, DVect3(),
+                                                       DVect3(), QString());
 }
 
 } // namespace

@@ -400,9 +400,8 @@ struct SavedNetwork {
     SavedNetwork() {
         global.adoptLattice(lattice);
         for (int i = 0; i < 2; ++i)
-            clusters[i] =
-                lattice->perforationClusters().addCluster(lattice->wells(), nullptr, DVect3(i, 0, 0), 1.0, 40 + i,
-                                                          false, 0, 0, 0, 0, 0, 0, DVect3(), DVect3(), QString());
+            clusters[i] = lattice->perforationClusters().addCluster(nullptr, DVect3(i, 0, 0), 1.0, 40 + i, false, 0, 0,
+                                                                    0, 0, 0, 0, DVect3(), DVect3(), QString());
         container.particleDensity_ = 2650.0;
         container.confinedModulus_ = 3e9;
         container.particleDiameter_ = 1e-3;

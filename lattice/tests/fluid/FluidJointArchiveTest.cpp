@@ -9,6 +9,7 @@
 #include "core/StateVersion.h"
 #include "cycle/ModelArchive.h"
 #include "fluid/Clust.h"
+#include "fluid/PerforationClusters.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -528,7 +529,7 @@ TEST(FluidNetworkSaveState, travelsWithTheModelStateAndFindsItsClusters) {
         m.global.geometry().modelMin = m.global.geometry().outerMin = DVect3(-8, -8, -8);
         m.global.geometry().modelMax = m.global.geometry().outerMax = DVect3(8, 8, 8);
         auto* cluster = new Clust(nullptr, {}, 0.0, 4, false, 0, 0, 0, 0, 0, 0, {}, {}, {}, 0);
-        m.lattice->wells().clusters.push_back(cluster);
+        m.lattice->perforationClusters().adoptCluster(cluster);
         m.c->cluster_ = cluster;
         std::stringstream s(std::ios::in | std::ios::out | std::ios::binary);
         Archive ar(&s, true, true, false);

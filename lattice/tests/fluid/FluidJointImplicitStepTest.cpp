@@ -102,9 +102,9 @@ TEST(ImplicitSolverHeldJoints, heldJointKeepsItsPressureAndItsHeadFeedsTheFreeNe
         }
         Clust* cluster = nullptr;
         if (c.hold == Wellbore) {
-            cluster = m.lattice->perforationClusters().addCluster(m.lattice->wells(), nullptr, DVect3(50, 50, 50), 0.1,
-                                                                  1, false, 1, 0.01, 0.8, 1.0, Clust::ClusterRecord, 0,
-                                                                  DVect3(), DVect3(), QString());
+            cluster = m.lattice->perforationClusters().addCluster(nullptr, DVect3(50, 50, 50), 0.1, 1, false, 1, 0.01,
+                                                                  0.8, 1.0, Clust::ClusterRecord, 0, DVect3(), DVect3(),
+                                                                  QString());
             cluster->kind_ = Clust::OpenHole;
             held.spring_->setFluidLink(cluster);
         }

@@ -215,9 +215,9 @@ TEST(FluidStepBalance, injectedVolumeEqualsStoredPlusLeakoffPlusOutflow) {
         m.global.fluid().carterLeakoffOption = true;
         m.global.fluid().fluidVolumeFactor = 1.18;
         m.global.fluid().fluidResolution = 1.0;
-        Clust* cluster = m.lattice->perforationClusters().addCluster(
-            m.lattice->wells(), nullptr, DVect3(50, 50, 50), 0.1, 1, false, 1, 0.01, 0.8, 1.0, Clust::ClusterRecord, 0,
-            DVect3(), DVect3(), QString());
+        Clust* cluster =
+            m.lattice->perforationClusters().addCluster(nullptr, DVect3(50, 50, 50), 0.1, 1, false, 1, 0.01, 0.8, 1.0,
+                                                        Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
         cluster->active_ = true;
 
         const DVect3 at[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {0, 1, 0}, {3, 0, 0}};
@@ -317,9 +317,9 @@ TEST(FluidStepLeakoff, fixedWidthJointLeaksOffAsTheCarterRateIntegrates) {
     m.network->buildFluidTable(m.model);
     m.global.fluid().carterLeakoffOption = true;
     m.global.fluid().fluidVolumeFactor = 1.18;
-    Clust* cluster = m.lattice->perforationClusters().addCluster(m.lattice->wells(), nullptr, DVect3(50, 50, 50), 0.1,
-                                                                 1, false, 1, 0.01, 0.8, 1.0, Clust::ClusterRecord, 0,
-                                                                 DVect3(), DVect3(), QString());
+    Clust* cluster =
+        m.lattice->perforationClusters().addCluster(nullptr, DVect3(50, 50, 50), 0.1, 1, false, 1, 0.01, 0.8, 1.0,
+                                                    Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
     cluster->active_ = true;
     FJoint& held = m.addJoint(DVect3(), 1e-3, 1e6);
     FJoint& other = m.addJoint(DVect3(1, 0, 0), 1e-3, 1e6);

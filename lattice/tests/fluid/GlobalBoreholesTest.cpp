@@ -100,9 +100,8 @@ protected:
     // springs it claimed.
     Clust& cluster(int well, int segment, int index, const DVect3& centre, int32_t kind, int wetInside,
                    int dryInside = 0, int wetCrossing = 0) {
-        Clust& c =
-            *lattice->perforationClusters().addCluster(lattice->wells(), nullptr, centre, 0.5, Lattice::nextClusterId(),
-                                                       false, 0, 0.0, 0.0, 0.0, kind, 0, DVect3(), DVect3(), QString());
+        Clust& c = *lattice->perforationClusters().addCluster(nullptr, centre, 0.5, Lattice::nextClusterId(), false, 0,
+                                                              0.0, 0.0, 0.0, kind, 0, DVect3(), DVect3(), QString());
         c.wellIndex_ = well - 1;
         c.segmentIndex_ = segment - 1;
         c.clusterIndex_ = index - 1;
@@ -215,10 +214,10 @@ TEST_F(BoreholeFlowSetupTest, aWellLocationFindsTheClusterCentredThereBeforeOneW
     Clust& hole = cluster(1, 1, 1, {10, 0, -5}, Clust::OpenHole, 0, 0, 11);
     hole.radius_ = 5.0;
     Clust& record = cluster(1, 2, 1, {12, 0, -5}, Clust::ClusterRecord, 3);
-    EXPECT_EQ(&record, lattice->perforationClusters().findCluster(*lattice, DVect3(12, 0, -5)));
-    EXPECT_EQ(&hole, lattice->perforationClusters().findCluster(*lattice, DVect3(12.5, 0, -5)));
-    EXPECT_EQ(&hole, lattice->perforationClusters().findCluster(*lattice, DVect3(10, 0, -5)));
-    EXPECT_EQ(nullptr, lattice->perforationClusters().findCluster(*lattice, DVect3(20, 0, -5)));
+    EXPECT_EQ(&record, lattice->perforationClusters().findCluster(DVect3(12, 0, -5)));
+    EXPECT_EQ(&hole, lattice->perforationClusters().findCluster(DVect3(12.5, 0, -5)));
+    EXPECT_EQ(&hole, lattice->perforationClusters().findCluster(DVect3(10, 0, -5)));
+    EXPECT_EQ(nullptr, lattice->perforationClusters().findCluster(DVect3(20, 0, -5)));
 }
 
 TEST_F(BoreholeFlowSetupTest, wellsWithoutRadiusOrDriveGetNoFlowBorehole) {

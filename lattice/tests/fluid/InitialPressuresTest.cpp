@@ -289,9 +289,8 @@ TEST(Sink, cylinderSinkMarksJointsInsideAndArmsOnThreshold) {
 
 TEST(ClusterHold, holdsTheChosenClustersInsideJoints) {
     FlowModel m;
-    Clust* c =
-        m.lattice->perforationClusters().addCluster(m.lattice->wells(), nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8,
-                                                    1.0, Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
+    Clust* c = m.lattice->perforationClusters().addCluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0,
+                                                           Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
     FJoint& in = m.addJoint(DVect3(0.0, 0.0, 0.0), 1e-3, 1.0);
     FJoint& out = m.addJoint(DVect3(1.0, 0.0, 0.0), 1e-3, 1.0);
     in.injectionRate_ = 1e-3;

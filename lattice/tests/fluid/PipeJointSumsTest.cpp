@@ -100,9 +100,8 @@ void leakOff(FlowModel& m, double C, double spurt) {
 }
 
 Clust* addCluster(FlowModel& m) {
-    return m.lattice->perforationClusters().addCluster(m.lattice->wells(), nullptr, DVect3(), 1.0, 1, false, 1, 0.01,
-                                                       0.8, 1.0, Clust::ClusterRecord, 0, DVect3(), DVect3(),
-                                                       QString());
+    return m.lattice->perforationClusters().addCluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0,
+                                                       Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
 }
 
 // Every third pipe of the network crosses one of three clusters, which

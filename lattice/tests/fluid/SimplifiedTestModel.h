@@ -30,9 +30,9 @@ struct SimplifiedModel : flowtest::FlowModel {
     // friction coefficient k.
     Clust& cluster(int32_t perforations = 0, double k = 0.0) {
         const int32_t id = int32_t(lattice->clusters().size()) + 1;
-        Clust* c = lattice->perforationClusters().addCluster(lattice->wells(), nullptr, DVect3(id, 0, 0), 0.5, id,
-                                                             false, perforations, 0.0, 0.0, 0.0, Clust::ClusterRecord,
-                                                             0, DVect3(), DVect3(), QString());
+        Clust* c =
+            lattice->perforationClusters().addCluster(nullptr, DVect3(id, 0, 0), 0.5, id, false, perforations, 0.0, 0.0,
+                                                      0.0, Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
         c->globalFluidJointCount_ = 1;
         c->firstActivation_ = false;
         c->perfFrictionCoefficient_ = k;

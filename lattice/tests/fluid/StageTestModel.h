@@ -56,8 +56,8 @@ struct StageModel {
     // A cluster with the 0-based key (well, segment, cluster).
     Clust& cluster(int32_t well, int32_t segment, int32_t index) {
         Clust* c = lattice->perforationClusters().addCluster(
-            lattice->wells(), nullptr, DVect3(well, segment, index), 1.0, int32_t(lattice->clusters().size()) + 1,
-            false, 0, 0.0, 0.0, 0.0, Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
+            nullptr, DVect3(well, segment, index), 1.0, int32_t(lattice->clusters().size()) + 1, false, 0, 0.0, 0.0,
+            0.0, Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
         c->wellIndex_ = well;
         c->segmentIndex_ = segment;
         c->clusterIndex_ = index;

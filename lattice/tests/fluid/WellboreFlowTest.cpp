@@ -33,9 +33,8 @@ protected:
 
     // A cluster of kind with joints inside fluid joints at pressure (Pa).
     Clust& cluster(int joints, double pressure, int32_t kind = Clust::ClusterRecord) {
-        Clust& c = *lattice->perforationClusters().addCluster(lattice->wells(), nullptr, DVect3(), 1.0,
-                                                              Lattice::nextClusterId(), false, 0, 0.0, 0.0, 0.0, kind,
-                                                              0, DVect3(), DVect3(), QString());
+        Clust& c = *lattice->perforationClusters().addCluster(nullptr, DVect3(), 1.0, Lattice::nextClusterId(), false,
+                                                              0, 0.0, 0.0, 0.0, kind, 0, DVect3(), DVect3(), QString());
         for (int i = 0; i < joints; ++i) {
             auto* j = new FJoint(network->nextFJointSeq());
             network->fjoints_.push_back(j);

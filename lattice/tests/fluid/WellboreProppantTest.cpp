@@ -113,9 +113,9 @@ protected:
     WellboreProppant() { fluidtest::adoptWaterWell(global, lattice, network, container, model); }
 
     Clust& cluster(const std::vector<J>& joints, double pressure = 0.0) {
-        Clust& c = *lattice->perforationClusters().addCluster(lattice->wells(), nullptr, DVect3(), 1.0,
-                                                              Lattice::nextClusterId(), false, 0, 0.0, 0.0, 0.0,
-                                                              Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
+        Clust& c = *lattice->perforationClusters().addCluster(nullptr, DVect3(), 1.0, Lattice::nextClusterId(), false,
+                                                              0, 0.0, 0.0, 0.0, Clust::ClusterRecord, 0, DVect3(),
+                                                              DVect3(), QString());
         for (const J& spec : joints) {
             auto* j = new FJoint(network->nextFJointSeq());
             network->fjoints_.push_back(j);

@@ -36,10 +36,8 @@ int processCount() {
 TEST(ClusterExchangeMpi, areaIncrementsAreSummedOverAllProcesses) {
     Lattice lattice(nullptr);
     createLatticeParts(lattice);
-    Clust* a = lattice.perforationClusters().addCluster(lattice.wells(), nullptr, {}, 1, 1, false, 0, 0, 0, 0, 0, 0, {},
-                                                        {}, {});
-    Clust* b = lattice.perforationClusters().addCluster(lattice.wells(), nullptr, {5, 0, 0}, 1, 2, false, 0, 0, 0, 0, 0,
-                                                        0, {}, {}, {});
+    Clust* a = lattice.perforationClusters().addCluster(nullptr, {}, 1, 1, false, 0, 0, 0, 0, 0, 0, {}, {}, {});
+    Clust* b = lattice.perforationClusters().addCluster(nullptr, {5, 0, 0}, 1, 2, false, 0, 0, 0, 0, 0, 0, {}, {}, {});
     a->area_ = 1.0;
     a->areaIncrement_ = rank() + 1;
     b->areaIncrement_ = 10.0 * (rank() + 1);
@@ -56,8 +54,8 @@ TEST(ClusterExchangeMpi, areaIncrementsAreSummedOverAllProcesses) {
 TEST(ClusterExchangeMpi, pathCountsAreSummedOverAllProcesses) {
     Lattice lattice(nullptr);
     createLatticeParts(lattice);
-    Clust* c = lattice.perforationClusters().addCluster(lattice.wells(), nullptr, {}, 1, 1, false, 0, 0, 0, 0,
-                                                        Clust::OpenHole, 0, {}, {}, {});
+    Clust* c =
+        lattice.perforationClusters().addCluster(nullptr, {}, 1, 1, false, 0, 0, 0, 0, Clust::OpenHole, 0, {}, {}, {});
     std::vector<std::unique_ptr<FJoint>> joints; // without spring link: no area to add
     for (int i = 0; i < rank() + 2; ++i) {
         for (int e = 0; e < 2; ++e) {

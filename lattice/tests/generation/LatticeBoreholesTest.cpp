@@ -23,8 +23,8 @@ struct TwoBoreholes : BareModel {
         model.boreholes.resize(2);
         model.boreholes[0].name = QStringLiteral("B");
         model.boreholes[1].name = QStringLiteral("A");
-        lattice->createBorehole(0.1, 1.0, 2.0)->wellIndex_ = 1;
-        lattice->createBorehole(0.1, 3.0, 4.0)->wellIndex_ = 0;
+        lattice->perforationClusters().createBorehole(0.1, 1.0, 2.0)->wellIndex_ = 1;
+        lattice->perforationClusters().createBorehole(0.1, 3.0, 4.0)->wellIndex_ = 0;
         if (!withFlow) return;
         auto flow = std::make_unique<FluidBHContainer>(1000.0);
         flow->createBorehole(0.1, false, QStringLiteral("A"))
@@ -59,7 +59,7 @@ TEST(BoreholeInitCondition, theBoreholeOfTheIdTakesTheValuesInSI) {
         TwoBoreholes m(false);
         m.model.useFieldUnits = k.fieldUnits;
         m.lattice->perforationClusters().applyBoreholeInitCondition(
-            m.lattice->wells(), m.lattice->runSettings(), m.global.boreholeNetwork(), k.id, k.rate, k.pressure);
+            m.lattice->runSettings(), m.global.boreholeNetwork(), k.id, k.rate, k.pressure);
         EXPECT_DOUBLE_EQ(m.lattice->wells().boreholes[0]->rate_, k.rate1);
         EXPECT_DOUBLE_EQ(m.lattice->wells().boreholes[0]->pressure_, k.pressure1);
         EXPECT_DOUBLE_EQ(m.lattice->wells().boreholes[1]->rate_, k.rate2);
@@ -69,11 +69,11 @@ TEST(BoreholeInitCondition, theBoreholeOfTheIdTakesTheValuesInSI) {
 
 TEST(BoreholeInitCondition, theFlowBoreholeHeadTakesTheRateUnlessScheduled) {
     TwoBoreholes m(true);
-    m.lattice->perforationClusters().applyBoreholeInitCondition(m.lattice->wells(), m.lattice->runSettings(),
-                                                                m.global.boreholeNetwork(), 1, 0.25, 1e6);
+    m.lattice->perforationClusters().applyBoreholeInitCondition(m.lattice->runSettings(), m.global.boreholeNetwork(), 1,
+                                                                0.25, 1e6);
     EXPECT_DOUBLE_EQ(m.headRate(0), 0.25);
-    m.lattice->perforationClusters().applyBoreholeInitCondition(m.lattice->wells(), m.lattice->runSettings(),
-                                                                m.global.boreholeNetwork(), 2, 0.25, 1e6);
+    m.lattice->perforationClusters().applyBoreholeInitCondition(m.lattice->runSettings(), m.global.boreholeNetwork(), 2,
+                                                                0.25, 1e6);
     EXPECT_DOUBLE_EQ(m.headRate(1), 0.0);
     EXPECT_DOUBLE_EQ(m.lattice->wells().boreholes[1]->rate_, 0.25);
 }
@@ -86,25 +86,25 @@ TEST(BoreholeInitCondition, reachesTheFlowBoreholeOfTheSameWellWhenOthersDoNotIn
     flow->createBorehole(0.1, false, QStringLiteral("B"))
         ->createNode({}, false, QString(), 0.0, 5.0, nullptr, nullptr, nullptr);
     m.global.adoptBoreholeNetwork(flow.release());
-    m.lattice->perforationClusters().applyBoreholeInitCondition(m.lattice->wells(), m.lattice->runSettings(),
-                                                                m.global.boreholeNetwork(), 1, 0.75,
+    m.lattice->perforationClusters().applyBoreholeInitCondition(m.lattice->runSettings(), m.global.boreholeNetwork(), 1,
+                                                                0.75,
                                                                 1e6); // well "A": no flow borehole
     EXPECT_DOUBLE_EQ(m.headRate(0), 0.0);
-    m.lattice->perforationClusters().applyBoreholeInitCondition(m.lattice->wells(), m.lattice->runSettings(),
-                                                                m.global.boreholeNetwork(), 2, 0.25,
+    m.lattice->perforationClusters().applyBoreholeInitCondition(m.lattice->runSettings(), m.global.boreholeNetwork(), 2,
+                                                                0.25,
                                                                 1e6); // well "B"
     EXPECT_DOUBLE_EQ(m.headRate(0), 0.25);
 }
 
 TEST(BoreholeIds, areWrittenBackAtEachBoreholesModelIndex) {
     TwoBoreholes m(false);
-    m.lattice->perforationClusters().restoreBoreholeIds(m.lattice->wells(), m.lattice->runSettings());
+    m.lattice->perforationClusters().restoreBoreholeIds(m.lattice->runSettings());
     EXPECT_EQ(m.model.boreholes[0].latticeLink, 2);
     EXPECT_EQ(m.model.boreholes[1].latticeLink, 1);
 
     m.lattice->wells().boreholes[0]->wellIndex_ = 2;
     try {
-        m.lattice->perforationClusters().restoreBoreholeIds(m.lattice->wells(), m.lattice->runSettings());
+        m.lattice->perforationClusters().restoreBoreholeIds(m.lattice->runSettings());
         FAIL() << "a model index beyond the borehole list was accepted";
     } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "Lattice borehole 1 belongs to borehole record 3, but the model has 2 boreholes");
@@ -115,14 +115,13 @@ TEST(FindClusterAt, givesTheFirstClusterAtExactlyThatCentreWhateverItsKind) {
     BareModel m;
     Lattice& l = *m.lattice;
     const DVect3 p(-1.5, 0.25, -2);
-    EXPECT_EQ(l.perforationClusters().findClusterAt(l, p), nullptr);
-    l.perforationClusters().addCluster(l.wells(), nullptr, {0, 0, 0}, 1, 1, false, 0, 0, 0, 0, Clust::ClusterRecord, 0,
-                                       {}, {}, {});
-    Clust* first = l.perforationClusters().addCluster(l.wells(), nullptr, p, 1, 2, false, 0, 0, 0, 0,
-                                                      Clust::PerforationTunnel, 1, {}, {}, {});
-    l.perforationClusters().addCluster(l.wells(), nullptr, p, 1, 3, false, 0, 0, 0, 0, Clust::ClusterRecord, 0, {}, {},
+    EXPECT_EQ(l.perforationClusters().findClusterAt(p), nullptr);
+    l.perforationClusters().addCluster(nullptr, {0, 0, 0}, 1, 1, false, 0, 0, 0, 0, Clust::ClusterRecord, 0, {}, {},
                                        {});
-    EXPECT_EQ(l.perforationClusters().findClusterAt(l, p), first);
-    EXPECT_EQ(l.perforationClusters().findClusterAt(l, p + DVect3(1e-15, 0, 0)), nullptr);
+    Clust* first = l.perforationClusters().addCluster(nullptr, p, 1, 2, false, 0, 0, 0, 0, Clust::PerforationTunnel, 1,
+                                                      {}, {}, {});
+    l.perforationClusters().addCluster(nullptr, p, 1, 3, false, 0, 0, 0, 0, Clust::ClusterRecord, 0, {}, {}, {});
+    EXPECT_EQ(l.perforationClusters().findClusterAt(p), first);
+    EXPECT_EQ(l.perforationClusters().findClusterAt(p + DVect3(1e-15, 0, 0)), nullptr);
     EXPECT_EQ(first->listIndex_, 1);
 }

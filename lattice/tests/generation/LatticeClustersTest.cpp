@@ -147,7 +147,9 @@ TEST(ClusterMarking, regionsClaimTheirInsideAndCrossingSprings) {
         well.segments[0].clusters = k.records;
         well.segments[0].openHoleTopRadius = k.topRadius;
         well.segments[0].openHoleBottomRadius = k.bottomRadius;
-        cube.lattice->perforationClusters().markClusters(*cube.lattice, cube.global, cube.model);
+        cube.lattice->perforationClusters().markClusters(cube.lattice->springCells(), cube.lattice->nodeArray(),
+                                                         cube.lattice->runControl(), cube.lattice->runSettings().output,
+                                                         cube.global, cube.model);
 
         ASSERT_EQ(cube.lattice->clusters().size(), 1u);
         const Clust& cluster = *cube.lattice->clusters()[0];
@@ -168,7 +170,9 @@ TEST(ClusterMarking, wellsBecomeLatticeBoreholesInSIUnits) {
     w1.injectionRate = 10.0;                                                                   // bbl/min
     w1.segments[0].clusters = {clusterAt({-6.5, 0, -5}, 1.0)};
     addWell(m.model, 7, {-10, 5, -5}, {0, 5, -5}); // an unknown segment type adds nothing
-    m.lattice->perforationClusters().markClusters(*m.lattice, m.global, m.model);
+    m.lattice->perforationClusters().markClusters(m.lattice->springCells(), m.lattice->nodeArray(),
+                                                  m.lattice->runControl(), m.lattice->runSettings().output, m.global,
+                                                  m.model);
 
     ASSERT_EQ(m.lattice->wells().boreholes.size(), 2u);
     const Borehole& b = *m.lattice->wells().boreholes[0];
@@ -203,7 +207,9 @@ TEST(ClusterMarking, globalWellPointsAreTakenIntoTheModelFrame) {
     HfBorehole& w = addWell(m.model, Segment::ClusterSegment, {0, 0, 0}, {1, 0, 0});
     w.usesGlobalCoordinate = true;
     w.segments[0].clusters = {clusterAt({100, 203, 8}, 0.5)};
-    m.lattice->perforationClusters().markClusters(*m.lattice, m.global, m.model);
+    m.lattice->perforationClusters().markClusters(m.lattice->springCells(), m.lattice->nodeArray(),
+                                                  m.lattice->runControl(), m.lattice->runSettings().output, m.global,
+                                                  m.model);
     ASSERT_EQ(m.lattice->clusters().size(), 1u);
     // (0, 3, -2) from the origin, turned by the 90 degree azimuth.
     const DVect3 expected(-3, 0, -2);
@@ -215,7 +221,9 @@ TEST(ClusterMarking, globalWellPointsAreTakenIntoTheModelFrame) {
 TEST(ClusterMarking, aModelWithoutSegmentsMakesNothingAndReportsNothing) {
     BareModel m;
     m.model.boreholes.push_back(HfBorehole());
-    m.lattice->perforationClusters().markClusters(*m.lattice, m.global, m.model);
+    m.lattice->perforationClusters().markClusters(m.lattice->springCells(), m.lattice->nodeArray(),
+                                                  m.lattice->runControl(), m.lattice->runSettings().output, m.global,
+                                                  m.model);
     EXPECT_TRUE(m.lattice->wells().boreholes.empty());
     EXPECT_TRUE(m.output.progressCalls.empty());
 }
@@ -224,7 +232,11 @@ TEST(ClusterMarking, cancelStopsBeforeTheNextBorehole) {
     BareModel m;
     addWell(m.model, Segment::ClusterSegment, {0, 0, 0}, {1, 0, 0});
     EventCheckScope cancelled([] { return false; }, *m.lattice);
-    EXPECT_EQ(failureOf([&] { m.lattice->perforationClusters().markClusters(*m.lattice, m.global, m.model); }),
+    EXPECT_EQ(failureOf([&] {
+                  m.lattice->perforationClusters().markClusters(m.lattice->springCells(), m.lattice->nodeArray(),
+                                                                m.lattice->runControl(),
+                                                                m.lattice->runSettings().output, m.global, m.model);
+              }),
               "Cancel by user");
     EXPECT_TRUE(m.lattice->wells().boreholes.empty());
 }
@@ -234,7 +246,9 @@ TEST(ClusterIds, startAtOneForEveryLatticeAndFollowCreation) {
         BareModel m;
         HfBorehole& w = addWell(m.model, Segment::ClusterSegment, {-10, 0, 0}, {0, 0, 0});
         w.segments[0].clusters = {clusterAt({-9, 0, 0}, 0.5), clusterAt({-6, 0, 0}, 0.5), clusterAt({-3, 0, 0}, 0.5)};
-        m.lattice->perforationClusters().markClusters(*m.lattice, m.global, m.model);
+        m.lattice->perforationClusters().markClusters(m.lattice->springCells(), m.lattice->nodeArray(),
+                                                      m.lattice->runControl(), m.lattice->runSettings().output,
+                                                      m.global, m.model);
         ASSERT_EQ(m.lattice->clusters().size(), 3u);
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(m.lattice->clusters()[size_t(k)]->id(), k + 1);
@@ -261,7 +275,9 @@ TEST(ClusterMarking, aClusterAtAnEarlierCentreIsReusedForTheSameKind) {
 
     // The tunnel station gets a cluster of its own, which then overlaps.
     EXPECT_NE(failureOf([&] {
-                  m.lattice->perforationClusters().markClusters(*m.lattice, m.global, m.model);
+                  m.lattice->perforationClusters().markClusters(m.lattice->springCells(), m.lattice->nodeArray(),
+                                                                m.lattice->runControl(),
+                                                                m.lattice->runSettings().output, m.global, m.model);
               }).find("Unable to run simulation"),
               std::string::npos);
     ASSERT_EQ(m.lattice->clusters().size(), 2u);
@@ -313,7 +329,11 @@ TEST(ClusterSpacing, clustersOfRecordsKeepOneRadiusFromEveryCluster) {
             hole.tunnelStageName = QStringLiteral("OH");
             w.segments.push_back(hole);
         }
-        EXPECT_EQ(failureOf([&] { m.lattice->perforationClusters().markClusters(*m.lattice, m.global, m.model); }),
+        EXPECT_EQ(failureOf([&] {
+                      m.lattice->perforationClusters().markClusters(m.lattice->springCells(), m.lattice->nodeArray(),
+                                                                    m.lattice->runControl(),
+                                                                    m.lattice->runSettings().output, m.global, m.model);
+                  }),
                   k.message.empty() ? "no exception" : k.message);
     }
 }
@@ -329,7 +349,11 @@ TEST(ClusterSpacing, openHolesAndTunnelsMayOverlapEachOther) {
     tunnels.tunnelLength = 0.2;
     tunnels.tunnelRadius = 0.5;
     w.segments.push_back(tunnels);
-    EXPECT_EQ(failureOf([&] { m.lattice->perforationClusters().markClusters(*m.lattice, m.global, m.model); }),
+    EXPECT_EQ(failureOf([&] {
+                  m.lattice->perforationClusters().markClusters(m.lattice->springCells(), m.lattice->nodeArray(),
+                                                                m.lattice->runControl(),
+                                                                m.lattice->runSettings().output, m.global, m.model);
+              }),
               "no exception");
     EXPECT_EQ(m.lattice->clusters().size(), 5u); // the hole and four stations
 }
@@ -364,7 +388,9 @@ TEST(ClusterMarking, handPlacedBoundaryCases) {
     hole.end = {3.5, 0, 0};
     hole.openHoleTopRadius = hole.openHoleBottomRadius = 0.5;
     w.segments = {records, hole};
-    h.lattice->perforationClusters().markClusters(*h.lattice, h.global, h.model);
+    h.lattice->perforationClusters().markClusters(h.lattice->springCells(), h.lattice->nodeArray(),
+                                                  h.lattice->runControl(), h.lattice->runSettings().output, h.global,
+                                                  h.model);
 
     ASSERT_EQ(h.lattice->clusters().size(), 2u);
     const Clust& ball = *h.lattice->clusters()[0];
@@ -403,7 +429,9 @@ TEST(ClusterMarking, selectedFluidNodesTakeOnlySpringsOfTheListedJointSets) {
     record.selectFluidNodes = true;
     record.jointSetIncludeList = {7};
     w.segments[0].clusters = {record};
-    h.lattice->perforationClusters().markClusters(*h.lattice, h.global, h.model);
+    h.lattice->perforationClusters().markClusters(h.lattice->springCells(), h.lattice->nodeArray(),
+                                                  h.lattice->runControl(), h.lattice->runSettings().output, h.global,
+                                                  h.model);
 
     const Clust& cluster = *h.lattice->clusters()[0];
     EXPECT_EQ(pairsOf(cluster.springsIn()), (Pairs{{listed.end1(), listed.end2()}}));
@@ -424,7 +452,9 @@ TEST(ClusterMarking, jointedInsideSpringsLoseTheirMechanicalSkip) {
     crossing.setJointProp(j);
     h.finish();
     addWell(h.model, Segment::ClusterSegment, {-1, 0, 0}, {1, 0, 0}).segments[0].clusters = {clusterAt({0, 0, 0}, 1.0)};
-    h.lattice->perforationClusters().markClusters(*h.lattice, h.global, h.model);
+    h.lattice->perforationClusters().markClusters(h.lattice->springCells(), h.lattice->nodeArray(),
+                                                  h.lattice->runControl(), h.lattice->runSettings().output, h.global,
+                                                  h.model);
 
     EXPECT_EQ(jointed.flagWord(), uint32_t(Spring::UNBREAKABLE));
     EXPECT_EQ(unjointed.flagWord(), uint32_t(Spring::SKIP_MECH | Spring::UNBREAKABLE));
@@ -446,7 +476,9 @@ TEST(ClusterMarking, perforatedSegmentsMakeOneClusterPerStation) {
     s.tunnelPerforationFactor = 2.0;
     s.tunnelDischargeCoefficient = 0.5;
     s.tunnelStageName = QStringLiteral("T");
-    cube.lattice->perforationClusters().markClusters(*cube.lattice, cube.global, cube.model);
+    cube.lattice->perforationClusters().markClusters(cube.lattice->springCells(), cube.lattice->nodeArray(),
+                                                     cube.lattice->runControl(), cube.lattice->runSettings().output,
+                                                     cube.global, cube.model);
 
     ASSERT_EQ(cube.lattice->clusters().size(), 3u);
     Pairs claimed;
@@ -504,7 +536,9 @@ TEST(ClusterMarking, zedEredRemovalRegionsJoinTheirStationCluster) {
         s.zedEredDistance = 1.0;
         s.zedEredAngle = 45.0;
         s.zedEredInclinedRadius = 0.3;
-        cube.lattice->perforationClusters().markClusters(*cube.lattice, cube.global, cube.model);
+        cube.lattice->perforationClusters().markClusters(cube.lattice->springCells(), cube.lattice->nodeArray(),
+                                                         cube.lattice->runControl(), cube.lattice->runSettings().output,
+                                                         cube.global, cube.model);
 
         ASSERT_EQ(cube.lattice->clusters().size(), 1u);
         const Clust& station = *cube.lattice->clusters()[0];
@@ -536,7 +570,9 @@ TEST(BoreholeLiner, linedSegmentsListTheirLinerSpringsAndZones) {
     w.segments[0].linerCementThickness = 0.15;
     w.segments[0].linerInstallInterface = true;
     w.segments[0].linerInterfaceAperture = 0.001;
-    cube.lattice->perforationClusters().markClusters(*cube.lattice, cube.global, cube.model);
+    cube.lattice->perforationClusters().markClusters(cube.lattice->springCells(), cube.lattice->nodeArray(),
+                                                     cube.lattice->runControl(), cube.lattice->runSettings().output,
+                                                     cube.global, cube.model);
 
     ASSERT_EQ(cube.lattice->wells().boreholes.size(), 1u);
     ASSERT_EQ(cube.lattice->wells().boreholes[0]->linerRecords_.size(), 1);

@@ -28,8 +28,8 @@ struct PathModel : HandLattice {
         lattice->jointProps().push_back(joint);
     }
     Clust& cluster(int32_t kind, const DVect3& at = {}) {
-        return *lattice->perforationClusters().addCluster(lattice->wells(), nullptr, at, 1.0, Lattice::nextClusterId(),
-                                                          false, 0, 0, 0, 0, kind, 0, {}, {}, {});
+        return *lattice->perforationClusters().addCluster(nullptr, at, 1.0, Lattice::nextClusterId(), false, 0, 0, 0, 0,
+                                                          kind, 0, {}, {}, {});
     }
     SpringML& inside(Clust& c, bool broken, bool jointed, bool impermeable, bool withJoint = true) {
         const double y = double(lattice->springs().size());

@@ -33,7 +33,7 @@ TEST(ClusterPressureMpi, averagesTheOwnedPathJointsOfAllProcesses) {
     }
     second.fluidJointCount_ = 2 * size; // a path count above the joints seen halves the mean
     SplitRunScope split;
-    model.lattice->clusterPressures().updateClusterPressures(*model.lattice);
+    model.lattice->clusterPressures().updateClusterPressures(model.lattice->clusters());
     // sum_r (r + 1) MPa = size (size + 1) / 2 MPa
     const double total = size * (size + 1) / 2.0 * 1e6;
     EXPECT_DOUBLE_EQ(total / size, first.getPressure(false));

@@ -47,7 +47,7 @@ TEST(ClusterPressure, isTheMeanOverThePathSetByThePathCount) {
         SCOPED_TRACE(c.what);
         PressureCluster pc(c.pressures, c.pathSeeds, c.pathCount);
         pc.cluster->pressure_ = 123.0;
-        pc.model.lattice->clusterPressures().updateClusterPressures(*pc.model.lattice);
+        pc.model.lattice->clusterPressures().updateClusterPressures(pc.model.lattice->clusters());
         EXPECT_DOUBLE_EQ(c.expected, pc.cluster->getPressure(false));
     }
 }
@@ -83,7 +83,7 @@ TEST(ClusterPressure, clustersWithoutPathSetLeaveTheOthersTheirMeans) {
             cluster->pressure_ = 123.0;
             clusters.push_back(cluster);
         }
-        model.lattice->clusterPressures().updateClusterPressures(*model.lattice);
+        model.lattice->clusterPressures().updateClusterPressures(model.lattice->clusters());
         for (size_t k = 0; k < clusters.size(); ++k)
             EXPECT_DOUBLE_EQ(seeded[k].expected, clusters[k]->getPressure(false)) << "cluster " << k;
     }
@@ -94,7 +94,7 @@ TEST(ClusterPressure, splitRunCountsOnlyJointsOwnedHere) {
     disown(*pc.model.joints[1]);
     SplitRunScope split;
     pc.model.lattice->clusterPressures().updateClusterPressures(
-        *pc.model.lattice); // one process: the reduction keeps the local sum
+        pc.model.lattice->clusters()); // one process: the reduction keeps the local sum
     EXPECT_DOUBLE_EQ(0.5e6, pc.cluster->getPressure(false));
 }
 
@@ -106,8 +106,8 @@ TEST(ClusterPressure, worksWithoutFluidNetworkAndResetsPressureDrops) {
     a.pressure_ = 5.0;
     a.pressureDrop_ = 7.0;
     b.pressureDrop_ = 8.0;
-    model.lattice->clusterPressures().updateClusterPressures(*model.lattice);
-    model.lattice->clusterPressures().resetClusterPressureDrops(*model.lattice);
+    model.lattice->clusterPressures().updateClusterPressures(model.lattice->clusters());
+    model.lattice->clusterPressures().resetClusterPressureDrops(model.lattice->clusters());
     EXPECT_EQ(0.0, a.pressure_);
     EXPECT_EQ(0.0, a.pressureDrop_);
     EXPECT_EQ(0.0, b.pressureDrop_);
@@ -141,19 +141,19 @@ TEST(StimulatedArea, combinesTheLayerSumsByTypeAndKind) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.kind << " " << c.single << " " << c.index);
-        EXPECT_DOUBLE_EQ(c.expected,
-                         a.lattice.clusterPressures().stimulatedArea(a.lattice, c.type, c.kind, c.single, c.index));
+        EXPECT_DOUBLE_EQ(c.expected, a.lattice.clusterPressures().stimulatedArea(a.lattice.statistics(), c.type, c.kind,
+                                                                                 c.single, c.index));
     }
 }
 
 TEST(StimulatedArea, sumsOverTheTensionLayersAndReadsMissingEntriesAsZero) {
     // Shear sums shorter and longer than the tension sums.
     const AreaLattice a({1, 2}, {10, 20}, {100}, {1000, 2000, 3000});
-    EXPECT_DOUBLE_EQ(3133.0, a.lattice.clusterPressures().stimulatedArea(a.lattice, 23, 2, false, 0));
-    EXPECT_DOUBLE_EQ(2022.0, a.lattice.clusterPressures().stimulatedArea(a.lattice, 23, 2, true, 1));
+    EXPECT_DOUBLE_EQ(3133.0, a.lattice.clusterPressures().stimulatedArea(a.lattice.statistics(), 23, 2, false, 0));
+    EXPECT_DOUBLE_EQ(2022.0, a.lattice.clusterPressures().stimulatedArea(a.lattice.statistics(), 23, 2, true, 1));
     const AreaLattice empty({}, {}, {}, {});
-    EXPECT_DOUBLE_EQ(0.0, empty.lattice.clusterPressures().stimulatedArea(empty.lattice, 23, 2, false, 0));
-    EXPECT_DOUBLE_EQ(0.0, empty.lattice.clusterPressures().stimulatedArea(empty.lattice, 21, 0, true, 0));
+    EXPECT_DOUBLE_EQ(0.0, empty.lattice.clusterPressures().stimulatedArea(empty.lattice.statistics(), 23, 2, false, 0));
+    EXPECT_DOUBLE_EQ(0.0, empty.lattice.clusterPressures().stimulatedArea(empty.lattice.statistics(), 21, 0, true, 0));
 }
 
 TEST(ClusterFractureArea, addsCracksAndJointsOfTheCluster) {
@@ -178,8 +178,8 @@ TEST(ClusterFractureArea, addsCracksAndJointsOfTheCluster) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.single << " " << c.index << " " << c.joints << c.cracks);
-        EXPECT_DOUBLE_EQ(c.expected, lattice.clusterPressures().clusterFractureArea(lattice, c.single, c.index,
-                                                                                    c.cluster, c.joints, c.cracks));
+        EXPECT_DOUBLE_EQ(c.expected, lattice.clusterPressures().clusterFractureArea(
+                                         lattice.statistics(), c.single, c.index, c.cluster, c.joints, c.cracks));
     }
 }
 

@@ -46,9 +46,8 @@ struct HandModel {
     }
     Node& nodeAt(int64_t i) { return *lattice->nodeArray()[size_t(i)]; }
     Clust& cluster(bool active, int32_t perforations = 0, int32_t plugged = 0) {
-        Clust* c =
-            lattice->perforationClusters().addCluster(lattice->wells(), nullptr, {}, 1.0, Lattice::nextClusterId(),
-                                                      false, perforations, 0, 0, 0, 0, 0, {}, {}, {});
+        Clust* c = lattice->perforationClusters().addCluster(nullptr, {}, 1.0, Lattice::nextClusterId(), false,
+                                                             perforations, 0, 0, 0, 0, 0, {}, {}, {});
         c->active_ = active;
         c->ballsPlugged_ = plugged;
         return *c;

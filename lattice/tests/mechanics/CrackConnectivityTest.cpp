@@ -179,7 +179,8 @@ TEST(CrackConnectivity, refreshCarriesTheClusterThroughCracksAndOpenedJointsOnly
     FJoint& j = m.jointOn(opened);
 
     for (int pass = 0; pass < 4; ++pass)
-        m.lattice->crackConnectivity().refreshCrackConnectivity(*m.lattice, &m.global);
+        m.lattice->crackConnectivity().refreshCrackConnectivity(m.lattice->nodeArray(), m.lattice->springs(),
+                                                                m.lattice->runSettings().modelData, &m.global);
     const int32_t expected[7] = {1, 2, 3, 4, 0, 5, 0};
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
@@ -429,8 +430,9 @@ TEST(CrackConnectivity, passesBeforeTheForcePassGiveTheSpringOrderResultAtAnyThr
             for (int pass = 0; pass < 40; ++pass) {
                 if (pass == 3) m.start(CrackBlock::index(7, 1, 9), *m.lattice->clusters()[0]);
                 SeenAfter after(m, held);
-                const bool ran = CrackConnectivity::beforeForcePass(*m.lattice, settings, true, c.ownSprings, held,
-                                                                    c.withAfter ? &after : nullptr);
+                const bool ran = CrackConnectivity::beforeForcePass(m.lattice->clusters(), m.lattice->springs(),
+                                                                    m.lattice->nodeArray(), settings, true,
+                                                                    c.ownSprings, held, c.withAfter ? &after : nullptr);
                 passes.push_back(passResult(m, held));
                 if (c.withAfter) {
                     // Where the participants find the cracks: 2 and 8 threads.
@@ -479,7 +481,9 @@ TEST(CrackConnectivity, aFailingPhaseAfterThePassIsRaisedAndThePassesAfterItRun)
         CrackBlock reference; // one model at a time
         CrackConnectivity::HeldJointLinkList held;
         for (int pass = 0; pass < passes; ++pass) {
-            EXPECT_FALSE(CrackConnectivity::beforeForcePass(*reference.lattice, settings, true, -1, held, nullptr));
+            EXPECT_FALSE(CrackConnectivity::beforeForcePass(reference.lattice->clusters(), reference.lattice->springs(),
+                                                            reference.lattice->nodeArray(), settings, true, -1, held,
+                                                            nullptr));
             expected.push_back(passResult(reference, held));
             CrackConnectivity::releaseHeldJoints(held);
         }
@@ -488,13 +492,15 @@ TEST(CrackConnectivity, aFailingPhaseAfterThePassIsRaisedAndThePassesAfterItRun)
     CrackBlock m;
     CrackConnectivity::HeldJointLinkList held;
     Failing failing;
-    EXPECT_THROW(CrackConnectivity::beforeForcePass(*m.lattice, settings, true, -1, held, &failing),
+    EXPECT_THROW(CrackConnectivity::beforeForcePass(m.lattice->clusters(), m.lattice->springs(), m.lattice->nodeArray(),
+                                                    settings, true, -1, held, &failing),
                  std::runtime_error);
     EXPECT_EQ(expected[0], passResult(m, held));
     for (int pass = 1; pass < passes; ++pass) {
         CrackConnectivity::releaseHeldJoints(held);
         SeenAfter after(m, held);
-        EXPECT_TRUE(CrackConnectivity::beforeForcePass(*m.lattice, settings, true, -1, held, &after));
+        EXPECT_TRUE(CrackConnectivity::beforeForcePass(m.lattice->clusters(), m.lattice->springs(),
+                                                       m.lattice->nodeArray(), settings, true, -1, held, &after));
         EXPECT_EQ(expected[size_t(pass)], passResult(m, held)) << "pass " << pass;
         ASSERT_FALSE(after.seen.empty());
         for (const std::vector<int>& seen : after.seen)
@@ -587,13 +593,15 @@ TEST(CrackConnectivity, aCrackMadeAfterAPassIsMetByTheNext) {
             std::unique_ptr<Paths> paths;
             {
                 CrackBlock m;
-                CrackConnectivity::beforeForcePass(*m.lattice, settings, true, -1, held);
+                CrackConnectivity::beforeForcePass(m.lattice->clusters(), m.lattice->springs(), m.lattice->nodeArray(),
+                                                   settings, true, -1, held);
                 CrackConnectivity::releaseHeldJoints(held);
                 k = intactSpringAtThePathsEdge(m);
                 ASSERT_GE(k, 0);
                 makeCrack(m, k);
                 paths = std::make_unique<Paths>(m);
-                CrackConnectivity::beforeForcePass(*m.lattice, settings, true, -1, held);
+                CrackConnectivity::beforeForcePass(m.lattice->clusters(), m.lattice->springs(), m.lattice->nodeArray(),
+                                                   settings, true, -1, held);
                 got = passResult(m, held);
                 CrackConnectivity::releaseHeldJoints(held);
             }
@@ -601,7 +609,8 @@ TEST(CrackConnectivity, aCrackMadeAfterAPassIsMetByTheNext) {
             makeCrack(fresh, k);
             paths->setOn(fresh);
             const std::vector<int> before = passResult(fresh, held);
-            CrackConnectivity::beforeForcePass(*fresh.lattice, settings, true, -1, held);
+            CrackConnectivity::beforeForcePass(fresh.lattice->clusters(), fresh.lattice->springs(),
+                                               fresh.lattice->nodeArray(), settings, true, -1, held);
             const std::vector<int> expected = passResult(fresh, held);
             CrackConnectivity::releaseHeldJoints(held);
             EXPECT_NE(before, expected); // the crack carries a path on

@@ -147,8 +147,8 @@ TEST(CrackTransfer, connectedOnlyIgnoresCracksWithoutActiveFluidJoint) {
     for (bool attached : {false, true}) {
         SCOPED_TRACE(attached);
         OldLattice old;
-        Clust* cluster = old.lattice.perforationClusters().addCluster(old.lattice.wells(), nullptr, {}, 1.0, 1, false,
-                                                                      0, 0, 0, 0, 0, 0, {}, {}, {});
+        Clust* cluster =
+            old.lattice.perforationClusters().addCluster(nullptr, {}, 1.0, 1, false, 0, 0, 0, 0, 0, 0, {}, {}, {});
         if (attached) old.crackJoint().cluster_ = cluster;
         NewModel n;
         SpringML& v = addSegment(n.lattice(), {0.2, 0.0, -0.3}, {0.2, 0.0, 0.3});
@@ -205,8 +205,8 @@ struct PathCase {
     JointProp joint;
 
     PathCase() {
-        oldCluster = old.lattice.perforationClusters().addCluster(old.lattice.wells(), nullptr, {}, 1.0, 1, false, 0, 0,
-                                                                  0, 0, 0, 0, {}, {}, {});
+        oldCluster =
+            old.lattice.perforationClusters().addCluster(nullptr, {}, 1.0, 1, false, 0, 0, 0, 0, 0, 0, {}, {}, {});
         oldCluster->wellIndex_ = 0;
         oldCluster->segmentIndex_ = 0;
         oldCluster->clusterIndex_ = 1;

@@ -7,6 +7,7 @@
 #include "core/MpiReduce.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
+#include "fluid/PerforationClusters.h"
 #include "mechanics/ForceDisplacement.h"
 #include "mechanics/SpringForceWorkers.h"
 
@@ -398,8 +399,8 @@ void logChange(Lattice& l, size_t worker, int64_t spring, size_t cluster, double
 TEST(ForceDisplacement, clusterBookkeepingAfterTheMechanicalStep) {
     springtest::TestModel t({});
     Lattice& l = *t.lattice;
-    l.wells().clusters.push_back(makeCluster(0));
-    l.wells().clusters.push_back(makeCluster(1));
+    l.perforationClusters().adoptCluster(makeCluster(0));
+    l.perforationClusters().adoptCluster(makeCluster(1));
     l.forcePass().resetWorkerClusterSums(3);
     ASSERT_EQ(l.forcePass().workerClusterLogs().size(), 3u);
     logChange(l, 0, 4, 0, 1.0);
@@ -595,8 +596,8 @@ TEST(ForceDisplacement, clusterVolumeChangesOfTheDeterministicModesStepAfterStep
         accumulatortest::AccumulatorScope config(mode, 1e10, 1e10);
         springtest::TestModel t({});
         Lattice& l = *t.lattice;
-        l.wells().clusters.push_back(makeCluster(0));
-        l.wells().clusters.push_back(makeCluster(1));
+        l.perforationClusters().adoptCluster(makeCluster(0));
+        l.perforationClusters().adoptCluster(makeCluster(1));
         for (size_t i = 0; i < steps.size(); ++i) {
             SCOPED_TRACE("step " + std::to_string(i));
             const double before0 = l.clusters()[0]->accVolumeChange_;
@@ -618,7 +619,7 @@ TEST(ForceDisplacement, clusterVolumeChangesOfTheDeterministicModesStepAfterStep
 TEST(ForceDisplacement, clusterVolumesOfTheSimplifiedRegime) {
     springtest::TestModel t({});
     Lattice& l = *t.lattice;
-    l.wells().clusters.push_back(makeCluster(0));
+    l.perforationClusters().adoptCluster(makeCluster(0));
     l.clusters()[0]->volume_ = 2.0;
     l.clusters()[0]->volumeInc_ = 0.25;
     l.forcePass().updateClusterVolumes(l);

@@ -111,7 +111,8 @@ TEST(IntactCounts, countOnlyIntactSpringsWithoutJointOnTopOfTheStoredCounts) {
     m.spring(1, 2, true);     // jointed
     m.spring(2, 3, false, 1); // broken
     m.spring(3, 1);
-    m.lattice->setupPasses().updateIntactCounts(*m.lattice);
+    m.lattice->setupPasses().updateIntactCounts(m.lattice->springs(), m.lattice->nodeArray(),
+                                                m.lattice->runSettings().output);
     EXPECT_EQ((std::vector<int32_t>{6, 2, 0, 1}), m.counts());
     EXPECT_TRUE(m.output.saw(-1, QStringLiteral("Checking for loose nodes: Updating solid count ...")));
 }
@@ -133,7 +134,8 @@ TEST(IntactCounts, areTheSameAtAnyThreadCountAndTheFirstBadEndIsNamed) {
             m.spring(i, i + 1, i % 7 == 0, uint8_t(i % 11 == 0));
             m.spring(i, (i * 37) % nodes);
         }
-        m.lattice->setupPasses().updateIntactCounts(*m.lattice);
+        m.lattice->setupPasses().updateIntactCounts(m.lattice->springs(), m.lattice->nodeArray(),
+                                                    m.lattice->runSettings().output);
         if (expected.empty()) {
             expected.assign(size_t(nodes), 0);
             for (int64_t i = 0; i < nodes; ++i)
@@ -150,7 +152,8 @@ TEST(IntactCounts, areTheSameAtAnyThreadCountAndTheFirstBadEndIsNamed) {
         m.lattice->springs()[2500]->setEnd2(nodes + 4);
         m.lattice->springs()[1700]->setEnd1(-2);
         try {
-            m.lattice->setupPasses().updateIntactCounts(*m.lattice);
+            m.lattice->setupPasses().updateIntactCounts(m.lattice->springs(), m.lattice->nodeArray(),
+                                                        m.lattice->runSettings().output);
             FAIL() << "bad ends accepted";
         } catch (const Exception& e) {
             EXPECT_NE(std::string(e.what()).find("spring 1701 "), std::string::npos) << e.what();
@@ -233,7 +236,8 @@ TEST(LooseNodeRemoval, passesSeeTheCountsLeftByEarlierPasses) {
     EXPECT_EQ((std::vector<int32_t>{3, 3, 3, 3}), m.counts());
     for (Node* n : m.lattice->nodeArray())
         n->connectionCount() = 0;
-    m.lattice->setupPasses().updateIntactCounts(*m.lattice);
+    m.lattice->setupPasses().updateIntactCounts(m.lattice->springs(), m.lattice->nodeArray(),
+                                                m.lattice->runSettings().output);
     EXPECT_EQ((std::vector<int32_t>{3, 3, 3, 3}), m.counts());
 }
 
@@ -285,7 +289,9 @@ TEST(LooseNodeRemoval, cancelOrBadSpringLeavesTheLatticeUnchanged) {
         EXPECT_THROW(m.lattice->setupPasses().deleteLooseNodes(*m.lattice, Global::instance()), Exception);
         EXPECT_EQ(2u, m.lattice->nodeArray().size());
         EXPECT_EQ((std::vector<std::pair<int64_t, int64_t>>{{1, 7}}), m.ends());
-        EXPECT_THROW(m.lattice->setupPasses().updateIntactCounts(*m.lattice), Exception);
+        EXPECT_THROW(m.lattice->setupPasses().updateIntactCounts(m.lattice->springs(), m.lattice->nodeArray(),
+                                                                 m.lattice->runSettings().output),
+                     Exception);
         EXPECT_EQ((std::vector<int32_t>{0, 1}), m.counts());
     }
 }
@@ -337,7 +343,8 @@ TEST(LooseNodeRemoval, sameLatticeAtAnyThreadCount) {
         {
             LooseModel m(2);
             build(m);
-            m.lattice->setupPasses().updateIntactCounts(*m.lattice);
+            m.lattice->setupPasses().updateIntactCounts(m.lattice->springs(), m.lattice->nodeArray(),
+                                                        m.lattice->runSettings().output);
             eventChecks = 0;
             EventCheckScope cancel(cancelAtFourthCheck, *m.lattice); // the node pass makes 2
             EXPECT_THROW(m.lattice->setupPasses().deleteLooseNodes(*m.lattice, Global::instance()), InterruptException);
@@ -347,7 +354,8 @@ TEST(LooseNodeRemoval, sameLatticeAtAnyThreadCount) {
         {
             LooseModel m(2);
             build(m);
-            m.lattice->setupPasses().updateIntactCounts(*m.lattice);
+            m.lattice->setupPasses().updateIntactCounts(m.lattice->springs(), m.lattice->nodeArray(),
+                                                        m.lattice->runSettings().output);
             m.lattice->springs()[30001]->setEnd2(nodes + 5);
             m.lattice->springs()[10001]->setEnd1(nodes + 9);
             try {

@@ -182,8 +182,8 @@ TEST(SpringForceWorkers, aPassBesideACompanionGivesTheNodeSumsOfThePassWithout) 
             for (size_t k = 3; k < c.lattice.springs().size(); k += row.every)
                 c.lattice.springs()[k]->setBrokenState(1);
             if (row.cluster) {
-                Clust* well = c.lattice.perforationClusters().addCluster(
-                    c.lattice.wells(), nullptr, {}, 1.0, Lattice::nextClusterId(), false, 0, 0, 0, 0, 0, 0, {}, {}, {});
+                Clust* well = c.lattice.perforationClusters().addCluster(nullptr, {}, 1.0, Lattice::nextClusterId(),
+                                                                         false, 0, 0, 0, 0, 0, 0, {}, {}, {});
                 well->active_ = true;
                 for (size_t k = 3; k < c.lattice.springs().size(); k += 10 * row.every) {
                     Node& n = *c.lattice.nodeArray()[size_t(c.lattice.springs()[k]->end1())];
@@ -302,8 +302,8 @@ TEST(SpringForceWorkers, theCracksAfterACompanionSeeTheClustersAsItLeftThem) {
             StrainedCube c(20.0);
             for (size_t k = 3; k < c.lattice.springs().size(); k += row.every)
                 c.lattice.springs()[k]->setBrokenState(1);
-            Clust* well = c.lattice.perforationClusters().addCluster(
-                c.lattice.wells(), nullptr, {}, 1.0, Lattice::nextClusterId(), false, 0, 0, 0, 0, 0, 0, {}, {}, {});
+            Clust* well = c.lattice.perforationClusters().addCluster(nullptr, {}, 1.0, Lattice::nextClusterId(), false,
+                                                                     0, 0, 0, 0, 0, 0, {}, {}, {});
             well->active_ = active;
             for (size_t k = 3; k < c.lattice.springs().size(); k += 10 * row.every) {
                 Node& n = *c.lattice.nodeArray()[size_t(c.lattice.springs()[k]->end1())];

@@ -6,6 +6,7 @@
 #include "core/ISpringModel.h"
 #include "core/MaterialRecord.h"
 #include "core/SpringModelLookup.h"
+#include "fluid/PerforationClusters.h"
 #include "mechanics/ForceDisplacement.h"
 #include "mechanics/SetupPasses.h"
 #include "mechanics/SpringWorkRecord.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -62,7 +64,9 @@ struct SetupModel : HandModel {
         node(p2).regionNumber_ = r2;
         return join(a, a + 1);
     }
-    void flatJoints() { lattice->setupPasses().setupFlatJoints(*lattice, global, description); }
+    void flatJoints() {
+        lattice->setupPasses().setupFlatJoints(lattice->springs(), lattice->nodeArray(), global, description);
+    }
 };
 
 } // namespace
@@ -378,7 +382,8 @@ TEST(SpringModelSetup, unknownModelOfTheSeamLeavesTheSpringWithout) {
     int state = 0;
     s.setSpringModel(&oldModel);
     s.setModelState(&state);
-    m.lattice->setupPasses().attachSpringModels(*m.lattice);
+    m.lattice->setupPasses().attachSpringModels(m.lattice->springs(), m.lattice->nodeArray(),
+                                                m.lattice->runSettings().modelData);
     EXPECT_EQ(nullptr, s.getSpringModel());
     EXPECT_EQ(nullptr, s.modelState());
     EXPECT_EQ(1, oldModel.released);
@@ -393,19 +398,20 @@ TEST(ClusterSprings, openClustersGiveTheLatticeTheirInsideSprings) {
         springs.push_back(&m.spring({0.02, double(i), 0}, {0, double(i), 0}));
     const int32_t states[] = {0, 1, 2, 3};
     std::vector<Clust*> clusters;
-    for (int32_t state : states) {
-        Clust& c = m.cluster(false);
-        c.stateValue_ = state;
-        clusters.push_back(&c);
-    }
+    for (size_t k = 0; k < std::size(states); ++k)
+        clusters.push_back(&m.cluster(false));
     // Cluster k holds springs k and k + 1 (as the cluster marking links them).
     for (size_t k = 0; k < clusters.size(); ++k)
         for (size_t j : {k, k + 1})
             clusters[k]->springsIn_.push_back(springs[j]);
     clusters[3]->springsIn_.push_back(springs[5]);
-    m.lattice->wells().clusterSprings.springs.insert(springs[2]); // stale entry
+    // While every cluster is open spring 2 enters; the second collection drops it.
+    m.lattice->perforationClusters().collectOpenClusterSprings();
+    ASSERT_TRUE(m.lattice->wells().clusterSprings.springs.contains(springs[2]));
+    for (size_t k = 0; k < clusters.size(); ++k)
+        clusters[k]->stateValue_ = states[k];
 
-    m.lattice->setupPasses().collectOpenClusterSprings(m.lattice->wells());
+    m.lattice->perforationClusters().collectOpenClusterSprings();
 
     const QSet<SpringML*> expected = {springs[0], springs[1], springs[3], springs[4], springs[5]};
     EXPECT_EQ(expected, m.lattice->wells().clusterSprings.springs);

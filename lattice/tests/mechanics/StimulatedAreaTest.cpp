@@ -66,8 +66,8 @@ struct AreaModel : HandModel {
         return s;
     }
     void accumulate(SpringML& s) {
-        StimulatedArea::accumulateStimulatedAreaForces(*lattice, settings, s);
-        StimulatedArea::accumulateMicrocrackArea(*lattice, settings, s);
+        StimulatedArea::accumulateStimulatedAreaForces(lattice->statistics(), lattice->nodeArray(), settings, s);
+        StimulatedArea::accumulateMicrocrackArea(lattice->statistics(), lattice->nodeArray(), settings, s);
     }
     double sum(int k, int layer = 0) const {
         const QVector<double>& v = lattice->statistics().layerSums[k].values;
@@ -200,7 +200,8 @@ TEST(StimulatedArea, slippedOrBrokenSpringWithoutFluidJointIsAnError) {
     broken.setBrokenState(1);
     auto message = [&](SpringML& s) {
         try {
-            StimulatedArea::accumulateStimulatedAreaForces(*m.lattice, m.settings, s);
+            StimulatedArea::accumulateStimulatedAreaForces(m.lattice->statistics(), m.lattice->nodeArray(), m.settings,
+                                                           s);
         } catch (const Exception& e) {
             return std::string(e.what());
         }
@@ -209,7 +210,7 @@ TEST(StimulatedArea, slippedOrBrokenSpringWithoutFluidJointIsAnError) {
     EXPECT_EQ("Lattice::accumulateStimulatedAreaForces - Fluid Joint is null! (1)", message(slipped));
     EXPECT_EQ("Lattice::accumulateStimulatedAreaForces - Fluid Joint is null! (2)", message(broken));
     // The microcrack area passes over them.
-    StimulatedArea::accumulateMicrocrackArea(*m.lattice, m.settings, broken);
+    StimulatedArea::accumulateMicrocrackArea(m.lattice->statistics(), m.lattice->nodeArray(), m.settings, broken);
     EXPECT_EQ(0.0, m.clusterSum(0));
 }
 
@@ -324,7 +325,9 @@ TEST(StimulatedArea, initialisationCountsPresentCracksInSpringOrderOnThePool) {
             if (k % 13 == 0 || k % 17 == 0) {
                 SpringML& s = m.crack(1e-3);
                 m.nodeAt(s.end1()).sizeFactor() = 0.5 + 1e-4 * (k % 997);
-                if (threads < 0) StimulatedArea::accumulateMicrocrackArea(*m.lattice, m.settings, s);
+                if (threads < 0)
+                    StimulatedArea::accumulateMicrocrackArea(m.lattice->statistics(), m.lattice->nodeArray(),
+                                                             m.settings, s);
                 cracks.push_back(&s);
             } else if (k % 5 == 0) {
                 m.jointOn(m.spring()).aperture_ = 1e-3; // a joint that is no crack
@@ -338,7 +341,7 @@ TEST(StimulatedArea, initialisationCountsPresentCracksInSpringOrderOnThePool) {
         const std::vector<double> sums = {m.clusterSum(0), m.clusterSum(1), m.sum(0), m.sum(1)};
         // Counted once: accumulating again adds nothing.
         for (SpringML* s : cracks)
-            StimulatedArea::accumulateMicrocrackArea(*m.lattice, m.settings, *s);
+            StimulatedArea::accumulateMicrocrackArea(m.lattice->statistics(), m.lattice->nodeArray(), m.settings, *s);
         EXPECT_EQ(sums[0], m.clusterSum(0));
         return sums;
     };
@@ -415,7 +418,7 @@ TEST(StimulatedArea, listedSpringsAddUpInSpringOrderWhateverWorkerMetThem) {
         for (size_t k = 0; k < chain.size(); ++k)
             lists[(k / 3 + rotate) % workers].push_back(chain[(k * 7 + rotate) % chain.size()]);
         lists[0].push_back(chain[5]); // met twice, counted once
-        StimulatedArea::addInSpringOrder(*m.lattice, m.settings, lists);
+        StimulatedArea::addInSpringOrder(m.lattice->statistics(), m.lattice->nodeArray(), m.settings, lists);
         for (const auto& list : lists)
             EXPECT_TRUE(list.empty());
         Result r;
@@ -516,7 +519,7 @@ TEST(StimulatedArea, springsCountedBeforeAddNothingToASampledStep) {
             for (SpringML* s : all)
                 m.accumulate(*s);
         } else {
-            StimulatedArea::addInSpringOrder(*m.lattice, m.settings, lists);
+            StimulatedArea::addInSpringOrder(m.lattice->statistics(), m.lattice->nodeArray(), m.settings, lists);
             for (const auto& list : lists)
                 EXPECT_TRUE(list.empty());
         }

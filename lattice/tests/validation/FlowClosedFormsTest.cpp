@@ -186,9 +186,9 @@ struct LeakingJoint {
         m.network->buildFluidTable(m.model);
         m.global.fluid().carterLeakoffOption = true;
         m.global.fluid().fluidVolumeFactor = 1.18;
-        Clust* cluster = m.lattice->perforationClusters().addCluster(
-            m.lattice->wells(), nullptr, DVect3(50, 50, 50), 0.1, 1, false, 1, 0.01, 0.8, 1.0, Clust::ClusterRecord, 0,
-            DVect3(), DVect3(), QString());
+        Clust* cluster =
+            m.lattice->perforationClusters().addCluster(nullptr, DVect3(50, 50, 50), 0.1, 1, false, 1, 0.01, 0.8, 1.0,
+                                                        Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
         cluster->active_ = true;
         held = &m.addJoint(DVect3(), 1e-3, 1e6);
         FJoint& other = m.addJoint(DVect3(1, 0, 0), 1e-3, 1e6);

@@ -285,7 +285,9 @@ public:
         }
         Clust* cluster = l.clusters().empty() ? nullptr : l.clusters()[0];
         if (!case_.simplified && cluster) s.pressure = cluster->updatePressure();
-        if (cluster) s.fractureArea = l.clusterPressuresView().clusterFractureArea(l, false, 0, cluster, true, true);
+        if (cluster)
+            s.fractureArea =
+                l.clusterPressuresView().clusterFractureArea(l.statistics(), false, 0, cluster, true, true);
         double r2 = 0.0; // sum of the squared radii of the broken springs' midpoints
         size_t brokenCount = 0;
         const double d = spacing();
