@@ -211,7 +211,8 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     unslotted.clear();
     auto applyCandidate = [&](const SpringBreakCandidate& c) {
         if (c.slot >= 0)
-            SpringForceWorkers::applySpringForce(lattice, settings, c.record, &gather, c.slot);
+            SpringForceWorkers::applySpringForce(lattice.nodeArray(), lattice.statistics(), settings, c.record, &gather,
+                                                 c.slot);
         else
             unslotted.push_back(&c);
     };
@@ -221,7 +222,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
         else
             SpringForceWorkers::finishPass(lattice.nodeArray(), *this);
         for (const SpringBreakCandidate* c : unslotted)
-            SpringForceWorkers::applySpringForce(lattice, settings, c->record);
+            SpringForceWorkers::applySpringForce(lattice.nodeArray(), lattice.statistics(), settings, c->record);
     };
 
     // Candidates of every worker in one order: largest failing force first,
@@ -378,7 +379,8 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
                     } else {
                         throw Exception("internal spring is broken outside the domain on rank = %1", rank);
                     }
-                    SpringForceWorkers::applySpringForce(lattice, settings, r, &gather, selected.second.second);
+                    SpringForceWorkers::applySpringForce(lattice.nodeArray(), lattice.statistics(), settings, r,
+                                                         &gather, selected.second.second);
                 }
             }
         }

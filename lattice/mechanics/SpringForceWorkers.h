@@ -42,6 +42,7 @@ class ForcePass;
 class Global;
 class Lattice;
 struct LatticeRunSettings;
+struct LatticeStatistics;
 class NodeArray;
 class SpringGather;
 
@@ -148,14 +149,15 @@ public:
     static void finishPass(NodeArray& nodes, ForcePass& buffers);
 
     // The law of r.spring and, unless it was queued, applySpringForce; the
-    // caller sets clusterVolumeChange's spring.
-    static void springForce(Lattice& lattice, const SpringForceSettings& settings, SpringWorkRecord& r,
-                            std::vector<SpringBreakCandidate>& candidates,
+    // caller sets clusterVolumeChange's spring. nodes and statistics (the
+    // stimulated-area sums): the lattice's.
+    static void springForce(NodeArray& nodes, LatticeStatistics& statistics, const SpringForceSettings& settings,
+                            SpringWorkRecord& r, std::vector<SpringBreakCandidate>& candidates,
                             ClusterVolumeLog* clusterVolumeChange = nullptr, SpringGather* gather = nullptr,
                             int64_t slot = -1);
     // With gather, writes slot (the spring's index) instead of the nodes.
-    static void applySpringForce(Lattice& lattice, const SpringForceSettings& settings, const SpringWorkRecord& r,
-                                 SpringGather* gather = nullptr, int64_t slot = -1);
+    static void applySpringForce(NodeArray& nodes, LatticeStatistics& statistics, const SpringForceSettings& settings,
+                                 const SpringWorkRecord& r, SpringGather* gather = nullptr, int64_t slot = -1);
     // Springs without mechanical load: with a fluid joint the joint's
     // pressure acts on the pressure area (aperture follows the opening with
     // "allow aperture change"); without one the force stays zero.
