@@ -85,7 +85,7 @@ void lawOfMotion(benchmark::State& state) {
         for (Node* n : m.lattice->nodeArray())
             benchmark::DoNotOptimize(n->forceSum());
         state.ResumeTiming();
-        m.lattice->motion().lawOfMotion(*m.lattice, m.global);
+        m.lattice->motion().lawOfMotion(m.lattice->nodeArray(), m.lattice->runSettings(), m.global);
         benchmark::ClobberMemory();
     }
     const double bytesPerNode = double(MotionModel::readBytes() + MotionModel::writtenBytes());

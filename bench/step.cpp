@@ -103,7 +103,7 @@ struct StepModel {
         // ms at this size) is set-up, not the step; a benchmark of one
         // iteration would otherwise time it.
         lattice->forcePass().forceDisplacementStep(*lattice, global, false, false, false, false);
-        lattice->motion().lawOfMotion(*lattice, global);
+        lattice->motion().lawOfMotion(lattice->nodeArray(), lattice->runSettings(), global);
     }
 };
 
@@ -176,7 +176,7 @@ void forcePass(benchmark::State& state) {
         m.lattice->forcePass().forceDisplacementStep(*m.lattice, global, false, false, false, false);
         benchmark::ClobberMemory();
         state.PauseTiming();
-        m.lattice->motion().lawOfMotion(*m.lattice, global);
+        m.lattice->motion().lawOfMotion(m.lattice->nodeArray(), m.lattice->runSettings(), global);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.lattice->springs().size()));
@@ -190,7 +190,7 @@ void lawOfMotionFromSlots(benchmark::State& state) {
         state.PauseTiming();
         m.lattice->forcePass().forceDisplacementStep(*m.lattice, global, false, false, false, false);
         state.ResumeTiming();
-        m.lattice->motion().lawOfMotion(*m.lattice, global);
+        m.lattice->motion().lawOfMotion(m.lattice->nodeArray(), m.lattice->runSettings(), global);
         benchmark::ClobberMemory();
     }
     const double nodes = double(m.lattice->nodeArray().size());

@@ -97,7 +97,7 @@ void iteration(benchmark::State& state, SubLatticeModel& m) {
     Global& global = *m.setup.global;
     for (auto _ : state) {
         m.lattice->forcePass().forceDisplacementStep(*m.lattice, global, false, false, false, false);
-        m.lattice->motion().lawOfMotion(*m.lattice, global);
+        m.lattice->motion().lawOfMotion(m.lattice->nodeArray(), m.lattice->runSettings(), global);
         if (m.sub) {
             m.sub->updateLattice(global);
             m.sub->interpolateVel(*m.lattice);

@@ -13,9 +13,11 @@
 
 #include "model/SimSequence.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QModelIndex>
+#include <QPushButton>
 
 #include <memory>
 #include <vector>
@@ -136,6 +138,30 @@ template <class Ui> struct SimSequenceForm {
         showPumpTime(ui, item);
     }
 
+    // The phase toggles and the entry buttons of either form on dialog,
+    // before the record is shown (show fires the toggles); add, remove,
+    // clone and raise are the form's own entry buttons.
+    static void connectPhases(QDialog& dialog, Ui& ui, InjectionEntriesItem& item, QPushButton* add,
+                              QPushButton* remove, QPushButton* clone, QPushButton* raise) {
+        Ui* f = &ui;
+        InjectionEntriesItem* entries = &item;
+        QObject::connect(ui.resolutionGroupApplyChk, &QCheckBox::toggled, &dialog, [f](bool on) { phase1(*f, on); });
+        QObject::connect(ui.saveStatePhase1Chk, &QCheckBox::toggled, &dialog, [f](bool on) { saveOptions1(*f, on); });
+        QObject::connect(ui.equilibrateModelPhase2Chk, &QCheckBox::toggled, &dialog, [f](bool on) { phase2(*f, on); });
+        QObject::connect(ui.saveStatePhase2Chk, &QCheckBox::toggled, &dialog, [f](bool on) { saveOptions2(*f, on); });
+        QObject::connect(ui.saveStatePhase3Chk, &QCheckBox::toggled, &dialog, [f](bool on) { saveOptions3(*f, on); });
+        QObject::connect(ui.equilibrateModelPhase4Chk, &QCheckBox::toggled, &dialog, [f](bool on) { phase4(*f, on); });
+        QObject::connect(ui.resetPressurePhase4Box, &QCheckBox::toggled, ui.pressurePhase4Dsb, &QWidget::setEnabled);
+        QObject::connect(ui.saveStatePhase4Chk, &QCheckBox::toggled, &dialog, [f](bool on) { saveOptions4(*f, on); });
+        QObject::connect(add, &QPushButton::clicked, &dialog,
+                         [f, entries] { changeEntries(*f, *entries, &InjectionEntriesItem::addRow); });
+        QObject::connect(remove, &QPushButton::clicked, &dialog,
+                         [f, entries] { changeEntries(*f, *entries, &InjectionEntriesItem::deleteRows); });
+        QObject::connect(clone, &QPushButton::clicked, &dialog,
+                         [f, entries] { changeEntries(*f, *entries, &InjectionEntriesItem::cloneRows); });
+        QObject::connect(raise, &QPushButton::clicked, &dialog, [f, entries] { updateStartTimes(*f, *entries); });
+    }
+
     // What each toggle switches; the phase switches take the save options
     // with them whatever the save-state box shows.
     static void phase1(Ui& ui, bool on) {
@@ -211,19 +237,7 @@ public slots:
 
 private:
     void saveAndClose();
-    void enableResolutionGroupApply(bool on);
-    void enableSaveStatePhase1(bool on);
-    void enableEquilibrateModelPhase2(bool on);
-    void enableSaveStatePhase2(bool on);
-    void enableSaveStatePhase3(bool on);
-    void enableEquilibrateModelPhase4(bool on);
-    void enableResetPressurePhase4(bool on);
-    void enableSaveStatePhase4(bool on);
     void editDomainResolution();
-    void addEntry();
-    void deleteEntries();
-    void cloneEntries();
-    void updateStartTimes();
 
 private:
     using Form = SimSequenceForm<Ui::SimSequenceDlgClass>;

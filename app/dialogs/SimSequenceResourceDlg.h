@@ -31,18 +31,6 @@ public slots:
 
 private:
     void saveAndClose();
-    void enableResolutionGroupApply(bool on);
-    void enableSaveStatePhase1(bool on);
-    void enableEquilibrateModelPhase2(bool on);
-    void enableSaveStatePhase2(bool on);
-    void enableSaveStatePhase3(bool on);
-    void enableEquilibrateModelPhase4(bool on);
-    void enableResetPressurePhase4(bool on);
-    void enableSaveStatePhase4(bool on);
-    void addEntry();
-    void deleteEntries();
-    void cloneEntries();
-    void updateStartTimes();
 
 private:
     using Form = SimSequenceForm<Ui::SimSequenceResourceDlgClass>;

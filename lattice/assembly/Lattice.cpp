@@ -95,7 +95,7 @@ Lattice::~Lattice() {
 // The ILattice slots of the step parts, through the parts' views with the
 // model of the call or the lattice's.
 void Lattice::applyCalibrationVelocity(const IGlobal* model, const DVect3& velocity) {
-    motion_.view()->applyCalibrationVelocity(*this, model, velocity);
+    motion_.view()->applyCalibrationVelocity(stores_.nodes, model, velocity);
 }
 
 bool Lattice::applyPluggingBalls(int balls, QStringList& lines) {

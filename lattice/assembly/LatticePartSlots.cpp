@@ -39,7 +39,9 @@ void Lattice::installLiner(const QString& casingMaterial, const QString& cementM
 
 // ---- Fluid-node loads ----
 
-QString Lattice::applyDepletion() { return fluidNodeLoads_.view()->applyDepletion(*this, model_); }
+QString Lattice::applyDepletion() {
+    return fluidNodeLoads_.view()->applyDepletion(stores_.springCells.get(), stores_.nodes, run_.modelData, model_);
+}
 
 QString Lattice::applyDepletionFile(double initialPressure, const QVector<QPair<Hexahedron, double>>& zones, int nx,
                                     int ny, int nz, double dx, double dy, double dz, const DCube& gridExtent,
@@ -73,13 +75,14 @@ bool Lattice::applyProppantFines(double volume, QString& text) {
 // ---- Reset services ----
 
 void Lattice::setSegmentTemperatures(ModelData* model, const QStringList& segmentTemperatures) {
-    resetServices_.view()->setSegmentTemperatures(*this, model_, model, segmentTemperatures);
+    resetServices_.view()->setSegmentTemperatures(stores_.springCells.get(), stores_.nodes, runControl(), run_.output,
+                                                  model_, model, segmentTemperatures);
 }
 
-void Lattice::healMicrocracks() { resetServices_.view()->healMicrocracks(*this); }
+void Lattice::healMicrocracks() { resetServices_.view()->healMicrocracks(stores_.springs, stores_.nodes); }
 
 uint32_t Lattice::reinstallJointStrength(int unused) {
-    return resetServices_.view()->reinstallJointStrength(*this, model_, unused);
+    return resetServices_.view()->reinstallJointStrength(stores_.springs, stores_.nodes, model_, unused);
 }
 
 void Lattice::initializeReferencePressure() { resetServices_.view()->initializeReferencePressure(stores_.springs); }

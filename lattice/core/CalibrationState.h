@@ -11,7 +11,7 @@ namespace morvellattice {
 
 class Global;
 class IGlobal;
-class Lattice;
+class NodeArray;
 
 struct CalibrationState {
     int32_t direction = 0;      // 0, 1, 2: the platen moves along x, y or z
@@ -31,13 +31,14 @@ struct CalibrationState {
     // Platen nodes: every node within one resolution of the plane through
     // point with normal normal (in index order) that the filter keeps; for
     // axis 0..2 their velocity along that axis becomes prescribed (state
-    // bit 16 + axis).
-    void selectPlatenNodes(const Global& model, Lattice& lattice, int32_t axis, const DVect3& point,
+    // bit 16 + axis). latticeNodes: the lattice's.
+    void selectPlatenNodes(const Global& model, NodeArray& latticeNodes, int32_t axis, const DVect3& point,
                            const DVect3& normal, double velocity, double rampPeriod, NodeFilter filter);
     // Sets the platen nodes' velocity along the axis to the ramped
     // velocity at the model's time; nothing without platen nodes or for an
     // axis other than 0..2.
-    void applyPlatenVelocity(const IGlobal& model, Lattice& lattice) const;
+    // std::out_of_range for a platen node outside latticeNodes.
+    void applyPlatenVelocity(const IGlobal& model, NodeArray& latticeNodes) const;
 };
 
 } // namespace morvellattice

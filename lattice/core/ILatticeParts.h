@@ -44,6 +44,7 @@ class ModelData;
 class NodeArray;
 class RunControl;
 class Spring;
+class RunControl;
 class SpringBucket;
 class SpringList;
 class ZoneSB;
@@ -68,7 +69,8 @@ protected:
 // mechanics/FluidNodeLoads.h
 class IFluidNodeLoads {
 public:
-    virtual QString applyDepletion(Lattice& lattice, const Global* model) const = 0;
+    virtual QString applyDepletion(const SpringBucket* cells, const NodeArray& nodes, const ModelData* description,
+                                   const Global* model) const = 0;
     virtual QString applyDepletionFile(Lattice& lattice, const Global* model, double initialPressure,
                                        const QVector<QPair<Hexahedron, double>>& zones, int nx, int ny, int nz,
                                        double dx, double dy, double dz, const DCube& gridExtent,
@@ -92,14 +94,16 @@ protected:
 // mechanics/ResetServices.h
 class IResetServices {
 public:
-    virtual void healMicrocracks(Lattice& lattice) const = 0;
-    virtual uint32_t reinstallJointStrength(Lattice& lattice, const Global* model, int unused) const = 0;
+    virtual void healMicrocracks(SpringList& springs, NodeArray& nodes) const = 0;
+    virtual uint32_t reinstallJointStrength(SpringList& springs, NodeArray& nodes, const Global* model,
+                                            int unused) const = 0;
     virtual void initializeReferencePressure(SpringList& springs) const = 0;
-    virtual void jointStressNear(Lattice& lattice, const ISpring* spring, double radius, double& normalStress,
+    virtual void jointStressNear(const Lattice& lattice, const ISpring* spring, double radius, double& normalStress,
                                  DVect3& shearStress) const = 0;
     virtual QString importTarqaBlockModel(Lattice& lattice, const Global* model, QString& resultText,
                                           bool globalCoordinates) const = 0;
-    virtual void setSegmentTemperatures(Lattice& lattice, Global* model, ModelData* description,
+    virtual void setSegmentTemperatures(SpringBucket* cells, const NodeArray& nodes, RunControl& run,
+                                        morvel::IKernelOutput* output, Global* model, ModelData* description,
                                         const QStringList& segmentTemperatures) const = 0;
 
 protected:

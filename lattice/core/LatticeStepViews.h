@@ -47,8 +47,8 @@ public:
     void releaseCalibrationState() { calibration_.reset(); }
     // Lattice::applyCalibrationVelocity (ILattice slot): the record takes the
     // velocity's z part; with platen nodes they move at it (ramped) at the
-    // model's time; Exception without a model then.
-    virtual void applyCalibrationVelocity(Lattice& lattice, const IGlobal* model, const DVect3& velocity) = 0;
+    // model's time (the platen nodes are of nodes); Exception without a model then.
+    virtual void applyCalibrationVelocity(NodeArray& nodes, const IGlobal* model, const DVect3& velocity) = 0;
 
 private:
     std::unique_ptr<CalibrationState> calibration_;

@@ -77,7 +77,7 @@ void ModelCycle::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QEl
             }
             // Ghost copies take their owners' force sums before they move.
             if (split) model_.runControl().exchangeNodeSums(0);
-            lattice.motion().lawOfMotion(lattice, model_);
+            lattice.motion().lawOfMotion(lattice.nodeArray(), lattice.runSettings(), model_);
         } else {
             lattice.forcePass().forceDisplacementAndMotion(
                 lattice, model_, fluid, simplified, model_.thermal().thermalActive,

@@ -365,7 +365,8 @@ QString ModelBuild::initialize(RunControl& run, ModelData* model, bool calibrati
     stage("Global::setupStages", [&] { model_.stagePumping().setupStages(*model, model_.L(), model_.clock().time); });
     stage("Global::setupHistories", [&] { setupHistories(*model); });
     if (calibrationMode)
-        stage("Lattice::setupCalibrationMode", [&] { lattice.motion().setupCalibration(lattice, model_); });
+        stage("Lattice::setupCalibrationMode",
+              [&] { lattice.motion().setupCalibration(lattice.nodeArray(), lattice.runSettings().modelData, model_); });
     if (model->useVoronoi && model_.fluidNetwork())
         stage("FluidJoint pressure-drop weight",
               [&] { fluidnetwork::scalePressureDropWeight(*model_.fluidNetwork(), 0.5); });

@@ -216,7 +216,8 @@ void ModelCarryOver::adaptResolution(const Grid& relaxationGrid, Global& oldMode
     model_.runControl().pollEvents();
     recreateFluidJoints(oldModel, data, false, false);
     model_.runControl().pollEvents();
-    lattice.services().recomputeSpringForces(lattice, model_);
+    lattice.services().recomputeSpringForces(lattice.springs(), lattice.nodeArray(), lattice.runSettings().materials,
+                                             model_);
     model_.runControl().pollEvents();
     recreateBoreholeNodes();
     model_.runControl().pollEvents();
@@ -231,7 +232,8 @@ void ModelCarryOver::replayInitialState(const Grid& relaxationGrid, Global& oldM
     Lattice& lattice = latticeOf(model_, "replayInitialState()");
     interpolateDisplacements(relaxationGrid, latticeOf(oldModel, "replayInitialState()").nodeArray(), lists);
     recreateFluidJoints(oldModel, data, true, flag);
-    lattice.services().recomputeSpringForces(lattice, model_);
+    lattice.services().recomputeSpringForces(lattice.springs(), lattice.nodeArray(), lattice.runSettings().materials,
+                                             model_);
     lattice.setupPasses().resetBulkModulus(lattice, model_);
 }
 

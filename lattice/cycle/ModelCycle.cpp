@@ -321,7 +321,7 @@ void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool ma
             ++model_.clock().stepCount;
             progress.update(model_.clock().time - t0, QStringLiteral(" "));
             run.stepCountChanged(int(model_.clock().stepCount));
-            lattice->forcePass().pruneLatencyLists(*lattice, model_);
+            lattice->forcePass().pruneLatencyLists(lattice->failures(), model_);
 
             dtStep = 0.0;
             if (besideForcePass(fluid, options, matrixFlow)) {
@@ -355,7 +355,8 @@ void ModelCycle::cycle(RunControl& run, const double& convergenceFactor, bool ma
                                 "stops; check the fluids' viscosities and the joints' apertures",
                                 model_.clock().timeStep, model_.clock().stepCount, stepFloorReference, stepFloor * 1e6);
             model_.clock().time += model_.clock().timeStep;
-            if (options.mechanical) lattice->motion().calibrationState().applyPlatenVelocity(model_, *lattice);
+            if (options.mechanical)
+                lattice->motion().calibrationState().applyPlatenVelocity(model_, lattice->nodeArray());
             if (model_.simplifiedLogic().active) lattice->forcePass().updateClusterVolumes(*lattice);
             if (HistContainer* h = model_.histories())
                 h->sample(model_.clock().stepCount, false, model_.runControl(), &model_);

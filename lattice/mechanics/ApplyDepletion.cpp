@@ -47,8 +47,8 @@ int32_t leadingNumber(const QString& text) {
 
 } // namespace
 
-QString FluidNodeLoads::applyDepletion(Lattice& lattice, const Global* model) const {
-    const ModelData* description = lattice.runSettings().modelData;
+QString FluidNodeLoads::applyDepletion(const SpringBucket* bucket, const NodeArray& nodes, const ModelData* description,
+                                       const Global* model) const {
     const QString none =
         QStringLiteral("There are no built-in Depletion records specified in this model. Applied pore pressure to %1 "
                        "springs")
@@ -60,7 +60,6 @@ QString FluidNodeLoads::applyDepletion(Lattice& lattice, const Global* model) co
     const DepletionTerms terms(*model);
     const morvelxd::IMPIDomain* domain = splitDomain();
     const int64_t idBound = domain ? domain->localIdBound() : std::numeric_limits<int64_t>::max();
-    const SpringBucket* bucket = lattice.springCells();
 
     int64_t springs = 0;
     int64_t subNodes = 0;
@@ -120,15 +119,15 @@ QString FluidNodeLoads::applyDepletion(Lattice& lattice, const Global* model) co
         if (!bucket) continue;
 
         std::unordered_set<int> cells;
-        lattice.springCellsNearSegment(cells, std::max(r1, r2), a, b);
+        springCellsNearSegment(*bucket, cells, std::max(r1, r2), a, b);
         for (SpringML* s : springsInCells(*bucket, cells)) {
             if (s->id_ >= idBound) continue;
-            const auto ends = springEnds(lattice.nodeArray(), *s);
+            const auto ends = springEnds(nodes, *s);
             const DVect3 p = (ends.first->pos() + ends.second->pos()) * 0.5;
             double drop = 0.0;
             if (!dropAt(p, drop)) continue;
             s->matrixPressureRef() -= drop;
-            depletionLoad(terms, lattice.nodeArray(), *s, drop);
+            depletionLoad(terms, nodes, *s, drop);
             ++springs;
         }
     }

@@ -53,8 +53,9 @@ double CalibrationState::rampedVelocity(double t) const {
     return velocity * (1.0 - std::cos(2.0 * pi * t / pulsePeriod)) / 2.0;
 }
 
-void CalibrationState::selectPlatenNodes(const Global& model, Lattice& lattice, int32_t axis, const DVect3& point,
-                                         const DVect3& normal, double v, double rampPeriod, NodeFilter filter) {
+void CalibrationState::selectPlatenNodes(const Global& model, NodeArray& latticeNodes, int32_t axis,
+                                         const DVect3& point, const DVect3& normal, double v, double rampPeriod,
+                                         NodeFilter filter) {
     direction = axis;
     platenPoint = point;
     platenNormal = normal;
@@ -62,8 +63,8 @@ void CalibrationState::selectPlatenNodes(const Global& model, Lattice& lattice, 
     pulsePeriod = rampPeriod;
     const double d = model.geometry().resolution;
     std::vector<int64_t> selected;
-    for (size_t i = 0; i < lattice.nodeArray().size(); ++i) {
-        const DVect3& p = lattice.nodeArray()[i]->pos();
+    for (size_t i = 0; i < latticeNodes.size(); ++i) {
+        const DVect3& p = latticeNodes[i]->pos();
         if (filter && filter(model, p)) continue;
         if (std::fabs((p - point).dot(normal)) < d) selected.push_back(int64_t(i));
     }
@@ -71,28 +72,26 @@ void CalibrationState::selectPlatenNodes(const Global& model, Lattice& lattice, 
     nodes = std::move(selected);
     if (axis >= 0 && axis <= 2)
         for (int64_t i : nodes)
-            setBit(*lattice.nodeArray()[size_t(i)], fixedXBit + axis);
+            setBit(*latticeNodes[size_t(i)], fixedXBit + axis);
 }
 
-void CalibrationState::applyPlatenVelocity(const IGlobal& model, Lattice& lattice) const {
+void CalibrationState::applyPlatenVelocity(const IGlobal& model, NodeArray& latticeNodes) const {
     if (nodes.empty() || direction < 0 || direction > 2) return;
     const double v = rampedVelocity(model.time());
     for (int64_t i : nodes)
-        lattice.nodeAt(i).vel()[direction] = v;
+        latticeNodes.checkedNode(i).vel()[direction] = v;
 }
 
-void LawOfMotion::applyCalibrationVelocity(Lattice& lattice, const IGlobal* model, const DVect3& velocity) {
+void LawOfMotion::applyCalibrationVelocity(NodeArray& nodes, const IGlobal* model, const DVect3& velocity) {
     CalibrationState& state = calibrationState();
     state.velocity = velocity.z();
     if (state.nodes.empty()) return;
     if (!model) throw Exception("ILattice::applyCalibrationVelocity needs the model to move the platen nodes");
-    state.applyPlatenVelocity(*model, lattice);
+    state.applyPlatenVelocity(*model, nodes);
 }
 
-void LawOfMotion::setupCalibration(Lattice& lattice, Global& model) {
+void LawOfMotion::setupCalibration(NodeArray& nodes, const ModelData* description, Global& model) {
     CalibrationState& state = replaceCalibrationState();
-    const ModelData* description = lattice.runSettings().modelData;
-    NodeArray& nodes = lattice.nodeArray();
     const double V = model.calibration().calibrationVelocity;
     const double d = model.geometry().resolution;
     const bool bending = description && description->calibrationBendingTest;
@@ -112,7 +111,7 @@ void LawOfMotion::setupCalibration(Lattice& lattice, Global& model) {
             zTop = std::max(zTop, n->pos().z());
         }
         const double r = description ? resolutionMetres(*description) : d;
-        state.selectPlatenNodes(model, lattice, 2, DVect3(-0.5 * A * r, 0.0, zTop), DVect3(0, 0, 1), V, 0.0,
+        state.selectPlatenNodes(model, nodes, 2, DVect3(-0.5 * A * r, 0.0, zTop), DVect3(0, 0, 1), V, 0.0,
                                 &calibrationBendingFilter);
         for (int64_t i : state.nodes)
             setBit(*nodes[size_t(i)], 18);
@@ -160,7 +159,7 @@ void LawOfMotion::setupCalibration(Lattice& lattice, Global& model) {
         for (int k = 0; k < 4; ++k)
             if (side[k] > 0) model.calibration().calibrationState[k] = load[k] / side[k];
     }
-    state.selectPlatenNodes(model, lattice, 2, DVect3(0.0, 0.0, zTop), DVect3(0, 0, 1), V, 0.0, nullptr);
+    state.selectPlatenNodes(model, nodes, 2, DVect3(0.0, 0.0, zTop), DVect3(0, 0, 1), V, 0.0, nullptr);
 }
 
 } // namespace morvellattice

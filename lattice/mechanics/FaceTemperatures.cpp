@@ -12,7 +12,9 @@
 
 namespace morvellattice {
 
-void HeatTransfer::applyFaceTemperatures(Lattice& lattice, const ModelData* model) const {
+void HeatTransfer::applyFaceTemperatures(const FaceConditions& faces, const NodeArray& nodeArray,
+                                         const SpringList& springList, const LatticeRunSettings& run,
+                                         const ModelData* model) const {
     if (!model) throw Exception("Lattice::applyFaceTemperatures needs the lattice's model description");
     const ModelData& m = *model;
     if (!m.rollerFarFieldBoundary) return;
@@ -21,14 +23,13 @@ void HeatTransfer::applyFaceTemperatures(Lattice& lattice, const ModelData* mode
                            m.fixWestTemperature,  m.fixTopTemperature,   m.fixBottomTemperature};
     const ModelInSI::Temperatures t = ModelInSI::Temperatures::of(m);
     for (unsigned face = 1; face <= 6; ++face)
-        if (fixed[face - 1])
-            lattice.faceConditions().applyFaceValue(lattice.nodeArray(), lattice.springs(), lattice.runSettings(),
-                                                    t.faces[face - 1], face, 0);
+        if (fixed[face - 1]) faces.applyFaceValue(nodeArray, springList, run, t.faces[face - 1], face, 0);
 }
 
 // Its stage in the model build (assembly/ModelBuildStages.h).
 void mechanics::applyFaceTemperatures(Lattice& lattice, Global& global) {
-    global.heatTransfer().applyFaceTemperatures(lattice, lattice.runSettings().modelData);
+    global.heatTransfer().applyFaceTemperatures(lattice.faceConditions(), lattice.nodeArray(), lattice.springs(),
+                                                lattice.runSettings(), lattice.runSettings().modelData);
 }
 
 } // namespace morvellattice

@@ -4,9 +4,10 @@
 // files, proppant volume fractions, proppant per fracture area, proppant
 // fines, fluid-node apertures, and the fluid nodes of an earlier run mapped
 // onto the lattice. Owned by the lattice, whose slots of the same names
-// forward here (assembly/LatticePartSlots.cpp); every call is handed the lattice it
-// changes, or the parts of it the operation reads (springs, joint
-// properties, clusters), and the model it belongs to (null when there is
+// forward here (assembly/LatticePartSlots.cpp); every call is handed the
+// parts of the lattice the operation reads or writes (springs, nodes, spring
+// cells, joint properties, clusters; the zone-file depletion and the imports
+// the lattice itself), and the model it belongs to (null when there is
 // none, which each operation reports). Holds no state between calls.
 
 #include "core/ILatticeParts.h"
@@ -34,9 +35,11 @@ struct ImportedFJoint;
 class FluidNodeLoads final : public IFluidNodeLoads {
 public:
     // Lattice::applyDepletion (ILattice slot): the pore-pressure drops of
-    // the description's depletion domains on the springs around them, with
-    // the report text (ApplyDepletion.cpp).
-    QString applyDepletion(Lattice& lattice, const Global* model) const override;
+    // the description's depletion domains (the lattice's) on the springs of
+    // the spring cells around them (none without cells), their ends of
+    // nodes, with the report text (ApplyDepletion.cpp).
+    QString applyDepletion(const SpringBucket* cells, const NodeArray& nodes, const ModelData* description,
+                           const Global* model) const override;
     // Lattice::applyDepletionFile (ILattice slot): the drops of the zones of
     // a pore-pressure file (pressure in Pa per zone, in file order; the
     // translation in m) on the springs whose midpoints they hold, with the

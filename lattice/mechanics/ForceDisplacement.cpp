@@ -83,10 +83,10 @@ SpringWorkRecord freshRecord(SpringML& s, const SpringForceSettings& settings) {
 
 // Whether the latency test is on and its list holds a break: the test
 // then reads the midpoints of springs whose ends may have moved.
-bool recentBreaks(Lattice& lattice, const Global& model) {
+bool recentBreaks(LatticeFailures& failures, const Global& model) {
     if (!(model.mechanics().latencyRadiusMultiplier > 0.0) || !(model.mechanics().latencyStepMultiplier > 0.0))
         return false;
-    Lattice::GuardedFailures& list = lattice.failures().failureLatencyList;
+    GuardedFailures& list = failures.failureLatencyList;
     list.lock.acquire();
     const bool any = !list.records.isEmpty();
     list.lock.release();
@@ -178,10 +178,11 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     SpringGather& gather = gather_;
     // Tiled: nodes move inside the pass's region, as their springs finish;
     // the slots stay cached for them.
-    const bool tiled =
-        motion && StepTiles::allowed() && !splitDomain() && SpringForceWorkers::runsOwnLoops(lattice, settings) &&
-        !recentBreaks(lattice, model) &&
-        tiles_.prepare(lattice, model, lattice.springs(), lattice.nodeArray(), incidence_, uint32_t(workers));
+    const bool tiled = motion && StepTiles::allowed() && !splitDomain() &&
+                       SpringForceWorkers::runsOwnLoops(lattice.runSettings(), settings) &&
+                       !recentBreaks(lattice.failures(), model) &&
+                       tiles_.prepare(lattice.runSettings(), lattice.motion().calibrationState(), model,
+                                      lattice.springs(), lattice.nodeArray(), incidence_, uint32_t(workers));
     if (tiled) {
         // The tiles move nodes inside the pass: a companion runs first.
         if (companion) companion->run();
@@ -210,7 +211,8 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     unslotted.clear();
     auto applyCandidate = [&](const SpringBreakCandidate& c) {
         if (c.slot >= 0)
-            SpringForceWorkers::applySpringForce(lattice, settings, c.record, &gather, c.slot);
+            SpringForceWorkers::applySpringForce(lattice.nodeArray(), lattice.statistics(), settings, c.record, &gather,
+                                                 c.slot);
         else
             unslotted.push_back(&c);
     };
@@ -218,9 +220,9 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
         if (tiled)
             gather.updateDue(lattice.nodeArray(), incidence_);
         else
-            SpringForceWorkers::finishPass(lattice);
+            SpringForceWorkers::finishPass(lattice.nodeArray(), *this);
         for (const SpringBreakCandidate* c : unslotted)
-            SpringForceWorkers::applySpringForce(lattice, settings, c->record);
+            SpringForceWorkers::applySpringForce(lattice.nodeArray(), lattice.statistics(), settings, c->record);
     };
 
     // Candidates of every worker in one order: largest failing force first,
@@ -286,7 +288,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
                 const DVect3 p = midpoint(n1, n2);
                 passes = !recent.anyWithin(p, t, &s);
                 if (passes) {
-                    appendLatencyEntry(lattice, model.clock().time, s);
+                    appendLatencyEntry(lattice.failures(), lattice.runControl(), model.clock().time, s);
                     recent.add(p, &s);
                 }
             }
@@ -342,7 +344,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
                 SpringWorkRecord& r = candidate(k).record;
                 const auto it = local.find(r.spring->id_);
                 if (it != local.end()) {
-                    appendLatencyEntry(lattice, model.clock().time, *r.spring);
+                    appendLatencyEntry(lattice.failures(), lattice.runControl(), model.clock().time, *r.spring);
                     breakSpring(lattice, r, model);
                     local.erase(it);
                 }
@@ -364,7 +366,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
                     if (!selected.second.first) throw std::out_of_range("selected spring id outside the spring list");
                     SpringML& s = *selected.second.first;
                     SpringWorkRecord r = freshRecord(s, settings);
-                    prepareSpring(lattice, r, model);
+                    prepareSpring(lattice.nodeArray(), lattice.runSettings(), r, model);
                     const int32_t where = domain->classifySpring(s, nullptr, nullptr);
                     if (where == 0) {
                         breakSpring(lattice, r, model);
@@ -372,12 +374,13 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
                         // The pass's force of the spring, then the break.
                         ContactLaw::apply(settings.flatJoint.contact, lattice.nodeArray(), r, settings.unitStep,
                                           nullptr, nullptr);
-                        appendLatencyEntry(lattice, model.clock().time, s);
+                        appendLatencyEntry(lattice.failures(), lattice.runControl(), model.clock().time, s);
                         breakSpring(lattice, r, model);
                     } else {
                         throw Exception("internal spring is broken outside the domain on rank = %1", rank);
                     }
-                    SpringForceWorkers::applySpringForce(lattice, settings, r, &gather, selected.second.second);
+                    SpringForceWorkers::applySpringForce(lattice.nodeArray(), lattice.statistics(), settings, r,
+                                                         &gather, selected.second.second);
                 }
             }
         }
@@ -419,7 +422,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
             bool simplifiedRegime;
         } clusters{this, &lattice, simplifiedRegime};
         lattice.motion().lawOfMotion(
-            lattice, model,
+            lattice.nodeArray(), lattice.runSettings(), model,
             [](void* data) {
                 const Clusters& c = *static_cast<const Clusters*>(data);
                 c.pass->updateClustersAfterMechanicalStep(*c.lattice, c.simplifiedRegime);
@@ -427,55 +430,56 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
             &clusters, true);
     } else {
         timer.handOver(motionTime);
-        lattice.motion().lawOfMotion(lattice, model, nullptr, nullptr, true);
+        lattice.motion().lawOfMotion(lattice.nodeArray(), lattice.runSettings(), model, nullptr, nullptr, true);
     }
 }
 
-void ForcePass::appendLatencyEntry(Lattice& lattice, double time, SpringML& spring) const {
-    Lattice::GuardedFailures& list = lattice.failures().failureLatencyList;
+void ForcePass::appendLatencyEntry(LatticeFailures& failures, RunControl& run, double time, SpringML& spring) const {
+    GuardedFailures& list = failures.failureLatencyList;
     int size = 0;
     list.lock.acquire();
-    Lattice::FailureRecord rec;
+    LatticeFailureRecord rec;
     rec.time = time;
     rec.spring = &spring;
     list.records.append(rec);
     size = list.records.size();
     list.lock.release();
-    if (size > latencyListEventThreshold) lattice.runControl().pollEvents();
+    if (size > latencyListEventThreshold) run.pollEvents();
 }
 
-bool ForcePass::passesFailureLatency(Lattice& lattice, const Global& model, SpringML& spring) const {
-    Lattice::GuardedFailures& list = lattice.failures().failureLatencyList;
+bool ForcePass::passesFailureLatency(LatticeFailures& failures, const NodeArray& nodes, RunControl& run,
+                                     const Global& model, SpringML& spring) const {
+    GuardedFailures& list = failures.failureLatencyList;
     const double m = model.mechanics().latencyRadiusMultiplier;
     if (!(m > 0.0) || !(model.mechanics().latencyStepMultiplier > 0.0)) return true;
-    const Node& n1 = lattice.nodeAt(spring.end1());
-    const Node& n2 = lattice.nodeAt(spring.end2());
+    const Node& n1 = nodes.checkedNode(spring.end1());
+    const Node& n2 = nodes.checkedNode(spring.end2());
     const double threshold = latencyRadiusSquared(m, model.geometry().resolution, n1.sizeFactor(), n2.sizeFactor());
     const DVect3 c = midpoint(n1, n2);
     list.lock.acquire();
-    for (const Lattice::FailureRecord& e : list.records) {
+    for (const LatticeFailureRecord& e : list.records) {
         if (!e.spring || e.spring == &spring) continue;
-        const DVect3 d = midpoint(lattice.nodeAt(e.spring->end1()), lattice.nodeAt(e.spring->end2())) - c;
+        const DVect3 d = midpoint(nodes.checkedNode(e.spring->end1()), nodes.checkedNode(e.spring->end2())) - c;
         if (d.dot(d) < threshold) {
             list.lock.release();
             return false;
         }
     }
     list.lock.release();
-    appendLatencyEntry(lattice, model.clock().time, spring);
+    appendLatencyEntry(failures, run, model.clock().time, spring);
     return true;
 }
 
-void ForcePass::pruneLatencyLists(Lattice& lattice, const Global& model) {
-    Lattice::GuardedFailures& list = lattice.failures().failureLatencyList;
+void ForcePass::pruneLatencyLists(LatticeFailures& failures, const Global& model) {
+    GuardedFailures& list = failures.failureLatencyList;
     const double now = model.clock().time;
     const double window = model.mechanics().latencyStepMultiplier * model.clock().timeStep;
     list.lock.acquire();
     // Expired entries out in one pass, the others kept in break order.
-    QVector<Lattice::FailureRecord>& records = list.records;
+    QVector<LatticeFailureRecord>& records = list.records;
     if (!records.isEmpty())
         records.erase(std::remove_if(records.begin(), records.end(),
-                                     [&](const Lattice::FailureRecord& r) { return now - r.time > window; }),
+                                     [&](const LatticeFailureRecord& r) { return now - r.time > window; }),
                       records.end());
     list.lock.release();
     morvelxd::IMPIDomain* domain = splitDomain();
@@ -496,7 +500,8 @@ void ForcePass::breakSpring(Lattice& lattice, SpringWorkRecord& r, Global& model
         return;
     const double Q = pressureArea(model, s, r);
     morvelxd::IMPIDomain* domain = splitDomain();
-    if (!domain || s.id_ < domain->localIdBound()) reduceTimestep(lattice, model, s);
+    if (!domain || s.id_ < domain->localIdBound())
+        reduceTimestep(lattice.nodeArray(), lattice.runSettings().materials, model, s);
     // what a split save orders the step's new joints by, as one process makes them
     if (domain) domain->noteSpringBreak(s.id_, r.effectiveTensileForce > 0.0 ? 1.0 / r.effectiveTensileForce : 0.0);
 
@@ -583,14 +588,15 @@ void ForcePass::startCrackFluid(Lattice& lattice, SpringML& s, Global& model) co
     s.setPressureAtBreak(joint->pressure_);
 }
 
-void ForcePass::reduceTimestep(Lattice& lattice, Global& model, const SpringML& s) const {
+void ForcePass::reduceTimestep(NodeArray& nodes, const std::vector<LatticeMaterial>& materials, Global& model,
+                               const SpringML& s) const {
     if (s.brokenState() != 0 || s.area_ == 0.0 || s.getJointProp()) return;
-    Node& n1 = lattice.nodeAt(s.end1());
-    Node& n2 = lattice.nodeAt(s.end2());
+    Node& n1 = nodes.checkedNode(s.end1());
+    Node& n2 = nodes.checkedNode(s.end2());
     const double L = (n1.pos() - n2.pos()).mag();
     if (!(L > 0.0)) return;
-    const LatticeMaterial& t1 = lattice.runSettings().materials.at(size_t(n1.material()));
-    const LatticeMaterial& t2 = lattice.runSettings().materials.at(size_t(n2.material()));
+    const LatticeMaterial& t1 = materials.at(size_t(n1.material()));
+    const LatticeMaterial& t2 = materials.at(size_t(n2.material()));
     // The node loses the Voronoi stiffness kV and keeps a lattice spring kL:
     //   kV = 0.5 p1 (K1 + K2) A / L,  kL = j 0.5 (kn1 + kn2).
     const double kV = 0.5 * model.springModel().springProperty1 *

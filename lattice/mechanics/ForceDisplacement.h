@@ -3,7 +3,9 @@
 // one force-displacement step with its spring breakage, the break of one
 // spring, the failure-latency lists, the lowering of the critical time
 // step and the clusters' bookkeeping of the step. Owned by the lattice
-// (Lattice::forcePass) and handed the lattice and the model of every call;
+// (Lattice::forcePass) and handed the model and the lattice, or the records
+// of it that the call reads or writes (failures, nodes, run settings), in
+// every call;
 // it owns the buffers of the gathering passes (the springs of each node,
 // the force slots and the spring values of the matrix sub-steps' node sums)
 // and keeps the buffers the step reuses: the per-worker break candidates,
@@ -35,7 +37,12 @@ namespace morvellattice {
 
 class Global;
 class Lattice;
+struct LatticeFailures;
+struct LatticeMaterial;
+struct LatticeRunSettings;
+class NodeArray;
 class PassCompanion;
+class RunControl;
 class SpringML;
 struct SpringWorkRecord;
 
@@ -80,13 +87,15 @@ public:
     // The tiled schedule and its plan (the figures of its last step).
     const StepTiles& stepTiles() const { return tiles_; }
     // Lattice::passesFailureLatency: true when the spring may break now, and
-    // then records it in the latency list; false when a recent break is too
-    // close.
-    bool passesFailureLatency(Lattice& lattice, const Global& model, SpringML& spring) const;
+    // then records it in the latency list of failures (appendLatencyEntry);
+    // false when a recent break is too close. nodes: the lattice's, the
+    // ends of the spring and of the listed breaks.
+    bool passesFailureLatency(LatticeFailures& failures, const NodeArray& nodes, RunControl& run, const Global& model,
+                              SpringML& spring) const;
     // Lattice::pruneLatencyLists: drops latency entries older than the
-    // latency time-step multiplier x dt (the lattice's list and, on rank 0
-    // of a decomposed run, the global one).
-    void pruneLatencyLists(Lattice& lattice, const Global& model);
+    // latency time-step multiplier x dt (the lattice's list in failures
+    // and, on rank 0 of a decomposed run, the global one).
+    void pruneLatencyLists(LatticeFailures& failures, const Global& model);
     // Lattice::breakSpring: breaks r.spring (microcrack, tension event, fluid
     // joint) unless an end node has at most "loose node criterion" intact
     // springs. With fluid flow the crack starts at zero pressure with the
@@ -109,8 +118,10 @@ public:
     // Nothing for a spring without fluid joint. Model thread only.
     void startCrackFluid(Lattice& lattice, SpringML& spring, Global& model) const;
     // Lattice::reduceTimestep: lowers the model's tdelIntrinsic for the
-    // stiffness an intact Voronoi spring takes off its nodes when it breaks.
-    void reduceTimestep(Lattice& lattice, Global& model, const SpringML& spring) const;
+    // stiffness an intact Voronoi spring takes off its nodes (of nodes, the
+    // lattice's; their materials' records in materials) when it breaks.
+    void reduceTimestep(NodeArray& nodes, const std::vector<LatticeMaterial>& materials, Global& model,
+                        const SpringML& spring) const;
     // Lattice::updateClusterVolumes: simplified regime, after every
     // mechanical step: cluster volume += volume increment (summed over the
     // processes of a decomposed run).
@@ -129,16 +140,19 @@ public:
     // least 1); 0 in a single process.
     int32_t allocateClusterExchangeBuffers(const Lattice& lattice);
     // Lattice::appendLatencyEntry: appends {time, spring} to the lattice's
-    // latency list under its lock.
-    void appendLatencyEntry(Lattice& lattice, double time, SpringML& spring) const;
+    // latency list (in failures) under its lock; a list longer than
+    // latencyListEventThreshold has run poll its pending events.
+    void appendLatencyEntry(LatticeFailures& failures, RunControl& run, double time, SpringML& spring) const;
 
     // Lattice::prepareSpring (SpringPreparation.cpp): fills record for
     // record.spring from the spring and its end nodes
     // (mechanics/SpringWorkRecord.h); false when the spring is skipped this
     // pass. Draws the spring's missing variability factors once, from a
     // stream seeded by the spring id, so the draws do not depend on the
-    // threads. Called by the force workers, one record per worker.
-    static bool prepareSpring(Lattice& lattice, SpringWorkRecord& record, const Global& model);
+    // threads. Called by the force workers, one record per worker. nodes
+    // and run (spin, material table): the lattice's.
+    static bool prepareSpring(NodeArray& nodes, const LatticeRunSettings& run, SpringWorkRecord& record,
+                              const Global& model);
 
     // The largest break-candidate count and latency-list length of a step so
     // far (the run's timing report).

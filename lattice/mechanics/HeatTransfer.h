@@ -18,6 +18,7 @@ class QElapsedTimer;
 
 namespace morvellattice {
 
+class FaceConditions;
 class FluidJoint;
 class ILattice;
 struct LatticeRunSettings;
@@ -28,6 +29,7 @@ class Lattice;
 class ModelData;
 class ProgressReporter;
 class RunControl;
+class SpringBucket;
 
 // What one thermal-mechanical equilibrium reads of the run's options.
 struct ThermalEquilibrium {
@@ -51,9 +53,11 @@ public:
     void initializeTemperatures(const NodeArray& nodeArray, SpringList& springList, const ModelData* model) const;
     // Lattice::applyFaceTemperatures: with "roller far field boundary" every
     // face whose temperature is fixed, North to Bottom, gets its value (F
-    // converted to C in field units) through Lattice::applyFaceValue in mode
-    // 0. Exception without model description.
-    void applyFaceTemperatures(Lattice& lattice, const ModelData* model) const;
+    // converted to C in field units) through the lattice's face conditions
+    // (FaceConditions::applyFaceValue over its nodes and springs, run its
+    // run settings) in mode 0. Exception without model description.
+    void applyFaceTemperatures(const FaceConditions& faces, const NodeArray& nodeArray, const SpringList& springList,
+                               const LatticeRunSettings& run, const ModelData* model) const;
     // Lattice::computeConductionTimestep: the lattice's conduction time step
     // (statistics.stepClocks[1], s), the minimum over own springs of
     //   0.25 L ((C1 + C2) s^3 / 2) / ((lambda1 + lambda2) s^2 / 2),
@@ -75,10 +79,13 @@ public:
     // "Loose" or a temperature in the description's unit, set on the wells'
     // segments in order; then the lattice springs at the cavity wall
     // (an end with node state bit 24) within a segment's radius are fixed
-    // at its temperature (C) or let loose. model (may be null) maps wells in
-    // global coordinates and is not ready meanwhile. Exception without
-    // description or for an entry that is neither.
-    static void setSegmentTemperatures(Lattice& lattice, Global* model, ModelData* description,
+    // at its temperature (C) or let loose: the springs of cells (the
+    // lattice's spring cells; none when null), their ends' states read from
+    // nodes; run polled and output given progress (may be null). model (may
+    // be null) maps wells in global coordinates and is not ready meanwhile.
+    // Exception without description or for an entry that is neither.
+    static void setSegmentTemperatures(SpringBucket* cells, const NodeArray& nodes, RunControl& run,
+                                       morvel::IKernelOutput* output, Global* model, ModelData* description,
                                        const QStringList& segmentTemperatures);
 
     // Global::thermalStep: heat advection in model's fluid network and

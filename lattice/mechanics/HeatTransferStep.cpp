@@ -71,7 +71,8 @@ void HeatTransfer::thermalStep(Global& model, bool fluid) const {
     if (network && advectionSteps > 0 && dc * advectionSteps < conduction) dh = dc * advectionSteps;
     if (!(dh > 0.0)) return;
     while (dh <= target - conducted) {
-        lattice.thermalStep().thermalStep(lattice, dh);
+        lattice.thermalStep().thermalStep(lattice.springs(), lattice.nodeArray(), lattice.runSettings(),
+                                          lattice.forcePass(), lattice.runControl(), dh);
         conducted += dh;
         if (!run.pollEvents()) break;
     }

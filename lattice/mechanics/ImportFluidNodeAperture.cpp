@@ -37,7 +37,7 @@ QString FluidNodeLoads::importFluidNodeAperture(Lattice& lattice, Global* model,
         r.fluidActive = true;
         r.halfStiffnessMultiplier = 0.5 * model->constants().latticeConstantJ;
         r.areaScale = model->constants().latticeConstantG * model->geometry().resolution * model->geometry().resolution;
-        ForcePass::prepareSpring(lattice, r, *model);
+        ForcePass::prepareSpring(lattice.nodeArray(), lattice.runSettings(), r, *model);
 
         if (!s->getFluidElement()) {
             lattice.forcePass().breakSpring(lattice, r, *model);

@@ -183,16 +183,15 @@ void SetupPasses::assignInSituStresses(const Global& model, const ModelData& des
                   [&](Spring& s, Node& a, Node& b) { s.applyInitialStress(model, a, b, field); });
 }
 
-void SetupPasses::applySeamStress(Lattice& lattice, const Global* model, SpringList* springVector,
+void SetupPasses::applySeamStress(const ModelData* description, const Global* model, SpringList* springVector,
                                   const std::vector<Spring*>* springList, NodeArray& nodes, const DVect3& sigma1,
                                   const DVect3& sigma2, const DVect3& sigma3, const DVect3& seamCentre,
                                   int32_t seamIndex, const DVect3& gradients) const {
     const char* op = "Lattice::applySeamStress";
     if (!model) throw Exception("%1 needs a model", op);
     if (model->calibration().calibrationMode) return;
-    if (!lattice.runSettings().modelData) throw Exception("%1 needs the model description", op);
-    const Spring::StressField field =
-        seamStressTensors(*lattice.runSettings().modelData, gradients, sigma1, sigma2, sigma3);
+    if (!description) throw Exception("%1 needs the model description", op);
+    const Spring::StressField field = seamStressTensors(*description, gradients, sigma1, sigma2, sigma3);
     forEachSpring(springVector, springList, nodes, op, [&](Spring& s, Node& a, Node& b) {
         s.applyRegionInitialStress(*model, a, b, seamCentre.z(), seamIndex, field);
     });

@@ -9,16 +9,16 @@
 
 namespace morvellattice {
 
-void ResetServices::healMicrocracks(Lattice& lattice) const {
-    for (SpringML* s : lattice.springs()) {
+void ResetServices::healMicrocracks(SpringList& springs, NodeArray& nodes) const {
+    for (SpringML* s : springs) {
         if (!s || !s->getFluidElement() || !s->getFluidElement()->pipes().empty()) continue;
         const bool wasIntact = Lattice::countsAsIntact(*s);
         s->setFluidElement(nullptr);
         s->setBrokenState(0);
         // A healed spring without joint holds its nodes again.
         if (!wasIntact && Lattice::countsAsIntact(*s)) {
-            __atomic_fetch_add(&lattice.nodeAt(s->end1()).connectionCount(), 1, __ATOMIC_RELAXED);
-            __atomic_fetch_add(&lattice.nodeAt(s->end2()).connectionCount(), 1, __ATOMIC_RELAXED);
+            __atomic_fetch_add(&nodes.checkedNode(s->end1()).connectionCount(), 1, __ATOMIC_RELAXED);
+            __atomic_fetch_add(&nodes.checkedNode(s->end2()).connectionCount(), 1, __ATOMIC_RELAXED);
         }
     }
 }

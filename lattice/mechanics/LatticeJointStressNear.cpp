@@ -20,7 +20,7 @@ ResetServices::ResetServices() {
     cellScratch_.rehash(8);
 }
 
-void ResetServices::jointStressNear(Lattice& lattice, const ISpring* spring, double radius, double& normalStress,
+void ResetServices::jointStressNear(const Lattice& lattice, const ISpring* spring, double radius, double& normalStress,
                                     DVect3& shearStress) const {
     normalStress = 0.0;
     shearStress = DVect3();

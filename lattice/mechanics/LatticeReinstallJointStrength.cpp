@@ -16,7 +16,7 @@
 
 namespace morvellattice {
 
-uint32_t ResetServices::reinstallJointStrength(Lattice& lattice, const Global* model, int) const {
+uint32_t ResetServices::reinstallJointStrength(SpringList& springs, NodeArray& nodes, const Global* model, int) const {
     const double volumeFactor = model ? model->fluid().fluidVolumeFactor : Global::Fluid().fluidVolumeFactor;
     const FluidJoint* network = model ? model->fluidNetwork() : nullptr;
     const double multiplier = model ? fluidpass::stepMultiplier(*model) : 1.0;
@@ -26,7 +26,7 @@ uint32_t ResetServices::reinstallJointStrength(Lattice& lattice, const Global* m
                        : fluidpass::jointModulus(j.springValue(), j.aperture_, 0.0, multiplier);
     };
     uint32_t count = 0;
-    for (SpringML* s : lattice.springs()) {
+    for (SpringML* s : springs) {
         if (!s || !s->getJointProp()) continue;
         const JointProp& joint = *s->getJointProp();
         s->setJointCohesion(joint.cohesion_);
@@ -52,8 +52,8 @@ uint32_t ResetServices::reinstallJointStrength(Lattice& lattice, const Global* m
         if (s->jointFlag_ & 1) {
             // An impermeable joint closes again and leaves the cluster's path.
             s->addFlags(Spring::IMPERMEABLE_JOINT);
-            Node& a = lattice.nodeAt(s->end1());
-            Node& b = lattice.nodeAt(s->end2());
+            Node& a = nodes.checkedNode(s->end1());
+            Node& b = nodes.checkedNode(s->end2());
             a.setPathDistance(0);
             b.setPathDistance(0);
             a.boreholeLink_ = nullptr;

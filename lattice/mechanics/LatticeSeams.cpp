@@ -135,8 +135,8 @@ void SetupPasses::applySeams(Lattice& lattice, const Global* model, SpringList* 
         DVect3 centre;
         applySeamShape(lattice, model, *seam, index, centre, nodes, box, zone);
         if (seam->stressActive() && !model->calibration().calibrationMode)
-            applySeamStress(lattice, model, springVector, springList, nodes, seam->sigma1(), seam->sigma2(),
-                            seam->sigma3(), centre, index, seam->stressGradients());
+            applySeamStress(lattice.runSettings().modelData, model, springVector, springList, nodes, seam->sigma1(),
+                            seam->sigma2(), seam->sigma3(), centre, index, seam->stressGradients());
     }
 }
 

@@ -4,12 +4,13 @@
 #include "mechanics/LatticeServices.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
 #include "core/IMPIDomain.h"
 #include "core/JointProp.h"
 #include "core/LatticeMaterial.h"
 #include "core/MaterialRecord.h"
 #include "core/Node.h"
+#include "core/NodeArray.h"
+#include "core/SpringList.h"
 #include "core/SpringML.h"
 #include "fluid/FJoint.h"
 
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace morvellattice {
 
@@ -31,15 +33,16 @@ size_t ownSpringEnd(const SpringList& springs) {
 }
 
 struct ApertureReset {
-    Lattice* lattice = nullptr;
+    SpringList* springs = nullptr;
+    const NodeArray* nodes = nullptr;
     double distance = 0.0; // m
     size_t ownEnd = 0;
 };
 
 void zeroApertureChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
     const ApertureReset& pass = *static_cast<const ApertureReset*>(data);
-    NodeArray& nodes = pass.lattice->nodeArray();
-    const SpringList::Iterator begin = pass.lattice->springs().begin();
+    const NodeArray& nodes = *pass.nodes;
+    const SpringList::Iterator begin = pass.springs->begin();
     for (SpringList::Iterator it = first; it != last; ++it) {
         if (size_t(it - begin) >= pass.ownEnd) break;
         if (!*it) continue;
@@ -53,19 +56,21 @@ void zeroApertureChunk(SpringList::Iterator& first, SpringList::Iterator& last, 
 }
 
 struct ForceRecompute {
-    Lattice* lattice = nullptr;
+    SpringList* springs = nullptr;
+    const NodeArray* nodes = nullptr;
+    const std::vector<LatticeMaterial>* materials = nullptr;
     const Global* model = nullptr;
     size_t ownEnd = 0;
 };
 
 void recomputeChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
     const ForceRecompute& pass = *static_cast<const ForceRecompute*>(data);
-    const NodeArray& nodes = pass.lattice->nodeArray();
-    const std::vector<LatticeMaterial>& terms = pass.lattice->runSettings().materials;
+    const NodeArray& nodes = *pass.nodes;
+    const std::vector<LatticeMaterial>& terms = *pass.materials;
     const Global& model = *pass.model;
     const double stiffnessScale = model.springModel().springProperty1;
     const double stiffnessMultiplier = model.constants().latticeConstantJ;
-    const SpringList::Iterator begin = pass.lattice->springs().begin();
+    const SpringList::Iterator begin = pass.springs->begin();
     for (SpringList::Iterator it = first; it != last; ++it) {
         if (size_t(it - begin) >= pass.ownEnd) break;
         if (!*it) continue;
@@ -107,19 +112,22 @@ void recomputeChunk(SpringList::Iterator& first, SpringList::Iterator& last, uin
 
 } // namespace
 
-void LatticeServices::zeroDisplacedFluidJointApertures(Lattice& lattice, double distance) const {
-    SpringList& springs = lattice.springs();
+void LatticeServices::zeroDisplacedFluidJointApertures(SpringList& springs, const NodeArray& nodes,
+                                                       double distance) const {
     ApertureReset pass;
-    pass.lattice = &lattice;
+    pass.springs = &springs;
+    pass.nodes = &nodes;
     pass.distance = distance;
     pass.ownEnd = ownSpringEnd(springs);
     springs.run(&zeroApertureChunk, &pass, true, morvel::ThreadPool::global_);
 }
 
-void LatticeServices::recomputeSpringForces(Lattice& lattice, const Global& model) const {
-    SpringList& springs = lattice.springs();
+void LatticeServices::recomputeSpringForces(SpringList& springs, const NodeArray& nodes,
+                                            const std::vector<LatticeMaterial>& materials, const Global& model) const {
     ForceRecompute pass;
-    pass.lattice = &lattice;
+    pass.springs = &springs;
+    pass.nodes = &nodes;
+    pass.materials = &materials;
     pass.model = &model;
     pass.ownEnd = ownSpringEnd(springs);
     springs.run(&recomputeChunk, &pass, true, morvel::ThreadPool::global_);

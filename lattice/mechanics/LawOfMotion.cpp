@@ -3,10 +3,12 @@
 #include "mechanics/LawOfMotion.h"
 
 #include "assembly/Global.h"
-#include "assembly/Lattice.h"
+#include "assembly/LatticeRunSettings.h"
+#include "core/CalibrationState.h"
 #include "core/IMPIDomain.h"
 #include "core/LatticeMaterial.h"
 #include "core/Node.h"
+#include "core/NodeArray.h"
 #include "mechanics/ListRuns.h"
 
 #include "gorsk/Exception.h"
@@ -235,21 +237,20 @@ void resetVelocities(NodeIterator& first, NodeIterator& last, uint32_t, uint32_t
 // The pass of one step over the lattice's nodes; reaction: one sum per
 // worker, with the reaction limit. A pass kept from step to step is stored
 // only where it changed: the workers of the last pass read it.
-void preparePass(Lattice& lattice, Global& model, MotionPass& pass, morvel::Accumulator* reaction) {
+void preparePass(NodeArray& nodes, const LatticeRunSettings& run, const CalibrationState& calibration,
+                 const Global& model, MotionPass& pass, morvel::Accumulator* reaction) {
     using morvel::storeChanged;
-    const Lattice::RunSettings& run = lattice.runSettings();
-    CalibrationState& calibration = lattice.motion().calibrationState();
     storeChanged(pass.materials, run.materials.data());
     storeChanged(pass.materialCount, int64_t(run.materials.size()));
     // A split run also moves the copies its node exchange keeps current.
-    int64_t own = int64_t(lattice.nodeArray().size());
+    int64_t own = int64_t(nodes.size());
     int64_t owned = own;
-    if (const morvelxd::IMPIDomain* domain = lattice.nodeArray().domain(); domain && domain->isInitialized()) {
+    if (const morvelxd::IMPIDomain* domain = nodes.domain(); domain && domain->isInitialized()) {
         owned = std::min(own, domain->ownNodeCount());
         own = std::min(own, domain->localNodeCount());
     }
-    lattice.nodeArray().bind();
-    NodeStore& store = lattice.nodeArray().store();
+    nodes.bind();
+    NodeStore& store = nodes.store();
     storeChanged(pass.state, static_cast<const NodeStore::State*>(store.state.data()));
     storeChanged(pass.loose, store.loose.data());
     storeChanged(pass.motion, store.motion.data());
@@ -297,11 +298,11 @@ thread_local KeptMotionPass keptMotionPass;
 
 } // namespace
 
-void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model, void (*beside)(void*), void* besideData,
-                              bool timerStarted) {
+void LawOfMotion::lawOfMotion(NodeArray& nodes, const LatticeRunSettings& run, const Global& model,
+                              void (*beside)(void*), void* besideData, bool timerStarted) {
     morvel::ScopedTimer timer(motionTime, morvel::ScopedTimer::Running{});
     if (!timerStarted) motionTime.start();
-    if (lattice.nodeArray().empty()) {
+    if (nodes.empty()) {
         if (beside) beside(besideData);
         return;
     }
@@ -325,15 +326,15 @@ void LawOfMotion::lawOfMotion(Lattice& lattice, Global& model, void (*beside)(vo
         sums[i] = sums[0]; // empty, with the limit
 
     MotionPass& pass = keptMotionPass.motion;
-    preparePass(lattice, model, pass, sums);
+    preparePass(nodes, run, calibration, model, pass, sums);
     // In long runs in node order, each pool thread first in its share (the
     // nodes whose springs it ran): a node moves alone, whatever run takes
     // it; the reactions are per worker (order-free in the deterministic modes).
-    const int64_t nodeCount = int64_t(lattice.nodeArray().size());
-    runListPass(keptMotionPass.list, &moveRun, &pass, nodeCount, lattice.nodeArray().serialBelow(), pool,
+    const int64_t nodeCount = int64_t(nodes.size());
+    runListPass(keptMotionPass.list, &moveRun, &pass, nodeCount, nodes.serialBelow(), pool,
                 &evenNodeShares.of(nodeCount, workers), beside, besideData);
     // Every node took the force pass's due gather.
-    lattice.nodeArray().store().gatherTaken();
+    nodes.store().gatherTaken();
 
     // Both loaded platens react: half the sum (read in calibration mode only).
     if (pass.calibration) {
@@ -352,15 +353,15 @@ struct MotionRanges::Pass {
 MotionRanges::MotionRanges() = default;
 MotionRanges::~MotionRanges() = default;
 
-bool MotionRanges::begin(Lattice& lattice, Global& model, uint32_t workers) {
+bool MotionRanges::begin(NodeArray& nodes, const LatticeRunSettings& run, const CalibrationState& calibration,
+                         const Global& model, uint32_t workers) {
     pass_.reset();
-    if (lattice.nodeArray().empty() || !lattice.motion().calibrationState().nodes.empty()) return false;
-    if (const morvelxd::IMPIDomain* domain = lattice.nodeArray().domain(); domain && domain->isInitialized())
-        return false;
+    if (nodes.empty() || !calibration.nodes.empty()) return false;
+    if (const morvelxd::IMPIDomain* domain = nodes.domain(); domain && domain->isInitialized()) return false;
     pass_ = std::make_unique<Pass>();
     // Unread without calibration; the law adds the fixed nodes' reactions anyway.
     pass_->reaction.resize(workers);
-    preparePass(lattice, model, pass_->motion, pass_->reaction.data());
+    preparePass(nodes, run, calibration, model, pass_->motion, pass_->reaction.data());
     return true;
 }
 

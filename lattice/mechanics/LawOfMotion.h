@@ -1,9 +1,10 @@
 #pragma once
 // The law of motion of the lattice nodes, the velocity reset and the
 // calibration mode it drives. Owned by the lattice (its view holds the
-// calibration record: core/LatticeStepViews.h) and handed the lattice and
-// the model of every call; the steps in LawOfMotion.cpp, the calibration
-// in Calibration.cpp.
+// calibration record: core/LatticeStepViews.h) and handed the lattice's
+// nodes, its run settings (time step, spin, material table) and the model
+// of every call; the steps in LawOfMotion.cpp, the calibration in
+// Calibration.cpp.
 
 #include "core/LatticeStepViews.h"
 
@@ -14,7 +15,10 @@ namespace morvellattice {
 
 class Global;
 class IGlobal;
-class Lattice;
+struct CalibrationState;
+struct LatticeRunSettings;
+class ModelData;
+class NodeArray;
 
 class LawOfMotion : public LawOfMotionView {
 public:
@@ -36,12 +40,12 @@ public:
     // I = massScale nodeMass sizeFactor^2 0.1 res^2 (zero for loose nodes)
     // and the moment sums are cleared. In calibration mode the platen
     // force = 0.5 x sum of |Fz| over z-fixed nodes. dt = the lattice's
-    // mechanical time step estimate. Exception for a node whose material
-    // has no lattice record. beside (when set) runs on the calling thread
+    // mechanical time step estimate of run. Exception for a node whose
+    // material has no record in run's table. beside (when set) runs on the calling thread
     // at the pass's start, work that reads and writes no node.
     // timerStarted: the caller started the motion timer, which this stops.
-    void lawOfMotion(Lattice& lattice, Global& model, void (*beside)(void*) = nullptr, void* besideData = nullptr,
-                     bool timerStarted = false);
+    void lawOfMotion(NodeArray& nodes, const LatticeRunSettings& run, const Global& model,
+                     void (*beside)(void*) = nullptr, void* besideData = nullptr, bool timerStarted = false);
     // Lattice::resetNodeVelocities: velocity := 0 on every node with
     // neither bit 16 nor bit 31.
     void resetNodeVelocities(NodeArray& nodes) const;
@@ -50,9 +54,11 @@ public:
     // up the laboratory test of the model's calibration settings: a
     // compression test (top platen, bottom fixed, sides free or confined)
     // or, with the description's "calibration bending test", a cantilever
-    // clamped at its -x end and pushed down near its free end.
-    void setupCalibration(Lattice& lattice, Global& model);
-    void applyCalibrationVelocity(Lattice& lattice, const IGlobal* model, const DVect3& velocity) override;
+    // clamped at its -x end and pushed down near its free end. nodes: the
+    // lattice's; description: its model description (may be null: no
+    // bending test, area factor 1).
+    void setupCalibration(NodeArray& nodes, const ModelData* description, Global& model);
+    void applyCalibrationVelocity(NodeArray& nodes, const IGlobal* model, const DVect3& velocity) override;
 };
 
 // The law of motion of one step by node ranges, for a schedule that moves
@@ -67,8 +73,10 @@ public:
     MotionRanges(const MotionRanges&) = delete;
     MotionRanges& operator=(const MotionRanges&) = delete;
 
-    // workers: the participants that call move (numbers 0 .. workers - 1).
-    bool begin(Lattice& lattice, Global& model, uint32_t workers);
+    // workers: the participants that call move (numbers 0 .. workers - 1);
+    // calibration: the law of motion's record.
+    bool begin(NodeArray& nodes, const LatticeRunSettings& run, const CalibrationState& calibration,
+               const Global& model, uint32_t workers);
     // Moves nodes first .. last - 1, on participant worker.
     void move(int64_t first, int64_t last, uint32_t worker) const;
     // Every node moved: the force pass's due gather is taken.

@@ -184,7 +184,7 @@ void MatrixFlow::matrixFlowStep(Lattice& lattice, Global& model, double dt, cons
     const uint32_t workers = (pool ? pool->getNumberOfThreads() : 0) + 1;
 
     MatrixPass pass;
-    pass.bind(lattice, dt);
+    pass.bind(lattice.springs(), lattice.nodeArray(), lattice.runSettings().materials, lattice.forcePass(), dt);
     pass.rhoG = fluid.density * model.mechanics().gravity;
     pass.flowFactor = 24.0 * fluid.flowCoefficient;
     pass.halfMultiplier = 0.5 * model.constants().latticeConstantJ;

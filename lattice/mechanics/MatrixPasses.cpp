@@ -1,8 +1,8 @@
 #include "mechanics/MatrixPasses.h"
 
-#include "assembly/Lattice.h"
 #include "assembly/OwnEntities.h"
 #include "core/IMPIDomain.h"
+#include "core/LatticeMaterial.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "mechanics/ForceDisplacement.h"
@@ -16,16 +16,16 @@ namespace morvellattice {
 
 namespace matrixpasses {
 
-void SpringPass::bind(Lattice& lattice, double step) {
-    const size_t count = lattice.springs().size();
-    begin = lattice.springs().begin();
-    springs = lattice.springs().data();
-    nodes = lattice.nodeArray().data();
-    materials = lattice.runSettings().materials.data();
-    materialCount = int64_t(lattice.runSettings().materials.size());
-    ownSprings = ownentities::ownSpringCount(lattice.springs());
+void SpringPass::bind(SpringList& springList, NodeArray& nodeArray, const std::vector<LatticeMaterial>& table,
+                      ForcePass& buffers, double step) {
+    const size_t count = springList.size();
+    begin = springList.begin();
+    springs = springList.data();
+    nodes = nodeArray.data();
+    materials = table.data();
+    materialCount = int64_t(table.size());
+    ownSprings = ownentities::ownSpringCount(springList);
     dt = step;
-    ForcePass& buffers = lattice.forcePass();
     buffers.incidence().resize(int64_t(count));
     buffers.sizeSpringValues(count);
     incidence = &buffers.incidence();

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace morvel {
 class ThreadPool;
@@ -24,7 +25,7 @@ class ThreadPool;
 
 namespace morvellattice {
 
-class Lattice;
+class ForcePass;
 class SpringML;
 struct LatticeMaterial;
 
@@ -47,9 +48,11 @@ struct SpringPass {
     double* values = nullptr; // per spring, for the node sums
     uint8_t* used = nullptr;
 
-    // Binds the arrays of lattice (its own springs) and sizes its per-spring
-    // values and its spring incidence.
-    void bind(Lattice& lattice, double step);
+    // Binds the lattice's springs (its own), nodes and material table and
+    // sizes the per-spring values and the spring incidence of its force
+    // pass (buffers).
+    void bind(SpringList& springList, NodeArray& nodeArray, const std::vector<LatticeMaterial>& table,
+              ForcePass& buffers, double step);
     // Spring k of the node-sum pass: its ends noted, no value yet.
     void visit(int64_t k) {
         const SpringML* s = springs[k];

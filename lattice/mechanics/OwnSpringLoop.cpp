@@ -19,7 +19,7 @@ bool OwnSpringLoop::beginShared(Lattice& lattice, const Global& model, const Spr
         morvel::storeChanged(generalMaterial_, like->generalMaterial_);
         return enabled_;
     }
-    if (!SpringForceWorkers::runsOwnLoops(lattice, settings)) {
+    if (!SpringForceWorkers::runsOwnLoops(lattice.runSettings(), settings)) {
         morvel::storeChanged(enabled_, false);
         return false;
     }

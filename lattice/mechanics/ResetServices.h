@@ -4,10 +4,11 @@
 // pressure, the block-model zones imported, the mean joint stress near a
 // spring, the stress of a spring set and the clusters' fluid-node counts.
 // Owned by the lattice, whose slots of the same names forward here
-// (assembly/LatticePartSlots.cpp); every call is handed the lattice it works on, or
-// the part of it the operation reads (springs, clusters), and, where it
-// reads one, the model it belongs to (null when there is none). Holds no
-// state between calls.
+// (assembly/LatticePartSlots.cpp); every call is handed the parts of the
+// lattice the operation reads or writes (springs, nodes, spring cells,
+// clusters; the joint stress and the block model the lattice itself), and,
+// where it reads one, the model it belongs to (null when there is none).
+// Holds no state between calls.
 
 #include "core/ILatticeParts.h"
 #include "core/SpringList.h"
@@ -21,6 +22,10 @@
 #include <unordered_set>
 #include <vector>
 
+namespace morvel {
+class IKernelOutput;
+}
+
 namespace morvellattice {
 
 class Clust;
@@ -29,27 +34,34 @@ class ILattice;
 class ISpring;
 class Lattice;
 class ModelData;
+class NodeArray;
+class RunControl;
+class SpringBucket;
 class ZoneData;
 
 class ResetServices final : public IResetServices {
 public:
     ResetServices();
     // Lattice::healMicrocracks (ILattice slot): springs whose fluid element
-    // has no neighbour drop it and are intact again.
-    void healMicrocracks(Lattice& lattice) const override;
+    // has no neighbour drop it and are intact again (their end nodes' intact
+    // counts, in nodes, rise). Exception for an end index outside nodes.
+    void healMicrocracks(SpringList& springs, NodeArray& nodes) const override;
     // Lattice::reinstallJointStrength (ILattice slot): every jointed spring
     // takes back its joint's strengths, gap and aperture and is no longer
     // slipped (the fluid volume factor, network and cavitation pressure of
-    // model, the defaults without one); the number of jointed springs.
-    uint32_t reinstallJointStrength(Lattice& lattice, const Global* model, int unused) const override;
+    // model, the defaults without one); the number of jointed springs. An
+    // impermeable joint's end nodes (in nodes) leave the cluster's path.
+    uint32_t reinstallJointStrength(SpringList& springs, NodeArray& nodes, const Global* model,
+                                    int unused) const override;
     // Lattice::initializeReferencePressure (ILattice slot): leak-off
     // reference pressure := the fluid element's pressure on every jointed
     // spring of springs (the lattice's) without SKIP_MECH that has one.
     void initializeReferencePressure(SpringList& springs) const override;
     // Lattice::jointStressNear (ILattice slot): mean joint stress (Pa) over
     // the springs within radius (m) of the spring's midpoint that carry a
-    // joint of the same name and id.
-    void jointStressNear(Lattice& lattice, const ISpring* spring, double radius, double& normalStress,
+    // joint of the same name and id. Reads the spring cells, the nodes and
+    // the lattice's spring radii (which need its model).
+    void jointStressNear(const Lattice& lattice, const ISpring* spring, double radius, double& normalStress,
                          DVect3& shearStress) const override;
     // Lattice::importTarqaBlockModel (ILattice slot): the zones of the
     // description's block model give the springs around them their
@@ -59,7 +71,8 @@ public:
                                   bool globalCoordinates) const override;
     // Lattice::setSegmentTemperatures (ILattice slot):
     // HeatTransfer::setSegmentTemperatures.
-    void setSegmentTemperatures(Lattice& lattice, Global* model, ModelData* description,
+    void setSegmentTemperatures(SpringBucket* cells, const NodeArray& nodes, RunControl& run,
+                                morvel::IKernelOutput* output, Global* model, ModelData* description,
                                 const QStringList& segmentTemperatures) const override;
     // Lattice::springStressZone: a new zone record (the caller owns it)
     // whose stress tensor (Pa) is the sum of Lattice::accumulateSpringStress

@@ -5,7 +5,7 @@
 #include "mechanics/ResetServices.h"
 
 #include "assembly/Lattice.h"
-#include "cells/SpringBucket.h"
+#include "cells/SpringCandidates.h"
 #include "core/Node.h"
 #include "core/SpringData.h"
 #include "model/ModelData.h"
@@ -66,12 +66,12 @@ private:
 
 } // namespace
 
-void HeatTransfer::setSegmentTemperatures(Lattice& lattice, Global* global, ModelData* model,
+void HeatTransfer::setSegmentTemperatures(SpringBucket* springCells, const NodeArray& nodes, RunControl& run,
+                                          morvel::IKernelOutput* output, Global* global, ModelData* model,
                                           const QStringList& segmentTemperatures) {
     if (!model) throw Exception("ILattice::setSegmentTemperatures needs a model description");
     const std::vector<SegmentTemperature> entries = readTable(segmentTemperatures);
     NotReadyScope notReady(global);
-    morvel::IKernelOutput* const output = lattice.runSettings().output;
     auto progress = [output](int code, const QString& text) {
         if (output) output->progress(code, text);
     };
@@ -93,7 +93,7 @@ void HeatTransfer::setSegmentTemperatures(Lattice& lattice, Global* global, Mode
         const int percent = int(std::floor(double(i) / double(wells) * 100.0));
         if (percent > last) {
             progress(percent, QString());
-            lattice.runControl().pollEvents();
+            run.pollEvents();
             last = percent;
         }
         const HfBorehole& well = si[i];
@@ -109,11 +109,12 @@ void HeatTransfer::setSegmentTemperatures(Lattice& lattice, Global* global, Mode
             const double temperature = segment.temperature; // C
 
             cells.clear();
-            lattice.springCellsNearSegment(cells, radius, a, b);
+            if (!springCells) continue;
+            springCellsNearSegment(*springCells, cells, radius, a, b);
             for (int cell : cells)
-                for (Spring* candidate : lattice.springCells()->cell(cell)) {
+                for (Spring* candidate : springCells->cell(cell)) {
                     SpringData& s = *static_cast<SpringData*>(candidate); // lattice springs
-                    if (!((lattice.nodeAt(s.end1()).state() | lattice.nodeAt(s.end2()).state()) & cavityWallBit))
+                    if (!((nodes.checkedNode(s.end1()).state() | nodes.checkedNode(s.end2()).state()) & cavityWallBit))
                         continue;
                     if (fixed) {
                         s.addFlags(Spring::FIXED_TEMPERATURE);
@@ -127,9 +128,10 @@ void HeatTransfer::setSegmentTemperatures(Lattice& lattice, Global* global, Mode
     progress(101, QString());
 }
 
-void ResetServices::setSegmentTemperatures(Lattice& lattice, Global* model, ModelData* description,
+void ResetServices::setSegmentTemperatures(SpringBucket* cells, const NodeArray& nodes, RunControl& run,
+                                           morvel::IKernelOutput* output, Global* model, ModelData* description,
                                            const QStringList& segmentTemperatures) const {
-    HeatTransfer::setSegmentTemperatures(lattice, model, description, segmentTemperatures);
+    HeatTransfer::setSegmentTemperatures(cells, nodes, run, output, model, description, segmentTemperatures);
 }
 
 } // namespace morvellattice

@@ -4,8 +4,10 @@
 // (variability factors, flat joints, seam spring models, open-cluster
 // springs), the intact counts and loose-node removal, and the fluid storage
 // stiffness of joint and fluid-joint springs. Owned by the lattice; every
-// call is handed the lattice it sets up and the model it belongs to (a
-// pointer may be null: the operation then refuses with an Exception).
+// call is handed the lattice it sets up, or the records of it that it
+// reads or writes (springs, nodes, wells, the description), and the model
+// it belongs to (a pointer may be null: the operation then refuses with an
+// Exception).
 // Holds no state between calls. The sub-lattice build applies the seams
 // through the lattice's seamPasses() view.
 //
@@ -98,13 +100,13 @@ public:
     void assignInSituStresses(const Global& model, const ModelData& description, SpringList* springVector,
                               const std::vector<Spring*>* springList, NodeArray& nodes, bool calibration) const;
     // Lattice::applySeamStress: the seam's own stress (description units,
-    // converted once here by seamStressTensors with the units of the
-    // lattice's description) on the springs that touch seam seamIndex
+    // converted once here by seamStressTensors with the units of
+    // description, the lattice's) on the springs that touch seam seamIndex
     // (Spring::applyRegionInitialStress), elevations measured from
     // seamCentre (m, model frame). Nothing in calibration mode. Exception
     // without a model or model description, or for an end index outside
     // nodes.
-    void applySeamStress(Lattice& lattice, const Global* model, SpringList* springVector,
+    void applySeamStress(const ModelData* description, const Global* model, SpringList* springVector,
                          const std::vector<Spring*>* springList, NodeArray& nodes, const DVect3& sigma1,
                          const DVect3& sigma2, const DVect3& sigma3, const DVect3& seamCentre, int32_t seamIndex,
                          const DVect3& gradients) const;

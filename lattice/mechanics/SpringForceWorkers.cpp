@@ -45,6 +45,9 @@ constexpr size_t inlineCandidates = 32;
 
 struct WorkerPass {
     Lattice* lattice = nullptr;
+    NodeArray* nodes = nullptr;              // the lattice's
+    const LatticeRunSettings* run = nullptr; // the lattice's
+    LatticeStatistics* statistics = nullptr; // the lattice's
     const Global* model = nullptr;
     const SpringForceSettings* settings = nullptr;
     BreakCandidateLists* candidates = nullptr;
@@ -155,8 +158,8 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
         r.halfStiffnessMultiplier = cs.halfStiffnessMultiplier;
         r.areaScale = cs.areaScale;
         if (clusterLog) clusterLog->setSpring(k);
-        if (ForcePass::prepareSpring(*pass.lattice, r, *pass.model))
-            SpringForceWorkers::springForce(*pass.lattice, cs, r, candidates, clusterLog, &gather, k);
+        if (ForcePass::prepareSpring(*pass.nodes, *pass.run, r, *pass.model))
+            SpringForceWorkers::springForce(*pass.nodes, *pass.statistics, cs, r, candidates, clusterLog, &gather, k);
     };
     const int64_t kFirst = first - begin, kLast = last - begin;
     if (!plain) {
@@ -410,14 +413,14 @@ struct KeptSpringShares {
     uint32_t threads = 0;
 };
 thread_local KeptSpringShares keptSpringShares;
-const ListShares& springShares(const Lattice& lattice, uint32_t poolThreads, const SpringEndsKey& endsKey) {
+const ListShares& springShares(const SpringList& springs, int64_t nodeCount, uint32_t poolThreads,
+                               const SpringEndsKey& endsKey) {
     KeptSpringShares& kept = keptSpringShares;
-    const SpringList& springs = lattice.springs();
     const int64_t count = int64_t(springs.size());
     if (!(endsKey == kept.key && poolThreads == kept.threads && kept.found.shares > 0 &&
           kept.found.bound[kept.found.shares] == count)) {
         const SpringStore::Link* const links = springs.store().link.data();
-        const ListShares nodes = ListShares::even(int64_t(lattice.nodeArray().size()), poolThreads + 1);
+        const ListShares nodes = ListShares::even(nodeCount, poolThreads + 1);
         auto firstEnd = [links](int64_t k) { return int64_t(links[k].end1); };
         if (!kept.found.holdByKey(nodes, count, firstEnd)) kept.found = ListShares::byKey(nodes, count, firstEnd);
         kept.key = endsKey;
@@ -487,8 +490,8 @@ SpringForceSettings SpringForceWorkers::currentSettings(Lattice& lattice, const 
     return s;
 }
 
-bool SpringForceWorkers::runsOwnLoops(const Lattice& lattice, const SpringForceSettings& settings) {
-    return !settings.thermalActive && settings.spin == lattice.runSettings().spin;
+bool SpringForceWorkers::runsOwnLoops(const LatticeRunSettings& run, const SpringForceSettings& settings) {
+    return !settings.thermalActive && settings.spin == run.spin;
 }
 
 bool SpringForceWorkers::samplesArea(const SpringForceSettings& settings) {
@@ -501,20 +504,20 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
                              BreakCandidateLists& candidates, WorkerClusterLogs* clusterLogs) {
     runPass(lattice, model, settings, candidates, clusterLogs);
     // The candidates' slots stay cleared: their forces go to the nodes on their own.
-    finishPass(lattice);
+    finishPass(lattice.nodeArray(), lattice.forcePass());
 }
 
-void SpringForceWorkers::finishPass(Lattice& lattice) {
+void SpringForceWorkers::finishPass(NodeArray& nodes, ForcePass& buffers) {
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
-    SpringGather& gather = lattice.forcePass().gather();
+    SpringGather& gather = buffers.gather();
     // One process: the law of motion takes the sums from the slots. A split
     // run exchanges its boundary nodes' sums first, so they are written now.
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();
     const int64_t ownSprings = domain && domain->isInitialized() ? domain->ownSpringCount() : -1;
     if (ownSprings < 0)
-        gather.defer(lattice.nodeArray(), lattice.forcePass().incidence());
+        gather.defer(nodes, buffers.incidence());
     else
-        gather.gather(lattice.nodeArray(), lattice.forcePass().incidence(), pool);
+        gather.gather(nodes, buffers.incidence(), pool);
 }
 
 void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
@@ -551,6 +554,9 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     using morvel::storeChanged;
     WorkerPass& pass = borrowed.lists.pass;
     storeChanged(pass.lattice, &lattice);
+    storeChanged(pass.nodes, &lattice.nodeArray());
+    storeChanged(pass.run, &lattice.runSettings());
+    storeChanged(pass.statistics, &lattice.statistics());
     storeChanged(pass.model, &model);
     storeChanged(pass.settings, passSettings);
     storeChanged(pass.candidates, &candidates);
@@ -614,7 +620,8 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         storeChanged(besidePass.links, static_cast<const SpringStore::Link*>(lattice.springs().store().link.data()));
         storeChanged(besidePass.jointSprings, &borrowed.lists.jointSprings.of(model.fluidNetwork(), lattice.springs()));
         storeChanged(besidePass.later, &laterOf);
-        storeChanged(besidePass.shares, springShares(lattice, pool->getNumberOfThreads(), endsKey));
+        storeChanged(besidePass.shares, springShares(lattice.springs(), int64_t(lattice.nodeArray().size()),
+                                                     pool->getNumberOfThreads(), endsKey));
         besidePass.claims.prepare(besidePass.shares,
                                   besideRunLength(int64_t(lattice.springs().size()), int64_t(participants)));
         std::vector<LaterRun>& runs = borrowed.lists.runs;
@@ -671,7 +678,8 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         if (schedule) {
             schedule->run(&forceRange, &pass);
         } else if (!beside) {
-            const ListShares& shares = springShares(lattice, pool ? pool->getNumberOfThreads() : 0, endsKey);
+            const ListShares& shares = springShares(lattice.springs(), int64_t(lattice.nodeArray().size()),
+                                                    pool ? pool->getNumberOfThreads() : 0, endsKey);
             runListPass(&forceRun, &pass, int64_t(lattice.springs().size()), lattice.springs().serialBelow(), pool,
                         &shares);
         } else if (!laterOnPool) {
@@ -695,13 +703,13 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
                                          areaSprings);
 }
 
-void SpringForceWorkers::springForce(Lattice& lattice, const SpringForceSettings& settings, SpringWorkRecord& r,
+void SpringForceWorkers::springForce(NodeArray& nodes, LatticeStatistics& statistics,
+                                     const SpringForceSettings& settings, SpringWorkRecord& r,
                                      std::vector<SpringBreakCandidate>& candidates,
                                      ClusterVolumeLog* clusterVolumeChange, SpringGather* gather, int64_t slot) {
     SpringML& s = *r.spring;
     const uint32_t flags = s.flagWord();
     if (flags & Spring::INACTIVE) return;
-    NodeArray& nodes = lattice.nodeArray();
     assert(((s.kindMask() & SpringStore::FlatJoint) != 0) == (s.getFlatJoint() != nullptr));
     assert(((s.kindMask() & SpringStore::Joint) != 0) == (s.getJointProp() != nullptr));
     switch (lawOf(s.kindMask(), flags)) {
@@ -726,11 +734,12 @@ void SpringForceWorkers::springForce(Lattice& lattice, const SpringForceSettings
         break;
     }
     }
-    applySpringForce(lattice, settings, r, gather, slot);
+    applySpringForce(nodes, statistics, settings, r, gather, slot);
 }
 
-void SpringForceWorkers::applySpringForce(Lattice& lattice, const SpringForceSettings& settings,
-                                          const SpringWorkRecord& r, SpringGather* gather, int64_t slot) {
+void SpringForceWorkers::applySpringForce(NodeArray& nodes, LatticeStatistics& statistics,
+                                          const SpringForceSettings& settings, const SpringWorkRecord& r,
+                                          SpringGather* gather, int64_t slot) {
     SpringML& s = *r.spring;
     if (s.hasFlag(Spring::INACTIVE)) return;
     const bool spin = settings.spin;
@@ -757,8 +766,8 @@ void SpringForceWorkers::applySpringForce(Lattice& lattice, const SpringForceSet
         gather->force(slot) = f2;
         if (spin) gather->setMoments(slot, m1, m2);
     } else {
-        addForceAndMoment(*lattice.nodeArray()[size_t(s.end1())], flatJoint ? r.nodeForce1 : -f2, m1, spin);
-        addForceAndMoment(*lattice.nodeArray()[size_t(s.end2())], f2, m2, spin);
+        addForceAndMoment(*nodes[size_t(s.end1())], flatJoint ? r.nodeForce1 : -f2, m1, spin);
+        addForceAndMoment(*nodes[size_t(s.end2())], f2, m2, spin);
     }
     if (r.thermalActive) s.setThermalValue(0.0);
     // Stimulated-area sums on the first and every sampled step (mechanics/StimulatedArea.cpp).
@@ -768,8 +777,8 @@ void SpringForceWorkers::applySpringForce(Lattice& lattice, const SpringForceSet
             if (StimulatedArea::mayAdd(area, s))
                 (*lists)[size_t(r.workerIndex) < lists->size() ? size_t(r.workerIndex) : 0].push_back(&s);
         } else {
-            StimulatedArea::accumulateStimulatedAreaForces(lattice.statistics(), lattice.nodeArray(), area, s);
-            StimulatedArea::accumulateMicrocrackArea(lattice.statistics(), lattice.nodeArray(), area, s);
+            StimulatedArea::accumulateStimulatedAreaForces(statistics, nodes, area, s);
+            StimulatedArea::accumulateMicrocrackArea(statistics, nodes, area, s);
         }
     }
 }

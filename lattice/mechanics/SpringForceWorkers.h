@@ -38,8 +38,12 @@
 
 namespace morvellattice {
 
+class ForcePass;
 class Global;
 class Lattice;
+struct LatticeRunSettings;
+struct LatticeStatistics;
+class NodeArray;
 class SpringGather;
 
 struct SpringForceSettings {
@@ -108,8 +112,8 @@ public:
     // not for thermal passes, which touch every spring, nor for a pass whose
     // spin switch is not the lattice's; those take the general path. On a
     // stimulated-area sample the loops list the springs they apply that may
-    // add to the sums, as applySpringForce does.
-    static bool runsOwnLoops(const Lattice& lattice, const SpringForceSettings& settings);
+    // add to the sums, as applySpringForce does. run: the lattice's.
+    static bool runsOwnLoops(const LatticeRunSettings& run, const SpringForceSettings& settings);
     // Whether a pass with settings is a stimulated-area sample: an area
     // history is tracked and its step is sampled.
     static bool samplesArea(const SpringForceSettings& settings);
@@ -140,17 +144,20 @@ public:
     static void runPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
                         BreakCandidateLists& candidates, WorkerClusterLogs* clusterLogs = nullptr,
                         SpringPassSchedule* schedule = nullptr, PassCompanion* companion = nullptr);
-    static void finishPass(Lattice& lattice);
+    // The node phase of a pass over nodes (the lattice's) from the force
+    // pass's gather and incidence (buffers).
+    static void finishPass(NodeArray& nodes, ForcePass& buffers);
 
     // The law of r.spring and, unless it was queued, applySpringForce; the
-    // caller sets clusterVolumeChange's spring.
-    static void springForce(Lattice& lattice, const SpringForceSettings& settings, SpringWorkRecord& r,
-                            std::vector<SpringBreakCandidate>& candidates,
+    // caller sets clusterVolumeChange's spring. nodes and statistics (the
+    // stimulated-area sums): the lattice's.
+    static void springForce(NodeArray& nodes, LatticeStatistics& statistics, const SpringForceSettings& settings,
+                            SpringWorkRecord& r, std::vector<SpringBreakCandidate>& candidates,
                             ClusterVolumeLog* clusterVolumeChange = nullptr, SpringGather* gather = nullptr,
                             int64_t slot = -1);
     // With gather, writes slot (the spring's index) instead of the nodes.
-    static void applySpringForce(Lattice& lattice, const SpringForceSettings& settings, const SpringWorkRecord& r,
-                                 SpringGather* gather = nullptr, int64_t slot = -1);
+    static void applySpringForce(NodeArray& nodes, LatticeStatistics& statistics, const SpringForceSettings& settings,
+                                 const SpringWorkRecord& r, SpringGather* gather = nullptr, int64_t slot = -1);
     // Springs without mechanical load: with a fluid joint the joint's
     // pressure acts on the pressure area (aperture follows the opening with
     // "allow aperture change"); without one the force stays zero.

@@ -30,9 +30,8 @@ inline double anisotropyScale(double r, double d2, double I) {
 
 } // namespace
 
-bool ForcePass::prepareSpring(Lattice& lattice, SpringWorkRecord& r, const Global& model) {
-    NodeArray& nodes = lattice.nodeArray();
-    const Lattice::RunSettings& run = lattice.runSettings();
+bool ForcePass::prepareSpring(NodeArray& nodes, const LatticeRunSettings& run, SpringWorkRecord& r,
+                              const Global& model) {
     SpringML& spring = *r.spring;
     const uint32_t flags = spring.flagWord();
     if (flags & (Spring::SKIP_MECH | Spring::INACTIVE)) return false;

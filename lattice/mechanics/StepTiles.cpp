@@ -91,8 +91,9 @@ void StepTiles::build(const SpringIncidence& incidence, int64_t springs, int64_t
     planNodes_ = nodes;
 }
 
-bool StepTiles::prepare(Lattice& lattice, Global& model, SpringList& springs, NodeArray& nodes,
-                        const SpringIncidence& incidence, uint32_t participants) {
+bool StepTiles::prepare(const LatticeRunSettings& run, const CalibrationState& calibration, const Global& model,
+                        SpringList& springs, NodeArray& nodes, const SpringIncidence& incidence,
+                        uint32_t participants) {
     prepared_ = false;
     candidates_ = nullptr;
     areaSprings_ = nullptr;
@@ -119,7 +120,7 @@ bool StepTiles::prepare(Lattice& lattice, Global& model, SpringList& springs, No
     if (!checkedTileable_) return false;
     if (planBuild_ != incidence.builds() || planSprings_ != springCount || planNodes_ != nodeCount)
         build(incidence, springCount, nodeCount);
-    if (!motion_.begin(lattice, model, participants)) return false;
+    if (!motion_.begin(nodes, run, calibration, model, participants)) return false;
     participants_ = participants;
     springCount_ = springCount;
     tileCount_ = (springCount + tileSprings - 1) / tileSprings;

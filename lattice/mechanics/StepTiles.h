@@ -36,8 +36,9 @@
 
 namespace morvellattice {
 
+struct CalibrationState;
 class Global;
-class Lattice;
+struct LatticeRunSettings;
 class NodeArray;
 class SpringGather;
 class SpringIncidence;
@@ -58,9 +59,10 @@ public:
     // step of one process that runs the springs' own loops with no recent
     // break in the latency list (the caller's part of the conditions
     // above); then the plan is current and the motion prepared. springs,
-    // nodes and incidence: the lattice's.
-    bool prepare(Lattice& lattice, Global& model, SpringList& springs, NodeArray& nodes,
-                 const SpringIncidence& incidence, uint32_t participants);
+    // nodes, incidence and run: the lattice's; calibration: its law of
+    // motion's record.
+    bool prepare(const LatticeRunSettings& run, const CalibrationState& calibration, const Global& model,
+                 SpringList& springs, NodeArray& nodes, const SpringIncidence& incidence, uint32_t participants);
     // The lists a participant's candidates and stimulated-area springs go to.
     void watch(const BreakCandidateLists* candidates, const StimulatedAreaLists* areaSprings,
                const SpringGather* gather);

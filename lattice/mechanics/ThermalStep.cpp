@@ -4,11 +4,12 @@
 
 #include "mechanics/MatrixPasses.h"
 
-#include "assembly/Lattice.h"
+#include "assembly/LatticeRunSettings.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/LatticeMaterial.h"
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
+#include "core/RunControl.h"
 #include "core/SpringML.h"
 #include "fluid/FluidJoint.h"
 
@@ -88,18 +89,17 @@ void updateTemperatures(SpringIterator& first, SpringIterator& last, uint32_t, u
 
 } // namespace
 
-void ThermalStep::thermalStep(Lattice& lattice, double dt) const {
+void ThermalStep::thermalStep(SpringList& springs, NodeArray& nodes, const LatticeRunSettings& settings,
+                              ForcePass& buffers, RunControl& run, double dt) const {
     requireStep(dt, "Lattice::thermalStep");
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
-    SpringList& springs = lattice.springs();
-    RunControl& run = lattice.runControl();
 
     ThermalPass pass;
-    pass.bind(lattice, dt);
+    pass.bind(springs, nodes, settings.materials, buffers, dt);
 
     springs.run(&springTemperatures, &pass, true, pool);
     run.pollEvents();
-    sumAtNodes(lattice.nodeArray(), pass, 0.0, true, pool);
+    sumAtNodes(nodes, pass, 0.0, true, pool);
     run.pollEvents();
     run.exchangeNodeSums(1);
 

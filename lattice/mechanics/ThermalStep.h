@@ -1,8 +1,9 @@
 #pragma once
 // Heat conduction through the rock: the thermal sub-step. Owned by the
-// lattice, holding no state between calls, handed the lattice of every
-// call (its time step, the initial temperatures and the fixed faces are
-// HeatTransfer's).
+// lattice, holding no state between calls, handed the lattice's springs,
+// nodes, run settings (the material table), force-pass buffers and run
+// control in every call (its time step, the initial temperatures and the
+// fixed faces are HeatTransfer's).
 //
 // The rock carries a temperature T (temperature_, C) on every spring; a
 // node only averages the intact springs around it: temperature_ /
@@ -11,7 +12,11 @@
 
 namespace morvellattice {
 
-class Lattice;
+class ForcePass;
+struct LatticeRunSettings;
+class NodeArray;
+class RunControl;
+class SpringList;
 
 class ThermalStep {
 public:
@@ -25,8 +30,10 @@ public:
     // FIXED_TEMPERATURE spring, for one whose fluid joint governs its
     // temperature, and for ends without heat capacity. Exception for a
     // time step that is not positive and finite or a material without
-    // lattice record.
-    void thermalStep(Lattice& lattice, double dt) const;
+    // lattice record. buffers: the lattice's force pass (the node sums'
+    // incidence and spring values); run polled and its node sums exchanged.
+    void thermalStep(SpringList& springs, NodeArray& nodes, const LatticeRunSettings& settings, ForcePass& buffers,
+                     RunControl& run, double dt) const;
 };
 
 } // namespace morvellattice

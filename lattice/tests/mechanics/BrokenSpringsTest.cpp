@@ -611,8 +611,9 @@ PathResult inlinePasses(const PathVariant& variant) {
             r.approximatePressureGradient = settings.approximatePressureGradient;
             r.halfStiffnessMultiplier = settings.halfStiffnessMultiplier;
             r.areaScale = settings.areaScale;
-            if (ForcePass::prepareSpring(lattice, r, t.global))
-                SpringForceWorkers::springForce(lattice, settings, r, candidates, &logs[0], nullptr, 0);
+            if (ForcePass::prepareSpring(lattice.nodeArray(), lattice.runSettings(), r, t.global))
+                SpringForceWorkers::springForce(lattice.nodeArray(), lattice.statistics(), settings, r, candidates,
+                                                &logs[0], nullptr, 0);
         }
         FlatJointLaw::releaseEndNodes(lattice.nodeArray(), breaks);
         addClusterVolumes(logs, clusterVolume);

@@ -69,21 +69,21 @@ TEST(Calibration, platenSelectionAndVelocity) {
     t.global.geometry().resolution = 0.1;
     t.global.clock().time = 0.0;
     CalibrationState s;
-    s.selectPlatenNodes(t.global, *t.lattice, 2, DVect3(0, 0, 1), DVect3(0, 0, 1), -0.5, 0.0, nullptr);
+    s.selectPlatenNodes(t.global, t.lattice->nodeArray(), 2, DVect3(0, 0, 1), DVect3(0, 0, 1), -0.5, 0.0, nullptr);
     EXPECT_EQ(s.nodes, (std::vector<int64_t>{0, 1, 3}));
     EXPECT_TRUE(t.node(1).hasState(18));
     EXPECT_FALSE(t.node(2).hasState(18));
-    s.applyPlatenVelocity(t.global, *t.lattice);
+    s.applyPlatenVelocity(t.global, t.lattice->nodeArray());
     EXPECT_EQ(t.node(3).vel().z(), -0.5);
     EXPECT_EQ(t.node(2).vel().z(), 0.0);
 
     s.direction = 5;
     t.node(3).vel() = DVect3();
-    s.applyPlatenVelocity(t.global, *t.lattice);
+    s.applyPlatenVelocity(t.global, t.lattice->nodeArray());
     EXPECT_EQ(t.node(3).vel(), DVect3());
 
     CalibrationState none;
-    none.selectPlatenNodes(t.global, *t.lattice, 2, DVect3(0, 0, 10), DVect3(0, 0, 1), -0.5, 0.0, nullptr);
+    none.selectPlatenNodes(t.global, t.lattice->nodeArray(), 2, DVect3(0, 0, 10), DVect3(0, 0, 1), -0.5, 0.0, nullptr);
     EXPECT_TRUE(none.nodes.empty());
 }
 
@@ -108,7 +108,7 @@ TEST(Calibration, compressionSetUpSidesAndConfinement) {
                 t.addNode(DVect3(-5.0, -0.9 + 0.09 * i, 0.0)).state() = Node::bit(16);
             t.addNode(DVect3(0, 0, 1.0)).state() = Node::bit(18);  // top: freed, becomes the platen
             t.addNode(DVect3(0, 0, -1.0)).state() = Node::bit(18); // bottom: stays fixed
-            t.lattice->motion().setupCalibration(*t.lattice, t.global);
+            t.lattice->motion().setupCalibration(t.lattice->nodeArray(), t.lattice->runSettings().modelData, t.global);
 
             const Node& plus = t.node(0);
             const Node& minus = t.node(40);
@@ -184,7 +184,7 @@ struct Sample : buildtest::BareModel {
         global.calibration().calibrationVelocity = -1e-3;
         global.clock().time = 0.0;
         global.computeTimestep(voronoi);
-        lattice->motion().setupCalibration(*lattice, global);
+        lattice->motion().setupCalibration(lattice->nodeArray(), lattice->runSettings().modelData, global);
     }
     // One mechanical step; returns the z force of the springs on the
     // platen nodes before the law of motion consumes it.
@@ -193,9 +193,9 @@ struct Sample : buildtest::BareModel {
         double fz = 0.0;
         for (int64_t i : lattice->motion().calibrationState().nodes)
             fz += lattice->nodeArray()[size_t(i)]->forceSum()[2].toDouble();
-        lattice->motion().lawOfMotion(*lattice, global);
+        lattice->motion().lawOfMotion(lattice->nodeArray(), lattice->runSettings(), global);
         global.clock().time += lattice->runSettings().timeStepEstimate;
-        lattice->motion().calibrationState().applyPlatenVelocity(global, *lattice);
+        lattice->motion().calibrationState().applyPlatenVelocity(global, lattice->nodeArray());
         return fz;
     }
     double platenDisplacement() const {

@@ -65,7 +65,7 @@ TEST(FluidNodeImport, apertureBreaksAnIntactSpringAndOpensItOncePerRecord) {
     r.fluidActive = true;
     r.halfStiffnessMultiplier = 0.5 * g.constants().latticeConstantJ;
     r.areaScale = g.constants().latticeConstantG * g.geometry().resolution * g.geometry().resolution;
-    ForcePass::prepareSpring(lattice, r, g);
+    ForcePass::prepareSpring(lattice.nodeArray(), lattice.runSettings(), r, g);
     ASSERT_GT(r.normalStiffness, 0.0);
     const DVect3 before = target->normalForceRef();
 

@@ -69,7 +69,7 @@ struct StretchedCube {
     };
     Outcome run(int steps) {
         for (int i = 0; i < steps; ++i) {
-            lattice.forcePass().pruneLatencyLists(lattice, cube.global);
+            lattice.forcePass().pruneLatencyLists(lattice.failures(), cube.global);
             lattice.forcePass().forceDisplacementStep(lattice, cube.global, false, false, false, false);
             cube.global.clock().time += 1.0;
         }

@@ -47,7 +47,7 @@ struct SpringModel : springtest::TestModel {
         return *s;
     }
     void step() {
-        lattice->forcePass().pruneLatencyLists(*lattice, global);
+        lattice->forcePass().pruneLatencyLists(lattice->failures(), global);
         lattice->forcePass().forceDisplacementStep(*lattice, global, false, false, false, false);
         global.clock().time += global.clock().timeStep;
     }
@@ -178,17 +178,17 @@ TEST(ForceDisplacement, pruningDropsExpiredEntriesAndKeepsTheOthersInOrder) {
         r.spring = e.spring;
         records.append(r);
     }
-    t.lattice->forcePass().pruneLatencyLists(*t.lattice, t.global);
+    t.lattice->forcePass().pruneLatencyLists(t.lattice->failures(), t.global);
     std::vector<std::pair<double, SpringML*>> expected, left;
     for (const Entry& e : entries)
         if (e.kept) expected.emplace_back(e.time, e.spring);
     for (const Lattice::FailureRecord& r : records)
         left.emplace_back(r.time, r.spring);
     EXPECT_EQ(left, expected);
-    t.lattice->forcePass().pruneLatencyLists(*t.lattice, t.global);
+    t.lattice->forcePass().pruneLatencyLists(t.lattice->failures(), t.global);
     EXPECT_EQ(records.size(), int(expected.size()));
     t.global.clock().time = 100.0;
-    t.lattice->forcePass().pruneLatencyLists(*t.lattice, t.global);
+    t.lattice->forcePass().pruneLatencyLists(t.lattice->failures(), t.global);
     EXPECT_TRUE(records.isEmpty());
 }
 
@@ -336,7 +336,7 @@ TEST(ForceDisplacement, reduceTimestepLowersTheCriticalStepOnly) {
     for (int i = 0; i < 2; ++i)
         t.node(i).stiffnessSum_ = 2e9;
     t.global.setTdelIntrinsic(1.0);
-    t.lattice->forcePass().reduceTimestep(*t.lattice, t.global, s);
+    t.lattice->forcePass().reduceTimestep(t.lattice->nodeArray(), t.lattice->runSettings().materials, t.global, s);
     const double sum = 2e9 + kL - kV;
     EXPECT_DOUBLE_EQ(t.node(0).stiffnessSum_, sum);
     EXPECT_DOUBLE_EQ(t.node(1).stiffnessSum_, sum);
@@ -345,20 +345,20 @@ TEST(ForceDisplacement, reduceTimestepLowersTheCriticalStepOnly) {
 
     // A larger proposal does not raise it.
     t.global.setTdelIntrinsic(expected / 10.0);
-    t.lattice->forcePass().reduceTimestep(*t.lattice, t.global, s);
+    t.lattice->forcePass().reduceTimestep(t.lattice->nodeArray(), t.lattice->runSettings().materials, t.global, s);
     EXPECT_DOUBLE_EQ(t.global.tdelIntrinsic(), expected / 10.0);
 
     // S + kL - kV <= 0: nothing changes.
     t.node(0).stiffnessSum_ = kV - kL;
     t.global.setTdelIntrinsic(1.0);
-    t.lattice->forcePass().reduceTimestep(*t.lattice, t.global, s);
+    t.lattice->forcePass().reduceTimestep(t.lattice->nodeArray(), t.lattice->runSettings().materials, t.global, s);
     EXPECT_DOUBLE_EQ(t.node(0).stiffnessSum_, kV - kL);
     EXPECT_EQ(t.global.tdelIntrinsic(), 1.0);
 
     // Plain, jointed or broken springs are skipped.
     s.setArea(0.0);
     t.node(0).stiffnessSum_ = 2e9;
-    t.lattice->forcePass().reduceTimestep(*t.lattice, t.global, s);
+    t.lattice->forcePass().reduceTimestep(t.lattice->nodeArray(), t.lattice->runSettings().materials, t.global, s);
     EXPECT_EQ(t.global.tdelIntrinsic(), 1.0);
 }
 

@@ -399,17 +399,17 @@ TEST(SeamStress, gradientCountsFromTheSeamCentreAndOnlySeamSpringsChange) {
         SpringML& other = m.spring(2, 3);
         const DVect3 none(0, 0, 0), vertical(0, 0, 90), gradients(0, 0, 1.0); // 1 MPa/m along z
 
-        m.lattice->setupPasses().applySeamStress(*m.lattice, Global::instance(), &m.lattice->springs(), nullptr,
-                                                 m.lattice->nodeArray(), none, none, vertical, DVect3(0, 0, -10.0), 4,
-                                                 gradients);
+        m.lattice->setupPasses().applySeamStress(m.lattice->runSettings().modelData, Global::instance(),
+                                                 &m.lattice->springs(), nullptr, m.lattice->nodeArray(), none, none,
+                                                 vertical, DVect3(0, 0, -10.0), 4, gradients);
         EXPECT_EQ(0.0, other.normalForceRef().mag());
         EXPECT_FALSE(other.hasFlag(Spring::REGION_STRESS));
         EXPECT_EQ(0.0, seamSpring.normalForceRef().mag());
         EXPECT_EQ(!calibration, seamSpring.hasFlag(Spring::REGION_STRESS));
 
-        m.lattice->setupPasses().applySeamStress(*m.lattice, Global::instance(), &m.lattice->springs(), nullptr,
-                                                 m.lattice->nodeArray(), none, none, vertical, DVect3(0, 0, 0.0), 4,
-                                                 gradients);
+        m.lattice->setupPasses().applySeamStress(m.lattice->runSettings().modelData, Global::instance(),
+                                                 &m.lattice->springs(), nullptr, m.lattice->nodeArray(), none, none,
+                                                 vertical, DVect3(0, 0, 0.0), 4, gradients);
         if (calibration)
             EXPECT_EQ(0.0, seamSpring.normalForceRef().mag());
         else

@@ -45,7 +45,7 @@ TEST(DisplacedFluidJoints, closeWhenAnEndMovedFartherThanTheDistance) {
     SpringML& dry = addSegment(*m.lattice, {}, {1.0, 0.0, 0.0});
     m.nodeAt(dry.end1()).disp() = DVect3(5.0, 0.0, 0.0);
 
-    m.lattice->services().zeroDisplacedFluidJointApertures(*m.lattice, D);
+    m.lattice->services().zeroDisplacedFluidJointApertures(m.lattice->springs(), m.lattice->nodeArray(), D);
     for (size_t i = 0; i < joints.size(); ++i)
         EXPECT_EQ(cases[i].closes ? 0.0 : 1e-3, joints[i]->aperture_) << "case " << i;
 }
@@ -54,7 +54,8 @@ TEST(DisplacedFluidJoints, needNoFluidNetworkWithoutFluidJoints) {
     contacttest::HandModel m;
     SpringML& s = addSegment(*m.lattice, {}, {1.0, 0.0, 0.0});
     m.nodeAt(s.end1()).disp() = DVect3(1.0, 0.0, 0.0);
-    EXPECT_NO_THROW(m.lattice->services().zeroDisplacedFluidJointApertures(*m.lattice, 0.1));
+    EXPECT_NO_THROW(
+        m.lattice->services().zeroDisplacedFluidJointApertures(m.lattice->springs(), m.lattice->nodeArray(), 0.1));
 }
 
 // Two materials (bulk moduli K, lattice unit normal stiffnesses kn) and a
@@ -95,7 +96,8 @@ TEST(SpringForceRecomputation, voronoiSpringTakesNormalAndShearOfTheRelativeDisp
     const DVect3 u(1e-4, 2e-5, -3e-5);
     SpringML& s = f.spring({2.0, 0.0, 0.0}, 0.5, u + DVect3(1e-5, 0.0, 0.0), {1e-5, 0.0, 0.0});
     s.normalForceRef() = DVect3(1.0, 2.0, 3.0);
-    f.m.lattice->services().recomputeSpringForces(*f.m.lattice, f.m.global);
+    f.m.lattice->services().recomputeSpringForces(f.m.lattice->springs(), f.m.lattice->nodeArray(),
+                                                  f.m.lattice->runSettings().materials, f.m.global);
     const double k = 0.5 * f.c * (f.K[0] + f.K[1]) * 0.5 / 2.0; // 1.317e10 N/m
     expectVector(DVect3(1.0, 2.0, 3.0) + u * k, s.normalForceRef(), 1e-6 * k * u.mag());
 }
@@ -105,7 +107,8 @@ TEST(SpringForceRecomputation, brokenVoronoiSpringTakesTheNormalTermOnly) {
     const DVect3 u(1e-4, 2e-5, -3e-5);
     SpringML& s = f.spring({0.0, 2.0, 0.0}, 0.5, u, {});
     s.setBrokenState(1);
-    f.m.lattice->services().recomputeSpringForces(*f.m.lattice, f.m.global);
+    f.m.lattice->services().recomputeSpringForces(f.m.lattice->springs(), f.m.lattice->nodeArray(),
+                                                  f.m.lattice->runSettings().materials, f.m.global);
     const double k = 0.5 * f.c * (f.K[0] + f.K[1]) * 0.5 / 2.0;
     expectVector(DVect3(0.0, k * 2e-5, 0.0), s.normalForceRef(), 1e-9 * k);
 }
@@ -119,7 +122,8 @@ TEST(SpringForceRecomputation, jointedSpringActsAlongTheJointNormalTurnedTowards
     SpringML& s = f.spring({1.0, 0.0, 0.0}, 0.3, u, {});
     s.setJointProp(&f.joint);
     f.m.nodeAt(s.end2()).sizeFactor() = 0.5;
-    f.m.lattice->services().recomputeSpringForces(*f.m.lattice, f.m.global);
+    f.m.lattice->services().recomputeSpringForces(f.m.lattice->springs(), f.m.lattice->nodeArray(),
+                                                  f.m.lattice->runSettings().materials, f.m.global);
     const double k = 0.5 * 1.5 * 0.5 * f.B * (f.kn[0] + f.kn[1]); // 2.25e9 N/m
     const DVect3 m(0.6, 0.8, 0.0);
     expectVector(m * (k * u.dot(m)), s.normalForceRef(), 1e-9 * k);
@@ -135,7 +139,8 @@ TEST(SpringForceRecomputation, openAndPlainLatticeSpringsKeepTheirForce) {
     closed.setAperture(-1e-6); // a closed gap counts as not open
     for (SpringML* s : {&open, &plain, &closed})
         s->normalForceRef() = DVect3(4.0, 5.0, 6.0);
-    f.m.lattice->services().recomputeSpringForces(*f.m.lattice, f.m.global);
+    f.m.lattice->services().recomputeSpringForces(f.m.lattice->springs(), f.m.lattice->nodeArray(),
+                                                  f.m.lattice->runSettings().materials, f.m.global);
     expectVector(DVect3(4.0, 5.0, 6.0), open.normalForceRef(), 0.0);
     expectVector(DVect3(4.0, 5.0, 6.0), plain.normalForceRef(), 0.0);
     EXPECT_GT(closed.normalForceRef().x(), 1e6);
@@ -145,7 +150,9 @@ TEST(SpringForceRecomputation, refusesAMaterialWithoutRecord) {
     ForceModel f;
     SpringML& s = f.spring({1.0, 0.0, 0.0}, 0.5, {}, {});
     f.m.nodeAt(s.end2()).material() = 2;
-    EXPECT_THROW(f.m.lattice->services().recomputeSpringForces(*f.m.lattice, f.m.global), Exception);
+    EXPECT_THROW(f.m.lattice->services().recomputeSpringForces(f.m.lattice->springs(), f.m.lattice->nodeArray(),
+                                                               f.m.lattice->runSettings().materials, f.m.global),
+                 Exception);
 }
 
 } // namespace

@@ -182,7 +182,7 @@ void contactPrepared(const CaseRow& c) {
         r.halfStiffnessMultiplier = 0.5;
         r.areaScale = 0.01;
         m.lattice->fillFacetTerms(m.global);
-        EXPECT_TRUE(ForcePass::prepareSpring(*m.lattice, r, m.global));
+        EXPECT_TRUE(ForcePass::prepareSpring(m.lattice->nodeArray(), m.lattice->runSettings(), r, m.global));
         const bool apply = ContactLaw::apply(m.settings, m.lattice->nodeArray(), r, false, &m.candidates, nullptr);
         if (apply) m.spring->normalForceRef() = r.normal * r.normalForce + r.shearForce;
         m.last = r;

@@ -42,7 +42,7 @@ struct OneNode : springtest::TestModel {
         for (int a = 0; a < 3; ++a)
             n().forceSum()[a] += f[a];
     }
-    void step() { lattice->motion().lawOfMotion(*lattice, global); }
+    void step() { lattice->motion().lawOfMotion(lattice->nodeArray(), lattice->runSettings(), global); }
 };
 
 } // namespace
@@ -127,7 +127,7 @@ TEST(LawOfMotion, sumsLeftToRestartMoveWithTheirNodes) {
         const double sf = n.sizeFactor();
         return -10.0 * 2.0 * sf * sf * sf;
     };
-    t.lattice->motion().lawOfMotion(*t.lattice, t.global);
+    t.lattice->motion().lawOfMotion(t.lattice->nodeArray(), t.lattice->runSettings(), t.global);
     NodeArray& nodes = t.lattice->nodeArray();
     std::reverse(nodes.begin(), nodes.end());
     nodes.orderChanged();
@@ -140,10 +140,10 @@ TEST(LawOfMotion, sumsLeftToRestartMoveWithTheirNodes) {
     }
 
     // Two passes without forces in between: the second starts from the weight.
-    t.lattice->motion().lawOfMotion(*t.lattice, t.global);
+    t.lattice->motion().lawOfMotion(t.lattice->nodeArray(), t.lattice->runSettings(), t.global);
     const Node copy(t.node(1));
     EXPECT_EQ(copy.forceSum()[2].toDouble(), weight(copy));
-    t.lattice->motion().lawOfMotion(*t.lattice, t.global);
+    t.lattice->motion().lawOfMotion(t.lattice->nodeArray(), t.lattice->runSettings(), t.global);
     for (int i = 0; i < 3; ++i) {
         const Node& n = t.node(i);
         const double h = 1e-3 / (2.0 * n.sizeFactor());
@@ -259,7 +259,7 @@ TEST(LawOfMotion, calibrationPlatenForceAndSideConfinement) {
     CalibrationState& c = t.lattice->motion().calibrationState();
     c.nodes = {0, 1};
 
-    t.lattice->motion().lawOfMotion(*t.lattice, t.global);
+    t.lattice->motion().lawOfMotion(t.lattice->nodeArray(), t.lattice->runSettings(), t.global);
     EXPECT_DOUBLE_EQ(c.platenForce, 5.0);
     EXPECT_EQ(t.node(2).forceSum()[0].toDouble(), -3.0);
     EXPECT_EQ(t.node(2).forceSum()[1].toDouble(), 7.0);
@@ -270,12 +270,12 @@ TEST(LawOfMotion, calibrationPlatenForceAndSideConfinement) {
     // mode the platen force is not written.
     g.calibrationConfinement = 0.0;
     t.node(2).forceSum()[0].reset();
-    t.lattice->motion().lawOfMotion(*t.lattice, t.global);
+    t.lattice->motion().lawOfMotion(t.lattice->nodeArray(), t.lattice->runSettings(), t.global);
     EXPECT_EQ(t.node(2).forceSum()[0].toDouble(), 0.0);
     EXPECT_EQ(c.platenForce, 0.0);
     c.nodes.clear();
     c.platenForce = 9.0;
-    t.lattice->motion().lawOfMotion(*t.lattice, t.global);
+    t.lattice->motion().lawOfMotion(t.lattice->nodeArray(), t.lattice->runSettings(), t.global);
     EXPECT_EQ(c.platenForce, 9.0);
 }
 
@@ -328,13 +328,14 @@ TEST(LawOfMotion, ghostNodesStayAndUnknownMaterialsAreRefused) {
         t.node(i).connectionCount() = 10;
         t.node(i).forceSum()[0] += 1.0;
     }
-    t.lattice->motion().lawOfMotion(*t.lattice, t.global);
+    t.lattice->motion().lawOfMotion(t.lattice->nodeArray(), t.lattice->runSettings(), t.global);
     EXPECT_GT(t.node(0).vel().x(), 0.0);
     EXPECT_EQ(t.node(1).vel().x(), 0.0);
     EXPECT_EQ(t.node(1).forceSum()[0].toDouble(), 1.0);
 
     t.node(0).material() = 1;
-    EXPECT_THROW(t.lattice->motion().lawOfMotion(*t.lattice, t.global), Exception);
+    EXPECT_THROW(t.lattice->motion().lawOfMotion(t.lattice->nodeArray(), t.lattice->runSettings(), t.global),
+                 Exception);
 }
 
 // Under mass scaling (m x (dt / dtc)^2) a step length changed with the
@@ -429,7 +430,7 @@ std::vector<NodeState> runGeneratedCube(uint32_t poolThreads) {
                 n->forceSum()[a] += 1e3 * (random.uniform() - 0.5);
                 n->momentSum()[a] += 1e2 * (random.uniform() - 0.5);
             }
-        lattice.motion().lawOfMotion(lattice, cube.global);
+        lattice.motion().lawOfMotion(lattice.nodeArray(), lattice.runSettings(), cube.global);
     }
     std::vector<NodeState> out;
     for (const Node* n : lattice.nodeArray())
@@ -502,7 +503,7 @@ std::vector<uint64_t> stretchedSteps(bool spin, bool calibration) {
     }
     for (int step = 0; step < 4; ++step) {
         lattice.forcePass().forceDisplacementStep(lattice, t.cube.global, false, false, false, false);
-        lattice.motion().lawOfMotion(lattice, t.cube.global);
+        lattice.motion().lawOfMotion(lattice.nodeArray(), lattice.runSettings(), t.cube.global);
     }
     return motionBits(lattice, c.platenForce);
 }

@@ -76,7 +76,11 @@ TEST(MatrixPasses, nodeSumsAndSpringValuesAreTheSameAtOneTwoAndEightThreads) {
                  g.spring(int(i)).setTemperature(20.0 + 50.0 * std::sin(0.7 * double(i)));
              g.spring(7).setBrokenState(1);
          },
-         [](CubeGrid& g) { g.lattice->thermalStep().thermalStep(*g.lattice, 10.0); },
+         [](CubeGrid& g) {
+             g.lattice->thermalStep().thermalStep(g.lattice->springs(), g.lattice->nodeArray(),
+                                                  g.lattice->runSettings(), g.lattice->forcePass(),
+                                                  g.lattice->runControl(), 10.0);
+         },
          [](const SpringML& s) { return s.temperatureValue(); }, [](const Node& n) { return n.temperature_; }},
     };
     for (const SubStep& sub : subSteps) {

@@ -83,7 +83,7 @@ struct StrainedCube {
         const SpringForceSettings s = unitStepSettings(lattice, cube.global);
         if (companion) {
             SpringForceWorkers::runPass(lattice, cube.global, s, candidates, nullptr, nullptr, companion);
-            SpringForceWorkers::finishPass(lattice);
+            SpringForceWorkers::finishPass(lattice.nodeArray(), lattice.forcePass());
         } else {
             SpringForceWorkers::run(lattice, cube.global, s, candidates);
         }
@@ -589,7 +589,7 @@ TEST(SpringForceWorkers, onlyASampledPassListsTheSpringsOfTheAreaSums) {
         s.areaSprings = &lists;
         SpringForceWorkers::runPass(c.lattice, c.cube.global, s, c.candidates, nullptr, nullptr,
                                     p.beside ? &companion : nullptr);
-        SpringForceWorkers::finishPass(c.lattice);
+        SpringForceWorkers::finishPass(c.lattice.nodeArray(), c.lattice.forcePass());
         size_t listed = 0;
         for (const std::vector<SpringML*>& list : lists)
             listed += list.size();

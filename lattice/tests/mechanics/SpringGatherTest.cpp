@@ -59,9 +59,9 @@ std::vector<double> stepStretchedCube(uint32_t poolThreads, int steps) {
     for (Node* n : t.lattice.nodeArray())
         n->angularVelocity() = DVect3(1e-7 * n->pos().y(), -2e-7 * n->pos().z(), 5e-8 * n->pos().x());
     for (int i = 0; i < steps; ++i) {
-        t.lattice.forcePass().pruneLatencyLists(t.lattice, t.cube.global);
+        t.lattice.forcePass().pruneLatencyLists(t.lattice.failures(), t.cube.global);
         t.lattice.forcePass().forceDisplacementStep(t.lattice, t.cube.global, false, false, false, false);
-        t.lattice.motion().lawOfMotion(t.lattice, t.cube.global);
+        t.lattice.motion().lawOfMotion(t.lattice.nodeArray(), t.lattice.runSettings(), t.cube.global);
         t.cube.global.clock().time += 1.0;
     }
     EXPECT_GT(t.lattice.brokenSpringCount(), 0); // the candidate path ran as well
@@ -86,14 +86,14 @@ std::vector<double> stepWithSumsRead(bool readBetween, int steps, bool otherLimi
         n->angularVelocity() = DVect3(2e-7 * n->pos().z(), 1e-7 * n->pos().x(), -3e-8 * n->pos().y());
     t.lattice.nodeArray()[4]->state() |= Node::bit(Node::BoreholeCore);
     for (int i = 0; i < steps; ++i) {
-        t.lattice.forcePass().pruneLatencyLists(t.lattice, t.cube.global);
+        t.lattice.forcePass().pruneLatencyLists(t.lattice.failures(), t.cube.global);
         t.lattice.forcePass().forceDisplacementStep(t.lattice, t.cube.global, false, false, false, false);
         if (readBetween) {
             for (const Node* n : t.lattice.nodeArray()) {
                 EXPECT_TRUE(std::isfinite(n->forceSum()[0].toDouble() + n->momentSum()[2].toDouble()));
             }
         }
-        t.lattice.motion().lawOfMotion(t.lattice, t.cube.global);
+        t.lattice.motion().lawOfMotion(t.lattice.nodeArray(), t.lattice.runSettings(), t.cube.global);
         t.cube.global.clock().time += 1.0;
         if (otherLimits && i == 0) {
             // Every other node a coarse limit, the rest one the sums saturate at.
@@ -233,11 +233,11 @@ TEST(SpringGather, holdsOneReferenceToTheNodesStoreFromPassToPass) {
     const int64_t before = store->refs_.load();
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE("step " + std::to_string(i));
-        t.lattice.forcePass().pruneLatencyLists(t.lattice, t.cube.global);
+        t.lattice.forcePass().pruneLatencyLists(t.lattice.failures(), t.cube.global);
         t.lattice.forcePass().forceDisplacementStep(t.lattice, t.cube.global, false, false, false, false);
         EXPECT_EQ(store->refs_.load(), before + 1);
         EXPECT_TRUE(store->anyGatherDue());
-        t.lattice.motion().lawOfMotion(t.lattice, t.cube.global);
+        t.lattice.motion().lawOfMotion(t.lattice.nodeArray(), t.lattice.runSettings(), t.cube.global);
         EXPECT_FALSE(store->anyGatherDue());
         EXPECT_EQ(store->refs_.load(), before + 1);
         t.cube.global.clock().time += 1.0;

@@ -52,7 +52,7 @@ struct TwoNodes : springtest::TestModel {
     // The facet terms of the lattice's table follow the model's materials as edited.
     bool prepare() {
         lattice->fillFacetTerms(global);
-        return ForcePass::prepareSpring(*lattice, record, global);
+        return ForcePass::prepareSpring(lattice->nodeArray(), lattice->runSettings(), record, global);
     }
     SpringML* spring = nullptr;
     SpringWorkRecord record;

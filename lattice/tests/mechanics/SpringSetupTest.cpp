@@ -259,7 +259,7 @@ TEST(SpringModelSetup, variabilityPassSkipsAndFlagsAsTheSpringPreparation) {
     fresh.id_ = plainId;
     SpringWorkRecord r;
     r.spring = &fresh;
-    ASSERT_TRUE(ForcePass::prepareSpring(*other.lattice, r, other.global));
+    ASSERT_TRUE(ForcePass::prepareSpring(other.lattice->nodeArray(), other.lattice->runSettings(), r, other.global));
     EXPECT_EQ(plainFactors[0], fresh.youngsModulusFactor_);
     EXPECT_EQ(plainFactors[1], fresh.tensileStrengthFactor_);
 }

@@ -40,9 +40,9 @@ const std::vector<Group>& groups() {
 // Steps of forces and motion, one time unit apart.
 void step(StretchedCube& t, int steps) {
     for (int i = 0; i < steps; ++i) {
-        t.lattice.forcePass().pruneLatencyLists(t.lattice, t.cube.global);
+        t.lattice.forcePass().pruneLatencyLists(t.lattice.failures(), t.cube.global);
         t.lattice.forcePass().forceDisplacementStep(t.lattice, t.cube.global, false, false, false, false);
-        t.lattice.motion().lawOfMotion(t.lattice, t.cube.global);
+        t.lattice.motion().lawOfMotion(t.lattice.nodeArray(), t.lattice.runSettings(), t.cube.global);
         t.cube.global.clock().time += 1.0;
     }
 }

@@ -102,12 +102,12 @@ std::string runCase(const Case& c, TiledFigures* tiled = nullptr) {
     }
     for (int step = 0; step < c.steps; ++step) {
         if (c.edit) c.edit(lattice, step);
-        lattice.forcePass().pruneLatencyLists(lattice, global);
+        lattice.forcePass().pruneLatencyLists(lattice.failures(), global);
         if (c.tiled) {
             lattice.forcePass().forceDisplacementAndMotion(lattice, global, false, false, false, false);
         } else {
             lattice.forcePass().forceDisplacementStep(lattice, global, false, false, false, false);
-            lattice.motion().lawOfMotion(lattice, global);
+            lattice.motion().lawOfMotion(lattice.nodeArray(), lattice.runSettings(), global);
         }
         global.clock().time += dt;
     }

@@ -377,7 +377,7 @@ TEST(StimulatedArea, forceWorkersSumOnSampledStepsOnly) {
         SpringWorkRecord r;
         r.spring = &m.crack(1e-3);
         r.normal = DVect3(1, 0, 0);
-        SpringForceWorkers::applySpringForce(*m.lattice, fs, r);
+        SpringForceWorkers::applySpringForce(m.lattice->nodeArray(), m.lattice->statistics(), fs, r);
         EXPECT_EQ(c.sampled ? 0.25 * As : 0.0, m.sum(0));
         EXPECT_EQ(c.sampled ? 0.25 * As : 0.0, m.clusterSum(0));
     }
@@ -387,7 +387,8 @@ TEST(StimulatedArea, forceWorkersSumOnSampledStepsOnly) {
     SpringWorkRecord r;
     r.spring = &m.spring();
     r.spring->setBrokenState(1);
-    EXPECT_THROW(SpringForceWorkers::applySpringForce(*m.lattice, fs, r), Exception);
+    EXPECT_THROW(SpringForceWorkers::applySpringForce(m.lattice->nodeArray(), m.lattice->statistics(), fs, r),
+                 Exception);
 }
 
 // A pass's workers list the springs they meet in whatever order the chunks

@@ -44,7 +44,9 @@ TEST(ThermalStep, temperatureBetweenTwoFixedSpringsReachesTheLinearSteadyProfile
                                          chain.lattice->runSettings(), chain.lattice->statistics(), chain.global);
     const double dt = chain.lattice->statistics().stepClocks[1];
     for (int step = 0; step < 3000; ++step)
-        chain.lattice->thermalStep().thermalStep(*chain.lattice, dt);
+        chain.lattice->thermalStep().thermalStep(chain.lattice->springs(), chain.lattice->nodeArray(),
+                                                 chain.lattice->runSettings(), chain.lattice->forcePass(),
+                                                 chain.lattice->runControl(), dt);
     for (int j = 0; j < springs; ++j)
         EXPECT_NEAR(chain.spring(j).temperatureValue(), 20.0 + 10.0 * j, 1e-9) << "spring " << j;
 }
@@ -62,7 +64,9 @@ TEST(ThermalStep, brokenSpringConductsTowardsNodesWithoutIntactSprings) {
     s.setTemperature(100.0);
     s.setThermalValue(0.5);
     const double dt = 0.1, sf = 1.5;
-    chain.lattice->thermalStep().thermalStep(*chain.lattice, dt);
+    chain.lattice->thermalStep().thermalStep(chain.lattice->springs(), chain.lattice->nodeArray(),
+                                             chain.lattice->runSettings(), chain.lattice->forcePass(),
+                                             chain.lattice->runControl(), dt);
     const double q = -2.0 * 100.0 * 2.0 * lambda * sf * sf / 2.0;
     const double dT = q * dt / (heatCapacity * sf * sf * sf);
     EXPECT_EQ(0, chain.node(0).sumCount_);
@@ -95,7 +99,9 @@ TEST(ThermalStep, fluidJointHeatExchangeChangesTheSpringUnlessTheFluidGovernsIt)
         s.setFluidElement(&j);
         s.setTemperature(60.0);
         if (c.fixed) s.addFlags(Spring::FIXED_TEMPERATURE);
-        chain.lattice->thermalStep().thermalStep(*chain.lattice, 0.5);
+        chain.lattice->thermalStep().thermalStep(chain.lattice->springs(), chain.lattice->nodeArray(),
+                                                 chain.lattice->runSettings(), chain.lattice->forcePass(),
+                                                 chain.lattice->runControl(), 0.5);
         s.setFluidElement(nullptr);
         EXPECT_NEAR(s.temperatureValue(), 60.0 + c.dT, 1e-12);
         EXPECT_EQ(j.thermal().rockHeat.toDouble(), 0.0);
