@@ -36,18 +36,19 @@
 // neighbouring aggregates, and so on over cells three times as wide down to
 // a level solved by its dense factor; each coarse level is solved by two
 // iterations of its own flexible conjugate gradients with the same
-// preconditioner. K x takes two passes on
-// the worker pool, each spring's W d once, then every node's sum over its
-// springs in spring order; the dot products are summed in node order, by
-// whichever thread continues the chain of the terms already written while
-// the pass runs, the coarse levels' in fixed blocks of aggregates and their
-// rows from each aggregate's members in order: the result does not depend
-// on the number of threads. The
-// set-up runs on the pool too: the free axes node by node, the terms in two
-// passes over the springs (counted per block, then made and numbered in
-// spring order) and each node's list of terms sorted into spring order; a
-// spring ending outside the nodes raises Lattice::nodeAt's range error, of
-// the lowest such spring, before any force changes. The terms are
+// preconditioner. The corrected springs' terms are kept ordered by the
+// node at their end 1, then by spring. K x takes two passes on the worker
+// pool, each term's W d once, then every node's sum over its terms in
+// order; the dot products are summed in node order, by whichever thread
+// continues the chain of the terms already written while the pass runs,
+// the restriction to the aggregates in fixed blocks of nodes while the
+// residual is made, the coarse levels' sums in fixed blocks of aggregates
+// and their rows from each aggregate's members in order: the result does
+// not depend on the number of threads. The set-up runs on the pool too:
+// the free axes node by node, the terms counted per node, placed and
+// sorted, each node's list of terms sorted; a spring ending outside the
+// nodes raises Lattice::nodeAt's range error, of the lowest such spring,
+// before any force changes. The terms are
 // collected only when there is a force to balance; measure() needs none.
 // One iteration costs about 1.3 force-displacement passes; the full sample
 // takes 100 of them at 15 cm and 172 at 4.3 cm (10^6 nodes; the node
