@@ -41,6 +41,9 @@ constexpr double relativeTolerance = 1e-12;
 // gathering in node order do not win back.
 constexpr uint32_t gatherFromParticipants = 4;
 constexpr double forceTolerance = 1e-10; // of the mean spring force, at every node
+// The mean spring force is summed in blocks of this many springs, the
+// blocks' sums in order.
+constexpr size_t magnitudeBlock = 4096;
 // A change of the shear force costs a fifth of a normal change of the same
 // size: the normal force, which decides a break, moves least.
 constexpr double shearWeightRatio = 5.0;
@@ -145,15 +148,19 @@ bool hasFacet(const SpringML& s) {
 // arms (their sum is the branch p1 - p2, so the unit normal n is
 // (arm1 + arm2) / L) and its weight wn = A / L (m); the force of a contact
 // motion d is wn (d . n) n + ws (d - (d . n) n), ws = shearWeightRatio wn.
+// The inverse length and the weight in single precision: they define the
+// contact stiffness the solve and its correction both take, whose last
+// bits do not matter (the arms, which the moments share with the law of
+// motion, stay exact).
 struct Term {
     int32_t end1 = 0, end2 = 0;
     Arms arms;
-    double inverseLength = 0.0; // 1 / m
-    double weight = 0.0;
+    float inverseLength = 0.0f; // 1 / m
+    float weight = 0.0f;
     DVect3 force(const DVect3& d) const {
         constexpr double normalShare = 1.0 - shearWeightRatio;
-        const DVect3 n = (arms.arm1 + arms.arm2) * inverseLength;
-        return (d * shearWeightRatio + n * (d.dot(n) * normalShare)) * weight;
+        const DVect3 n = (arms.arm1 + arms.arm2) * double(inverseLength);
+        return (d * shearWeightRatio + n * (d.dot(n) * normalShare)) * double(weight);
     }
 };
 
@@ -258,6 +265,10 @@ struct NodeBlock {
     static constexpr int size = 21;
     static constexpr int at(int r, int c) { return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r; }
     double inverse[size];
+};
+// The same in single precision.
+struct NodeBlockF {
+    float inverse[NodeBlock::size];
 };
 
 // Items per block of a pass over a coarse level: a coarse item costs tens
@@ -1234,10 +1245,18 @@ public:
         }
     }
 
-    // The spring sums in one pass over the springs.
+    // The spring sums in one pass over the springs; the magnitudes summed
+    // in blocks of magnitudeBlock springs, the blocks' sums in order.
     void addSpringSums(Sums& r, double& forceSum, int64_t& forces) const {
         const size_t n = measured_.size();
-        for (const SpringML* s : lattice_.springs()) {
+        const SpringList& springs = lattice_.springs();
+        double blockSum = 0.0;
+        for (size_t k = 0; k < springs.size(); ++k) {
+            if (k % magnitudeBlock == 0) {
+                forceSum += blockSum;
+                blockSum = 0.0;
+            }
+            const SpringML* s = springs[k];
             if (!s || s->hasFlag(appliesNoForce)) continue;
             const size_t e1 = size_t(s->end1()), e2 = size_t(s->end2());
             if (e1 >= n || e2 >= n) lattice_.nodeAt(e1 >= n ? s->end1() : s->end2()); // raises the range error
@@ -1250,9 +1269,10 @@ public:
                 r.moment(e1) += a.arm1.cross(F);
                 r.moment(e2) += a.arm2.cross(F);
             }
-            forceSum += F.mag();
+            blockSum += F.mag();
             ++forces;
         }
+        forceSum += blockSum;
     }
 
     // The same sums gathered node by node over the node's springs in
@@ -1261,8 +1281,6 @@ public:
         const size_t n = measured_.size();
         const SpringList& springs = lattice_.springs();
         const size_t count = springs.size();
-        UntouchedVector<double> magnitude;
-        assignOnPool(magnitude, count, 0.0);
         // Entries 2 k (end 1) and 2 k + 1 (end 2) of every node, sorted.
         UntouchedVector<int64_t> offsets;
         UntouchedVector<uint32_t> entries;
@@ -1288,12 +1306,10 @@ public:
                     const uint32_t entry = entries[size_t(e)];
                     const SpringML& s = *springs[entry >> 1];
                     const DVect3& F = s.normalForceRef();
-                    if (entry & 1u) {
+                    if (entry & 1u)
                         f += F;
-                    } else {
+                    else
                         f -= F;
-                        magnitude[entry >> 1] = F.mag(); // once per spring: its end 1 entry
-                    }
                     if (spin_) {
                         const Arms a =
                             armsOf(s, lattice_.nodeAt(s.end1()).pos(), lattice_.nodeAt(s.end2()).pos(), hasFacet(s));
@@ -1303,11 +1319,25 @@ public:
             }
             return n;
         });
-        for (const double f : magnitude)
+        // The magnitudes as addSpringSums adds them.
+        const size_t blocks = (count + magnitudeBlock - 1) / magnitudeBlock;
+        std::vector<double> partial(blocks, 0.0);
+        runBlocks(blocks, std::max(size_t(1), blockFor(count) / magnitudeBlock), [&](size_t from, size_t to) {
+            for (size_t b = from; b < to; ++b) {
+                double sum = 0.0;
+                for (size_t k = b * magnitudeBlock, end = std::min(count, k + magnitudeBlock); k < end; ++k) {
+                    const SpringML* s = springs[k];
+                    if (s && !s->hasFlag(appliesNoForce)) sum += s->normalForceRef().mag();
+                }
+                partial[b] = sum;
+            }
+            return blocks;
+        });
+        for (const double f : partial)
             forceSum += f;
         // Every spring that applies a force has its two entries.
         forces += int64_t(entries.size() / 2);
-        freeOnPool(magnitude, offsets, entries);
+        freeOnPool(offsets, entries);
     }
 
     // Solves K x = r (r is used up) and adds dF = W d(x) to the corrected
@@ -1454,9 +1484,13 @@ public:
             rz = rzNext;
             direction(beta);
         }
+        // Only x is left to read: the rest goes before the correction, whose
+        // forces before it take the buffer of the last product's term forces.
+        freeOnPool(z.v, p.v, q.v, rzTerm, rrTerm, pqTerm, zqTerm);
+        coarse = CoarseLevels();
         SpringList& springs = lattice.springs();
         kept_.clear();
-        kept_.resize(terms_.size());
+        kept_.swap(termForce_);
         runBlocks(terms_.size(), blockFor(terms_.size()), [&](size_t from, size_t to) {
             for (size_t k = from; k < to; ++k) {
                 DVect3& force = springs[size_t(springOf_[k])]->normalForceRef();
@@ -1465,7 +1499,7 @@ public:
             }
             return terms_.size();
         });
-        freeOnPool(x.v, z.v, p.v, q.v, rzTerm, rrTerm, pqTerm, zqTerm);
+        freeOnPool(x.v);
         return done ? it : -it;
     }
 
@@ -1484,7 +1518,7 @@ public:
 
     void releaseCorrections() { freeOnPool(springOf_, kept_); }
 
-    void releaseSolve() { freeOnPool(free_, terms_, termForce_, offsets_, entries_, diagonal_.v, blocks_); }
+    void releaseSolve() { freeOnPool(free_, terms_, termForce_, offsets_, entries_, blocks_); }
 
     int64_t correctedCount() const { return int64_t(terms_.size()); }
     size_t coarseBytes() const { return coarseBytes_; }
@@ -1499,6 +1533,9 @@ public:
         if (lattice_.nodeCount() > int64_t(INT32_MAX))
             throw Exception("Initial force balance: %1 nodes are too many for its spring terms", lattice_.nodeCount());
         const SpringList& springs = lattice_.springs();
+        if (springs.size() > size_t(UINT32_MAX))
+            throw Exception("Initial force balance: %1 springs are too many for its spring terms",
+                            int64_t(springs.size()));
         const size_t count = springs.size(), n = free_.size();
         const size_t block = blockFor(count);
         UntouchedVector<int64_t> start, next;
@@ -1538,7 +1575,7 @@ public:
             for (size_t k = from; k < to; ++k)
                 if (taken[k])
                     springOf_[size_t(__atomic_fetch_add(&next[size_t(springs[k]->end1())], 1, __ATOMIC_RELAXED))] =
-                        int64_t(k);
+                        uint32_t(k);
             return count;
         });
         runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
@@ -1603,9 +1640,9 @@ private:
         const double area =
             facet ? s->area_ : Spring::latticeContactArea(model, 0.5 * (a.sizeFactor() + b.sizeFactor()), length);
         t.arms = armsOf(*s, a.pos(), b.pos(), facet);
-        t.inverseLength = 1.0 / length;
-        t.weight = area / length;
-        return t.weight > 0.0;
+        t.inverseLength = float(1.0 / length);
+        t.weight = float(area / length);
+        return t.weight > 0.0f;
     }
 
     // Motion of the contact point, end 1 against end 2, for translations
@@ -1702,15 +1739,11 @@ private:
     // before end 2: the sums of a serial pass over the terms.
     void diagonal() {
         const size_t n = free_.size();
-        diagonal_.size(n);
         blocks_.clear();
         blocks_.resize(n);
         runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i) {
-                DVect3& df = diagonal_.force(i);
-                DVect3& dm = diagonal_.moment(i);
-                df = DVect3();
-                dm = DVect3();
+                DVect3 df, dm;
                 double k[NodeBlock::size] = {};
                 for (int64_t e = offsets_[i]; e < offsets_[i + 1]; ++e) {
                     const uint32_t entry = entries_[size_t(e)];
@@ -1749,7 +1782,7 @@ private:
                     if (!(df[a] > 0.0)) free_[i] &= FreeMask(~translation(a));
                     if (!(dm[a] > 0.0)) free_[i] &= FreeMask(~rotation(a));
                 }
-                invertBlock(i, k);
+                invertBlock(i, k, df, dm);
             }
             return n;
         });
@@ -1758,7 +1791,7 @@ private:
     // z = B_i^-1 r at node i, B_i the node's block of K over its free axes
     // (the scalar diagonal where the block is singular).
     void precondition(const Sums& r, Sums& z, size_t i) const {
-        const double* const b = blocks_[i].inverse;
+        const float* const b = blocks_[i].inverse;
         const double v[6] = {r.force(i)[0],  r.force(i)[1],  r.force(i)[2],
                              r.moment(i)[0], r.moment(i)[1], r.moment(i)[2]};
         double out[6];
@@ -1781,9 +1814,12 @@ private:
     // rotations) over its free axes, from the block's sums in k: a held
     // axis has a unit row and column. Cholesky; a pivot below a relative
     // 1e-12 of its diagonal (a block singular on the free axes) gives the
-    // scalar diagonal instead.
-    void invertBlock(size_t i, const double (&k)[21]) {
-        double* const inv = blocks_[i].inverse;
+    // scalar diagonal (df, dm) instead. Kept in single precision: the
+    // preconditioner need not be exact, and the solve reads it at every
+    // iteration.
+    void invertBlock(size_t i, const double (&k)[21], const DVect3& df, const DVect3& dm) {
+        double inv[NodeBlock::size];
+        float* const kept = blocks_[i].inverse;
         const FreeMask free = free_[i];
         auto isFree = [free](int c) { return (free & FreeMask(1u << c)) != 0; };
         double a[6][6];
@@ -1814,8 +1850,8 @@ private:
         if (singular) {
             std::fill(inv, inv + NodeBlock::size, 0.0);
             for (int c = 0; c < 6; ++c)
-                if (isFree(c))
-                    inv[NodeBlock::at(c, c)] = 1.0 / (c < 3 ? diagonal_.force(i)[c] : diagonal_.moment(i)[c - 3]);
+                if (isFree(c)) inv[NodeBlock::at(c, c)] = 1.0 / (c < 3 ? df[c] : dm[c - 3]);
+            std::copy(inv, inv + NodeBlock::size, kept);
             return;
         }
         // L^-1 (lower), then a^-1 = L^-T L^-1.
@@ -1828,6 +1864,7 @@ private:
                     s += li[m][r] * li[m][c];
                 inv[NodeBlock::at(r, c)] = s;
             }
+        std::copy(inv, inv + NodeBlock::size, kept);
     }
 
     static double dotTerm(const Sums& a, const Sums& b, size_t i) {
@@ -1846,14 +1883,13 @@ private:
     std::vector<FreeMask> measured_;     // the law of motion's
     UntouchedVector<double> nodeWeight_; // N along z
     UntouchedVector<Term> terms_;
-    UntouchedVector<int64_t> springOf_; // the spring-list index of each term (by end 1, then spring)
-    UntouchedVector<DVect3> kept_;      // each term's spring force before the correction
-    UntouchedVector<DVect3> termForce_; // W d of each term in the current product
+    UntouchedVector<uint32_t> springOf_; // the spring-list index of each term (by end 1, then spring)
+    UntouchedVector<DVect3> kept_;       // each term's spring force before the correction
+    UntouchedVector<DVect3> termForce_;  // W d of each term in the current product
     UntouchedVector<int64_t> offsets_;
     UntouchedVector<uint32_t> entries_;
-    Sums diagonal_;
-    UntouchedVector<NodeBlock> blocks_; // the preconditioner
-    size_t coarseBytes_ = 0;            // what the coarse levels held
+    UntouchedVector<NodeBlockF> blocks_; // the preconditioner, in single precision
+    size_t coarseBytes_ = 0;             // what the coarse levels held
 };
 
 } // namespace
