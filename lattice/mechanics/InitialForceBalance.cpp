@@ -78,10 +78,10 @@ template <typename... V> void freeOnPool(V&... buffers) {
 // ends(k, e1, e2) takes. Integer counts and slots taken on the worker pool
 // in any order, then each node's entries sorted: the lists of a serial
 // pass. Returns the lowest k whose end lies outside (then the lists are
-// not made), else count.
+// not made), else count. With secondEndsOnly, only the entries of end 2.
 template <typename EndsOf>
 size_t nodeEntries(size_t count, size_t n, EndsOf ends, UntouchedVector<int64_t>& offsets,
-                   UntouchedVector<uint32_t>& entries) {
+                   UntouchedVector<uint32_t>& entries, bool secondEndsOnly = false) {
     const size_t block = blockFor(count);
     assignOnPool(offsets, n + 1, int64_t(0));
     const size_t bad = runBlocks(count, block, [&](size_t from, size_t to) {
@@ -90,7 +90,7 @@ size_t nodeEntries(size_t count, size_t n, EndsOf ends, UntouchedVector<int64_t>
             const Ends e = ends(k, e1, e2);
             if (e == Ends::outside) return k;
             if (e == Ends::skip) continue;
-            __atomic_fetch_add(&offsets[size_t(e1) + 1], 1, __ATOMIC_RELAXED);
+            if (!secondEndsOnly) __atomic_fetch_add(&offsets[size_t(e1) + 1], 1, __ATOMIC_RELAXED);
             __atomic_fetch_add(&offsets[size_t(e2) + 1], 1, __ATOMIC_RELAXED);
         }
         return count;
@@ -110,7 +110,8 @@ size_t nodeEntries(size_t count, size_t n, EndsOf ends, UntouchedVector<int64_t>
         int64_t e1 = 0, e2 = 0;
         for (size_t k = from; k < to; ++k)
             if (ends(k, e1, e2) == Ends::take) {
-                entries[size_t(__atomic_fetch_add(&next[size_t(e1)], 1, __ATOMIC_RELAXED))] = uint32_t(2 * k);
+                if (!secondEndsOnly)
+                    entries[size_t(__atomic_fetch_add(&next[size_t(e1)], 1, __ATOMIC_RELAXED))] = uint32_t(2 * k);
                 entries[size_t(__atomic_fetch_add(&next[size_t(e2)], 1, __ATOMIC_RELAXED))] = uint32_t(2 * k + 1);
             }
         return count;
@@ -121,6 +122,17 @@ size_t nodeEntries(size_t count, size_t n, EndsOf ends, UntouchedVector<int64_t>
         return n;
     });
     return count;
+}
+
+// The entries of node i (2 k for end 1, 2 k + 1 for end 2 of term k) in
+// order: its run of terms as end 1 (first[i] .. first[i + 1]), then its
+// list as end 2.
+template <typename F>
+inline void forEachEntry(const int64_t* first, const int64_t* offsets, const uint32_t* entries, size_t i, F f) {
+    for (int64_t k = first[i]; k < first[i + 1]; ++k)
+        f(uint32_t(2 * k));
+    for (int64_t e = offsets[i]; e < offsets[i + 1]; ++e)
+        f(entries[size_t(e)]);
 }
 
 // The arms of a spring's moments on its ends as the contact law applies
@@ -333,6 +345,7 @@ public:
         size_t n;
         const FreeMask* free;
         const Term* terms;
+        const int64_t* first; // per node, its run of terms as end 1
         const int64_t* offsets;
         const uint32_t* entries;
         const Lattice* lattice;
@@ -799,12 +812,11 @@ void CoarseLevels::assembleFine(const Fine& fine, Level& l) {
         list.push_back(int32_t(a));
         for (int64_t m = l.memberStart[a]; m < l.memberStart[a + 1]; ++m) {
             const size_t i = size_t(l.members[size_t(m)]);
-            for (int64_t e = fine.offsets[i]; e < fine.offsets[i + 1]; ++e) {
-                const uint32_t entry = fine.entries[size_t(e)];
+            forEachEntry(fine.first, fine.offsets, fine.entries, i, [&](uint32_t entry) {
                 const Term& t = fine.terms[entry >> 1];
                 const int32_t b = fineUp_[size_t((entry & 1u) ? t.end1 : t.end2)];
                 if (b >= 0) list.push_back(b);
-            }
+            });
         }
         coarse::sortUnique(list);
     };
@@ -820,15 +832,14 @@ void CoarseLevels::assembleFine(const Fine& fine, Level& l) {
             const size_t self = coarse::columnOf(l.column.data(), row, row + list.size(), int32_t(a)) - row;
             for (int64_t m = l.memberStart[a]; m < l.memberStart[a + 1]; ++m) {
                 const size_t i = size_t(l.members[size_t(m)]);
-                for (int64_t e = fine.offsets[i]; e < fine.offsets[i + 1]; ++e) {
-                    const uint32_t entry = fine.entries[size_t(e)];
+                forEachEntry(fine.first, fine.offsets, fine.entries, i, [&](uint32_t entry) {
                     const Term& t = fine.terms[entry >> 1];
                     const bool end2 = (entry & 1u) != 0;
                     const size_t j = size_t(end2 ? t.end1 : t.end2);
                     const int32_t b = fineUp_[j];
                     // A rigid motion does not move a contact between two
                     // nodes of the item free on every axis.
-                    if (b == int32_t(a) && fine.free[i] == allAxes && fine.free[j] == allAxes) continue;
+                    if (b == int32_t(a) && fine.free[i] == allAxes && fine.free[j] == allAxes) return;
                     DVect3 g[6], wg[6];
                     coarse::rigidMotions(t, end2, fine.free[i], fineOffset_[i], g);
                     for (int c = 0; c < 6; ++c)
@@ -837,7 +848,7 @@ void CoarseLevels::assembleFine(const Fine& fine, Level& l) {
                     for (int r = 0; r < 6; ++r)
                         for (int c = 0; c < 6; ++c)
                             aa[r * 6 + c] += g[r].dot(wg[c]);
-                    if (b < 0) continue;
+                    if (b < 0) return;
                     coarse::rigidMotions(t, !end2, fine.free[j], fineOffset_[j], wg);
                     for (int c = 0; c < 6; ++c)
                         wg[c] = t.force(wg[c]);
@@ -845,7 +856,7 @@ void CoarseLevels::assembleFine(const Fine& fine, Level& l) {
                     for (int r = 0; r < 6; ++r)
                         for (int c = 0; c < 6; ++c)
                             ab[r * 6 + c] += g[r].dot(wg[c]);
-                }
+                });
             }
         }
         return count;
@@ -1362,7 +1373,8 @@ public:
         // buffers freed before the solve's are made).
         CoarseLevels coarse;
         if (withCoarseLevels)
-            coarse.build({n, free_.data(), terms_.data(), offsets_.data(), entries_.data(), &lattice_, resolution});
+            coarse.build({n, free_.data(), terms_.data(), first_.data(), offsets_.data(), entries_.data(), &lattice_,
+                          resolution});
         coarseBytes_ = coarse.bytes();
         // Whether a node's residual exceeds the tolerance: noted once per
         // block, so that the threads do not write one flag node by node.
@@ -1518,7 +1530,7 @@ public:
 
     void releaseCorrections() { freeOnPool(springOf_, kept_); }
 
-    void releaseSolve() { freeOnPool(free_, terms_, termForce_, offsets_, entries_, blocks_); }
+    void releaseSolve() { freeOnPool(free_, terms_, termForce_, first_, offsets_, entries_, blocks_); }
 
     int64_t correctedCount() const { return int64_t(terms_.size()); }
     size_t coarseBytes() const { return coarseBytes_; }
@@ -1538,7 +1550,8 @@ public:
                             int64_t(springs.size()));
         const size_t count = springs.size(), n = free_.size();
         const size_t block = blockFor(count);
-        UntouchedVector<int64_t> start, next;
+        UntouchedVector<int64_t>& start = first_;
+        UntouchedVector<int64_t> next;
         assignOnPool(start, n + 1, int64_t(0));
         UntouchedVector<uint8_t> taken(count); // written whole by the first pass
         const size_t bad = runBlocks(count, block, [&](size_t from, size_t to) {
@@ -1583,7 +1596,7 @@ public:
                 std::sort(springOf_.begin() + start[i], springOf_.begin() + start[i + 1]);
             return n;
         });
-        freeOnPool(start, next, taken);
+        freeOnPool(next, taken);
         terms_.clear();
         terms_.resize(size_t(termCount));
         runBlocks(size_t(termCount), blockFor(size_t(termCount)), [&](size_t from, size_t to) {
@@ -1593,8 +1606,9 @@ public:
         });
         assignOnPool(termForce_, terms_.size(), DVect3());
 
-        // Entries offsets_[i] .. offsets_[i + 1]: the terms of node i in
-        // order, 2 k for end 1 and 2 k + 1 for end 2 of term k.
+        // Entries offsets_[i] .. offsets_[i + 1]: 2 k + 1 for each term k
+        // with node i at end 2, in order (its terms as end 1 are the run
+        // first_[i] .. first_[i + 1]).
         nodeEntries(
             terms_.size(), free_.size(),
             [&](size_t k, int64_t& e1, int64_t& e2) {
@@ -1602,7 +1616,7 @@ public:
                 e2 = terms_[k].end2;
                 return Ends::take;
             },
-            offsets_, entries_);
+            offsets_, entries_, true);
     }
 
 private:
@@ -1666,15 +1680,27 @@ private:
         NodeArray::Iterator firstNode;
     };
     void apply(NodeArray& nodes, const Sums& x, Sums& y, double* xyTerm, ChainedSum* xySum) {
-        const size_t count = terms_.size();
+        const size_t count = terms_.size(), n = free_.size();
         const Term* const terms = terms_.data();
         DVect3* const termForce = termForce_.data();
-        runBlocks(count, blockFor(count), [&](size_t from, size_t to) {
-            for (size_t k = from; k < to; ++k) {
-                if (k + termsAhead < count) prefetchMotion(k + termsAhead, x);
-                termForce[k] = terms[k].force(contactMotion(terms[k], x));
+        const int64_t* const first = first_.data();
+        const bool spin = spin_;
+        // Node by node over its run of terms as end 1: each term's W d, and
+        // the node's sum of them (end 1 takes dF and -arm1 x dF).
+        runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) {
+                DVect3 f, m;
+                for (size_t k = size_t(first[i]), end = size_t(first[i + 1]); k < end; ++k) {
+                    if (k + termsAhead < count) prefetchMotion(k + termsAhead, x);
+                    const DVect3 df = terms[k].force(contactMotion(terms[k], x));
+                    termForce[k] = df;
+                    f += df;
+                    if (spin) m -= terms[k].arms.arm1.cross(df);
+                }
+                y.force(i) = f;
+                y.moment(i) = m;
             }
-            return count;
+            return n;
         });
         ApplyPass pass{this, &x, &y, xyTerm, xySum, nodes.begin()};
         nodes.run(&nodeChunk, &pass, true, morvel::ThreadPool::global_);
@@ -1702,28 +1728,23 @@ private:
         const int64_t entryCount = int64_t(b.entries_.size());
         const bool spin = b.spin_;
         for (int64_t i = first - p.firstNode, end = last - p.firstNode; i < end; ++i) {
-            DVect3 f, m;
+            // The sum over its terms as end 1, then those as end 2: -dF and
+            // -arm2 x dF.
+            DVect3 f = p.y->force(size_t(i)), m = p.y->moment(size_t(i));
             for (int64_t e = offsets[i], eEnd = offsets[i + 1]; e < eEnd; ++e) {
                 if (e + entriesAhead < entryCount) {
-                    const uint32_t ahead = entries[e + entriesAhead];
-                    __builtin_prefetch(&termForce[ahead >> 1]);
+                    const uint32_t ahead = entries[e + entriesAhead] >> 1;
+                    __builtin_prefetch(&termForce[ahead]);
                     if (spin) {
-                        const Arms& arms = terms[ahead >> 1].arms;
-                        const DVect3& arm = (ahead & 1u) ? arms.arm2 : arms.arm1;
+                        const DVect3& arm = terms[ahead].arms.arm2;
                         __builtin_prefetch(&arm.x());
                         __builtin_prefetch(&arm.z());
                     }
                 }
-                const uint32_t entry = entries[e];
-                const DVect3& df = termForce[entry >> 1];
-                // End 1 takes dF and -arm1 x dF, end 2 -dF and -arm2 x dF.
-                if (entry & 1u) {
-                    f -= df;
-                    if (spin) m -= terms[entry >> 1].arms.arm2.cross(df);
-                } else {
-                    f += df;
-                    if (spin) m -= terms[entry >> 1].arms.arm1.cross(df);
-                }
+                const uint32_t k = entries[e] >> 1;
+                const DVect3& df = termForce[k];
+                f -= df;
+                if (spin) m -= terms[k].arms.arm2.cross(df);
             }
             mask(f, m, b.free_[size_t(i)]);
             p.y->force(size_t(i)) = f;
@@ -1745,8 +1766,7 @@ private:
             for (size_t i = from; i < to; ++i) {
                 DVect3 df, dm;
                 double k[NodeBlock::size] = {};
-                for (int64_t e = offsets_[i]; e < offsets_[i + 1]; ++e) {
-                    const uint32_t entry = entries_[size_t(e)];
+                forEachEntry(first_.data(), offsets_.data(), entries_.data(), i, [&](uint32_t entry) {
                     const Term& t = terms_[entry >> 1];
                     const DVect3& arm = (entry & 1u) ? t.arms.arm2 : t.arms.arm1;
                     // The contact motion of a unit motion along axis c of the
@@ -1777,7 +1797,7 @@ private:
                             dm[a] += w.dot(t.force(w));
                         }
                     }
-                }
+                });
                 for (int a = 0; a < 3; ++a) {
                     if (!(df[a] > 0.0)) free_[i] &= FreeMask(~translation(a));
                     if (!(dm[a] > 0.0)) free_[i] &= FreeMask(~rotation(a));
@@ -1886,7 +1906,8 @@ private:
     UntouchedVector<uint32_t> springOf_; // the spring-list index of each term (by end 1, then spring)
     UntouchedVector<DVect3> kept_;       // each term's spring force before the correction
     UntouchedVector<DVect3> termForce_;  // W d of each term in the current product
-    UntouchedVector<int64_t> offsets_;
+    UntouchedVector<int64_t> first_;     // per node, its first term as end 1 (the terms are ordered by it)
+    UntouchedVector<int64_t> offsets_;   // per node, its entries as end 2
     UntouchedVector<uint32_t> entries_;
     UntouchedVector<NodeBlockF> blocks_; // the preconditioner, in single precision
     size_t coarseBytes_ = 0;             // what the coarse levels held
