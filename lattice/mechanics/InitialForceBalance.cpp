@@ -1502,7 +1502,8 @@ public:
         coarse = CoarseLevels();
         SpringList& springs = lattice.springs();
         kept_.clear();
-        kept_.swap(termForce_);
+        freeOnPool(termForce_);
+        kept_.resize(terms_.size());
         runBlocks(terms_.size(), blockFor(terms_.size()), [&](size_t from, size_t to) {
             for (size_t k = from; k < to; ++k) {
                 DVect3& force = springs[size_t(springOf_[k])]->normalForceRef();
@@ -1604,7 +1605,7 @@ public:
                 termOf(springs[size_t(springOf_[k])], model, terms_[k]);
             return size_t(termCount);
         });
-        assignOnPool(termForce_, terms_.size(), DVect3());
+        assignOnPool(termForce_, terms_.size(), NodePair());
 
         // Entries offsets_[i] .. offsets_[i + 1]: 2 k + 1 for each term k
         // with node i at end 2, in order (its terms as end 1 are the run
@@ -1682,7 +1683,7 @@ private:
     void apply(NodeArray& nodes, const Sums& x, Sums& y, double* xyTerm, ChainedSum* xySum) {
         const size_t count = terms_.size(), n = free_.size();
         const Term* const terms = terms_.data();
-        DVect3* const termForce = termForce_.data();
+        NodePair* const termForce = termForce_.data();
         const int64_t* const first = first_.data();
         const bool spin = spin_;
         // Node by node over its run of terms as end 1: each term's W d, and
@@ -1693,9 +1694,12 @@ private:
                 for (size_t k = size_t(first[i]), end = size_t(first[i + 1]); k < end; ++k) {
                     if (k + termsAhead < count) prefetchMotion(k + termsAhead, x);
                     const DVect3 df = terms[k].force(contactMotion(terms[k], x));
-                    termForce[k] = df;
+                    termForce[k].f = df;
                     f += df;
-                    if (spin) m -= terms[k].arms.arm1.cross(df);
+                    if (spin) {
+                        m -= terms[k].arms.arm1.cross(df);
+                        termForce[k].m = terms[k].arms.arm2.cross(df);
+                    }
                 }
                 y.force(i) = f;
                 y.moment(i) = m;
@@ -1723,8 +1727,7 @@ private:
         const Balance& b = *p.balance;
         const int64_t* const offsets = b.offsets_.data();
         const uint32_t* const entries = b.entries_.data();
-        const DVect3* const termForce = b.termForce_.data();
-        const Term* const terms = b.terms_.data();
+        const NodePair* const termForce = b.termForce_.data();
         const int64_t entryCount = int64_t(b.entries_.size());
         const bool spin = b.spin_;
         for (int64_t i = first - p.firstNode, end = last - p.firstNode; i < end; ++i) {
@@ -1734,17 +1737,12 @@ private:
             for (int64_t e = offsets[i], eEnd = offsets[i + 1]; e < eEnd; ++e) {
                 if (e + entriesAhead < entryCount) {
                     const uint32_t ahead = entries[e + entriesAhead] >> 1;
-                    __builtin_prefetch(&termForce[ahead]);
-                    if (spin) {
-                        const DVect3& arm = terms[ahead].arms.arm2;
-                        __builtin_prefetch(&arm.x());
-                        __builtin_prefetch(&arm.z());
-                    }
+                    __builtin_prefetch(&termForce[ahead].f.x());
+                    __builtin_prefetch(spin ? &termForce[ahead].m.z() : &termForce[ahead].f.z());
                 }
                 const uint32_t k = entries[e] >> 1;
-                const DVect3& df = termForce[k];
-                f -= df;
-                if (spin) m -= terms[k].arms.arm2.cross(df);
+                f -= termForce[k].f;
+                if (spin) m -= termForce[k].m;
             }
             mask(f, m, b.free_[size_t(i)]);
             p.y->force(size_t(i)) = f;
@@ -1903,11 +1901,11 @@ private:
     std::vector<FreeMask> measured_;     // the law of motion's
     UntouchedVector<double> nodeWeight_; // N along z
     UntouchedVector<Term> terms_;
-    UntouchedVector<uint32_t> springOf_; // the spring-list index of each term (by end 1, then spring)
-    UntouchedVector<DVect3> kept_;       // each term's spring force before the correction
-    UntouchedVector<DVect3> termForce_;  // W d of each term in the current product
-    UntouchedVector<int64_t> first_;     // per node, its first term as end 1 (the terms are ordered by it)
-    UntouchedVector<int64_t> offsets_;   // per node, its entries as end 2
+    UntouchedVector<uint32_t> springOf_;  // the spring-list index of each term (by end 1, then spring)
+    UntouchedVector<DVect3> kept_;        // each term's spring force before the correction
+    UntouchedVector<NodePair> termForce_; // W d of each term in the current product, and arm2 x W d
+    UntouchedVector<int64_t> first_;      // per node, its first term as end 1 (the terms are ordered by it)
+    UntouchedVector<int64_t> offsets_;    // per node, its entries as end 2
     UntouchedVector<uint32_t> entries_;
     UntouchedVector<NodeBlockF> blocks_; // the preconditioner, in single precision
     size_t coarseBytes_ = 0;             // what the coarse levels held
