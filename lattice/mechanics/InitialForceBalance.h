@@ -27,7 +27,8 @@
 // contact stiffness W_j (SPD once the free nodes hang on held ones).
 // Flexible conjugate gradients, preconditioned by each node's block of K
 // (its 6 x 6 block over translations and rotations, restricted to the free
-// axes and inverted once; the scalar diagonal where it is singular), which
+// axes, inverted once and kept in single precision; the scalar diagonal
+// where it is singular), which
 // couples a node's rotations to its translations, plus a coarse correction
 // that takes out the lattice's long wavelengths: aggregates of the nodes in
 // cells of four resolutions move as rigid bodies (three translations and
@@ -38,8 +39,9 @@
 // iterations of its own flexible conjugate gradients with the same
 // preconditioner. The corrected springs' terms are kept ordered by the
 // node at their end 1, then by spring. K x takes two passes on the worker
-// pool, each term's W d once, then every node's sum over its terms in
-// order; the dot products are summed in node order, by whichever thread
+// pool: node by node its run of terms as end 1, each term's W d once
+// (kept with its moment at end 2) and their sum, then every node's sum
+// over its terms as end 2 in order; the dot products are summed in node order, by whichever thread
 // continues the chain of the terms already written while the pass runs,
 // the restriction to the aggregates in fixed blocks of nodes while the
 // residual is made, the coarse levels' sums in fixed blocks of aggregates
