@@ -55,8 +55,8 @@
 // One iteration costs about 1.3 force-displacement passes; the full sample
 // takes 100 of them at 15 cm and 172 at 4.3 cm (10^6 nodes; the node
 // blocks alone took 204 and 661, growing as N^(1/3)), and the coarse levels
-// hold some 84 bytes per node while the solve runs (their blocks in single
-// precision once assembled). The solve stops once every free axis
+// hold some 90 bytes per node while the solve runs (their blocks in single
+// precision once assembled, and the restriction's slots). The solve stops once every free axis
 // is below 1e-10 of the mean spring force (moments: times the resolution),
 // at a residual of 1e-12 of the first one (2-norm) or after maxIterations.
 // A correction that leaves a larger imbalance than it found (a solve that
