@@ -41,6 +41,9 @@ constexpr double relativeTolerance = 1e-12;
 // gathering in node order do not win back.
 constexpr uint32_t gatherFromParticipants = 4;
 constexpr double forceTolerance = 1e-10; // of the mean spring force, at every node
+// The mean spring force is summed in blocks of this many springs, the
+// blocks' sums in order.
+constexpr size_t magnitudeBlock = 4096;
 // A change of the shear force costs a fifth of a normal change of the same
 // size: the normal force, which decides a break, moves least.
 constexpr double shearWeightRatio = 5.0;
@@ -75,10 +78,10 @@ template <typename... V> void freeOnPool(V&... buffers) {
 // ends(k, e1, e2) takes. Integer counts and slots taken on the worker pool
 // in any order, then each node's entries sorted: the lists of a serial
 // pass. Returns the lowest k whose end lies outside (then the lists are
-// not made), else count.
+// not made), else count. With secondEndsOnly, only the entries of end 2.
 template <typename EndsOf>
 size_t nodeEntries(size_t count, size_t n, EndsOf ends, UntouchedVector<int64_t>& offsets,
-                   UntouchedVector<uint32_t>& entries) {
+                   UntouchedVector<uint32_t>& entries, bool secondEndsOnly = false) {
     const size_t block = blockFor(count);
     assignOnPool(offsets, n + 1, int64_t(0));
     const size_t bad = runBlocks(count, block, [&](size_t from, size_t to) {
@@ -87,7 +90,7 @@ size_t nodeEntries(size_t count, size_t n, EndsOf ends, UntouchedVector<int64_t>
             const Ends e = ends(k, e1, e2);
             if (e == Ends::outside) return k;
             if (e == Ends::skip) continue;
-            __atomic_fetch_add(&offsets[size_t(e1) + 1], 1, __ATOMIC_RELAXED);
+            if (!secondEndsOnly) __atomic_fetch_add(&offsets[size_t(e1) + 1], 1, __ATOMIC_RELAXED);
             __atomic_fetch_add(&offsets[size_t(e2) + 1], 1, __ATOMIC_RELAXED);
         }
         return count;
@@ -107,7 +110,8 @@ size_t nodeEntries(size_t count, size_t n, EndsOf ends, UntouchedVector<int64_t>
         int64_t e1 = 0, e2 = 0;
         for (size_t k = from; k < to; ++k)
             if (ends(k, e1, e2) == Ends::take) {
-                entries[size_t(__atomic_fetch_add(&next[size_t(e1)], 1, __ATOMIC_RELAXED))] = uint32_t(2 * k);
+                if (!secondEndsOnly)
+                    entries[size_t(__atomic_fetch_add(&next[size_t(e1)], 1, __ATOMIC_RELAXED))] = uint32_t(2 * k);
                 entries[size_t(__atomic_fetch_add(&next[size_t(e2)], 1, __ATOMIC_RELAXED))] = uint32_t(2 * k + 1);
             }
         return count;
@@ -118,6 +122,17 @@ size_t nodeEntries(size_t count, size_t n, EndsOf ends, UntouchedVector<int64_t>
         return n;
     });
     return count;
+}
+
+// The entries of node i (2 k for end 1, 2 k + 1 for end 2 of term k) in
+// order: its run of terms as end 1 (first[i] .. first[i + 1]), then its
+// list as end 2.
+template <typename F>
+inline void forEachEntry(const int64_t* first, const int64_t* offsets, const uint32_t* entries, size_t i, F f) {
+    for (int64_t k = first[i]; k < first[i + 1]; ++k)
+        f(uint32_t(2 * k));
+    for (int64_t e = offsets[i]; e < offsets[i + 1]; ++e)
+        f(entries[size_t(e)]);
 }
 
 // The arms of a spring's moments on its ends as the contact law applies
@@ -145,33 +160,44 @@ bool hasFacet(const SpringML& s) {
 // arms (their sum is the branch p1 - p2, so the unit normal n is
 // (arm1 + arm2) / L) and its weight wn = A / L (m); the force of a contact
 // motion d is wn (d . n) n + ws (d - (d . n) n), ws = shearWeightRatio wn.
+// The inverse length and the weight in single precision: they define the
+// contact stiffness the solve and its correction both take, whose last
+// bits do not matter (the arms, which the moments share with the law of
+// motion, stay exact).
 struct Term {
     int32_t end1 = 0, end2 = 0;
     Arms arms;
-    double inverseLength = 0.0; // 1 / m
-    double weight = 0.0;
+    float inverseLength = 0.0f; // 1 / m
+    float weight = 0.0f;
     DVect3 force(const DVect3& d) const {
         constexpr double normalShare = 1.0 - shearWeightRatio;
-        const DVect3 n = (arms.arm1 + arms.arm2) * inverseLength;
-        return (d * shearWeightRatio + n * (d.dot(n) * normalShare)) * weight;
+        const DVect3 n = (arms.arm1 + arms.arm2) * double(inverseLength);
+        return (d * shearWeightRatio + n * (d.dot(n) * normalShare)) * double(weight);
     }
 };
 
+// A node's force and moment (or translation and rotation) side by side:
+// a pass that reads the nodes out of order takes one or two cache lines
+// of each.
+struct NodePair {
+    DVect3 f, m;
+};
 struct Sums {
-    UntouchedVector<DVect3> force, moment; // per node
+    UntouchedVector<NodePair> v; // per node
+    DVect3& force(size_t i) { return v[i].f; }
+    DVect3& moment(size_t i) { return v[i].m; }
+    const DVect3& force(size_t i) const { return v[i].f; }
+    const DVect3& moment(size_t i) const { return v[i].m; }
     // n nodes whose values the caller writes.
     void size(size_t n) {
-        force.clear();
-        force.resize(n);
-        moment.clear();
-        moment.resize(n);
+        v.clear();
+        v.resize(n);
     }
     // n zeros, written on the worker pool.
     void reset(size_t n) {
         size(n);
         runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
-            std::fill(force.begin() + int64_t(from), force.begin() + int64_t(to), DVect3());
-            std::fill(moment.begin() + int64_t(from), moment.begin() + int64_t(to), DVect3());
+            std::fill(v.begin() + int64_t(from), v.begin() + int64_t(to), NodePair());
             return n;
         });
     }
@@ -252,6 +278,10 @@ struct NodeBlock {
     static constexpr int at(int r, int c) { return r >= c ? r * (r + 1) / 2 + c : c * (c + 1) / 2 + r; }
     double inverse[size];
 };
+// The same in single precision.
+struct NodeBlockF {
+    float inverse[NodeBlock::size];
+};
 
 // Items per block of a pass over a coarse level: a coarse item costs tens
 // of nodes' work, so the blocks are smaller than a node pass's.
@@ -315,6 +345,7 @@ public:
         size_t n;
         const FreeMask* free;
         const Term* terms;
+        const int64_t* first; // per node, its run of terms as end 1
         const int64_t* offsets;
         const uint32_t* entries;
         const Lattice* lattice;
@@ -326,23 +357,44 @@ public:
     // Bytes the levels hold.
     size_t bytes() const;
 
-    // The coarse residual of fine residual r (restriction to level 1),
-    // and the restriction of q alongside.
-    void restrictFine(const Sums& r, const Sums& q) {
+    // The restriction of fine residual r (and of q alongside) to level 1 is
+    // summed in fixed blocks of restrictBlock nodes while the pass that
+    // makes r runs: each block adds its members of an item, in node order,
+    // into the item's slot of the block; finishRestriction() adds each
+    // item's slots in block order. The same bits at any thread count.
+    static constexpr size_t restrictBlock = 2048;
+    // Nodes from .. to (from a multiple of restrictBlock, to one or the end).
+    void restrictNodes(size_t from, size_t to, const Sums& r, const Sums& q) {
+        const size_t n = slotOf_.size();
+        for (size_t b = from / restrictBlock; b * restrictBlock < to; ++b) {
+            std::fill(slots_.begin() + blockSlots_[b], slots_.begin() + blockSlots_[b + 1], SlotSums{});
+            for (size_t i = b * restrictBlock, end = std::min(n, (b + 1) * restrictBlock); i < end; ++i) {
+                const int32_t slot = slotOf_[i];
+                if (slot < 0) continue;
+                SlotSums& s = slots_[size_t(slot)];
+                const DVect3& offset = fineOffset_[i];
+                const DVect3 &f = r.force(i), &g = q.force(i);
+                const DVect3 arm = offset.cross(f), armq = offset.cross(g);
+                for (int c = 0; c < 3; ++c) {
+                    s.r[c] += f[c];
+                    s.r[3 + c] += r.moment(i)[c] + arm[c];
+                    s.q[c] += g[c];
+                    s.q[3 + c] += q.moment(i)[c] + armq[c];
+                }
+            }
+        }
+    }
+    // Level 1's b and bq from the blocks' slots.
+    void finishRestriction() {
         Level& l = levels_.front();
-        runBlocks(l.count, itemBlock(l.count), [&](size_t from, size_t to) {
+        runBlocks(l.count, lightBlock(l.count), [&](size_t from, size_t to) {
             for (size_t a = from; a < to; ++a) {
                 double s[6] = {}, t[6] = {};
-                for (int64_t m = l.memberStart[a]; m < l.memberStart[a + 1]; ++m) {
-                    const size_t i = size_t(l.members[size_t(m)]);
-                    const DVect3& offset = fineOffset_[i];
-                    const DVect3 &f = r.force[i], &g = q.force[i];
-                    const DVect3 arm = offset.cross(f), armq = offset.cross(g);
-                    for (int c = 0; c < 3; ++c) {
-                        s[c] += f[c];
-                        s[3 + c] += r.moment[i][c] + arm[c];
-                        t[c] += g[c];
-                        t[3 + c] += q.moment[i][c] + armq[c];
+                for (int64_t k = slotStart_[a]; k < slotStart_[a + 1]; ++k) {
+                    const SlotSums& slot = slots_[size_t(slotList_[size_t(k)])];
+                    for (int c = 0; c < 6; ++c) {
+                        s[c] += slot.r[c];
+                        t[c] += slot.q[c];
                     }
                 }
                 for (int c = 0; c < 6; ++c) {
@@ -408,8 +460,20 @@ private:
     void multiply(Level& l, const std::vector<Six>& x, std::vector<Six>& y);
     double dot(Level& l, const std::vector<Six>& a, const std::vector<Six>& b);
 
+    void makeSlots();
+
     std::vector<int32_t> fineUp_;    // level 1's item of each node, -1 for a node without a free axis
     std::vector<DVect3> fineOffset_; // the node's position minus its item's centre
+    // The restriction's partial sums: a slot per block of nodes and item
+    // with members in it, numbered in block order.
+    struct SlotSums {
+        double r[6], q[6];
+    };
+    std::vector<int32_t> slotOf_;     // per node, -1 for none
+    std::vector<int64_t> blockSlots_; // per block of nodes, its first slot
+    std::vector<int64_t> slotStart_;  // per item, its slots in slotList_, in block order
+    std::vector<int32_t> slotList_;
+    std::vector<SlotSums> slots_;
     std::vector<Level> levels_;
 };
 
@@ -670,10 +734,45 @@ void CoarseLevels::build(const Fine& fine) {
         l.partial.assign(l.count / sumBlock + 1, 0.0);
     }
     levels_.front().bq.assign(levels_.front().count, Six{});
+    makeSlots();
+}
+
+void CoarseLevels::makeSlots() {
+    const size_t n = fineUp_.size(), count = levels_.front().count;
+    const size_t blocks = (n + restrictBlock - 1) / restrictBlock;
+    slotOf_.assign(n, -1);
+    blockSlots_.assign(blocks + 1, 0);
+    std::vector<int32_t> lastBlock(count, -1), current(count, -1), itemOfSlot;
+    for (size_t b = 0; b < blocks; ++b) {
+        blockSlots_[b] = int64_t(itemOfSlot.size());
+        for (size_t i = b * restrictBlock, end = std::min(n, (b + 1) * restrictBlock); i < end; ++i) {
+            const int32_t a = fineUp_[i];
+            if (a < 0) continue;
+            if (lastBlock[size_t(a)] != int32_t(b)) {
+                lastBlock[size_t(a)] = int32_t(b);
+                current[size_t(a)] = int32_t(itemOfSlot.size());
+                itemOfSlot.push_back(a);
+            }
+            slotOf_[i] = current[size_t(a)];
+        }
+    }
+    blockSlots_[blocks] = int64_t(itemOfSlot.size());
+    slotStart_.assign(count + 1, 0);
+    for (const int32_t a : itemOfSlot)
+        ++slotStart_[size_t(a) + 1];
+    for (size_t a = 0; a < count; ++a)
+        slotStart_[a + 1] += slotStart_[a];
+    slotList_.resize(itemOfSlot.size());
+    std::vector<int64_t> next(slotStart_.begin(), slotStart_.end() - 1);
+    for (size_t k = 0; k < itemOfSlot.size(); ++k)
+        slotList_[size_t(next[size_t(itemOfSlot[k])]++)] = int32_t(k);
+    slots_.assign(itemOfSlot.size(), SlotSums{});
 }
 
 size_t CoarseLevels::bytes() const {
-    size_t b = fineUp_.capacity() * sizeof(int32_t) + fineOffset_.capacity() * sizeof(DVect3);
+    size_t b = fineUp_.capacity() * sizeof(int32_t) + fineOffset_.capacity() * sizeof(DVect3) + slotOf_.capacity() * 4 +
+               blockSlots_.capacity() * 8 + slotStart_.capacity() * 8 + slotList_.capacity() * 4 +
+               slots_.capacity() * sizeof(SlotSums);
     for (const Level& l : levels_)
         b += l.cell.capacity() * 4 + l.centre.capacity() * sizeof(DVect3) + l.free.capacity() +
              l.memberStart.capacity() * 8 + l.members.capacity() * 4 + l.up.capacity() * 4 +
@@ -702,7 +801,7 @@ template <class L, class Neighbours> void sizeRows(L& l, size_t count, size_t bl
 }
 
 // Level 1's operator P^T K P: row by row, over the item's members in order
-// and each member's terms in spring order, the member's rigid motions
+// and each member's terms in order, the member's rigid motions
 // against its own and the other end's.
 void CoarseLevels::assembleFine(const Fine& fine, Level& l) {
     const size_t count = l.count;
@@ -713,12 +812,11 @@ void CoarseLevels::assembleFine(const Fine& fine, Level& l) {
         list.push_back(int32_t(a));
         for (int64_t m = l.memberStart[a]; m < l.memberStart[a + 1]; ++m) {
             const size_t i = size_t(l.members[size_t(m)]);
-            for (int64_t e = fine.offsets[i]; e < fine.offsets[i + 1]; ++e) {
-                const uint32_t entry = fine.entries[size_t(e)];
+            forEachEntry(fine.first, fine.offsets, fine.entries, i, [&](uint32_t entry) {
                 const Term& t = fine.terms[entry >> 1];
                 const int32_t b = fineUp_[size_t((entry & 1u) ? t.end1 : t.end2)];
                 if (b >= 0) list.push_back(b);
-            }
+            });
         }
         coarse::sortUnique(list);
     };
@@ -734,15 +832,14 @@ void CoarseLevels::assembleFine(const Fine& fine, Level& l) {
             const size_t self = coarse::columnOf(l.column.data(), row, row + list.size(), int32_t(a)) - row;
             for (int64_t m = l.memberStart[a]; m < l.memberStart[a + 1]; ++m) {
                 const size_t i = size_t(l.members[size_t(m)]);
-                for (int64_t e = fine.offsets[i]; e < fine.offsets[i + 1]; ++e) {
-                    const uint32_t entry = fine.entries[size_t(e)];
+                forEachEntry(fine.first, fine.offsets, fine.entries, i, [&](uint32_t entry) {
                     const Term& t = fine.terms[entry >> 1];
                     const bool end2 = (entry & 1u) != 0;
                     const size_t j = size_t(end2 ? t.end1 : t.end2);
                     const int32_t b = fineUp_[j];
                     // A rigid motion does not move a contact between two
                     // nodes of the item free on every axis.
-                    if (b == int32_t(a) && fine.free[i] == allAxes && fine.free[j] == allAxes) continue;
+                    if (b == int32_t(a) && fine.free[i] == allAxes && fine.free[j] == allAxes) return;
                     DVect3 g[6], wg[6];
                     coarse::rigidMotions(t, end2, fine.free[i], fineOffset_[i], g);
                     for (int c = 0; c < 6; ++c)
@@ -751,7 +848,7 @@ void CoarseLevels::assembleFine(const Fine& fine, Level& l) {
                     for (int r = 0; r < 6; ++r)
                         for (int c = 0; c < 6; ++c)
                             aa[r * 6 + c] += g[r].dot(wg[c]);
-                    if (b < 0) continue;
+                    if (b < 0) return;
                     coarse::rigidMotions(t, !end2, fine.free[j], fineOffset_[j], wg);
                     for (int c = 0; c < 6; ++c)
                         wg[c] = t.force(wg[c]);
@@ -759,7 +856,7 @@ void CoarseLevels::assembleFine(const Fine& fine, Level& l) {
                     for (int r = 0; r < 6; ++r)
                         for (int c = 0; c < 6; ++c)
                             ab[r * 6 + c] += g[r].dot(wg[c]);
-                }
+                });
             }
         }
         return count;
@@ -1123,8 +1220,8 @@ public:
         const size_t nodeBlock = blockFor(n);
         runBlocks(n, nodeBlock, [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i) {
-                r.force[i].z() += nodeWeight_[i];
-                mask(r.force[i], r.moment[i], measured_[i]);
+                r.force(i).z() += nodeWeight_[i];
+                mask(r.force(i), r.moment(i), measured_[i]);
             }
             return n;
         });
@@ -1141,12 +1238,12 @@ public:
         runBlocks(n, nodeBlock, [&](size_t from, size_t to) {
             Largest& l = largest[from / nodeBlock];
             for (size_t i = from; i < to; ++i) {
-                const double f = r.force[i].mag();
+                const double f = r.force(i).mag();
                 if (f > l.force) {
                     l.force = f;
                     l.node = int64_t(i);
                 }
-                l.moment = std::max(l.moment, r.moment[i].mag());
+                l.moment = std::max(l.moment, r.moment(i).mag());
             }
             return n;
         });
@@ -1159,25 +1256,34 @@ public:
         }
     }
 
-    // The spring sums in one pass over the springs.
+    // The spring sums in one pass over the springs; the magnitudes summed
+    // in blocks of magnitudeBlock springs, the blocks' sums in order.
     void addSpringSums(Sums& r, double& forceSum, int64_t& forces) const {
         const size_t n = measured_.size();
-        for (const SpringML* s : lattice_.springs()) {
+        const SpringList& springs = lattice_.springs();
+        double blockSum = 0.0;
+        for (size_t k = 0; k < springs.size(); ++k) {
+            if (k % magnitudeBlock == 0) {
+                forceSum += blockSum;
+                blockSum = 0.0;
+            }
+            const SpringML* s = springs[k];
             if (!s || s->hasFlag(appliesNoForce)) continue;
             const size_t e1 = size_t(s->end1()), e2 = size_t(s->end2());
             if (e1 >= n || e2 >= n) lattice_.nodeAt(e1 >= n ? s->end1() : s->end2()); // raises the range error
             const DVect3& F = s->normalForceRef();
-            r.force[e1] -= F;
-            r.force[e2] += F;
+            r.force(e1) -= F;
+            r.force(e2) += F;
             if (spin_) {
                 const Arms a =
                     armsOf(*s, lattice_.nodeAt(s->end1()).pos(), lattice_.nodeAt(s->end2()).pos(), hasFacet(*s));
-                r.moment[e1] += a.arm1.cross(F);
-                r.moment[e2] += a.arm2.cross(F);
+                r.moment(e1) += a.arm1.cross(F);
+                r.moment(e2) += a.arm2.cross(F);
             }
-            forceSum += F.mag();
+            blockSum += F.mag();
             ++forces;
         }
+        forceSum += blockSum;
     }
 
     // The same sums gathered node by node over the node's springs in
@@ -1186,8 +1292,6 @@ public:
         const size_t n = measured_.size();
         const SpringList& springs = lattice_.springs();
         const size_t count = springs.size();
-        UntouchedVector<double> magnitude;
-        assignOnPool(magnitude, count, 0.0);
         // Entries 2 k (end 1) and 2 k + 1 (end 2) of every node, sorted.
         UntouchedVector<int64_t> offsets;
         UntouchedVector<uint32_t> entries;
@@ -1207,18 +1311,16 @@ public:
         }
         runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i) {
-                DVect3& f = r.force[i];
-                DVect3& m = r.moment[i];
+                DVect3& f = r.force(i);
+                DVect3& m = r.moment(i);
                 for (int64_t e = offsets[i]; e < offsets[i + 1]; ++e) {
                     const uint32_t entry = entries[size_t(e)];
                     const SpringML& s = *springs[entry >> 1];
                     const DVect3& F = s.normalForceRef();
-                    if (entry & 1u) {
+                    if (entry & 1u)
                         f += F;
-                    } else {
+                    else
                         f -= F;
-                        magnitude[entry >> 1] = F.mag(); // once per spring: its end 1 entry
-                    }
                     if (spin_) {
                         const Arms a =
                             armsOf(s, lattice_.nodeAt(s.end1()).pos(), lattice_.nodeAt(s.end2()).pos(), hasFacet(s));
@@ -1228,11 +1330,25 @@ public:
             }
             return n;
         });
-        for (const double f : magnitude)
+        // The magnitudes as addSpringSums adds them.
+        const size_t blocks = (count + magnitudeBlock - 1) / magnitudeBlock;
+        std::vector<double> partial(blocks, 0.0);
+        runBlocks(blocks, std::max(size_t(1), blockFor(count) / magnitudeBlock), [&](size_t from, size_t to) {
+            for (size_t b = from; b < to; ++b) {
+                double sum = 0.0;
+                for (size_t k = b * magnitudeBlock, end = std::min(count, k + magnitudeBlock); k < end; ++k) {
+                    const SpringML* s = springs[k];
+                    if (s && !s->hasFlag(appliesNoForce)) sum += s->normalForceRef().mag();
+                }
+                partial[b] = sum;
+            }
+            return blocks;
+        });
+        for (const double f : partial)
             forceSum += f;
         // Every spring that applies a force has its two entries.
         forces += int64_t(entries.size() / 2);
-        freeOnPool(magnitude, offsets, entries);
+        freeOnPool(offsets, entries);
     }
 
     // Solves K x = r (r is used up) and adds dF = W d(x) to the corrected
@@ -1253,22 +1369,33 @@ public:
                 return n;
             });
         };
+        // The coarse levels, over the nodes' free axes (their set-up's
+        // buffers freed before the solve's are made).
+        CoarseLevels coarse;
+        if (withCoarseLevels)
+            coarse.build({n, free_.data(), terms_.data(), first_.data(), offsets_.data(), entries_.data(), &lattice_,
+                          resolution});
+        coarseBytes_ = coarse.bytes();
         // Whether a node's residual exceeds the tolerance: noted once per
         // block, so that the threads do not write one flag node by node.
         // With chains, the block's terms are added to both sums: in blocks
         // of fewer nodes, so that the chains start early in the pass.
         std::atomic<bool> exceeded{false};
+        Sums x, z, p, q;
         morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+        // Whole blocks of the restriction, so that it runs in the pass.
+        constexpr size_t rb = CoarseLevels::restrictBlock;
         const size_t chainBlock =
-            std::max(size_t(1024), n / (16 * (pool ? size_t(pool->getNumberOfThreads()) + 1 : 1)));
+            (std::max(rb, n / (16 * (pool ? size_t(pool->getNumberOfThreads()) + 1 : 1))) + rb - 1) / rb * rb;
         auto overNodesNotingExceeded = [&](ChainedSum* chain, ChainedSum* second, auto&& body) {
             runBlocks(n, chain ? chainBlock : block, [&](size_t from, size_t to) {
                 bool over = false;
                 for (size_t i = from; i < to; ++i) {
                     body(i);
-                    over |= r.force[i].mag() > fTolerance || r.moment[i].mag() > mTolerance;
+                    over |= r.force(i).mag() > fTolerance || r.moment(i).mag() > mTolerance;
                 }
                 if (over) exceeded.store(true, std::memory_order_relaxed);
+                if (!coarse.empty()) coarse.restrictNodes(from, to, r, q);
                 if (chain) {
                     chain->done(from, to);
                     second->done(from, to);
@@ -1276,17 +1403,10 @@ public:
                 return n;
             });
         };
-        // The coarse levels, over the nodes' free axes (their set-up's
-        // buffers freed before the solve's are made).
-        CoarseLevels coarse;
-        if (withCoarseLevels)
-            coarse.build({n, free_.data(), terms_.data(), offsets_.data(), entries_.data(), &lattice_, resolution});
-        coarseBytes_ = coarse.bytes();
         // The vectors' pages first touched on the worker pool: every value
         // is written before it is read. z holds B^-1 r, the node blocks'
         // part of the preconditioned residual; the coarse part P y is added
         // where the search direction is made.
-        Sums x, z, p, q;
         x.size(n);
         z.size(n);
         p.size(n);
@@ -1307,29 +1427,29 @@ public:
         auto coarseCorrection = [&](double& yq) {
             yq = 0.0;
             if (coarse.empty()) return 0.0;
-            coarse.restrictFine(r, q);
+            coarse.finishRestriction();
             coarse.solveCoarse();
             return coarse.correctionDot(yq);
         };
         // p = B^-1 r + P y + beta p.
         auto direction = [&](double beta) {
             overNodes([&](size_t i) {
-                DVect3 f = z.force[i] + p.force[i] * beta, m = z.moment[i] + p.moment[i] * beta;
+                DVect3 f = z.force(i) + p.force(i) * beta, m = z.moment(i) + p.moment(i) * beta;
                 if (!coarse.empty()) coarse.addCorrection(i, free_[i], f, m);
-                p.force[i] = f;
-                p.moment[i] = m;
+                p.force(i) = f;
+                p.moment(i) = m;
             });
         };
         rrSum.restart();
         zqSum.restart();
         overNodesNotingExceeded(&rrSum, &zqSum, [&](size_t i) {
-            mask(r.force[i], r.moment[i], free_[i]);
-            x.force[i] = DVect3();
-            x.moment[i] = DVect3();
-            q.force[i] = DVect3();
-            q.moment[i] = DVect3();
-            p.force[i] = DVect3();
-            p.moment[i] = DVect3();
+            mask(r.force(i), r.moment(i), free_[i]);
+            x.force(i) = DVect3();
+            x.moment(i) = DVect3();
+            q.force(i) = DVect3();
+            q.moment(i) = DVect3();
+            p.force(i) = DVect3();
+            p.moment(i) = DVect3();
             pqTerm[i] = 0.0;
             nodeBlocks(i);
         });
@@ -1347,7 +1467,7 @@ public:
         while (!done && it < InitialForceBalance::maxIterations) {
             ++it;
             pqSum.restart();
-            apply(lattice.springs(), lattice.nodeArray(), p, q, pqTerm.data(), &pqSum);
+            apply(lattice.nodeArray(), p, q, pqTerm.data(), &pqSum);
             const double pq = pqSum.finish();
             if (!(pq > 0.0)) break;
             const double alpha = rz / pq;
@@ -1355,10 +1475,10 @@ public:
             rrSum.restart();
             zqSum.restart();
             overNodesNotingExceeded(&rrSum, &zqSum, [&](size_t i) {
-                x.force[i] += p.force[i] * alpha;
-                x.moment[i] += p.moment[i] * alpha;
-                r.force[i] += q.force[i] * -alpha;
-                r.moment[i] += q.moment[i] * -alpha;
+                x.force(i) += p.force(i) * alpha;
+                x.moment(i) += p.moment(i) * alpha;
+                r.force(i) += q.force(i) * -alpha;
+                r.moment(i) += q.moment(i) * -alpha;
                 nodeBlocks(i);
             });
             if (!exceeded.load()) {
@@ -1376,8 +1496,13 @@ public:
             rz = rzNext;
             direction(beta);
         }
+        // Only x is left to read: the rest goes before the correction, whose
+        // forces before it take the buffer of the last product's term forces.
+        freeOnPool(z.v, p.v, q.v, rzTerm, rrTerm, pqTerm, zqTerm);
+        coarse = CoarseLevels();
         SpringList& springs = lattice.springs();
         kept_.clear();
+        freeOnPool(termForce_);
         kept_.resize(terms_.size());
         runBlocks(terms_.size(), blockFor(terms_.size()), [&](size_t from, size_t to) {
             for (size_t k = from; k < to; ++k) {
@@ -1387,8 +1512,7 @@ public:
             }
             return terms_.size();
         });
-        freeOnPool(x.force, x.moment, z.force, z.moment, p.force, p.moment, q.force, q.moment, rzTerm, rrTerm, pqTerm,
-                   zqTerm);
+        freeOnPool(x.v);
         return done ? it : -it;
     }
 
@@ -1407,71 +1531,85 @@ public:
 
     void releaseCorrections() { freeOnPool(springOf_, kept_); }
 
-    void releaseSolve() {
-        freeOnPool(free_, terms_, termOf_, termForce_, offsets_, entries_, diagonal_.force, diagonal_.moment, blocks_);
-    }
+    void releaseSolve() { freeOnPool(free_, terms_, termForce_, first_, offsets_, entries_, blocks_); }
 
     int64_t correctedCount() const { return int64_t(terms_.size()); }
     size_t coarseBytes() const { return coarseBytes_; }
 
-    // The terms and the lists of them at every node, in two passes over the
-    // springs on the worker pool: the terms of each block counted, then,
-    // from the block's first term number, made and numbered in spring
-    // order; the node lists are sorted, so all is as a serial pass makes it.
+    // The terms and the lists of them at every node, on the worker pool:
+    // the springs that take a term are marked (the lowest failing one
+    // raises its error), their terms ordered by the node at end 1 and, at a
+    // node, by spring (counted per node, placed, each node's run sorted),
+    // then made; the node lists are sorted. All as a serial pass makes it,
+    // and the product reads the terms and their first ends in memory order.
     void collectTerms(const Global& model) {
         if (lattice_.nodeCount() > int64_t(INT32_MAX))
             throw Exception("Initial force balance: %1 nodes are too many for its spring terms", lattice_.nodeCount());
         const SpringList& springs = lattice_.springs();
-        const size_t count = springs.size();
-        // termOf_, terms_ and springOf_ are written whole by the second pass.
-        termOf_.clear();
-        termOf_.resize(count);
+        if (springs.size() > size_t(UINT32_MAX))
+            throw Exception("Initial force balance: %1 springs are too many for its spring terms",
+                            int64_t(springs.size()));
+        const size_t count = springs.size(), n = free_.size();
         const size_t block = blockFor(count);
-        std::vector<int64_t> firstTerm((count + block - 1) / block + 1, 0);
+        UntouchedVector<int64_t>& start = first_;
+        UntouchedVector<int64_t> next;
+        assignOnPool(start, n + 1, int64_t(0));
+        UntouchedVector<uint8_t> taken(count); // written whole by the first pass
         const size_t bad = runBlocks(count, block, [&](size_t from, size_t to) {
-            int64_t made = 0;
             size_t k = from;
             try {
                 Term t;
-                for (; k < to; ++k)
-                    made += termOf(springs[k], model, t) ? 1 : 0;
+                for (; k < to; ++k) {
+                    taken[k] = termOf(springs[k], model, t) ? 1 : 0;
+                    if (taken[k]) __atomic_fetch_add(&start[size_t(t.end1) + 1], 1, __ATOMIC_RELAXED);
+                }
             } catch (...) {
                 return k;
             }
-            firstTerm[from / block + 1] = made;
             return count;
         });
         if (bad < count) {
             Term t;
             termOf(springs[bad], model, t); // raises the serial error
         }
-        for (size_t b = 1; b < firstTerm.size(); ++b)
-            firstTerm[b] += firstTerm[b - 1];
-        const int64_t termCount = firstTerm.back();
+        for (size_t i = 0; i < n; ++i)
+            start[i + 1] += start[i];
+        const int64_t termCount = start[n];
         if (termCount > int64_t(INT32_MAX))
             throw Exception("Initial force balance: %1 springs are too many for its node lists", termCount);
-        terms_.clear();
-        terms_.resize(size_t(termCount));
+        // springOf_ and terms_ are written whole below.
         springOf_.clear();
         springOf_.resize(size_t(termCount));
+        next.resize(n);
+        runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+            std::copy(start.begin() + int64_t(from), start.begin() + int64_t(to), next.begin() + int64_t(from));
+            return n;
+        });
         runBlocks(count, block, [&](size_t from, size_t to) {
-            int64_t next = firstTerm[from / block];
-            Term t;
             for (size_t k = from; k < to; ++k)
-                if (termOf(springs[k], model, t)) {
-                    termOf_[k] = int32_t(next);
-                    terms_[size_t(next)] = t;
-                    springOf_[size_t(next)] = int64_t(k);
-                    ++next;
-                } else {
-                    termOf_[k] = -1;
-                }
+                if (taken[k])
+                    springOf_[size_t(__atomic_fetch_add(&next[size_t(springs[k]->end1())], 1, __ATOMIC_RELAXED))] =
+                        uint32_t(k);
             return count;
         });
-        assignOnPool(termForce_, terms_.size(), DVect3());
+        runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i)
+                std::sort(springOf_.begin() + start[i], springOf_.begin() + start[i + 1]);
+            return n;
+        });
+        freeOnPool(next, taken);
+        terms_.clear();
+        terms_.resize(size_t(termCount));
+        runBlocks(size_t(termCount), blockFor(size_t(termCount)), [&](size_t from, size_t to) {
+            for (size_t k = from; k < to; ++k)
+                termOf(springs[size_t(springOf_[k])], model, terms_[k]);
+            return size_t(termCount);
+        });
+        assignOnPool(termForce_, terms_.size(), NodePair());
 
-        // Entries offsets_[i] .. offsets_[i + 1]: the terms of node i in
-        // spring order, 2 k for end 1 and 2 k + 1 for end 2 of term k.
+        // Entries offsets_[i] .. offsets_[i + 1]: 2 k + 1 for each term k
+        // with node i at end 2, in order (its terms as end 1 are the run
+        // first_[i] .. first_[i + 1]).
         nodeEntries(
             terms_.size(), free_.size(),
             [&](size_t k, int64_t& e1, int64_t& e2) {
@@ -1479,7 +1617,7 @@ public:
                 e2 = terms_[k].end2;
                 return Ends::take;
             },
-            offsets_, entries_);
+            offsets_, entries_, true);
     }
 
 private:
@@ -1517,99 +1655,98 @@ private:
         const double area =
             facet ? s->area_ : Spring::latticeContactArea(model, 0.5 * (a.sizeFactor() + b.sizeFactor()), length);
         t.arms = armsOf(*s, a.pos(), b.pos(), facet);
-        t.inverseLength = 1.0 / length;
-        t.weight = area / length;
-        return t.weight > 0.0;
+        t.inverseLength = float(1.0 / length);
+        t.weight = float(area / length);
+        return t.weight > 0.0f;
     }
 
     // Motion of the contact point, end 1 against end 2, for translations
     // and rotations x of the nodes (the contact law's relative velocity).
     DVect3 contactMotion(const Term& t, const Sums& x) const {
-        DVect3 d = x.force[size_t(t.end1)] - x.force[size_t(t.end2)];
-        if (spin_) d -= x.moment[size_t(t.end1)].cross(t.arms.arm1) + x.moment[size_t(t.end2)].cross(t.arms.arm2);
+        DVect3 d = x.force(size_t(t.end1)) - x.force(size_t(t.end2));
+        if (spin_) d -= x.moment(size_t(t.end1)).cross(t.arms.arm1) + x.moment(size_t(t.end2)).cross(t.arms.arm2);
         return d;
     }
 
     // y = K x on the free axes, in two passes on the worker pool: the force
-    // W d of every term once, in spring order, then node by node the sum
-    // over the node's terms in spring order, so that the sums do not depend
-    // on the number of threads.
+    // W d of every term once, then node by node the sum over the node's
+    // terms in order, so that the sums do not depend on the number of
+    // threads.
     struct ApplyPass {
         const Balance* balance;
         const Sums* x;
         Sums* y;
         double* xyTerm;    // per node, its term of the dot product x . y
         ChainedSum* xySum; // their sum
-        SpringList::Iterator firstSpring;
         NodeArray::Iterator firstNode;
     };
-    void apply(SpringList& springs, NodeArray& nodes, const Sums& x, Sums& y, double* xyTerm, ChainedSum* xySum) {
-        ApplyPass pass{this, &x, &y, xyTerm, xySum, springs.begin(), nodes.begin()};
-        springs.run(&termChunk, &pass, true, morvel::ThreadPool::global_);
+    void apply(NodeArray& nodes, const Sums& x, Sums& y, double* xyTerm, ChainedSum* xySum) {
+        const size_t count = terms_.size(), n = free_.size();
+        const Term* const terms = terms_.data();
+        NodePair* const termForce = termForce_.data();
+        const int64_t* const first = first_.data();
+        const bool spin = spin_;
+        // Node by node over its run of terms as end 1: each term's W d, and
+        // the node's sum of them (end 1 takes dF and -arm1 x dF).
+        runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) {
+                DVect3 f, m;
+                for (size_t k = size_t(first[i]), end = size_t(first[i + 1]); k < end; ++k) {
+                    if (k + termsAhead < count) prefetchMotion(k + termsAhead, x);
+                    const DVect3 df = terms[k].force(contactMotion(terms[k], x));
+                    termForce[k].f = df;
+                    f += df;
+                    if (spin) {
+                        m -= terms[k].arms.arm1.cross(df);
+                        termForce[k].m = terms[k].arms.arm2.cross(df);
+                    }
+                }
+                y.force(i) = f;
+                y.moment(i) = m;
+            }
+            return n;
+        });
+        ApplyPass pass{this, &x, &y, xyTerm, xySum, nodes.begin()};
         nodes.run(&nodeChunk, &pass, true, morvel::ThreadPool::global_);
     }
-    // The ends' motions of the term termsAhead springs on, and the term
-    // force and arm of the entry entriesAhead on: both passes read them out
-    // of memory order.
-    static constexpr int64_t termsAhead = 8, entriesAhead = 24;
-    static void termChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
-        const ApplyPass& p = *static_cast<const ApplyPass*>(data);
-        Balance& b = *const_cast<Balance*>(p.balance);
-        const int32_t* const termOf = b.termOf_.data();
-        const Term* const terms = b.terms_.data();
-        DVect3* const termForce = b.termForce_.data();
-        const int64_t springs = int64_t(b.termOf_.size());
-        for (int64_t k = first - p.firstSpring, end = last - p.firstSpring; k < end; ++k) {
-            if (k + termsAhead < springs) b.prefetchMotion(termOf[k + termsAhead], *p.x);
-            const int32_t t = termOf[k];
-            if (t >= 0) termForce[t] = terms[t].force(b.contactMotion(terms[t], *p.x));
+    // The ends' motions of the term termsAhead on, and the term force and
+    // arm of the entry entriesAhead on: both passes read them out of memory
+    // order.
+    static constexpr size_t termsAhead = 8;
+    static constexpr int64_t entriesAhead = 24;
+    void prefetchMotion(size_t t, const Sums& x) const {
+        const Term& term = terms_[t];
+        // A node's pair spans one or two cache lines: its first and last byte.
+        for (const int32_t i : {term.end1, term.end2}) {
+            __builtin_prefetch(&x.force(size_t(i)).x());
+            __builtin_prefetch(spin_ ? &x.moment(size_t(i)).z() : &x.force(size_t(i)).z());
         }
-    }
-    void prefetchMotion(int32_t t, const Sums& x) const {
-        if (t < 0) return;
-        const Term& term = terms_[size_t(t)];
-        __builtin_prefetch(&x.force[size_t(term.end1)]);
-        __builtin_prefetch(&x.force[size_t(term.end2)]);
-        if (!spin_) return;
-        __builtin_prefetch(&x.moment[size_t(term.end1)]);
-        __builtin_prefetch(&x.moment[size_t(term.end2)]);
     }
     static void nodeChunk(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t, uint32_t, void* data) {
         const ApplyPass& p = *static_cast<const ApplyPass*>(data);
         const Balance& b = *p.balance;
         const int64_t* const offsets = b.offsets_.data();
         const uint32_t* const entries = b.entries_.data();
-        const DVect3* const termForce = b.termForce_.data();
-        const Term* const terms = b.terms_.data();
+        const NodePair* const termForce = b.termForce_.data();
         const int64_t entryCount = int64_t(b.entries_.size());
         const bool spin = b.spin_;
         for (int64_t i = first - p.firstNode, end = last - p.firstNode; i < end; ++i) {
-            DVect3 f, m;
+            // The sum over its terms as end 1, then those as end 2: -dF and
+            // -arm2 x dF.
+            DVect3 f = p.y->force(size_t(i)), m = p.y->moment(size_t(i));
             for (int64_t e = offsets[i], eEnd = offsets[i + 1]; e < eEnd; ++e) {
                 if (e + entriesAhead < entryCount) {
-                    const uint32_t ahead = entries[e + entriesAhead];
-                    __builtin_prefetch(&termForce[ahead >> 1]);
-                    if (spin) {
-                        const Arms& arms = terms[ahead >> 1].arms;
-                        const DVect3& arm = (ahead & 1u) ? arms.arm2 : arms.arm1;
-                        __builtin_prefetch(&arm.x());
-                        __builtin_prefetch(&arm.z());
-                    }
+                    const uint32_t ahead = entries[e + entriesAhead] >> 1;
+                    __builtin_prefetch(&termForce[ahead].f.x());
+                    __builtin_prefetch(spin ? &termForce[ahead].m.z() : &termForce[ahead].f.z());
                 }
-                const uint32_t entry = entries[e];
-                const DVect3& df = termForce[entry >> 1];
-                // End 1 takes dF and -arm1 x dF, end 2 -dF and -arm2 x dF.
-                if (entry & 1u) {
-                    f -= df;
-                    if (spin) m -= terms[entry >> 1].arms.arm2.cross(df);
-                } else {
-                    f += df;
-                    if (spin) m -= terms[entry >> 1].arms.arm1.cross(df);
-                }
+                const uint32_t k = entries[e] >> 1;
+                f -= termForce[k].f;
+                if (spin) m -= termForce[k].m;
             }
             mask(f, m, b.free_[size_t(i)]);
-            p.y->force[size_t(i)] = f;
-            p.y->moment[size_t(i)] = m;
+            p.y->force(size_t(i)) = f;
+            p.y->moment(size_t(i)) = m;
             p.xyTerm[i] = dotTerm(*p.x, *p.y, size_t(i));
         }
         p.xySum->done(size_t(first - p.firstNode), size_t(last - p.firstNode));
@@ -1617,22 +1754,17 @@ private:
 
     // The diagonal of K and each node's block of it; a free axis without
     // stiffness is held. Node by
-    // node on the worker pool over the node's terms in spring order, end 1
+    // node on the worker pool over the node's terms in order, end 1
     // before end 2: the sums of a serial pass over the terms.
     void diagonal() {
         const size_t n = free_.size();
-        diagonal_.size(n);
         blocks_.clear();
         blocks_.resize(n);
         runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i) {
-                DVect3& df = diagonal_.force[i];
-                DVect3& dm = diagonal_.moment[i];
-                df = DVect3();
-                dm = DVect3();
+                DVect3 df, dm;
                 double k[NodeBlock::size] = {};
-                for (int64_t e = offsets_[i]; e < offsets_[i + 1]; ++e) {
-                    const uint32_t entry = entries_[size_t(e)];
+                forEachEntry(first_.data(), offsets_.data(), entries_.data(), i, [&](uint32_t entry) {
                     const Term& t = terms_[entry >> 1];
                     const DVect3& arm = (entry & 1u) ? t.arms.arm2 : t.arms.arm1;
                     // The contact motion of a unit motion along axis c of the
@@ -1663,12 +1795,12 @@ private:
                             dm[a] += w.dot(t.force(w));
                         }
                     }
-                }
+                });
                 for (int a = 0; a < 3; ++a) {
                     if (!(df[a] > 0.0)) free_[i] &= FreeMask(~translation(a));
                     if (!(dm[a] > 0.0)) free_[i] &= FreeMask(~rotation(a));
                 }
-                invertBlock(i, k);
+                invertBlock(i, k, df, dm);
             }
             return n;
         });
@@ -1677,9 +1809,9 @@ private:
     // z = B_i^-1 r at node i, B_i the node's block of K over its free axes
     // (the scalar diagonal where the block is singular).
     void precondition(const Sums& r, Sums& z, size_t i) const {
-        const double* const b = blocks_[i].inverse;
-        const double v[6] = {r.force[i][0],  r.force[i][1],  r.force[i][2],
-                             r.moment[i][0], r.moment[i][1], r.moment[i][2]};
+        const float* const b = blocks_[i].inverse;
+        const double v[6] = {r.force(i)[0],  r.force(i)[1],  r.force(i)[2],
+                             r.moment(i)[0], r.moment(i)[1], r.moment(i)[2]};
         double out[6];
         // Unrolled, so that the packed indices are constants.
 #pragma GCC unroll 6
@@ -1691,8 +1823,8 @@ private:
             out[row] = s;
         }
         for (int a = 0; a < 3; ++a) {
-            z.force[i][a] = (free_[i] & translation(a)) ? out[a] : 0.0;
-            z.moment[i][a] = (free_[i] & rotation(a)) ? out[3 + a] : 0.0;
+            z.force(i)[a] = (free_[i] & translation(a)) ? out[a] : 0.0;
+            z.moment(i)[a] = (free_[i] & rotation(a)) ? out[3 + a] : 0.0;
         }
     }
 
@@ -1700,9 +1832,12 @@ private:
     // rotations) over its free axes, from the block's sums in k: a held
     // axis has a unit row and column. Cholesky; a pivot below a relative
     // 1e-12 of its diagonal (a block singular on the free axes) gives the
-    // scalar diagonal instead.
-    void invertBlock(size_t i, const double (&k)[21]) {
-        double* const inv = blocks_[i].inverse;
+    // scalar diagonal (df, dm) instead. Kept in single precision: the
+    // preconditioner need not be exact, and the solve reads it at every
+    // iteration.
+    void invertBlock(size_t i, const double (&k)[21], const DVect3& df, const DVect3& dm) {
+        double inv[NodeBlock::size];
+        float* const kept = blocks_[i].inverse;
         const FreeMask free = free_[i];
         auto isFree = [free](int c) { return (free & FreeMask(1u << c)) != 0; };
         double a[6][6];
@@ -1733,8 +1868,8 @@ private:
         if (singular) {
             std::fill(inv, inv + NodeBlock::size, 0.0);
             for (int c = 0; c < 6; ++c)
-                if (isFree(c))
-                    inv[NodeBlock::at(c, c)] = 1.0 / (c < 3 ? diagonal_.force[i][c] : diagonal_.moment[i][c - 3]);
+                if (isFree(c)) inv[NodeBlock::at(c, c)] = 1.0 / (c < 3 ? df[c] : dm[c - 3]);
+            std::copy(inv, inv + NodeBlock::size, kept);
             return;
         }
         // L^-1 (lower), then a^-1 = L^-T L^-1.
@@ -1747,10 +1882,11 @@ private:
                     s += li[m][r] * li[m][c];
                 inv[NodeBlock::at(r, c)] = s;
             }
+        std::copy(inv, inv + NodeBlock::size, kept);
     }
 
     static double dotTerm(const Sums& a, const Sums& b, size_t i) {
-        return a.force[i].dot(b.force[i]) + a.moment[i].dot(b.moment[i]);
+        return a.force(i).dot(b.force(i)) + a.moment(i).dot(b.moment(i));
     }
     static double sumInOrder(const UntouchedVector<double>& terms) {
         double s = 0.0;
@@ -1765,15 +1901,14 @@ private:
     std::vector<FreeMask> measured_;     // the law of motion's
     UntouchedVector<double> nodeWeight_; // N along z
     UntouchedVector<Term> terms_;
-    UntouchedVector<int64_t> springOf_; // the spring-list index of each term
-    UntouchedVector<DVect3> kept_;      // each term's spring force before the correction
-    UntouchedVector<int32_t> termOf_;   // per spring, its term or -1
-    UntouchedVector<DVect3> termForce_; // W d of each term in the current product
-    UntouchedVector<int64_t> offsets_;
+    UntouchedVector<uint32_t> springOf_;  // the spring-list index of each term (by end 1, then spring)
+    UntouchedVector<DVect3> kept_;        // each term's spring force before the correction
+    UntouchedVector<NodePair> termForce_; // W d of each term in the current product, and arm2 x W d
+    UntouchedVector<int64_t> first_;      // per node, its first term as end 1 (the terms are ordered by it)
+    UntouchedVector<int64_t> offsets_;    // per node, its entries as end 2
     UntouchedVector<uint32_t> entries_;
-    Sums diagonal_;
-    UntouchedVector<NodeBlock> blocks_; // the preconditioner
-    size_t coarseBytes_ = 0;            // what the coarse levels held
+    UntouchedVector<NodeBlockF> blocks_; // the preconditioner, in single precision
+    size_t coarseBytes_ = 0;             // what the coarse levels held
 };
 
 } // namespace
@@ -1814,7 +1949,7 @@ InitialForceBalance::Outcome InitialForceBalance::balance(Lattice& lattice, cons
         out.undone = true;
     }
     balance.releaseCorrections();
-    freeOnPool(r.force, r.moment);
+    freeOnPool(r.v);
     return out;
 }
 

@@ -27,7 +27,8 @@
 // contact stiffness W_j (SPD once the free nodes hang on held ones).
 // Flexible conjugate gradients, preconditioned by each node's block of K
 // (its 6 x 6 block over translations and rotations, restricted to the free
-// axes and inverted once; the scalar diagonal where it is singular), which
+// axes, inverted once and kept in single precision; the scalar diagonal
+// where it is singular), which
 // couples a node's rotations to its translations, plus a coarse correction
 // that takes out the lattice's long wavelengths: aggregates of the nodes in
 // cells of four resolutions move as rigid bodies (three translations and
@@ -36,24 +37,26 @@
 // neighbouring aggregates, and so on over cells three times as wide down to
 // a level solved by its dense factor; each coarse level is solved by two
 // iterations of its own flexible conjugate gradients with the same
-// preconditioner. K x takes two passes on
-// the worker pool, each spring's W d once, then every node's sum over its
-// springs in spring order; the dot products are summed in node order, by
-// whichever thread continues the chain of the terms already written while
-// the pass runs, the coarse levels' in fixed blocks of aggregates and their
-// rows from each aggregate's members in order: the result does not depend
-// on the number of threads. The
-// set-up runs on the pool too: the free axes node by node, the terms in two
-// passes over the springs (counted per block, then made and numbered in
-// spring order) and each node's list of terms sorted into spring order; a
-// spring ending outside the nodes raises Lattice::nodeAt's range error, of
-// the lowest such spring, before any force changes. The terms are
+// preconditioner. The corrected springs' terms are kept ordered by the
+// node at their end 1, then by spring. K x takes two passes on the worker
+// pool: node by node its run of terms as end 1, each term's W d once
+// (kept with its moment at end 2) and their sum, then every node's sum
+// over its terms as end 2 in order; the dot products are summed in node order, by whichever thread
+// continues the chain of the terms already written while the pass runs,
+// the restriction to the aggregates in fixed blocks of nodes while the
+// residual is made, the coarse levels' sums in fixed blocks of aggregates
+// and their rows from each aggregate's members in order: the result does
+// not depend on the number of threads. The set-up runs on the pool too:
+// the free axes node by node, the terms counted per node, placed and
+// sorted, each node's list of terms sorted; a spring ending outside the
+// nodes raises Lattice::nodeAt's range error, of the lowest such spring,
+// before any force changes. The terms are
 // collected only when there is a force to balance; measure() needs none.
 // One iteration costs about 1.3 force-displacement passes; the full sample
 // takes 100 of them at 15 cm and 172 at 4.3 cm (10^6 nodes; the node
 // blocks alone took 204 and 661, growing as N^(1/3)), and the coarse levels
-// hold some 84 bytes per node while the solve runs (their blocks in single
-// precision once assembled). The solve stops once every free axis
+// hold some 90 bytes per node while the solve runs (their blocks in single
+// precision once assembled, and the restriction's slots). The solve stops once every free axis
 // is below 1e-10 of the mean spring force (moments: times the resolution),
 // at a residual of 1e-12 of the first one (2-norm) or after maxIterations.
 // A correction that leaves a larger imbalance than it found (a solve that
