@@ -39,6 +39,17 @@ public:
     double value_ = 0.0;               // accumulated value (energy, J)
     std::atomic<int32_t> absorbed_{0}; // times absorbed into another event
     uint64_t creationOrder_ = 0;       // place among the container's new events; not saved
+
+    // Where one process holds the event, for a split save (none saved; a
+    // merge keeps the new event's): a restored one at its place in the
+    // file's list; one made since after those, by the model time it was made
+    // at (s), then its first spring's place among its step's breaks and that
+    // spring's global id.
+    int64_t fileOrder_ = -1; // -1: not restored
+    bool made_ = false;      // made by createTensionEvent in a split run
+    double madeAt_ = 0.0;
+    double madePlace_ = 0.0;
+    int64_t madeBy_ = -1;
 };
 
 } // namespace morvellattice

@@ -377,7 +377,7 @@ namespace {
 // Where one process holds a fluid joint: a restored one at its place in the
 // file the split restored, one made since after those, by the step it was
 // made at and, within a step, in the order the force pass breaks their
-// springs (largest failing force first, then spring number).
+// springs (the break's place in its step, then spring number).
 struct JointOrder {
     int64_t v[3] = {0, 0, 0};
     bool operator<(const JointOrder& o) const { return std::lexicographical_compare(v, v + 3, o.v, o.v + 3); }
@@ -395,10 +395,10 @@ JointOrder jointOrder(const morvelxd::IMPIDomain& domain, const FJoint& joint) {
     int64_t spring = joint.spring_ ? domain.springFileNumber(joint.spring_->id_) : -1;
     if (spring < 0) spring = INT64_MAX;
     // a non-negative double's bits order as the double does
-    double force = joint.spring_ ? domain.springBreakOrder(joint.spring_->id_) : 0.0;
-    if (!(force >= 0.0)) force = 0.0;
+    double place = joint.spring_ ? domain.springBreakOrder(joint.spring_->id_) : 0.0;
+    if (!(place >= 0.0)) place = 0.0;
     order.v[0] = step + 1;
-    std::memcpy(&order.v[1], &force, sizeof force);
+    std::memcpy(&order.v[1], &place, sizeof place);
     order.v[2] = spring;
     return order;
 }

@@ -192,19 +192,44 @@ std::set<int64_t> BrokenSpringExchange::selectBreaks(const GatheredBreakCandidat
     return selection;
 }
 
+std::vector<int64_t> BrokenSpringExchange::inBreakOrder(const GatheredBreakCandidates& gathered,
+                                                        const std::set<int64_t>& selection) {
+    std::vector<int64_t> ordered;
+    ordered.reserve(selection.size());
+    std::set<int64_t> placed;
+    for (const auto& entry : gathered.candidates) {
+        const int64_t id = entry.first.springId;
+        if (selection.count(id) && placed.insert(id).second) ordered.push_back(id);
+    }
+    // Selected without a candidate (a hand-filled selection): after the others.
+    for (const int64_t id : selection)
+        if (placed.insert(id).second) ordered.push_back(id);
+    return ordered;
+}
+
 bool BrokenSpringExchange::broadcastSelectedBreaks(const std::set<int64_t>& selection,
                                                    const std::function<int64_t(int64_t)>& localSpringId,
                                                    int64_t localSpringCount, std::set<int64_t>& localSelection) {
+    std::unordered_map<int64_t, int64_t> places;
+    return broadcastSelectedBreaks(std::vector<int64_t>(selection.begin(), selection.end()), localSpringId,
+                                   localSpringCount, localSelection, places);
+}
+
+bool BrokenSpringExchange::broadcastSelectedBreaks(const std::vector<int64_t>& selection,
+                                                   const std::function<int64_t(int64_t)>& localSpringId,
+                                                   int64_t localSpringCount, std::set<int64_t>& localSelection,
+                                                   std::unordered_map<int64_t, int64_t>& breakPlaces) {
     localSelection.clear();
+    breakPlaces.clear();
     std::vector<int64_t> ids;
     int64_t number = 0;
     int rank = 0;
     if (!exchangeAcrossProcesses(rank)) {
-        ids.assign(selection.begin(), selection.end());
+        ids = selection;
         number = int64_t(ids.size());
     } else {
         if (rank == 0) {
-            ids.assign(selection.begin(), selection.end());
+            ids = selection;
             number = int64_t(ids.size());
         }
         communicate([&] { mpiCheck(MPI_Bcast(&number, 1, MPI_LONG_LONG_INT, 0, MPI_COMM_WORLD), "MPI_Bcast"); });
@@ -219,13 +244,15 @@ bool BrokenSpringExchange::broadcastSelectedBreaks(const std::set<int64_t>& sele
             });
         }
     }
-    for (const int64_t id : ids) {
+    for (size_t k = 0; k < ids.size(); ++k) {
+        const int64_t id = ids[k];
         const int64_t local = localSpringId(id);
         if (local < 0) continue;
         if (local >= localSpringCount)
             throw Exception("selected broken spring %1 maps to local spring %2 outside the list of %3 springs", id,
                             local, localSpringCount);
         localSelection.insert(local);
+        breakPlaces.emplace(local, int64_t(k) + 1);
     }
     return number > 0;
 }

@@ -47,6 +47,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace morvellattice {
 
@@ -328,20 +329,31 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
         latencyLength = int32_t(globalLatencyList_.size());
         bool anySelected = false;
         if (anyCandidate) {
-            std::set<int64_t> selection;
+            std::vector<int64_t> selection;
             if (rank == 0)
-                selection =
-                    BrokenSpringExchange::selectBreaks(gathered, criterion, model.clock().time, globalLatencyList_);
+                selection = BrokenSpringExchange::inBreakOrder(
+                    gathered,
+                    BrokenSpringExchange::selectBreaks(gathered, criterion, model.clock().time, globalLatencyList_));
             std::set<int64_t> local;
+            std::unordered_map<int64_t, int64_t>& places = breakPlaces_;
             // Local spring ids stay below the lattice's id counter.
             const int64_t idBound =
                 std::max<int64_t>(int64_t(lattice.springs().size()), lattice.statistics().nextSpringId);
             anySelected = BrokenSpringExchange::broadcastSelectedBreaks(
-                selection, [domain](int64_t globalId) { return domain->localSpringId(globalId); }, idBound, local);
+                selection, [domain](int64_t globalId) { return domain->localSpringId(globalId); }, idBound, local,
+                places);
+            // What a split save orders the step's new joints, events and
+            // latency entries by, as one process makes them: the break's
+            // place in the step, the same on every rank that breaks it.
+            const auto noteBreak = [domain, &places](const SpringML& s) {
+                const auto place = places.find(s.id_);
+                domain->noteSpringBreak(s.id_, place != places.end() ? double(place->second) : 0.0);
+            };
             for (const CandidateKey& k : keys) {
                 SpringWorkRecord& r = candidate(k).record;
                 const auto it = local.find(r.spring->id_);
                 if (it != local.end()) {
+                    noteBreak(*r.spring);
                     appendLatencyEntry(lattice, model.clock().time, *r.spring);
                     breakSpring(lattice, r, model);
                     local.erase(it);
@@ -366,6 +378,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
                     SpringWorkRecord r = freshRecord(s, settings);
                     prepareSpring(lattice, r, model);
                     const int32_t where = domain->classifySpring(s, nullptr, nullptr);
+                    noteBreak(s);
                     if (where == 0) {
                         breakSpring(lattice, r, model);
                     } else if (where == 2) {
@@ -497,8 +510,6 @@ void ForcePass::breakSpring(Lattice& lattice, SpringWorkRecord& r, Global& model
     const double Q = pressureArea(model, s, r);
     morvelxd::IMPIDomain* domain = splitDomain();
     if (!domain || s.id_ < domain->localIdBound()) reduceTimestep(lattice, model, s);
-    // what a split save orders the step's new joints by, as one process makes them
-    if (domain) domain->noteSpringBreak(s.id_, r.effectiveTensileForce > 0.0 ? 1.0 / r.effectiveTensileForce : 0.0);
 
     // The spring becomes a microcrack; only a spring that counted as
     // intact lowers its nodes' intact counts.

@@ -28,6 +28,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -194,6 +195,7 @@ private:
     FlatJointBreakLists flatJointBreaks_;
     std::vector<CandidateKey> candidateKeys_;
     std::vector<const SpringBreakCandidate*> unslotted_; // candidates without a slot
+    std::unordered_map<int64_t, int64_t> breakPlaces_;   // split run: local spring -> place in the step's breaks
     LatencyIndex recentBreaks_{1.0};                     // the latency test's recent breaks
     WorkerClusterLogs workerClusterLogs_;
     SpringOrderScratch clusterRunScratch_;    // the logs' runs, merged in spring order

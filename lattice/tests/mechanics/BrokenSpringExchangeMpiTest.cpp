@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
+#include <unordered_map>
+#include <vector>
 
 using namespace morvellattice;
 
@@ -230,4 +233,28 @@ TEST(BrokenSpringExchangeMpi, recordUnderTheWrongSenderIsRefusedOnRankZero) {
     } else {
         EXPECT_TRUE(BrokenSpringExchange::gatherBreakCandidates(mine, gathered));
     }
+}
+
+// Rank r's candidate, spring r, fails at force 1 + r; every rank holds every
+// spring. Each rank learns each break's place in the order one process
+// breaks them (largest force first), also for the springs that were no
+// candidate of its own.
+TEST(BrokenSpringExchangeMpi, everyRankLearnsEachBreaksPlaceInTheStep) {
+    const int rank = worldRank(), size = worldSize();
+    const std::vector<BreakCandidateRecord> mine{
+        makeCandidate(rank, 1.0 + rank, 10 * rank, 10 * rank + 1, 9, 9, DVect3(double(rank), 0.0, 0.0), 0.0, rank)};
+    GatheredBreakCandidates gathered;
+    ASSERT_TRUE(BrokenSpringExchange::gatherBreakCandidates(mine, gathered));
+    std::vector<GlobalLatencyEntry> latency;
+    std::vector<int64_t> ordered;
+    if (rank == 0)
+        ordered =
+            BrokenSpringExchange::inBreakOrder(gathered, BrokenSpringExchange::selectBreaks(gathered, 2, 0.0, latency));
+    std::set<int64_t> local;
+    std::unordered_map<int64_t, int64_t> places;
+    ASSERT_TRUE(BrokenSpringExchange::broadcastSelectedBreaks(
+        ordered, [](int64_t id) { return id + 100; }, 100 + size, local, places));
+    ASSERT_EQ(places.size(), size_t(size));
+    for (int64_t k = 0; k < size; ++k)
+        EXPECT_EQ(places.at(100 + k), size - k) << "spring " << k << " on rank " << rank;
 }
