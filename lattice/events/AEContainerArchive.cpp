@@ -224,11 +224,17 @@ const Lattice& springsOf(const Lattice* lattice, const char* kind) {
 void markRestored(AETensionEvent& e, int32_t place) { e.fileOrder_ = place; }
 void markRestored(AESlipJoint&, int32_t) {}
 
+// A restored tension event, held by one process, keeps every spring that
+// process holds (ghosts too), so that its centre, its merges and its save
+// go on as one process's; a slip event the springs of the box.
+bool keepsOnlyBoxSprings(const AETensionEvent&) { return false; }
+bool keepsOnlyBoxSprings(const AESlipJoint&) { return true; }
+
 // Reads n records of Event, their springs found in lattice's spring map;
 // events left without springs are dropped. In a split run an event whose
 // centre lies in another process's box (or outside the model box) is
-// dropped too, and the kept ones keep only the springs that lie in this
-// process's box or cross into it.
+// dropped too; a kept slip event keeps only the springs that lie in this
+// process's box or cross into it, a tension event all this process holds.
 template <typename Event>
 std::vector<Event*> readRecords(Archive& ar, int32_t n, const char* kind, const Lattice& lattice,
                                 const morvelxd::IMPIDomain* domain) {
@@ -260,10 +266,12 @@ std::vector<Event*> readRecords(Archive& ar, int32_t n, const char* kind, const 
         if (domain) {
             const double centre[3] = {e->position_.x(), e->position_.y(), e->position_.z()};
             if (domain->processOfPoint(centre) != domain->getRank()) continue;
-            QList<SpringML*> kept;
-            for (SpringML* s : e->springs_)
-                if (domain->classifySpring(*s, nullptr, nullptr) > 0) kept.append(s);
-            e->springs_.swap(kept);
+            if (keepsOnlyBoxSprings(*e)) {
+                QList<SpringML*> kept;
+                for (SpringML* s : e->springs_)
+                    if (domain->classifySpring(*s, nullptr, nullptr) > 0) kept.append(s);
+                e->springs_.swap(kept);
+            }
         }
         if (!e->springs_.isEmpty()) read.push_back(std::move(e));
     }

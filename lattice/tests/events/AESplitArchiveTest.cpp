@@ -156,7 +156,8 @@ TEST(EventSplitSave, tensionEventsKeepTheOrderOneProcessMadeThemIn) {
 }
 
 // Every process reads the whole section and keeps the events whose centre
-// lies in its box, with the springs in its box or crossing into it.
+// lies in its box: a tension event with every spring it holds (here all), a
+// slip event with the springs in its box or crossing into it.
 TEST(EventSplitRestore, eachRankKeepsTheEventsOfItsBox) {
     std::string bytes;
     {
@@ -174,8 +175,8 @@ TEST(EventSplitRestore, eachRankKeepsTheEventsOfItsBox) {
         std::vector<std::pair<int64_t, std::vector<int64_t>>> tension, slip;
     };
     const Case cases[] = {
-        {0, {{1, {1, 5}}}, {{5, {3, 5}}}},
-        {1, {{3, {4, 5}}}, {}},
+        {0, {{1, {1, 4, 5}}}, {{5, {3, 5}}}},
+        {1, {{2, {1}}, {3, {4, 5}}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rank);
