@@ -8,7 +8,8 @@
 // wells every rank adds, before the save, a cluster of the springs around
 // (-0.5, 0, -0.4) and the joints of the fluid network on them, and a
 // borehole with a liner of the springs around the vertical line x = -0.5,
-// y = 0, and a velocity source of the nodes above z = -0.2 (wellsAround); the clusters' fluid-joint lists, which the
+// y = 0 and a second one that Borehole::markLinerSprings builds around the
+// vertical line x = -0.3, y = -0.2, and a velocity source of the nodes above z = -0.2 (wellsAround); the clusters' fluid-joint lists, which the
 // state file holds in its borehole-flow section, are saved after the state to OUT.joints (three lists a cluster), and
 // two fluid joint groups (groupsAround): one across the cuts, each process's piece of the joints it holds, and
 // one inside a box. With
@@ -46,6 +47,7 @@
 #include "fluid/FluidJoint.h"
 #include "mechanics/StimulatedArea.h"
 #include "model/ModelData.h"
+#include "model/WellRecords.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -102,7 +104,7 @@ void marksOnCountedSprings(Lattice& lattice, const morvelxd::IMPIDomain* domain)
     }
 }
 
-void wellsAround(Lattice& lattice) {
+void wellsAround(Lattice& lattice, const Global& global, const ModelData& model) {
     const NodeArray& nodes = lattice.nodeArray();
     const DVect3 centre(-0.5, 0.0, -0.4);
     Clust* cluster =
@@ -130,6 +132,14 @@ void wellsAround(Lattice& lattice) {
         if (inCylinder(a) != inCylinder(b)) liner.intersectingSprings.append(s);
     }
     borehole->linerRecords_.append(liner);
+    // A second liner as a run builds one, from the spring cells around a
+    // vertical segment through the cube.
+    Segment segment;
+    segment.start = DVect3(-0.3, -0.2, -2.0);
+    segment.end = DVect3(-0.3, -0.2, 2.0);
+    segment.linerThickness = 0.06;
+    segment.linerCementThickness = 0.04;
+    borehole->markLinerSprings(lattice, global, segment, 0.2, model, false, 1);
     auto* source = new SourceElement;
     source->axis = 2;
     source->amplitude = 1e-3;
@@ -195,7 +205,7 @@ int run(int argc, char** argv) {
         if (const char* failure = scope.facade.cycle(1.0, false, options)) throw std::runtime_error(failure);
 
     auto* domain = static_cast<morvelxd::MPIDomainSimple*>(scope.facade.MPIDomain());
-    if (wells) wellsAround(*global.L());
+    if (wells) wellsAround(*global.L(), global, model);
     if (wells && global.fluidNetwork()) groupsAround(*global.fluidNetwork());
     if (marks) marksOnCountedSprings(*global.L(), scope.facade.MPIDomain());
     if (collision) {
