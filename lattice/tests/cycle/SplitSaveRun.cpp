@@ -9,11 +9,10 @@
 // (-0.5, 0, -0.4) and the joints of the fluid network on them, and a
 // borehole with a liner of the springs around the vertical line x = -0.5,
 // y = 0 and a second one that Borehole::markLinerSprings builds around the
-// vertical line x = -0.3, y = -0.2, and a velocity source of the nodes above z = -0.2 (wellsAround); the clusters' fluid-joint lists, which the
-// state file holds in its borehole-flow section, are saved after the state to OUT.joints (three lists a cluster), and
-// two fluid joint groups (groupsAround): one across the cuts, each process's piece of the joints it holds, and
-// one inside a box. With
-// marks each rank marks the springs it counts (its own, whose midpoint its
+// vertical line x = -0.3, y = -0.2, and a velocity source of the nodes above z = -0.2 (wellsAround); the clusters'
+// fluid-joint lists, which the state file holds in its borehole-flow section, are saved after the state to OUT.joints
+// (three lists a cluster), and two fluid joint groups (groupsAround): one across the cuts, each process's piece of the
+// joints it holds, and one inside a box. With marks each rank marks the springs it counts (its own, whose midpoint its
 // box holds, as the stimulated-area sums do) as counted, and adds 1 for
 // each to the first layer's sum and the stimulated volume: what one
 // process counts of all of them (the test's cluster, which no well of the

@@ -8,14 +8,12 @@
 // joints' places. Two springs under one global id make the save fail on
 // every process and leave the previous file as it was. With fluid a cluster
 // and a cased borehole with two liners (added by the runs, one as a run
-// builds it) come back with the same spring lists in the same order, and the clusters' fluid-joint lists name the same joints; fluid
-// joint groups (one across the cuts, held in pieces by the processes) come
-// back with the same values and members. Springs across the cuts keep the
-// marks of their counted areas, which only the process that counts them
-// sets, and the run sums (stimulated volume and areas by layer) are the
-// whole, not rank 0's part. And the one-process run's state, restored on
-// 2x1x1 and 2x2x1 boxes and saved again before a step, is that state's file
-// byte for byte: every element in the one-process order and numbering.
+// builds it) come back with the same spring lists in the same order, and the clusters' fluid-joint lists name the same
+// joints; fluid joint groups (one across the cuts, held in pieces by the processes) come back with the same values and
+// members. Springs across the cuts keep the marks of their counted areas, which only the process that counts them sets,
+// and the run sums (stimulated volume and areas by layer) are the whole, not rank 0's part. And the one-process run's
+// state, restored on 2x1x1 and 2x2x1 boxes and saved again before a step, is that state's file byte for byte: every
+// element in the one-process order and numbering.
 
 #include "../../../common/tests/RunProgram.h"
 #include "FacadeScope.h"
