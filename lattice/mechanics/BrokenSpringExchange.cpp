@@ -161,6 +161,62 @@ bool BrokenSpringExchange::gatherBreakCandidates(const std::vector<BreakCandidat
     return true;
 }
 
+std::vector<GlobalLatencyEntry> BrokenSpringExchange::gatherLatencyEntries(const std::vector<HeldLatencyEntry>& held) {
+    bool valid = true;
+    for (const HeldLatencyEntry& e : held)
+        valid = valid && e.springId >= 0;
+    if (!mpiAllTrue(valid)) {
+        if (!valid) throw Exception("a failure latency entry of this rank has no spring id");
+        throw Exception("a failure latency entry of another rank has no spring id");
+    }
+    constexpr int entryBytes = int(sizeof(HeldLatencyEntry));
+    std::vector<HeldLatencyEntry> all;
+    int rank = 0;
+    if (!exchangeAcrossProcesses(rank)) {
+        all = held;
+    } else {
+        int size = 1;
+        mpiCheck(MPI_Comm_size(MPI_COMM_WORLD, &size), "MPI_Comm_size");
+        // A latency list holds the breaks of a few steps: far below 2^31 bytes.
+        const int count = int(held.size());
+        std::vector<int> counts(rank == 0 ? size_t(size) : 1, 0);
+        communicate([&] {
+            mpiCheck(MPI_Gather(&count, 1, MPI_INT, counts.data(), 1, MPI_INT, 0, MPI_COMM_WORLD), "MPI_Gather");
+        });
+        std::vector<int> byteCounts, displacements;
+        if (rank == 0) {
+            byteCounts.resize(size_t(size));
+            displacements.resize(size_t(size));
+            int64_t before = 0;
+            for (int r = 0; r < size; ++r) {
+                byteCounts[size_t(r)] = counts[size_t(r)] * entryBytes;
+                displacements[size_t(r)] = int(before * entryBytes);
+                before += counts[size_t(r)];
+            }
+            all.resize(size_t(before));
+        }
+        const HeldLatencyEntry empty;
+        const void* send = count > 0 ? static_cast<const void*>(held.data()) : &empty;
+        HeldLatencyEntry sink;
+        void* receive = all.empty() ? static_cast<void*>(&sink) : static_cast<void*>(all.data());
+        communicate([&] {
+            mpiCheck(MPI_Gatherv(send, count * entryBytes, MPI_CHAR, receive, byteCounts.data(), displacements.data(),
+                                 MPI_CHAR, 0, MPI_COMM_WORLD),
+                     "MPI_Gatherv");
+        });
+        if (rank != 0) return {};
+    }
+    std::stable_sort(all.begin(), all.end(), [](const HeldLatencyEntry& a, const HeldLatencyEntry& b) {
+        return a.entry.breakTime != b.entry.breakTime ? a.entry.breakTime < b.entry.breakTime : a.springId < b.springId;
+    });
+    std::vector<GlobalLatencyEntry> list;
+    list.reserve(all.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        if (i == 0 || all[i].springId != all[i - 1].springId || all[i].entry.breakTime != all[i - 1].entry.breakTime)
+            list.push_back(all[i].entry);
+    return list;
+}
+
 std::set<int64_t> BrokenSpringExchange::selectBreaks(const GatheredBreakCandidates& gathered,
                                                      int32_t looseNodeCriterion, double now,
                                                      std::vector<GlobalLatencyEntry>& globalLatency) {

@@ -92,6 +92,18 @@ public:
     static std::vector<int64_t> inBreakOrder(const GatheredBreakCandidates& gathered,
                                              const std::set<int64_t>& selection);
 
+    // A latency entry as a rank holds it: its spring's global id, its time
+    // and its spring's midpoint.
+    struct HeldLatencyEntry {
+        int64_t springId = -1;
+        GlobalLatencyEntry entry;
+    };
+    // Collective, once a split run's state is restored: rank 0's global
+    // latency list from every rank's entries (a spring across a cut on each
+    // of its ranks counts once), by time, equal times by spring; empty on
+    // the other ranks. Exception on every rank for a negative spring id.
+    static std::vector<GlobalLatencyEntry> gatherLatencyEntries(const std::vector<HeldLatencyEntry>& held);
+
     // The checks on rank 0, exposed for the exchange's own tests.
     // Total of the gathered per-rank counts; throws on a negative count or a
     // total above maxRecordsPerStep.

@@ -323,6 +323,21 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
             rec.crossingRank = domain->classifySpring(s, &ranks, nullptr) == 2 && !ranks.empty() ? ranks.front() : -1;
             records.push_back(rec);
         }
+        if (!globalLatencySeeded_) {
+            // The breaks a restored state holds back, as one process holds
+            // them back: every rank's latency entries, on rank 0.
+            std::vector<BrokenSpringExchange::HeldLatencyEntry> held;
+            Lattice::GuardedFailures& latencyList = lattice.failures().failureLatencyList;
+            latencyList.lock.acquire();
+            for (const Lattice::FailureRecord& e : latencyList.records)
+                if (e.spring)
+                    held.push_back(
+                        {domain->globalSpringId(e.spring->id_),
+                         {e.time, midpoint(lattice.nodeAt(e.spring->end1()), lattice.nodeAt(e.spring->end2()))}});
+            latencyList.lock.release();
+            globalLatencyList_ = BrokenSpringExchange::gatherLatencyEntries(held);
+            globalLatencySeeded_ = true;
+        }
         GatheredBreakCandidates gathered;
         const bool anyCandidate = BrokenSpringExchange::gatherBreakCandidates(records, gathered);
         candidateCount = rank == 0 ? int32_t(gathered.candidates.size()) : 0;

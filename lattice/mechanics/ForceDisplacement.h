@@ -206,6 +206,7 @@ private:
     std::vector<std::pair<double, double>> sendBuffer_;    // one pair per cluster
     std::vector<std::pair<double, double>> receiveBuffer_; // one pair per cluster and process
     std::vector<GlobalLatencyEntry> globalLatencyList_;    // rank 0 of a decomposed run
+    bool globalLatencySeeded_ = false;                     // from the lattice's latency lists, at the first split step
     int32_t maxSpringCandidates_ = 0;
     int32_t maxLatencyListSize_ = 0;
 };

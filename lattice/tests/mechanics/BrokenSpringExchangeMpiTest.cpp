@@ -258,3 +258,26 @@ TEST(BrokenSpringExchangeMpi, everyRankLearnsEachBreaksPlaceInTheStep) {
     for (int64_t k = 0; k < size; ++k)
         EXPECT_EQ(places.at(100 + k), size - k) << "spring " << k << " on rank " << rank;
 }
+
+// Each rank holds the latency entries of its springs, a spring across a cut
+// on both of its ranks: rank 0 gets each entry once, by time, equal times by
+// spring.
+TEST(BrokenSpringExchangeMpi, latencyEntriesOfEveryRankReachRankZeroOnce) {
+    const int rank = worldRank(), size = worldSize();
+    std::vector<BrokenSpringExchange::HeldLatencyEntry> held;
+    // spring 10 r at time 1 - 0.1 r; spring 1000 (time 0.5) on every rank
+    held.push_back({10 * rank, {1.0 - 0.1 * rank, DVect3(double(rank), 0.0, 0.0)}});
+    held.push_back({1000, {0.5, DVect3(-1.0, 0.0, 0.0)}});
+    const std::vector<GlobalLatencyEntry> list = BrokenSpringExchange::gatherLatencyEntries(held);
+    if (rank != 0) {
+        EXPECT_TRUE(list.empty());
+        return;
+    }
+    ASSERT_EQ(list.size(), size_t(size) + 1);
+    EXPECT_EQ(list[0].breakTime, 0.5);
+    EXPECT_EQ(list[0].midpoint.x(), -1.0);
+    for (int r = 0; r < size; ++r) {
+        EXPECT_EQ(list[size_t(size - r)].breakTime, 1.0 - 0.1 * r);
+        EXPECT_EQ(list[size_t(size - r)].midpoint.x(), double(r));
+    }
+}
