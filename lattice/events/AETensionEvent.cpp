@@ -57,6 +57,11 @@ AETensionEvent& AETensionEvent::copyFrom(const AETensionEvent& other) {
     radius_ = other.radius_;
     value_ = other.value_;
     absorbed_.store(other.absorbed_.load());
+    fileOrder_ = other.fileOrder_;
+    made_ = other.made_;
+    madeAt_ = other.madeAt_;
+    madePlace_ = other.madePlace_;
+    madeBy_ = other.madeBy_;
     return *this;
 }
 

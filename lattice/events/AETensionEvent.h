@@ -25,9 +25,9 @@ public:
     void pack(QDataStream& out, bool springIds) const override;
     void unpack(QDataStream& in, const Lattice* springsOf) override;
     void dump(std::ostream& out) const override;
-    // Copies position, magnitude, time, id, age, updatesLeft, radius, value
-    // and absorbed from other (nothing for other == this); springs and the
-    // lock word stay.
+    // Copies position, magnitude, time, id, age, updatesLeft, radius, value,
+    // absorbed and where one process holds the event from other (nothing
+    // for other == this); springs and the lock word stay.
     virtual AETensionEvent& copyFrom(const AETensionEvent& other);
 
     // M = (2/3) log10(0.01 V) - 3.2 for V > 0, else -10.
