@@ -29,6 +29,7 @@
 // the domain (global ids from positions); without one nothing is
 // registered.
 
+#include "core/FixedSum.h"
 #include "fluid/ClusterSum.h"
 #include "fluid/ExactSum.h"
 #include "fluid/FJoint.h"
@@ -307,10 +308,15 @@ public:
         double drop;
         const Pipe* pipe;
     };
-    // The flow pass's shares of its first blocks, added to their clusters
-    // in pipe order (the sums of one thread); the lists are left empty.
-    void addPressureDrops(size_t blocks);
+    // The flow pass's shares of its first blocks, added to their clusters:
+    // each cluster's drop the exact sum of its shares (FixedSum), rounded
+    // once. A split run sums the shares of the pipes whose first joint this
+    // process owns (a pipe on two processes counts once) over every process
+    // (collective), so that every process uses and saves the whole model's
+    // drop, the one-process bits. The lists are left empty.
+    void addPressureDrops(const Global& model, size_t blocks);
     std::vector<std::vector<PressureDropShare>> pressureDropShares_; // per block of pipes
+    std::vector<FixedSum> clusterDrops_;                             // addPressureDrops's sums, by cluster
     // Per block of pipes: the flow pass's terms of the apparent viscosity,
     // summed in pipe order afterwards.
     std::vector<std::vector<double>> viscosityTerms_;
