@@ -46,16 +46,16 @@ RunTotals RunTotals::measure(bool withVolumes) {
         }
         return t;
     }
-    // Each process of a split run holds and books the joints it owns: the
-    // network's volumes are the sums over the processes, added in rank order.
-    double v[6] = {network->heldVolume(),           network->balance_.injected,      network->balance_.drawnFromMatrix,
-                   network->balance_.carterLeakoff, network->balance_.matrixLeakoff, network->shortfall_};
-    if (splitDomain()) mpiSumInRankOrder(v, 6);
+    // Each process of a split run holds the joints it owns: the stored
+    // volume and the shortfall are the sums over the processes, added in
+    // rank order. Every process books the whole network's balance.
+    double v[2] = {network->heldVolume(), network->shortfall_};
+    if (splitDomain()) mpiSumInRankOrder(v, 2);
     t.stored = v[0];
-    t.taken = v[1];
-    t.drawn = v[2];
-    t.leakedOff = v[3] + v[4];
-    t.shortfall = v[5];
+    t.taken = network->balance_.injected;
+    t.drawn = network->balance_.drawnFromMatrix;
+    t.leakedOff = network->balance_.leakedOff();
+    t.shortfall = v[1];
     return t;
 }
 

@@ -579,7 +579,7 @@ void ForcePass::startCrackFluid(Lattice& lattice, SpringML& s, Global& model) co
         fluidpass::holdFluid(*joint, fluidpass::heldFluid(*joint, K) + drawn, K, model.fluid().cavitationPressure);
     }
     // a spring across a cut breaks on both sides: the joint's owner books it
-    if (joint->isOwnedHere()) network->balance_.drawnFromMatrix += drawn;
+    if (joint->isOwnedHere()) network->drawnTerms_.add(drawn);
     s.matrixPressureRef() = joint->pressure_;
     s.setPressureAtBreak(joint->pressure_);
 }
