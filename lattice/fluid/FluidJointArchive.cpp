@@ -331,9 +331,6 @@ struct FluidJoint::SplitStore {
     // last pass over every process's pipes (every rank).
     double advectionTimeStep = 0.0;
     double maxFlowRate = 0.0;
-    // The wells' delivery, summed over the processes (every rank).
-    double delivered = 0.0;
-    double lastRate = 0.0;
     bool rankZero() const { return jointBuffer.rank() == 0; }
 };
 
@@ -611,16 +608,10 @@ void FluidJoint::prepareSplitStore(SplitStore& split) {
     }
     agree(failure, true);
 
-    // Each process meters its share of the wells' delivery: the file holds
-    // the sums. (Every process holds the whole balance: bookBalance.)
-    double meter[2] = {meter_.delivered, meter_.lastRate};
-    mpiSumInRankOrder(meter, 2);
     double smallest[2] = {advectionTimeStep_, -maxFlowRate_};
     mpiMinInPlace(smallest, 2);
     split.advectionTimeStep = smallest[0];
     split.maxFlowRate = -smallest[1];
-    split.delivered = meter[0];
-    split.lastRate = meter[1];
 }
 
 // ---- The section ----
@@ -712,25 +703,11 @@ void FluidJoint::archive(Archive& ar, Global& model, const ModelData& descriptio
     archiveGroups(ar, idMap, split ? &split->domain : nullptr, split.get());
 
     // 17, from minor 37: the fluid balance, then the run values. Every
-    // process of a split run holds the whole balance (bookBalance). Each
-    // meters its share of the wells' delivery: a split save writes the sums
-    // over the processes, and a split restore gives the file's delivery to
-    // rank 0 and none to the others, so that the sums stay the file's.
+    // process of a split run holds the whole balance (bookBalance) and the
+    // whole wells' delivery (the engine's meter).
     if (StateVersion::inForce() >= runStateMinor) {
         balance_.archive(ar);
-        if (split && store) {
-            const FluidMeterRecord meter = meter_;
-            meter_.delivered = split->delivered;
-            meter_.lastRate = split->lastRate;
-            archiveRunState(ar);
-            meter_ = meter;
-        } else {
-            archiveRunState(ar);
-        }
-        if (split && !store && split->domain.getRank() != 0) {
-            meter_.delivered = 0.0;
-            meter_.lastRate = 0.0;
-        }
+        archiveRunState(ar);
     }
     if (!store) refreshSpringStates();
     // Thermal multistepping goes on with the levels the joints came back with.
