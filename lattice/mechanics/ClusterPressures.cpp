@@ -82,11 +82,8 @@ void ClusterPressures::updateClusterPressures(Lattice& lattice) const {
 }
 
 void ClusterPressures::resetClusterPressureDrops(Lattice& lattice) const {
-    for (Clust* cluster : lattice.clusters()) {
+    for (Clust* cluster : lattice.clusters())
         cluster->pressureDrop_ = 0.0;
-        cluster->ownedPressureDrop_ = 0.0;
-        cluster->pressureDropInParts_ = false;
-    }
 }
 
 double ClusterPressures::stimulatedArea(const Lattice& lattice, int32_t typeCode, int32_t kind, bool single,

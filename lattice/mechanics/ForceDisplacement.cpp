@@ -418,7 +418,8 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     maxSpringCandidates_ = std::max(maxSpringCandidates_, candidateCount);
     maxLatencyListSize_ = std::max(maxLatencyListSize_, latencyLength);
     breakage.stop();
-    StimulatedArea::addInSpringOrder(lattice, settings.stimulatedArea, areaSprings);
+    StimulatedArea::addInSpringOrder(lattice, settings.stimulatedArea, areaSprings,
+                                     SpringForceWorkers::samplesArea(settings));
 
     lattice.acousticEmission().mergeWorkerEvents();
     lattice.acousticEmission().purgeAbsorbedTensionEvents();
@@ -604,7 +605,7 @@ void ForcePass::startCrackFluid(Lattice& lattice, SpringML& s, Global& model) co
         fluidpass::holdFluid(*joint, fluidpass::heldFluid(*joint, K) + drawn, K, model.fluid().cavitationPressure);
     }
     // a spring across a cut breaks on both sides: the joint's owner books it
-    if (joint->isOwnedHere()) network->balance_.drawnFromMatrix += drawn;
+    if (joint->isOwnedHere()) network->drawnTerms_.add(drawn);
     s.matrixPressureRef() = joint->pressure_;
     s.setPressureAtBreak(joint->pressure_);
 }

@@ -690,7 +690,8 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     FlatJointLaw::releaseEndNodes(lattice.nodeArray(), flatJointBreaks);
     CrackConnectivity::releaseHeldJoints(heldJoints);
     if (pass.noteEnds) incidence.allStoredNoted(endsKey);
-    if (!settings.areaSprings) StimulatedArea::addInSpringOrder(lattice, settings.stimulatedArea, areaSprings);
+    if (!settings.areaSprings)
+        StimulatedArea::addInSpringOrder(lattice, settings.stimulatedArea, areaSprings, samplesArea(settings));
 }
 
 void SpringForceWorkers::springForce(Lattice& lattice, const SpringForceSettings& settings, SpringWorkRecord& r,

@@ -12,11 +12,13 @@
 // vertical line x = -0.3, y = -0.2, and a velocity source of the nodes above z = -0.2 (wellsAround); the clusters'
 // fluid-joint lists, which the state file holds in its borehole-flow section, are saved after the state to OUT.joints
 // (three lists a cluster), and two fluid joint groups (groupsAround): one across the cuts, each process's piece of the
-// joints it holds, and one inside a box. With marks each rank marks the springs it counts (its own, whose midpoint its
-// box holds, as the stimulated-area sums do) as counted, and adds 1 for
-// each to the first layer's sum and the stimulated volume: what one
-// process counts of all of them (the test's cluster, which no well of the
-// model holds, keeps no microcrack area). With
+// joints it holds, and one inside a box. With
+// marks each rank marks the springs it counts (its own, whose midpoint its
+// box holds, as the stimulated-area sums do) as counted, and adds the
+// count over every rank to the first layer's sum and the stimulated volume,
+// as the sums hold the whole model on every rank: what one process counts
+// of all of them (the test's cluster, which no well of the model holds,
+// keeps no microcrack area). With
 // collide the last rank gives two of its springs one global id before the
 // save, which must then fail on every rank: each rank appends its message
 // to OUT.refused ("rank R: TEXT"). Exit code 0 when the run went as
@@ -93,14 +95,17 @@ void marksOnCountedSprings(Lattice& lattice, const morvelxd::IMPIDomain* domain)
     Lattice::Statistics& stats = lattice.statistics();
     for (Lattice::LayerValues& sum : stats.layerSums)
         if (sum.values.isEmpty()) sum.values.resize(1);
+    double counted = 0.0;
     for (SpringML* s : lattice.springs()) {
         const DVect3 m = (nodes[size_t(s->end1())]->pos() + nodes[size_t(s->end2())]->pos()) * 0.5;
         const double point[3] = {m.x(), m.y(), m.z()};
         if (split && (s->id_ >= domain->localIdBound() || domain->processOfPoint(point) != domain->getRank())) continue;
         s->addFlags(StimulatedArea::brokenActive | StimulatedArea::brokenCounted);
-        stats.layerSums[0].values[0] += 1.0;
-        stats.stimulatedVolume += 1.0;
+        counted += 1.0;
     }
+    if (split) mpiSumInPlace(&counted, 1);
+    stats.layerSums[0].values[0] += counted;
+    stats.stimulatedVolume += counted;
 }
 
 void wellsAround(Lattice& lattice, const Global& global, const ModelData& model) {
