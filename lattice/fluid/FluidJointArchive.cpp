@@ -737,7 +737,11 @@ std::vector<double*> FluidJoint::runValues() {
 void FluidJoint::archiveRunState(Archive& ar) {
     const bool store = ar.isStore();
     ar.archiveInt32(fluidStepCount_);
-    ar.archiveBool(jointsAdded_);
+    // A split run's joints were added if any process added some.
+    bool added = jointsAdded_;
+    if (store && splitRun() && mpiAvailable()) added = !mpiAllTrue(!added);
+    ar.archiveBool(added);
+    if (!store) jointsAdded_ = added;
     ar.archiveBool(meter_.metered);
     const std::vector<double*> values = runValues();
     int32_t count = int32_t(values.size());

@@ -4,15 +4,17 @@
 // process with compensated sums (-acc d), and its state run on for 25 ms
 // more (some two hundred breaks more, from the first steps on) by one
 // process and by mpirun on 2x1x1 and 2x2x1 process boxes. The runs write
-// the same history table byte for byte and break the same springs, and
-// their saved states restore to the same model in the same order: the nodes
-// bit for bit, the springs with their numbers and states, the fluid joints
-// and pipes, the microseismic events (each with its springs in its own
-// order) and the failure latency entries, record by record. Not yet on
-// 2x2x1 boxes, whose cuts run through the clusters: there a new tension
-// event does not absorb an open event that another process holds (one
-// process absorbs every open event with a spring near the new one's first),
-// so that a few more events stay apart.
+// the same history table byte for byte and break the same springs; on
+// 2x1x1 boxes the saved state is the one-process file byte for byte. On
+// 2x2x1 boxes, whose cuts run through the clusters, the saved state
+// restores to the same model in the same order (the nodes bit for bit, the
+// springs with their numbers and states, the fluid joints and pipes, the
+// failure latency entries, record by record), but not yet the same file:
+// there a new tension event does not absorb an open event that another
+// process holds (one process absorbs every open event with a spring near
+// the new one's first), so that a few more events stay apart, and the
+// clusters' areas (which their front velocity samples follow) add the
+// processes' shares in rank order.
 
 #include "../../../common/tests/RunProgram.h"
 
@@ -145,7 +147,7 @@ int64_t firstDifference(const QByteArray& a, const QByteArray& b) {
 
 struct Boxes {
     int nx, ny, nz;
-    bool eventsAsOnOneProcess; // see the top
+    bool fileAsOnOneProcess; // see the top
 };
 
 constexpr const char* brokenLine = " broken springs\n";
@@ -171,7 +173,7 @@ TEST(FullSampleSplit, aOneProcessStateContinuedOnProcessBoxesGoesOnAsOnOneProces
 
     struct Outcome {
         std::string counts, events;
-        QByteArray history;
+        QByteArray history, file;
         Restored state;
     };
     std::vector<Outcome> outcomes;
@@ -200,7 +202,8 @@ TEST(FullSampleSplit, aOneProcessStateContinuedOnProcessBoxesGoesOnAsOnOneProces
         }
         ASSERT_EQ(0, r.exitCode) << r.out << r.err;
         outcomes.push_back({summaryLine(r.out, brokenLine), summaryLine(r.out, eventsLine),
-                            readAll(folder + "/s_history.csv"), restored(folder + "/s.xml")});
+                            readAll(folder + "/s_history.csv"), readAll(folder + "/s.sav"),
+                            restored(folder + "/s.xml")});
         ASSERT_FALSE(::testing::Test::HasFailure());
     }
 
@@ -222,8 +225,9 @@ TEST(FullSampleSplit, aOneProcessStateContinuedOnProcessBoxesGoesOnAsOnOneProces
         EXPECT_EQ(-1, firstDifference(one.state.joints, o.state.joints)) << "fluid joints";
         EXPECT_EQ(-1, firstDifference(one.state.pipes, o.state.pipes)) << "pipes";
         EXPECT_EQ(-1, firstDifference(one.state.latency, o.state.latency)) << "failure latency";
-        if (!splits[i].eventsAsOnOneProcess) continue;
+        if (!splits[i].fileAsOnOneProcess) continue;
         EXPECT_EQ(one.events, o.events);
         EXPECT_EQ(-1, firstDifference(one.state.events, o.state.events)) << "microseismic events";
+        EXPECT_EQ(-1, firstDifference(one.file, o.file)) << "state file";
     }
 }
