@@ -63,66 +63,9 @@ template <typename Event> void writeRecords(Archive& ar, const std::vector<Event
 }
 
 // A split run's event record ends, for the gather, with where one process
-// holds the event (OrderKey) as four int64 in the machine's byte order.
-struct OrderKey {
-    int64_t v[4] = {INT64_MAX, INT64_MAX, INT64_MAX, INT64_MAX};
-    bool operator<(const OrderKey& o) const { return std::lexicographical_compare(v, v + 4, o.v, o.v + 4); }
-};
+// holds the event (AE::HeldOrder) as four int64 in the machine's byte order.
+using OrderKey = AE::HeldOrder;
 constexpr int orderTrailerBytes = int(sizeof(OrderKey::v));
-
-// The bits of a non-negative double order as it does; others count as 0.
-int64_t orderBits(double x) {
-    if (!(x >= 0.0)) x = 0.0;
-    int64_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-
-// An event without a record of its making (a slip event, or one built by
-// hand): made at its time, by the spring that broke then first in its
-// step's breaks (else its lowest-numbered spring).
-OrderKey orderOfTime(const AE& e, const morvelxd::IMPIDomain& domain) {
-    OrderKey key;
-    key.v[0] = 1;
-    key.v[1] = orderBits(e.time());
-    for (const SpringML* s : e.springs_) {
-        if (s->breakTime() != e.time()) continue;
-        const int64_t place = orderBits(domain.springBreakOrder(s->id_));
-        int64_t number = domain.springFileNumber(s->id_);
-        if (number < 0) number = INT64_MAX;
-        if (place < key.v[2] || (place == key.v[2] && number < key.v[3])) {
-            key.v[2] = place;
-            key.v[3] = number;
-        }
-    }
-    if (key.v[2] == INT64_MAX)
-        for (const SpringML* s : e.springs_) {
-            const int64_t number = domain.springFileNumber(s->id_);
-            if (number >= 0 && number < key.v[3]) key.v[3] = number;
-        }
-    return key;
-}
-
-OrderKey orderOf(const AESlipJoint& e, const morvelxd::IMPIDomain& domain) { return orderOfTime(e, domain); }
-
-// One process holds its tension events as it appends them: the restored
-// ones in the file's order, then each step's new ones in break order
-// (absorbing others changes an event's time, not its place).
-OrderKey orderOf(const AETensionEvent& e, const morvelxd::IMPIDomain& domain) {
-    OrderKey key;
-    if (e.fileOrder_ >= 0) {
-        key.v[0] = 0;
-        key.v[1] = e.fileOrder_;
-        key.v[2] = key.v[3] = 0;
-        return key;
-    }
-    if (!e.made_) return orderOfTime(e, domain);
-    key.v[0] = 1;
-    key.v[1] = orderBits(e.madeAt_);
-    key.v[2] = orderBits(e.madePlace_);
-    key.v[3] = e.madeBy_ >= 0 ? e.madeBy_ : INT64_MAX;
-    return key;
-}
 
 // The springs of a gathered event as rank 0 writes them: a tension event's
 // in the event's order (its first spring, then those of the events it
@@ -187,7 +130,7 @@ void writeGatheredRecords(Archive& ar, const std::vector<Event*>& events, const 
             e->springIds_.append(domain.globalSpringId(s->id_));
         QByteArray record = packed(*e, false);
         e->springIds_.clear();
-        const OrderKey order = orderOf(*e, domain);
+        const OrderKey order = e->heldOrder(domain);
         record.append(reinterpret_cast<const char*>(order.v), orderTrailerBytes);
         const double centre[3] = {e->position_.x(), e->position_.y(), e->position_.z()};
         GatheredEvents::appendFramed(send, domain.cellKeyOfPoint(centre), record);

@@ -7,6 +7,7 @@
 #include <QDataStream>
 
 #include <cmath>
+#include <cstring>
 #include <ostream>
 
 namespace morvellattice {
@@ -63,6 +64,25 @@ AETensionEvent& AETensionEvent::copyFrom(const AETensionEvent& other) {
     madePlace_ = other.madePlace_;
     madeBy_ = other.madeBy_;
     return *this;
+}
+
+AE::HeldOrder AETensionEvent::heldOrder(const morvelxd::IMPIDomain& domain) const {
+    if (fileOrder_ >= 0) {
+        HeldOrder key;
+        key.v[0] = 0;
+        key.v[1] = fileOrder_;
+        key.v[2] = key.v[3] = 0;
+        return key;
+    }
+    if (!made_) return orderOfTime(domain);
+    // non-negative doubles' bits order as the doubles do
+    HeldOrder key;
+    key.v[0] = 1;
+    const double at = madeAt_ >= 0.0 ? madeAt_ : 0.0, place = madePlace_ >= 0.0 ? madePlace_ : 0.0;
+    std::memcpy(&key.v[1], &at, sizeof at);
+    std::memcpy(&key.v[2], &place, sizeof place);
+    key.v[3] = madeBy_ >= 0 ? madeBy_ : INT64_MAX;
+    return key;
 }
 
 } // namespace morvellattice

@@ -30,6 +30,13 @@ public:
     // for other == this); springs and the lock word stay.
     virtual AETensionEvent& copyFrom(const AETensionEvent& other);
 
+    // Where one process holds it: a restored event at its place in the
+    // file's list, before the others; one made since by the time it was made
+    // at, its first spring's place among the step's breaks and that spring's
+    // global id (absorbing others changes its time, not its place); one
+    // without either record by orderOfTime.
+    HeldOrder heldOrder(const morvelxd::IMPIDomain& domain) const;
+
     // M = (2/3) log10(0.01 V) - 3.2 for V > 0, else -10.
     static double magnitudeOfValue(double value);
 

@@ -5,16 +5,16 @@
 // more (some two hundred breaks more, from the first steps on) by one
 // process and by mpirun on 2x1x1 and 2x2x1 process boxes. The runs write
 // the same history table byte for byte and break the same springs; on
-// 2x1x1 boxes the saved state is the one-process file byte for byte. On
-// 2x2x1 boxes, whose cuts run through the clusters, the saved state
-// restores to the same model in the same order (the nodes bit for bit, the
-// springs with their numbers and states, the fluid joints and pipes, the
-// failure latency entries, record by record), but not yet the same file:
-// there a new tension event does not absorb an open event that another
-// process holds (one process absorbs every open event with a spring near
-// the new one's first), so that a few more events stay apart, and the
-// clusters' areas (which their front velocity samples follow) add the
-// processes' shares in rank order.
+// 2x1x1 boxes the saved state and the microseismicity table are the
+// one-process files byte for byte. On 2x2x1 boxes, whose cuts run through
+// the clusters, the saved state restores to the same model in the same
+// order (the nodes bit for bit, the springs with their numbers and states,
+// the fluid joints and pipes, the failure latency entries, record by
+// record), but not yet the same file: there a new tension event does not
+// absorb an open event that another process holds (one process absorbs
+// every open event with a spring near the new one's first), so that a few
+// more events stay apart, and the clusters' areas (which their front
+// velocity samples follow) add the processes' shares in rank order.
 
 #include "../../../common/tests/RunProgram.h"
 
@@ -173,7 +173,7 @@ TEST(FullSampleSplit, aOneProcessStateContinuedOnProcessBoxesGoesOnAsOnOneProces
 
     struct Outcome {
         std::string counts, events;
-        QByteArray history, file;
+        QByteArray history, eventsTable, file;
         Restored state;
     };
     std::vector<Outcome> outcomes;
@@ -202,8 +202,8 @@ TEST(FullSampleSplit, aOneProcessStateContinuedOnProcessBoxesGoesOnAsOnOneProces
         }
         ASSERT_EQ(0, r.exitCode) << r.out << r.err;
         outcomes.push_back({summaryLine(r.out, brokenLine), summaryLine(r.out, eventsLine),
-                            readAll(folder + "/s_history.csv"), readAll(folder + "/s.sav"),
-                            restored(folder + "/s.xml")});
+                            readAll(folder + "/s_history.csv"), readAll(folder + "/s_mseis.csv"),
+                            readAll(folder + "/s.sav"), restored(folder + "/s.xml")});
         ASSERT_FALSE(::testing::Test::HasFailure());
     }
 
@@ -228,6 +228,7 @@ TEST(FullSampleSplit, aOneProcessStateContinuedOnProcessBoxesGoesOnAsOnOneProces
         if (!splits[i].fileAsOnOneProcess) continue;
         EXPECT_EQ(one.events, o.events);
         EXPECT_EQ(-1, firstDifference(one.state.events, o.state.events)) << "microseismic events";
+        EXPECT_EQ(-1, firstDifference(one.eventsTable, o.eventsTable)) << "microseismicity table";
         EXPECT_EQ(-1, firstDifference(one.file, o.file)) << "state file";
     }
 }
