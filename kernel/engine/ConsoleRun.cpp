@@ -300,9 +300,8 @@ bool ConsoleRun::runStep(Kernel& kernel, ModelData& model, BatchSimulation& batc
     }
     const QString text = kernel.run(&model, options, resolutions);
     RunTotals t = RunTotals::measure(false);
-    // The whole run's delivery (collective on a split run); a process whose
-    // step failed ends every process below instead.
-    t.injected = meter_.injected(text.isEmpty());
+    // The whole run's delivery (every process meters all of it).
+    t.injected = meter_.injected();
     output_.status(name, t, true);
     output_.endLine();
     if (!text.isEmpty()) {
@@ -509,9 +508,8 @@ int ConsoleRun::run() {
         // at every step (collective).
         if (!split() && !output_.statusDue()) return;
         RunTotals t = RunTotals::measure(false);
-        // Every process of a split run counts each step here: the line shows
-        // the delivery of all of them.
-        t.injected = meter_.injected(true);
+        // Every process of a split run meters the delivery of all of them.
+        t.injected = meter_.injected();
         output_.status(label, t, false);
     });
 
@@ -596,7 +594,7 @@ int ConsoleRun::run() {
     // (collective: before the other processes leave).
     const RunTotals::Counts counts = summedCounts();
     const RunTotals t = RunTotals::measure(true);
-    const double injected = meter_.injected(true);
+    const double injected = meter_.injected();
     // taken: what the joints (or, in the simplified regime, the stages) took
     // in from the wells during the run; stored: what they hold beyond the
     // fluid they held at the start; drawn: the pore fluid new cracks took

@@ -3,6 +3,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "core/FixedSum.h"
 #include "core/IMPIDomain.h"
 #include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
@@ -22,6 +23,7 @@
 #include "sublattice/ZoneSB.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -46,16 +48,16 @@ RunTotals RunTotals::measure(bool withVolumes) {
         }
         return t;
     }
-    // Each process of a split run holds and books the joints it owns: the
-    // network's volumes are the sums over the processes, added in rank order.
-    double v[6] = {network->heldVolume(),           network->balance_.injected,      network->balance_.drawnFromMatrix,
-                   network->balance_.carterLeakoff, network->balance_.matrixLeakoff, network->shortfall_};
-    if (splitDomain()) mpiSumInRankOrder(v, 6);
+    // Each process of a split run holds the joints it owns: the stored
+    // volume and the shortfall are the sums over the processes, added in
+    // rank order. Every process books the whole network's balance.
+    double v[2] = {network->heldVolume(), network->shortfall_};
+    if (splitDomain()) mpiSumInRankOrder(v, 2);
     t.stored = v[0];
-    t.taken = v[1];
-    t.drawn = v[2];
-    t.leakedOff = v[3] + v[4];
-    t.shortfall = v[5];
+    t.taken = network->balance_.injected;
+    t.drawn = network->balance_.drawnFromMatrix;
+    t.leakedOff = network->balance_.leakedOff();
+    t.shortfall = v[1];
     return t;
 }
 
@@ -135,50 +137,42 @@ namespace {
 // joints during the next step (they are set at the end of a step's wellbore
 // flow), and the rates of the well nodes into open-hole and tunnel
 // clusters, which raise the well volume in the same step. 0 without wells
-// and while the simplified regime pumps through the stages instead.
+// and while the simplified regime pumps through the stages instead. Each
+// the exact sum of its rates (FixedSum), rounded once: a split run adds
+// the rates of every process's joints, the one-process bits.
 struct WellRates {
     double next = 0.0;
     double same = 0.0;
 };
 
-// sum plus the injection rates of the joints in list order, of all of them
-// or (a split run) of those this process owns; added in a local so that
-// the running sum stays in a register across the joints.
-double addJointRates(double sum, const QVector<IFJoint*>& joints) {
+// The injection rates of the joints, of all of them or (a split run) of
+// those this process owns.
+void addJointRates(FixedSum& sum, const QVector<IFJoint*>& joints) {
     for (const IFJoint* joint : joints)
-        sum += static_cast<const FJoint*>(joint)->injectionRate_;
-    return sum;
+        sum.add(static_cast<const FJoint*>(joint)->injectionRate_);
 }
 
-// The same sum when every joint holds rate: added as often, in turn, so
-// that it rounds as the walk over the joints does. The cluster's last such
-// sum is taken again for the same bits in.
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-double addEqualRates(double sum, double rate, int32_t count, RunTotals::Meter::SeenCluster& last) {
-    if (last.count == count && sameBits(last.from, sum) && sameBits(last.rate, rate)) return last.sum;
-    last.from = sum;
-    last.rate = rate;
-    last.count = count;
-    for (int32_t i = 0; i < count; ++i)
-        sum += rate;
-    last.sum = sum;
-    return sum;
+// The same sum when every joint holds rate: the product count x rate,
+// exactly, as its rounded value and the rounding's error (a product of two
+// doubles is their sum).
+void addEqualRates(FixedSum& sum, double rate, int32_t count) {
+    const double product = rate * double(count);
+    sum.add(product);
+    sum.add(std::fma(rate, double(count), -product));
 }
 
-double addOwnedJointRates(double sum, const QVector<IFJoint*>& joints) {
+void addOwnedJointRates(FixedSum& sum, const QVector<IFJoint*>& joints) {
     for (const IFJoint* joint : joints) {
         const FJoint& j = *static_cast<const FJoint*>(joint);
-        if (!j.isGhost_ && j.isOwnedHere()) sum += j.injectionRate_;
+        if (!j.isGhost_ && j.isOwnedHere()) sum.add(j.injectionRate_);
     }
-    return sum;
 }
 
 // The rates of the clusters met: seen holds each kind-0 cluster met, with
 // the count of its injections (Clust::insideRate_) when it was read. A
 // cluster whose inside joints all took the well's share by an injection
 // since the previous reading adds that share as often as it has joints;
-// the others are read joint by joint.
+// the others are read joint by joint. Collective in a split run.
 WellRates wellRates(const Global& model, std::vector<RunTotals::Meter::SeenCluster>& seen) {
     WellRates r;
     const size_t kept = seen.size();
@@ -189,9 +183,11 @@ WellRates wellRates(const Global& model, std::vector<RunTotals::Meter::SeenClust
         return r;
     }
     // A split run meters each process's share: the joints it owns, and the
-    // wells (held alike by every process) on rank 0.
+    // wells (held alike by every process) on rank 0; then every process
+    // adds every share.
     const morvelxd::IMPIDomain* domain = splitDomain();
     const bool wellsHere = !domain || domain->getRank() == 0;
+    FixedSum sums[2]; // next, same
     // A few clusters per well: the ones met so far, searched in turn.
     for (const auto& well : wells->boreholes_)
         for (int i = 0; i < well->nodeCount(); ++i) {
@@ -199,7 +195,7 @@ WellRates wellRates(const Global& model, std::vector<RunTotals::Meter::SeenClust
             const Clust* c = node.cluster_;
             if (!c) continue;
             if (c->kind_ == Clust::OpenHole || c->kind_ == Clust::PerforationTunnel) {
-                if (wellsHere) r.same += node.clusterRate_;
+                if (wellsHere) sums[1].add(node.clusterRate_);
             } else if (std::find_if(seen.begin(), seen.begin() + next, [c](const RunTotals::Meter::SeenCluster& s) {
                            return s.cluster == c;
                        }) == seen.begin() + next) {
@@ -207,12 +203,12 @@ WellRates wellRates(const Global& model, std::vector<RunTotals::Meter::SeenClust
                 // Only a split run's exchange makes ghost joints: one
                 // process reads the rate alone, a line of each joint.
                 if (domain)
-                    r.next = addOwnedJointRates(r.next, c->fJointsIn_);
+                    addOwnedJointRates(sums[0], c->fJointsIn_);
                 else if (next < kept && seen[next].cluster == c && seen[next].writes != share.writes &&
                          c->insideRateKnown())
-                    r.next = addEqualRates(r.next, share.rate, share.count, seen[next]);
+                    addEqualRates(sums[0], share.rate, share.count);
                 else
-                    r.next = addJointRates(r.next, c->fJointsIn_);
+                    addJointRates(sums[0], c->fJointsIn_);
                 if (next < kept && seen[next].cluster == c) {
                     seen[next].writes = share.writes;
                 } else {
@@ -226,6 +222,9 @@ WellRates wellRates(const Global& model, std::vector<RunTotals::Meter::SeenClust
             }
         }
     seen.resize(next);
+    if (domain) FixedSum::allReduce(sums, 2);
+    r.next = sums[0].value();
+    r.same = sums[1].value();
     return r;
 }
 
@@ -304,15 +303,13 @@ void RunTotals::Meter::step() {
     r.lastRate = rates.next;
 }
 
-double RunTotals::Meter::injected(bool overProcesses) const {
+double RunTotals::Meter::injected() const {
     double pumped = 0.0;
     if (const Global* model = Global::instance())
         for (const StageRecord& stage : model->stages())
             pumped += stage.totInjVol;
     const FluidMeterRecord r = record();
-    double delivered = r.delivered;
-    if (overProcesses && splitDomain()) mpiSumInRankOrder(&delivered, 1);
-    return delivered + pumped - r.initialPumped;
+    return r.delivered + pumped - r.initialPumped;
 }
 
 double RunTotals::Meter::initialStore() const { return record().initialStored; }

@@ -76,9 +76,10 @@ struct RunTotals {
     };
     static SubLatticeCounts subLatticeCounts();
 
-    // Integrates the wells' delivery (on a split run each process its share:
-    // the joints it owns, the open-hole and tunnel clusters on rank 0):
-    // step() at the start of every model
+    // Integrates the wells' delivery (on a split run each process reads its
+    // share, the joints it owns and the open-hole and tunnel clusters on
+    // rank 0, and every process adds every share: start and step are
+    // collective): step() at the start of every model
     // step and at the end of the run adds (t - t_previous) x the rates the
     // step just done fed: the inside joints' injection rates of kind-0
     // clusters as read at the previous call (a step's wellbore flow sets
@@ -99,10 +100,9 @@ struct RunTotals {
         // change over it is taken into the initial figures, so that such a
         // run books nothing (collective in a split run, as start is).
         void finish();
-        // What the wells delivered: this process's share, or with
-        // overProcesses the sum over the processes of a split run
-        // (collective then).
-        double injected(bool overProcesses = false) const;
+        // What the wells delivered (every process of a split run meters
+        // the whole delivery).
+        double injected() const;
         // The fluid the joints held, had taken in, had drawn and had leaked
         // off (and the stages' unbalanced volume) when the first run of the
         // model started.
@@ -120,13 +120,10 @@ struct RunTotals {
 
     public:
         // A kind-0 cluster the last well rates met, in the order met, with
-        // its injection count then (Clust::insideRate_), and its last sum
-        // of equal rates: from plus rate added count times.
+        // its injection count then (Clust::insideRate_).
         struct SeenCluster {
             const Clust* cluster;
             uint32_t writes;
-            int32_t count = -1;
-            double from = 0.0, rate = 0.0, sum = 0.0;
         };
 
     private:

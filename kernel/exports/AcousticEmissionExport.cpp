@@ -5,7 +5,8 @@
 // (the interfaces convert) and go through QSaveFile: a failed write leaves
 // the earlier file as it was. In a run spread over several processes each
 // process sends the event rows of the events whose centre lies in its box
-// and rank 0 writes them, each kind by time and position id; the cluster
+// and rank 0 writes them, the slip events by time and position id, the
+// tension events in the order one process holds them; the cluster
 // export is refused there by all processes together, as each holds only
 // its own clusters.
 
@@ -87,6 +88,25 @@ int64_t writeByTime(QTextStream& out, const QByteArray& block) {
                      [](const Row& a, const Row& b) { return a.time != b.time ? a.time < b.time : a.id < b.id; });
     for (const Row& r : rows)
         out << QString::fromUtf8(r.text);
+    return static_cast<int64_t>(rows.size());
+}
+
+// The gathered tension rows in the order one process holds its tension
+// events (AE::HeldOrder, the first 32 bytes of each row's text, which are
+// not written). The number of rows, or -1 for a block cut short.
+int64_t writeInHeldOrder(QTextStream& out, const QByteArray& block) {
+    constexpr int keyBytes = int(sizeof(AE::HeldOrder::v));
+    std::vector<std::pair<AE::HeldOrder, QByteArray>> rows;
+    bool whole = RankGather::readRows(block, [&](int64_t, int64_t, const QByteArray& text) {
+        if (text.size() < keyBytes) return;
+        AE::HeldOrder order;
+        std::memcpy(order.v, text.constData(), keyBytes);
+        rows.push_back({order, text.mid(keyBytes)});
+    });
+    if (!whole) return -1;
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& r : rows)
+        out << QString::fromUtf8(r.second);
     return static_cast<int64_t>(rows.size());
 }
 
@@ -187,8 +207,8 @@ void AcousticEmissionExport::writeEvents(const char* fileName, bool globalCoordi
         if (stopped.isEmpty()) out << '\n';
     } else {
         // Every process sends the rows of the events whose centre it owns;
-        // rank 0 writes the slip rows, then the tension rows, each by time
-        // and position id.
+        // rank 0 writes the slip rows by time and position id, then the
+        // tension rows in the order one process holds them.
         QByteArray slipBlock, tensionBlock;
         auto send = [&](const IAE& e, QByteArray& block, bool slip) {
             if (!ranks.ownsPoint(e.getPosition(false))) return;
@@ -200,7 +220,15 @@ void AcousticEmissionExport::writeEvents(const char* fileName, bool globalCoordi
                 tensionRow(e, row);
             row.flush();
             const auto* known = dynamic_cast<const AE*>(&e);
-            RankGather::appendRow(block, timeKey(e.time()), known ? known->id_ : -1, text.toUtf8());
+            QByteArray bytes = text.toUtf8();
+            if (!slip) {
+                // where one process holds the event, before the text
+                const auto* tension = dynamic_cast<const AETensionEvent*>(&e);
+                const AE::HeldOrder order =
+                    tension && session_.domain() ? tension->heldOrder(*session_.domain()) : AE::HeldOrder{};
+                bytes.prepend(reinterpret_cast<const char*>(order.v), int(sizeof order.v));
+            }
+            RankGather::appendRow(block, timeKey(e.time()), known ? known->id_ : -1, bytes);
         };
         for (int i = 0; i < slips && stopped.isEmpty(); ++i) {
             if (!goOn(i, i)) break;
@@ -223,7 +251,7 @@ void AcousticEmissionExport::writeEvents(const char* fileName, bool globalCoordi
             out << header;
             // either block cut short fails the whole file
             const int64_t slipCount = writeByTime(out, slipRows);
-            const int64_t tensionCount = slipCount < 0 ? -1 : writeByTime(out, tensionRows);
+            const int64_t tensionCount = slipCount < 0 ? -1 : writeInHeldOrder(out, tensionRows);
             written = tensionCount < 0 ? -1 : slipCount + tensionCount;
             if (written >= 0) out << '\n';
         }

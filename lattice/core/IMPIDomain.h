@@ -116,8 +116,8 @@ public:
         (void)local;
         return -1;
     }
-    // A spring's place in the order its step breaks springs in (the
-    // inverse of its failing force, ForcePass); 0 unless noted.
+    // A spring's place in the order its step breaks springs in (from 1, as
+    // rank 0 selects them, ForcePass); 0 unless noted.
     virtual void noteSpringBreak(int64_t local, double order) {
         (void)local;
         (void)order;

@@ -6,6 +6,8 @@
 #include "cycle/MechanicalTimeStep.h"
 
 #include "assembly/Lattice.h"
+#include "core/MpiReduce.h"
+#include "core/ProcessDomain.h"
 #include "core/RunControl.h"
 #include "cycle/FluidStepRun.h"
 #include "cycle/FluidSubSteps.h"
@@ -120,6 +122,9 @@ bool FluidStepRun::begin(ModelCycle& cycle, const double& dtRef, bool mechanical
         mayRecompute = slurryEffect != 0 || model_.fluid().allowApertureChange;
     }
     const bool firstStep = network->fluidStepCount_ == 1;
+    // New joints anywhere in the model make the step due on every process
+    // of a split run, as on one process (the step's reduction is collective).
+    if (splitDomain() && mpiAvailable()) network->jointsAdded_ = !mpiAllTrue(!network->jointsAdded_);
     {
         // Outside any pool region: the front's passes take the pool from a
         // few hundred joints or pipes (the sub-steps may run beside the

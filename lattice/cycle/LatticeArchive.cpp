@@ -204,43 +204,19 @@ void localiseSourceNodes(SourceElement& source) {
     source.nodes = std::move(held);
 }
 
-// Every rank read the file's sums, which a split run keeps as per-rank
-// parts of the whole (each rank adds what its own springs and joints
-// contribute; the histories add the ranks' parts): rank 0 holds the file's,
-// the others start from zero.
+// Every rank read the file's sums. A split run keeps the break count as
+// per-rank parts of the whole (each rank counts its own springs' breaks; the
+// histories add the ranks' parts): rank 0 holds the file's, the others start
+// from zero. The area and volume sums every rank holds whole
+// (StimulatedArea): they keep the file's.
 void keepRunSumsOnRankZero(Lattice::Statistics& stats, const std::vector<Clust*>& clusters) {
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();
     if (!domain || domain->getRank() == 0) return;
     stats.brokenSpringCount.store(0);
-    stats.stimulatedVolume = 0.0;
-    for (Lattice::LayerValues& sum : stats.layerSums)
-        std::fill(sum.values.begin(), sum.values.end(), 0.0);
-    for (Lattice::ClusterValues& map : stats.clusterAreas)
-        for (QVector<double>& values : map.values)
-            std::fill(values.begin(), values.end(), 0.0);
     // The leak-off not yet taken by the stage balance too, which the balance
     // sums over the ranks.
     for (Clust* cluster : clusters)
         if (cluster) cluster->totalCarterLeakoff_ = cluster->carterIncVol_ = 0.0;
-}
-
-// A split run's save writes the whole of the run sums each process holds
-// a part of (keepRunSumsOnRankZero): the parts added in rank order
-// (collective). Sums whose lengths differ between the processes are left
-// as rank 0 holds them.
-void sumOverRanks(std::vector<QVector<double>*> parts) {
-    std::vector<double> flat;
-    for (const QVector<double>* v : parts)
-        flat.insert(flat.end(), v->begin(), v->end());
-    const int32_t length = flat.size() > size_t(INT32_MAX / 2) ? -1 : int32_t(flat.size());
-    int32_t lengths[2] = {length, -length};
-    mpiMaxInPlace(lengths, 2); // every process learns whether the lengths agree
-    if (lengths[0] != -lengths[1] || lengths[0] <= 0) return;
-    mpiSumInRankOrder(flat.data(), int(flat.size()));
-    size_t k = 0;
-    for (QVector<double>* v : parts)
-        for (double& x : *v)
-            x = flat[k++];
 }
 
 } // namespace
@@ -298,20 +274,8 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     bool reserved = false;
     ar.archiveBool(reserved);
     ar.archiveInt32(stats.changeCounter);
-    std::vector<QVector<double>> wholeLayers;
-    for (const Lattice::LayerValues& v : stats.layerSums)
-        wholeLayers.push_back(v.values);
-    if (splitSave) {
-        std::vector<QVector<double>*> parts;
-        for (QVector<double>& v : wholeLayers)
-            parts.push_back(&v);
-        sumOverRanks(parts);
-    }
-    for (size_t i = 0; i < wholeLayers.size(); ++i)
-        if (store)
-            ar.archiveDoubleVector(wholeLayers[i]);
-        else
-            ar.archiveDoubleVector(stats.layerSums[i].values);
+    for (Lattice::LayerValues& v : stats.layerSums)
+        ar.archiveDoubleVector(v.values);
     if (minor >= 28) ar.archiveDouble(stats.stepClocks[3]);
     if (minor >= 29) ar.archiveDouble(stats.stepClocks[4]);
 
@@ -373,26 +337,10 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     const uint32_t clusterCount =
         restoredCount(ar, uint32_t(storedCount(wells.clusters.size(), "cluster")), minClusterBytes, "cluster");
     if (store) {
-        // A split save writes the whole model's perforation drops: the
-        // processes' parts, added in rank order.
-        QVector<double> drops;
-        if (splitSave) {
-            for (const Clust* cluster : wells.clusters)
-                drops.append(cluster->ownedPressureDrop_);
-            sumOverRanks({&drops});
-        }
-        for (int i = 0; i < int(wells.clusters.size()); ++i) {
-            Clust* cluster = wells.clusters[size_t(i)];
-            const double drop = cluster->pressureDrop_;
-            if (splitSave && cluster->pressureDropInParts_ && i < drops.size()) cluster->pressureDrop_ = drops[i];
-            try {
-                cluster->archive(ar, lattice);
-            } catch (...) {
-                cluster->pressureDrop_ = drop;
-                throw;
-            }
-            cluster->pressureDrop_ = drop;
-        }
+        // Every process holds the whole model's perforation drops
+        // (FluidJoint::addPressureDrops).
+        for (Clust* cluster : wells.clusters)
+            cluster->archive(ar, lattice);
     } else {
         for (uint32_t i = 0; i < clusterCount; ++i)
             lattice.perforationClusters()
@@ -405,23 +353,12 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     barrier();
 
     // 26-28: microcrack-area histories; the legacy map (27) joins the first.
-    // A split save writes the sums over the processes, in cluster order.
-    QMap<const Clust*, QVector<double>> wholeAreas[2] = {stats.clusterAreas[0].values, stats.clusterAreas[1].values};
-    if (splitSave) {
-        std::vector<QVector<double>*> parts;
-        for (auto& map : wholeAreas)
-            for (const Clust* cluster : wells.clusters)
-                if (map.contains(cluster)) parts.push_back(&map[cluster]);
-        sumOverRanks(parts);
-    }
-    archiveMicrocrackAreaHistory(lattice.wells(), lattice.runSettings(), ar,
-                                 store ? wholeAreas[0] : stats.clusterAreas[0].values);
+    archiveMicrocrackAreaHistory(lattice.wells(), lattice.runSettings(), ar, stats.clusterAreas[0].values);
     QMap<const Clust*, QVector<double>> legacy;
     archiveMicrocrackAreaHistory(lattice.wells(), lattice.runSettings(), ar, legacy);
     for (auto it = legacy.cbegin(); it != legacy.cend(); ++it)
         stats.clusterAreas[0].values.insert(it.key(), it.value());
-    archiveMicrocrackAreaHistory(lattice.wells(), lattice.runSettings(), ar,
-                                 store ? wholeAreas[1] : stats.clusterAreas[1].values);
+    archiveMicrocrackAreaHistory(lattice.wells(), lattice.runSettings(), ar, stats.clusterAreas[1].values);
     progress(run.output, 68, QString());
 
     // 29: acoustic emission.
@@ -471,12 +408,7 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     // 33, from minor 37: the sums a continued run goes on from (the volume
     // around slipped joints, the last matrix sub-step's boundary fluxes).
     if (minor >= 37) {
-        QVector<double> volume{stats.stimulatedVolume};
-        if (splitSave) sumOverRanks({&volume});
-        if (store)
-            ar.archiveDouble(volume[0]);
-        else
-            ar.archiveDouble(stats.stimulatedVolume);
+        ar.archiveDouble(stats.stimulatedVolume);
         ar.archiveDouble(stats.matrixBoundaryFlows[0]);
         ar.archiveDouble(stats.matrixBoundaryFlows[1]);
     }

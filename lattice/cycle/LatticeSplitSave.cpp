@@ -50,17 +50,20 @@ void agree(const std::exception_ptr& failure) {
 }
 
 // A latency entry as gathered: its time, its place in the restored file's
-// list (-1 for one since) and its spring's number in that file. One process
-// holds the restored entries in the file's order, then the others in break
-// order: by time, and in a step (to equal forces) by spring.
+// list (-1 for one since), its spring's place among its step's breaks and
+// number in that file. One process holds the restored entries in the file's
+// order, then the others in break order: by time, in a step by place, then
+// by spring.
 struct LatencyEntry {
     double time;
     int64_t fileOrder;
+    double place;
     int64_t spring;
     bool operator<(const LatencyEntry& o) const {
         if ((fileOrder >= 0) != (o.fileOrder >= 0)) return fileOrder >= 0;
         if (fileOrder >= 0) return fileOrder < o.fileOrder;
-        return time != o.time ? time < o.time : spring < o.spring;
+        if (time != o.time) return time < o.time;
+        return place != o.place ? place < o.place : spring < o.spring;
     }
 };
 
@@ -128,8 +131,9 @@ LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, QHash<int64_t, i
         std::vector<std::pair<int64_t, LatencyEntry>> entries;
         for (const LatticeFailureRecord& r : failures.failureLatencyList.records)
             if (r.spring)
-                entries.push_back(
-                    {domain.springGlobalId(r.spring->id_), {r.time, r.fileOrder, domain.springFileId(r.spring->id_)}});
+                entries.push_back({domain.springGlobalId(r.spring->id_),
+                                   {r.time, r.fileOrder, domain.springBreakOrder(r.spring->id_),
+                                    domain.springFileId(r.spring->id_)}});
         std::stable_sort(entries.begin(), entries.end(),
                          [](const auto& x, const auto& y) { return x.first < y.first; });
         for (size_t i = 0; i < entries.size(); ++i) {

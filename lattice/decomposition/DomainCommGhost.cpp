@@ -56,6 +56,7 @@ template <int kind> void pack(Iterator& first, Iterator& last, uint32_t, uint32_
             s.count = n.loadConnectionCount();
             s.clusterFlag = n.isInCluster() ? 1 : 0;
             s.clusterId = n.boreholeLink_ ? n.boreholeLink_->id() : -1;
+            s.pathDistance = n.mark_;
         } else if constexpr (kind == IDomainInterComm::Temperature) {
             s.value[0] = n.temperature_;
             s.count = n.sumCount_;
@@ -90,6 +91,8 @@ template <int kind> void unpack(Iterator& first, Iterator& last, uint32_t, uint3
                     throw std::out_of_range("invalid vector subscript");
                 n.boreholeLink_ = (*d.clusters)[size_t(s.clusterId - 1)];
             }
+            // the path a crack across the cut carries on from, as the owner has it
+            n.setPathDistance(s.pathDistance);
         } else if constexpr (kind == IDomainInterComm::Temperature) {
             n.temperature_ = s.value[0];
             n.sumCount_ = s.count;

@@ -70,11 +70,11 @@ class DomainCommGhost final : public IDomainInterComm {
 public:
     // One node's values in a message (native layout).
     struct NodeSlot {
-        double value[6];     // Forces: force x y z, moment x y z; else value[0] the node sum
-        int32_t count;       // intact-spring count or contribution count
-        int32_t clusterFlag; // Forces: 1 in a cluster
-        int32_t clusterId;   // Forces: -1 without cluster
-        int32_t unused;
+        double value[6];      // Forces: force x y z, moment x y z; else value[0] the node sum
+        int32_t count;        // intact-spring count or contribution count
+        int32_t clusterFlag;  // Forces: 1 in a cluster
+        int32_t clusterId;    // Forces: -1 without cluster
+        int32_t pathDistance; // Forces: the connectivity-path distance (Node::mark_)
     };
     static_assert(sizeof(NodeSlot) == 64, "a node slot is 64 bytes");
 

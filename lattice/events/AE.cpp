@@ -17,6 +17,8 @@
 #include <QIODevice>
 #include <QTime>
 
+#include <algorithm>
+#include <cstring>
 #include <ostream>
 #include <stdexcept>
 
@@ -142,6 +144,42 @@ void AE::removeSprings(const std::unordered_set<const ISpring*>& springs) {
     for (SpringML* s : springs_)
         if (springs.find(s) == springs.end()) kept.append(s);
     springs_.swap(kept);
+}
+
+namespace {
+
+// The bits of a non-negative double order as it does; others count as 0.
+int64_t orderBits(double x) {
+    if (!(x >= 0.0)) x = 0.0;
+    int64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+} // namespace
+
+bool AE::HeldOrder::operator<(const HeldOrder& o) const { return std::lexicographical_compare(v, v + 4, o.v, o.v + 4); }
+
+AE::HeldOrder AE::orderOfTime(const morvelxd::IMPIDomain& domain) const {
+    HeldOrder key;
+    key.v[0] = 1;
+    key.v[1] = orderBits(time_);
+    for (const SpringML* s : springs_) {
+        if (s->breakTime() != time_) continue;
+        const int64_t place = orderBits(domain.springBreakOrder(s->id_));
+        int64_t number = domain.springFileNumber(s->id_);
+        if (number < 0) number = INT64_MAX;
+        if (place < key.v[2] || (place == key.v[2] && number < key.v[3])) {
+            key.v[2] = place;
+            key.v[3] = number;
+        }
+    }
+    if (key.v[2] == INT64_MAX)
+        for (const SpringML* s : springs_) {
+            const int64_t number = domain.springFileNumber(s->id_);
+            if (number >= 0 && number < key.v[3]) key.v[3] = number;
+        }
+    return key;
 }
 
 } // namespace morvellattice

@@ -34,11 +34,16 @@
 #include <QString>
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <iosfwd>
 #include <unordered_set>
 
 class QDataStream;
+
+namespace morvelxd {
+class IMPIDomain;
+}
 
 namespace morvellattice {
 
@@ -89,6 +94,18 @@ public:
     // Text dump: "id x,y,z time magnitude", "Number of springs:n", one line
     // per spring with its tension-event link and end nodes.
     virtual void dump(std::ostream& out) const;
+
+    // Where one process holds an event in its list, for a split run's save
+    // and microseismicity table: four numbers, ascending lexicographically.
+    struct HeldOrder {
+        int64_t v[4] = {INT64_MAX, INT64_MAX, INT64_MAX, INT64_MAX};
+        bool operator<(const HeldOrder& o) const;
+    };
+    // The order of an event without a record of its making (a slip event,
+    // one built by hand): made at its time, by the spring that broke then
+    // first in its step's breaks (else by its lowest-numbered spring), as
+    // the domain noted them.
+    HeldOrder orderOfTime(const morvelxd::IMPIDomain& domain) const;
 
     // Drops every spring of the set, keeping the order of the others.
     void removeSprings(const std::unordered_set<const ISpring*>& springs);

@@ -111,6 +111,12 @@ void AEContainer::createTensionEvent(int32_t worker, SpringML& spring, double ti
     e->time_ = time;
     e->id_ = PositionId::of(owner_.runSettings().modelData, e->position_);
     e->creationOrder_ = nextCreationOrder_.fetch_add(1);
+    if (const morvelxd::IMPIDomain* domain = splitDomain()) {
+        e->made_ = true;
+        e->madeAt_ = time;
+        e->madePlace_ = domain->springBreakOrder(spring.id_);
+        e->madeBy_ = domain->globalSpringId(spring.id_);
+    }
     list.push_back(e);
 }
 

@@ -170,11 +170,16 @@ public:
     // rank 0 writes each event once, by cell key, time and id, a copy held
     // by several processes with the union of their springs as the springs'
     // state-file numbers (Lattice::savedSpringIds; others dropped); other
-    // ranks write nothing of these lists. Restoring, every process reads the
-    // whole list and keeps the events whose centre lies in its box, with the
-    // springs that lie in its box or cross into it (spring ids turned local
-    // by the domain); events left without springs are dropped. Exception on
-    // every rank when rank 0 refuses what it gathered.
+    // ranks write nothing of these lists. Tension events go in the order one
+    // process holds them (restored ones in the file's order, then as made:
+    // by the time made and the place of their first spring's break in its
+    // step), each with its springs in its own order; slip events by time,
+    // their springs ascending. Restoring, every process reads the whole list
+    // and keeps the events whose centre lies in its box, a tension event
+    // with every spring it holds, a slip event with the springs that lie in
+    // its box or cross into it (spring ids turned local by the domain);
+    // events left without springs are dropped. Exception on every rank when
+    // rank 0 refuses what it gathered.
     void archiveSlipEvents(Archive& ar, Lattice* lattice);
 
     // The new events by worker index (owned), until the merge or the next

@@ -63,25 +63,29 @@ template <typename Event> void writeRecords(Archive& ar, const std::vector<Event
 }
 
 // A split run's event record ends, for the gather, with where one process
-// makes the event in its step: the break order of the spring that made it
-// (the inverse of its failing force; the bits of a non-negative double order
-// as it does) and that spring's number in the restored file.
-constexpr int orderTrailerBytes = 2 * 8;
+// holds the event (AE::HeldOrder) as four int64 in the machine's byte order.
+using OrderKey = AE::HeldOrder;
+constexpr int orderTrailerBytes = int(sizeof(OrderKey::v));
+
+// The springs of a gathered event as rank 0 writes them: a tension event's
+// in the event's order (its first spring, then those of the events it
+// absorbed, as one process lists them), a slip event's ascending.
+void orderSprings(std::vector<int64_t>& springs, const AETensionEvent*) { (void)springs; }
+void orderSprings(std::vector<int64_t>& springs, const AESlipJoint*) { std::sort(springs.begin(), springs.end()); }
 
 // Rank 0 of a split run: each gathered event packed again with the union of
 // its copies' springs, as the springs' state-file numbers (springs that the
 // lattice section did not write are dropped), in the order one process
-// makes them: by time, and in a step in break order.
+// holds them (OrderKey).
 template <typename Event>
 std::vector<QByteArray> rebuiltRecords(const GatheredEvents& gathered, const Lattice& lattice) {
     struct Rebuilt {
-        double time;
-        int64_t force;
-        int64_t spring;
+        OrderKey order;
         QByteArray record;
     };
     std::vector<Rebuilt> rebuilt;
     rebuilt.reserve(gathered.events.size());
+    std::vector<int64_t> springs;
     for (const auto& entry : gathered.events) {
         QByteArray bytes = entry.second.record;
         QBuffer buffer(&bytes);
@@ -91,20 +95,20 @@ std::vector<QByteArray> rebuiltRecords(const GatheredEvents& gathered, const Lat
         Event scratch;
         scratch.unpack(in, nullptr);
         scratch.springIds_.clear();
-        for (const int64_t g : entry.second.springs) {
+        springs = entry.second.springs;
+        orderSprings(springs, &scratch);
+        for (const int64_t g : springs) {
             const int64_t saved = lattice.savedSpringIds().value(g, -1);
             if (saved >= 0) scratch.springIds_.append(saved);
         }
-        int64_t made[2] = {INT64_MAX, INT64_MAX};
+        OrderKey order;
         if (entry.second.record.size() >= orderTrailerBytes)
-            std::memcpy(made, entry.second.record.constData() + entry.second.record.size() - orderTrailerBytes,
-                        sizeof made);
-        rebuilt.push_back({scratch.time(), made[0], made[1], packed(scratch, false)});
+            std::memcpy(order.v, entry.second.record.constData() + entry.second.record.size() - orderTrailerBytes,
+                        sizeof order.v);
+        rebuilt.push_back({order, packed(scratch, false)});
     }
-    std::stable_sort(rebuilt.begin(), rebuilt.end(), [](const Rebuilt& a, const Rebuilt& b) {
-        if (a.time != b.time) return a.time < b.time;
-        return a.force != b.force ? a.force < b.force : a.spring < b.spring;
-    });
+    std::stable_sort(rebuilt.begin(), rebuilt.end(),
+                     [](const Rebuilt& a, const Rebuilt& b) { return a.order < b.order; });
     std::vector<QByteArray> records;
     records.reserve(rebuilt.size());
     for (Rebuilt& r : rebuilt)
@@ -126,28 +130,8 @@ void writeGatheredRecords(Archive& ar, const std::vector<Event*>& events, const 
             e->springIds_.append(domain.globalSpringId(s->id_));
         QByteArray record = packed(*e, false);
         e->springIds_.clear();
-        // the spring that made it: one that broke at its time, first in
-        // break order
-        int64_t made[2] = {INT64_MAX, INT64_MAX};
-        for (const SpringML* s : e->springs_) {
-            if (s->breakTime() != e->time()) continue;
-            double order = domain.springBreakOrder(s->id_);
-            if (!(order >= 0.0)) order = 0.0;
-            int64_t bits = 0;
-            std::memcpy(&bits, &order, sizeof bits);
-            int64_t number = domain.springFileNumber(s->id_);
-            if (number < 0) number = INT64_MAX;
-            if (bits < made[0] || (bits == made[0] && number < made[1])) {
-                made[0] = bits;
-                made[1] = number;
-            }
-        }
-        if (made[0] == INT64_MAX)
-            for (const SpringML* s : e->springs_) {
-                const int64_t number = domain.springFileNumber(s->id_);
-                if (number >= 0 && number < made[1]) made[1] = number;
-            }
-        record.append(reinterpret_cast<const char*>(made), orderTrailerBytes);
+        const OrderKey order = e->heldOrder(domain);
+        record.append(reinterpret_cast<const char*>(order.v), orderTrailerBytes);
         const double centre[3] = {e->position_.x(), e->position_.y(), e->position_.z()};
         GatheredEvents::appendFramed(send, domain.cellKeyOfPoint(centre), record);
     }
@@ -179,11 +163,21 @@ const Lattice& springsOf(const Lattice* lattice, const char* kind) {
     return *lattice;
 }
 
+// A restored tension event keeps its place in the file's list.
+void markRestored(AETensionEvent& e, int32_t place) { e.fileOrder_ = place; }
+void markRestored(AESlipJoint&, int32_t) {}
+
+// A restored tension event, held by one process, keeps every spring that
+// process holds (ghosts too), so that its centre, its merges and its save
+// go on as one process's; a slip event the springs of the box.
+bool keepsOnlyBoxSprings(const AETensionEvent&) { return false; }
+bool keepsOnlyBoxSprings(const AESlipJoint&) { return true; }
+
 // Reads n records of Event, their springs found in lattice's spring map;
 // events left without springs are dropped. In a split run an event whose
 // centre lies in another process's box (or outside the model box) is
-// dropped too, and the kept ones keep only the springs that lie in this
-// process's box or cross into it.
+// dropped too; a kept slip event keeps only the springs that lie in this
+// process's box or cross into it, a tension event all this process holds.
 template <typename Event>
 std::vector<Event*> readRecords(Archive& ar, int32_t n, const char* kind, const Lattice& lattice,
                                 const morvelxd::IMPIDomain* domain) {
@@ -211,13 +205,16 @@ std::vector<Event*> readRecords(Archive& ar, int32_t n, const char* kind, const 
         } catch (const Exception& error) {
             throw Exception("Unable to restore model state: %1 record %2 of %3: %4", kind, i + 1, n, error.what());
         }
+        markRestored(*e, i);
         if (domain) {
             const double centre[3] = {e->position_.x(), e->position_.y(), e->position_.z()};
             if (domain->processOfPoint(centre) != domain->getRank()) continue;
-            QList<SpringML*> kept;
-            for (SpringML* s : e->springs_)
-                if (domain->classifySpring(*s, nullptr, nullptr) > 0) kept.append(s);
-            e->springs_.swap(kept);
+            if (keepsOnlyBoxSprings(*e)) {
+                QList<SpringML*> kept;
+                for (SpringML* s : e->springs_)
+                    if (domain->classifySpring(*s, nullptr, nullptr) > 0) kept.append(s);
+                e->springs_.swap(kept);
+            }
         }
         if (!e->springs_.isEmpty()) read.push_back(std::move(e));
     }
@@ -260,6 +257,7 @@ void AEContainer::archiveTensionEvents(Archive& ar, Lattice* lattice) {
         for (int32_t i = 0; i < n; ++i) {
             read.push_back(std::make_unique<AETensionEvent>());
             read.back()->archive(ar, lattice);
+            read.back()->fileOrder_ = i;
         }
         replaceTensionEvents();
         for (auto& e : read)

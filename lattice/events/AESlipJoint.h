@@ -22,6 +22,8 @@ class NodeArray;
 
 class AESlipJoint : public AE {
 public:
+    // Where one process holds it (AE::orderOfTime).
+    HeldOrder heldOrder(const morvelxd::IMPIDomain& domain) const { return orderOfTime(domain); }
     static constexpr double inactiveAfter = 0.01; // s without slip
 
     // Every member zero, active, no springs and no names.

@@ -7,6 +7,7 @@
 #include <QDataStream>
 
 #include <cmath>
+#include <cstring>
 #include <ostream>
 
 namespace morvellattice {
@@ -57,7 +58,31 @@ AETensionEvent& AETensionEvent::copyFrom(const AETensionEvent& other) {
     radius_ = other.radius_;
     value_ = other.value_;
     absorbed_.store(other.absorbed_.load());
+    fileOrder_ = other.fileOrder_;
+    made_ = other.made_;
+    madeAt_ = other.madeAt_;
+    madePlace_ = other.madePlace_;
+    madeBy_ = other.madeBy_;
     return *this;
+}
+
+AE::HeldOrder AETensionEvent::heldOrder(const morvelxd::IMPIDomain& domain) const {
+    if (fileOrder_ >= 0) {
+        HeldOrder key;
+        key.v[0] = 0;
+        key.v[1] = fileOrder_;
+        key.v[2] = key.v[3] = 0;
+        return key;
+    }
+    if (!made_) return orderOfTime(domain);
+    // non-negative doubles' bits order as the doubles do
+    HeldOrder key;
+    key.v[0] = 1;
+    const double at = madeAt_ >= 0.0 ? madeAt_ : 0.0, place = madePlace_ >= 0.0 ? madePlace_ : 0.0;
+    std::memcpy(&key.v[1], &at, sizeof at);
+    std::memcpy(&key.v[2], &place, sizeof place);
+    key.v[3] = madeBy_ >= 0 ? madeBy_ : INT64_MAX;
+    return key;
 }
 
 } // namespace morvellattice

@@ -25,10 +25,17 @@ public:
     void pack(QDataStream& out, bool springIds) const override;
     void unpack(QDataStream& in, const Lattice* springsOf) override;
     void dump(std::ostream& out) const override;
-    // Copies position, magnitude, time, id, age, updatesLeft, radius, value
-    // and absorbed from other (nothing for other == this); springs and the
-    // lock word stay.
+    // Copies position, magnitude, time, id, age, updatesLeft, radius, value,
+    // absorbed and where one process holds the event from other (nothing
+    // for other == this); springs and the lock word stay.
     virtual AETensionEvent& copyFrom(const AETensionEvent& other);
+
+    // Where one process holds it: a restored event at its place in the
+    // file's list, before the others; one made since by the time it was made
+    // at, its first spring's place among the step's breaks and that spring's
+    // global id (absorbing others changes its time, not its place); one
+    // without either record by orderOfTime.
+    HeldOrder heldOrder(const morvelxd::IMPIDomain& domain) const;
 
     // M = (2/3) log10(0.01 V) - 3.2 for V > 0, else -10.
     static double magnitudeOfValue(double value);
@@ -39,6 +46,17 @@ public:
     double value_ = 0.0;               // accumulated value (energy, J)
     std::atomic<int32_t> absorbed_{0}; // times absorbed into another event
     uint64_t creationOrder_ = 0;       // place among the container's new events; not saved
+
+    // Where one process holds the event, for a split save (none saved; a
+    // merge keeps the new event's): a restored one at its place in the
+    // file's list; one made since after those, by the model time it was made
+    // at (s), then its first spring's place among its step's breaks and that
+    // spring's global id.
+    int64_t fileOrder_ = -1; // -1: not restored
+    bool made_ = false;      // made by createTensionEvent in a split run
+    double madeAt_ = 0.0;
+    double madePlace_ = 0.0;
+    int64_t madeBy_ = -1;
 };
 
 } // namespace morvellattice

@@ -10,6 +10,7 @@
 
 #include <mpi.h>
 
+#include <algorithm>
 #include <cstring>
 #include <tuple>
 
@@ -71,7 +72,7 @@ void GatheredEvents::addShare(const char* bytes, std::size_t size, int64_t expec
         for (qint32 i = 0; i < n; ++i) {
             qint64 v = 0;
             in >> v;
-            e.springs.insert(v);
+            if (std::find(e.springs.begin(), e.springs.end(), int64_t(v)) == e.springs.end()) e.springs.push_back(v);
         }
         e.record = QByteArray(bytes + at, length);
         at += std::size_t(length);

@@ -17,8 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
+#include <vector>
 
 namespace morvellattice {
 
@@ -38,8 +38,10 @@ public:
         bool operator<(const Key& other) const;
     };
     struct Event {
-        QByteArray record;         // the last copy received
-        std::set<int64_t> springs; // the spring values of all copies
+        QByteArray record; // the last copy received
+        // The spring values of all copies, each once, in the order met (a
+        // copy's in its record's order, the copies by rank).
+        std::vector<int64_t> springs;
     };
 
     // Appends one framed record to a send buffer.

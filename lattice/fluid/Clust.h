@@ -248,13 +248,7 @@ public:
     double totalCarterLeakoff_ = 0.0; // m3
     double carterIncVol_ = 0.0;       // m3, not yet taken by the stage balance
     int32_t ballsPlugged_ = 0;
-    double pressureDrop_ = 0.0; // Pa, perforation pressure drop
-    // A split run's flow pass: the part of the drop from the pipes whose
-    // first joint this process owns (Pa), which the processes' parts sum to
-    // the whole model's drop for the state file; pressureDropInParts_ while
-    // pressureDrop_ holds this process's pipes' shares, not the whole drop.
-    double ownedPressureDrop_ = 0.0;
-    bool pressureDropInParts_ = false;
+    double pressureDrop_ = 0.0;         // Pa, perforation pressure drop (the whole model's on every process)
     double area_ = 0.0;                 // m2
     double areaIncrement_ = 0.0;        // m2, added since the last area update
     double oldArea_ = 0.0;              // m2

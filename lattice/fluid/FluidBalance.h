@@ -9,8 +9,12 @@
 //   injected + drawnFromMatrix = stored(now) - stored(start) + leakedOff()
 // to round-off, stored being FluidJoint::heldVolume().
 //
-// Booked on the model thread after each pass, from per-block sums in block
-// order, so the totals do not depend on the thread count.
+// Each pass keeps its terms exactly (FluidBalanceTerms, per block) and books
+// their sums rounded once (FluidJoint::bookBalance): the totals are the
+// same bits at any thread count and, the processes of a split run booking
+// the terms of all of them, on every process and at any process count.
+
+#include "core/FixedSum.h"
 
 namespace morvellattice {
 
@@ -26,6 +30,17 @@ struct FluidBalance {
 
     // The four totals as doubles, in this order.
     void archive(Archive& ar);
+};
+
+// One pass's (or one block's) terms of the balance, exactly (m3).
+struct FluidBalanceTerms {
+    FixedSum injected, carterLeakoff, matrixLeakoff;
+
+    void merge(const FluidBalanceTerms& o) {
+        injected.merge(o.injected);
+        carterLeakoff.merge(o.carterLeakoff);
+        matrixLeakoff.merge(o.matrixLeakoff);
+    }
 };
 
 // What the console engine's summary has counted since the first run of a

@@ -29,6 +29,7 @@
 // the domain (global ids from positions); without one nothing is
 // registered.
 
+#include "core/FixedSum.h"
 #include "fluid/ClusterSum.h"
 #include "fluid/ExactSum.h"
 #include "fluid/FJoint.h"
@@ -365,10 +366,15 @@ public:
         double drop;
         const Pipe* pipe;
     };
-    // The flow pass's shares of its first blocks, added to their clusters
-    // in pipe order (the sums of one thread); the lists are left empty.
-    void addPressureDrops(size_t blocks);
+    // The flow pass's shares of its first blocks, added to their clusters:
+    // each cluster's drop the exact sum of its shares (FixedSum), rounded
+    // once. A split run sums the shares of the pipes whose first joint this
+    // process owns (a pipe on two processes counts once) over every process
+    // (collective), so that every process uses and saves the whole model's
+    // drop, the one-process bits. The lists are left empty.
+    void addPressureDrops(const Global& model, size_t blocks);
     std::vector<std::vector<PressureDropShare>> pressureDropShares_; // per block of pipes
+    std::vector<FixedSum> clusterDrops_;                             // addPressureDrops's sums, by cluster
     // Per block of pipes: the flow pass's terms of the apparent viscosity,
     // summed in pipe order afterwards.
     std::vector<std::vector<double>> viscosityTerms_;
@@ -631,10 +637,16 @@ public:
     // included); decides when groups dissolve.
     int32_t fluidStepCount_ = 0;
     // What entered and left the network's fluid (m3, saved with the state).
-    // In a split run each process books the joints it owns, and the sum
-    // over the processes is the network's (a split save writes the sum, a
-    // split restore gives it to rank 0).
+    // In a split run each process keeps the terms of the joints it owns,
+    // and every process books the terms of all of them (bookBalance,
+    // bookRestFill): each holds the network's balance, the one-process bits.
     FluidBalance balance_;
+    // Adds a pass's terms to balance_, each sum rounded once; in a split run
+    // the terms of every process (collective). The terms are emptied.
+    void bookBalance(FluidBalanceTerms& terms);
+    // Pore fluid drawn from the matrix by new cracks (m3), kept exactly
+    // until bookRestFill books it.
+    FixedSum drawnTerms_;
     // Fluid the updates were asked to take from joints beyond what they
     // held (m3, since the network was built; not saved): 0 unless the step
     // is too long for the network. In a split run booked by the joint's
@@ -643,13 +655,12 @@ public:
     // The fluid the rock lent the joints a step held open beyond their
     // faces' opening (CrackJointCoupling::followOpening), in units of
     // restFillUnit m3 so that the workers' sum is the same at any thread
-    // count; bookRestFill moves it into balance_ as pore fluid drawn.
+    // count; bookRestFill moves it and drawnTerms_ into balance_ as pore
+    // fluid drawn, in a split run those of every process (collective: once
+    // a mechanical step on every process).
     static constexpr double restFillUnit = 1e-18;
     std::atomic<int64_t> restFill_{0};
-    void bookRestFill() {
-        const int64_t units = restFill_.exchange(0, std::memory_order_relaxed);
-        if (units != 0) balance_.drawnFromMatrix += double(units) * restFillUnit;
-    }
+    void bookRestFill();
     // Set when createFJoint adds a joint; the fluid step driver recomputes
     // the stable step (and gives the joint its volume) before the next
     // pressure update, and computeTimeStep clears it.

@@ -331,10 +331,6 @@ struct FluidJoint::SplitStore {
     // last pass over every process's pipes (every rank).
     double advectionTimeStep = 0.0;
     double maxFlowRate = 0.0;
-    // The books of the network, summed over the processes (every rank).
-    FluidBalance balance;
-    double delivered = 0.0;
-    double lastRate = 0.0;
     bool rankZero() const { return jointBuffer.rank() == 0; }
 };
 
@@ -377,7 +373,7 @@ namespace {
 // Where one process holds a fluid joint: a restored one at its place in the
 // file the split restored, one made since after those, by the step it was
 // made at and, within a step, in the order the force pass breaks their
-// springs (largest failing force first, then spring number).
+// springs (the break's place in its step, then spring number).
 struct JointOrder {
     int64_t v[3] = {0, 0, 0};
     bool operator<(const JointOrder& o) const { return std::lexicographical_compare(v, v + 3, o.v, o.v + 3); }
@@ -395,10 +391,10 @@ JointOrder jointOrder(const morvelxd::IMPIDomain& domain, const FJoint& joint) {
     int64_t spring = joint.spring_ ? domain.springFileNumber(joint.spring_->id_) : -1;
     if (spring < 0) spring = INT64_MAX;
     // a non-negative double's bits order as the double does
-    double force = joint.spring_ ? domain.springBreakOrder(joint.spring_->id_) : 0.0;
-    if (!(force >= 0.0)) force = 0.0;
+    double place = joint.spring_ ? domain.springBreakOrder(joint.spring_->id_) : 0.0;
+    if (!(place >= 0.0)) place = 0.0;
     order.v[0] = step + 1;
-    std::memcpy(&order.v[1], &force, sizeof force);
+    std::memcpy(&order.v[1], &place, sizeof place);
     order.v[2] = spring;
     return order;
 }
@@ -612,18 +608,10 @@ void FluidJoint::prepareSplitStore(SplitStore& split) {
     }
     agree(failure, true);
 
-    // Each process books the joints it owns (and meters its share of the
-    // wells' delivery): the file holds the sums.
-    double books[6] = {balance_.injected,        balance_.carterLeakoff, balance_.matrixLeakoff,
-                       balance_.drawnFromMatrix, meter_.delivered,       meter_.lastRate};
-    mpiSumInRankOrder(books, 6);
     double smallest[2] = {advectionTimeStep_, -maxFlowRate_};
     mpiMinInPlace(smallest, 2);
     split.advectionTimeStep = smallest[0];
     split.maxFlowRate = -smallest[1];
-    split.balance = {books[0], books[1], books[2], books[3]};
-    split.delivered = books[4];
-    split.lastRate = books[5];
 }
 
 // ---- The section ----
@@ -714,31 +702,12 @@ void FluidJoint::archive(Archive& ar, Global& model, const ModelData& descriptio
     // 16: groups.
     archiveGroups(ar, idMap, split ? &split->domain : nullptr, split.get());
 
-    // 17, from minor 37: the fluid balance, then the run values. Each
-    // process of a split run books the joints it owns: a split save writes
-    // the sums over the processes, and a split restore gives the file's
-    // books to rank 0 and none to the others, so that the sums stay the
-    // file's.
+    // 17, from minor 37: the fluid balance, then the run values. Every
+    // process of a split run holds the whole balance (bookBalance) and the
+    // whole wells' delivery (the engine's meter).
     if (StateVersion::inForce() >= runStateMinor) {
-        if (split && store) {
-            const FluidBalance mine = balance_;
-            const FluidMeterRecord meter = meter_;
-            balance_ = split->balance;
-            meter_.delivered = split->delivered;
-            meter_.lastRate = split->lastRate;
-            balance_.archive(ar);
-            archiveRunState(ar);
-            balance_ = mine;
-            meter_ = meter;
-        } else {
-            balance_.archive(ar);
-            archiveRunState(ar);
-        }
-        if (split && !store && split->domain.getRank() != 0) {
-            balance_ = FluidBalance();
-            meter_.delivered = 0.0;
-            meter_.lastRate = 0.0;
-        }
+        balance_.archive(ar);
+        archiveRunState(ar);
     }
     if (!store) refreshSpringStates();
     // Thermal multistepping goes on with the levels the joints came back with.
@@ -768,7 +737,11 @@ std::vector<double*> FluidJoint::runValues() {
 void FluidJoint::archiveRunState(Archive& ar) {
     const bool store = ar.isStore();
     ar.archiveInt32(fluidStepCount_);
-    ar.archiveBool(jointsAdded_);
+    // A split run's joints were added if any process added some.
+    bool added = jointsAdded_;
+    if (store && splitRun() && mpiAvailable()) added = !mpiAllTrue(!added);
+    ar.archiveBool(added);
+    if (!store) jointsAdded_ = added;
     ar.archiveBool(meter_.metered);
     const std::vector<double*> values = runValues();
     int32_t count = int32_t(values.size());

@@ -540,13 +540,9 @@ void FluidJoint::finishStepFront() {
 }
 
 void FluidJoint::clearPressureDrops(Global& model) {
-    const bool split = splitRun();
     if (Lattice* lattice = model.L())
-        for (Clust* c : lattice->clusters()) {
+        for (Clust* c : lattice->clusters())
             c->pressureDrop_ = 0.0;
-            c->ownedPressureDrop_ = 0.0;
-            c->pressureDropInParts_ = split;
-        }
 }
 
 FlowPassRun& FluidJoint::beginFlowPass(Global& model, bool initialisation, bool updateConductance) {
@@ -595,7 +591,7 @@ void FluidJoint::finishFlowPass(Global& model) {
 
 void FluidJoint::addFlowPassSums(Global& model) {
     const FlowPassRun& run = *flowPassRun_;
-    addPressureDrops(run.pipeBlocks);
+    addPressureDrops(model, run.pipeBlocks);
 
     double maxFlow = 0.0;
     double viscositySum = 0.0;
@@ -610,19 +606,27 @@ void FluidJoint::addFlowPassSums(Global& model) {
     model.fluid().apparentViscosity = viscositySum / double(count > 0 ? count : 1);
 }
 
-// Blocks are ascending ranges of pipes and each pipe adds at most one
-// share: block order is pipe order.
-void FluidJoint::addPressureDrops(size_t blocks) {
+void FluidJoint::addPressureDrops(const Global& model, size_t blocks) {
     const bool split = splitRun();
+    const Lattice* lattice = model.L();
+    static const std::vector<Clust*> none;
+    const std::vector<Clust*>& clusters = lattice ? lattice->clusters() : none;
+    clusterDrops_.assign(clusters.size(), FixedSum());
     for (size_t b = 0; b < blocks; ++b) {
         for (const PressureDropShare& share : pressureDropShares_[b]) {
-            share.cluster->pressureDrop_ += share.drop;
             // a pipe on two processes counts on its first joint's
-            if (split && share.pipe->fjoint1_ && share.pipe->fjoint1_->isOwnedHere())
-                share.cluster->ownedPressureDrop_ += share.drop;
+            if (split && !(share.pipe->fjoint1_ && share.pipe->fjoint1_->isOwnedHere())) continue;
+            const size_t c = size_t(std::find(clusters.begin(), clusters.end(), share.cluster) - clusters.begin());
+            if (c < clusters.size())
+                clusterDrops_[c].add(share.drop);
+            else
+                share.cluster->pressureDrop_ += share.drop; // a cluster the lattice does not list: this process's
         }
         pressureDropShares_[b].clear();
     }
+    if (split) FixedSum::allReduce(clusterDrops_.data(), clusterDrops_.size());
+    for (size_t c = 0; c < clusters.size(); ++c)
+        clusters[c]->pressureDrop_ += clusterDrops_[c].value();
 }
 
 } // namespace morvellattice

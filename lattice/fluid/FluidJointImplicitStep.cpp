@@ -95,7 +95,7 @@ struct ImplicitPass {
     double cavitationPressure; // Pa
     double theta;              // weight of the fluxes at the new heads
     double* maxChange;         // per block
-    FluidBalance* booked;      // per block
+    FluidBalanceTerms* booked; // per block
     double* shortfall;         // per block
     const uint8_t* owned;      // per joint in a split run (else null: all)
     const double* bulkFactors; // FluidJoint::stepBulkFactors
@@ -532,13 +532,13 @@ void bookBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const ImplicitPass& pass = *static_cast<const ImplicitPass*>(data);
     const FJointArray& joints = pass.network->joints();
     FJoint* const* element = joints.data();
-    FluidBalance& booked = pass.booked[block];
+    FluidBalanceTerms& booked = pass.booked[block];
     double& shortfall = pass.shortfall[block];
     for (uint64_t i = begin; i < end; ++i) {
         const FJoint& j = *element[i];
         if (!isVisited(joints, j) || !isUnknown(j) || !ownedAt(pass.owned, i)) continue;
-        booked.injected += j.injectionRate_ * pass.dt;
-        booked.carterLeakoff += j.leakoff().leakoffRate * pass.dt;
+        booked.injected.add(j.injectionRate_ * pass.dt);
+        booked.carterLeakoff.add(j.leakoff().leakoffRate * pass.dt);
         const double c = j.implicitValues_[NeighbourSum];
         if (c < 0.0) shortfall -= c;
     }
@@ -746,7 +746,7 @@ void FluidJoint::finishImplicitStep(bool multiplierOption) {
     const Global& model = modelOf(model_, "FluidJoint::finishImplicitStep");
     solvePlan(*this).plan(uint64_t(fjoints_.size()));
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
-    FluidBalance booked[JointBlocks::maxBlocks];
+    FluidBalanceTerms booked[JointBlocks::maxBlocks];
     double shortfall[JointBlocks::maxBlocks] = {};
     ImplicitPass pass = implicitPass(*this, model, multiplierOption, nullptr);
     pass.booked = booked;
@@ -756,11 +756,12 @@ void FluidJoint::finishImplicitStep(bool multiplierOption) {
     if (implicitSplit_) model.runControl().exchangeFluidJoints(FluidJointValues::Implicit, 1012);
     jointBlocks_.run(&bookBlock, &pass, morvel::ThreadPool::global_);
     solvePlan(*this).run(&holdBlock, &pass, morvel::ThreadPool::global_);
+    FluidBalanceTerms total;
     for (size_t b = 0; b < blocks; ++b) {
-        balance_.injected += booked[b].injected;
-        balance_.carterLeakoff += booked[b].carterLeakoff;
+        total.merge(booked[b]);
         shortfall_ += shortfall[b];
     }
+    bookBalance(total);
 }
 
 } // namespace morvellattice

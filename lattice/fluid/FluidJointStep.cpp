@@ -194,8 +194,8 @@ void timeStepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
 
 struct PressureRecord {
     double minAdvection;
-    FluidBalance booked; // what this block's joints took in and gave off (m3)
-    double shortfall;    // m3 the joints were asked to give beyond what they held
+    FluidBalanceTerms booked; // what this block's joints took in and gave off (m3)
+    double shortfall;         // m3 the joints were asked to give beyond what they held
 };
 
 struct PressurePass {
@@ -260,9 +260,9 @@ void explicitPressure(FJoint& j, const PressurePass& pass, double K, double m, b
     if (V == 0.0) return;
     const double taken = pass.matrixFlow ? m * dt : 0.0;
     if (books) {
-        r.booked.matrixLeakoff += taken;
-        r.booked.injected += j.injectionRate_ * dt;
-        r.booked.carterLeakoff += j.leakoff().leakoffRate * dt;
+        r.booked.matrixLeakoff.add(taken);
+        r.booked.injected.add(j.injectionRate_ * dt);
+        r.booked.carterLeakoff.add(j.leakoff().leakoffRate * dt);
     }
     if (j.group_) {
         j.pressure_ = j.group_->groupValues_[0];
@@ -305,7 +305,7 @@ void pressureBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
             const double Ka = K / pass.multiplier;
             double c = heldFluid(j, Ka) - m * pass.dt;
             if (booksHere(pass, i)) {
-                r.booked.matrixLeakoff += m * pass.dt;
+                r.booked.matrixLeakoff.add(m * pass.dt);
                 if (c < 0.0) r.shortfall -= c;
             }
             holdFluid(j, c, Ka, pass.cavitation);
@@ -502,7 +502,7 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
     PressureRecord records[JointBlocks::maxBlocks];
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     for (size_t b = 0; b < blocks; ++b)
-        records[b] = {advectionTimeStep_, FluidBalance(), 0.0};
+        records[b] = {advectionTimeStep_, FluidBalanceTerms(), 0.0};
     if (upstreamCandidates_.size() < blocks) upstreamCandidates_.resize(blocks);
 
     PressurePass pass{};
@@ -543,13 +543,13 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
         }
 
     double minimum = advectionTimeStep_;
+    FluidBalanceTerms booked;
     for (size_t b = 0; b < blocks; ++b) {
         minimum = std::min(minimum, records[b].minAdvection);
-        balance_.injected += records[b].booked.injected;
-        balance_.carterLeakoff += records[b].booked.carterLeakoff;
-        balance_.matrixLeakoff += records[b].booked.matrixLeakoff;
+        booked.merge(records[b].booked);
         shortfall_ += records[b].shortfall;
     }
+    bookBalance(booked);
     if (options.thermal && splitRun() && mpiAvailable()) {
         // The thermal sub-steps of a split run are those of all its joints.
         morvel::ScopedTimer timer("FJoint comm time");
@@ -561,12 +561,33 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
     if (options.thermal && description && description->thermalMultisteppingActive) assignStepLevels();
 }
 
+void FluidJoint::bookBalance(FluidBalanceTerms& terms) {
+    FixedSum sums[3] = {terms.injected, terms.carterLeakoff, terms.matrixLeakoff};
+    if (splitRun() && mpiAvailable()) FixedSum::allReduce(sums, 3);
+    balance_.injected += sums[0].value();
+    balance_.carterLeakoff += sums[1].value();
+    balance_.matrixLeakoff += sums[2].value();
+    terms = FluidBalanceTerms();
+}
+
+void FluidJoint::bookRestFill() {
+    int64_t units = restFill_.exchange(0, std::memory_order_relaxed);
+    FixedSum drawn = drawnTerms_;
+    drawnTerms_.clear();
+    if (splitRun() && mpiAvailable()) {
+        mpiCheck(MPI_Allreduce(MPI_IN_PLACE, &units, 1, MPI_INT64_T, MPI_SUM, MPI_COMM_WORLD), "MPI_Allreduce");
+        FixedSum::allReduce(&drawn, 1);
+    }
+    if (units != 0) balance_.drawnFromMatrix += double(units) * restFillUnit;
+    if (!drawn.isZero()) balance_.drawnFromMatrix += drawn.value();
+}
+
 void FluidJoint::computeAdvectionTimeStep(double factor) {
     Global& model = modelOf(model_, "FluidJoint::computeAdvectionTimeStep");
     PressureRecord records[JointBlocks::maxBlocks];
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     for (size_t b = 0; b < blocks; ++b)
-        records[b] = {1e50, FluidBalance(), 0.0};
+        records[b] = {1e50, FluidBalanceTerms(), 0.0};
     PressurePass pass{};
     pass.network = this;
     pass.advection = advectionInputs(*this, model);

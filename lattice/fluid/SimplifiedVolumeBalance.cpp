@@ -197,7 +197,6 @@ void SimplifiedLogic::balanceVolumes(double& dt, bool injectionPass, bool& allSt
         for (Clust* c : s.clusters) {
             c->setActive(true, lattice);
             c->pressure_ = s.pres;
-            c->pressureDropInParts_ = false; // the regime's drops are the whole model's
             if (c->isFullyPlugged()) continue;
             if (allStagePressuresZero) {
                 c->pressureDrop_ = 0.0;

@@ -160,12 +160,12 @@ public:
 // Fracture area of the cluster (m2) from the lattice's two per-cluster
 // lists: the first (microcracks) with includeFirst, the second (jointed
 // springs) with includeSecond; element entry of each with singleEntry,
-// else the sum over all elements. Values of all processes are added.
+// else the sum over all elements. Every process holds the whole model's
+// lists (StimulatedArea).
 class MicrocrackAreaHist final : public ClusterHist {
 public:
     explicit MicrocrackAreaHist(Global* model) : ClusterHist(25, model) {}
     QString getTitle() const override { return QStringLiteral("Cluster Fracture Area"); }
-    bool isSummedOverRanks() const override { return true; }
     // As ClusterHist, then entry (uint32) and the three flags (1 byte each).
     void archive(Archive& ar, morvelxd::IMPIDomain* domain) override;
 

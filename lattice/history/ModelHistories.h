@@ -5,8 +5,10 @@
 // construction to the model given (null: no target) and rebinds on attach;
 // an inactive kind, or one without its target, yields 0.
 //
-// Across processes: TimeHist is column 0 (rank 0's value); the lattice
-// totals are summed; the others take the owner's value.
+// Across processes: TimeHist is column 0 (rank 0's value); the platen
+// force and the crack count are summed; the sheared volume and the
+// stimulated area, which every process holds whole (StimulatedArea), and
+// the others take the owner's value.
 
 #include "history/Hist_base.h"
 
@@ -32,7 +34,6 @@ public:
     explicit ShearVolumeHist(Global* model) : Hist_base(20), global_(model) {}
     double value() override;
     void attach(Global* model) override { global_ = model; }
-    bool isSummedOverRanks() const override { return true; }
 
 private:
     Global* global_;
@@ -71,7 +72,6 @@ public:
     double value() override;
     void attach(Global* model) override;
     void archive(Archive& ar, morvelxd::IMPIDomain* domain) override;
-    bool isSummedOverRanks() const override { return true; }
     void setSelection(int32_t criterion, int32_t entry, bool singleEntry);
 
 private:

@@ -161,6 +161,62 @@ bool BrokenSpringExchange::gatherBreakCandidates(const std::vector<BreakCandidat
     return true;
 }
 
+std::vector<GlobalLatencyEntry> BrokenSpringExchange::gatherLatencyEntries(const std::vector<HeldLatencyEntry>& held) {
+    bool valid = true;
+    for (const HeldLatencyEntry& e : held)
+        valid = valid && e.springId >= 0;
+    if (!mpiAllTrue(valid)) {
+        if (!valid) throw Exception("a failure latency entry of this rank has no spring id");
+        throw Exception("a failure latency entry of another rank has no spring id");
+    }
+    constexpr int entryBytes = int(sizeof(HeldLatencyEntry));
+    std::vector<HeldLatencyEntry> all;
+    int rank = 0;
+    if (!exchangeAcrossProcesses(rank)) {
+        all = held;
+    } else {
+        int size = 1;
+        mpiCheck(MPI_Comm_size(MPI_COMM_WORLD, &size), "MPI_Comm_size");
+        // A latency list holds the breaks of a few steps: far below 2^31 bytes.
+        const int count = int(held.size());
+        std::vector<int> counts(rank == 0 ? size_t(size) : 1, 0);
+        communicate([&] {
+            mpiCheck(MPI_Gather(&count, 1, MPI_INT, counts.data(), 1, MPI_INT, 0, MPI_COMM_WORLD), "MPI_Gather");
+        });
+        std::vector<int> byteCounts, displacements;
+        if (rank == 0) {
+            byteCounts.resize(size_t(size));
+            displacements.resize(size_t(size));
+            int64_t before = 0;
+            for (int r = 0; r < size; ++r) {
+                byteCounts[size_t(r)] = counts[size_t(r)] * entryBytes;
+                displacements[size_t(r)] = int(before * entryBytes);
+                before += counts[size_t(r)];
+            }
+            all.resize(size_t(before));
+        }
+        const HeldLatencyEntry empty;
+        const void* send = count > 0 ? static_cast<const void*>(held.data()) : &empty;
+        HeldLatencyEntry sink;
+        void* receive = all.empty() ? static_cast<void*>(&sink) : static_cast<void*>(all.data());
+        communicate([&] {
+            mpiCheck(MPI_Gatherv(send, count * entryBytes, MPI_CHAR, receive, byteCounts.data(), displacements.data(),
+                                 MPI_CHAR, 0, MPI_COMM_WORLD),
+                     "MPI_Gatherv");
+        });
+        if (rank != 0) return {};
+    }
+    std::stable_sort(all.begin(), all.end(), [](const HeldLatencyEntry& a, const HeldLatencyEntry& b) {
+        return a.entry.breakTime != b.entry.breakTime ? a.entry.breakTime < b.entry.breakTime : a.springId < b.springId;
+    });
+    std::vector<GlobalLatencyEntry> list;
+    list.reserve(all.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        if (i == 0 || all[i].springId != all[i - 1].springId || all[i].entry.breakTime != all[i - 1].entry.breakTime)
+            list.push_back(all[i].entry);
+    return list;
+}
+
 std::set<int64_t> BrokenSpringExchange::selectBreaks(const GatheredBreakCandidates& gathered,
                                                      int32_t looseNodeCriterion, double now,
                                                      std::vector<GlobalLatencyEntry>& globalLatency) {
@@ -192,19 +248,44 @@ std::set<int64_t> BrokenSpringExchange::selectBreaks(const GatheredBreakCandidat
     return selection;
 }
 
+std::vector<int64_t> BrokenSpringExchange::inBreakOrder(const GatheredBreakCandidates& gathered,
+                                                        const std::set<int64_t>& selection) {
+    std::vector<int64_t> ordered;
+    ordered.reserve(selection.size());
+    std::set<int64_t> placed;
+    for (const auto& entry : gathered.candidates) {
+        const int64_t id = entry.first.springId;
+        if (selection.count(id) && placed.insert(id).second) ordered.push_back(id);
+    }
+    // Selected without a candidate (a hand-filled selection): after the others.
+    for (const int64_t id : selection)
+        if (placed.insert(id).second) ordered.push_back(id);
+    return ordered;
+}
+
 bool BrokenSpringExchange::broadcastSelectedBreaks(const std::set<int64_t>& selection,
                                                    const std::function<int64_t(int64_t)>& localSpringId,
                                                    int64_t localSpringCount, std::set<int64_t>& localSelection) {
+    std::unordered_map<int64_t, int64_t> places;
+    return broadcastSelectedBreaks(std::vector<int64_t>(selection.begin(), selection.end()), localSpringId,
+                                   localSpringCount, localSelection, places);
+}
+
+bool BrokenSpringExchange::broadcastSelectedBreaks(const std::vector<int64_t>& selection,
+                                                   const std::function<int64_t(int64_t)>& localSpringId,
+                                                   int64_t localSpringCount, std::set<int64_t>& localSelection,
+                                                   std::unordered_map<int64_t, int64_t>& breakPlaces) {
     localSelection.clear();
+    breakPlaces.clear();
     std::vector<int64_t> ids;
     int64_t number = 0;
     int rank = 0;
     if (!exchangeAcrossProcesses(rank)) {
-        ids.assign(selection.begin(), selection.end());
+        ids = selection;
         number = int64_t(ids.size());
     } else {
         if (rank == 0) {
-            ids.assign(selection.begin(), selection.end());
+            ids = selection;
             number = int64_t(ids.size());
         }
         communicate([&] { mpiCheck(MPI_Bcast(&number, 1, MPI_LONG_LONG_INT, 0, MPI_COMM_WORLD), "MPI_Bcast"); });
@@ -219,13 +300,15 @@ bool BrokenSpringExchange::broadcastSelectedBreaks(const std::set<int64_t>& sele
             });
         }
     }
-    for (const int64_t id : ids) {
+    for (size_t k = 0; k < ids.size(); ++k) {
+        const int64_t id = ids[k];
         const int64_t local = localSpringId(id);
         if (local < 0) continue;
         if (local >= localSpringCount)
             throw Exception("selected broken spring %1 maps to local spring %2 outside the list of %3 springs", id,
                             local, localSpringCount);
         localSelection.insert(local);
+        breakPlaces.emplace(local, int64_t(k) + 1);
     }
     return number > 0;
 }

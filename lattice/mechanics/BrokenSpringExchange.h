@@ -78,6 +78,31 @@ public:
     static bool broadcastSelectedBreaks(const std::set<int64_t>& selection,
                                         const std::function<int64_t(int64_t)>& localSpringId, int64_t localSpringCount,
                                         std::set<int64_t>& localSelection);
+    // The same for a selection in the order its springs break (inBreakOrder,
+    // on rank 0), which every rank learns: breakPlaces maps the local id of
+    // each selected spring held here to its place in that order, from 1, so
+    // that a spring crossing a cut has one place on every rank that breaks
+    // it, also where it was no candidate.
+    static bool broadcastSelectedBreaks(const std::vector<int64_t>& selectionInBreakOrder,
+                                        const std::function<int64_t(int64_t)>& localSpringId, int64_t localSpringCount,
+                                        std::set<int64_t>& localSelection,
+                                        std::unordered_map<int64_t, int64_t>& breakPlaces);
+    // Rank 0: the selected springs in the order one process breaks them, the
+    // candidates' key order (largest failing force first), each once.
+    static std::vector<int64_t> inBreakOrder(const GatheredBreakCandidates& gathered,
+                                             const std::set<int64_t>& selection);
+
+    // A latency entry as a rank holds it: its spring's global id, its time
+    // and its spring's midpoint.
+    struct HeldLatencyEntry {
+        int64_t springId = -1;
+        GlobalLatencyEntry entry;
+    };
+    // Collective, once a split run's state is restored: rank 0's global
+    // latency list from every rank's entries (a spring across a cut on each
+    // of its ranks counts once), by time, equal times by spring; empty on
+    // the other ranks. Exception on every rank for a negative spring id.
+    static std::vector<GlobalLatencyEntry> gatherLatencyEntries(const std::vector<HeldLatencyEntry>& held);
 
     // The checks on rank 0, exposed for the exchange's own tests.
     // Total of the gathered per-rank counts; throws on a negative count or a

@@ -81,11 +81,8 @@ void ClusterPressures::updateClusterPressures(const std::vector<Clust*>& cluster
 }
 
 void ClusterPressures::resetClusterPressureDrops(const std::vector<Clust*>& clusters) const {
-    for (Clust* cluster : clusters) {
+    for (Clust* cluster : clusters)
         cluster->pressureDrop_ = 0.0;
-        cluster->ownedPressureDrop_ = 0.0;
-        cluster->pressureDropInParts_ = false;
-    }
 }
 
 double ClusterPressures::stimulatedArea(const LatticeStatistics& stats, int32_t typeCode, int32_t kind, bool single,

@@ -1,6 +1,8 @@
 #include "mechanics/CrackJointCoupling.h"
 
 #include "assembly/Global.h"
+#include "core/FixedSum.h"
+#include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
@@ -74,7 +76,8 @@ void CrackJointCoupling::settleAtRest(Lattice& lattice, Global& model, bool simp
     if (!network || simplifiedRegime || !model.fluid().allowApertureChange) return;
     const ContactLawSettings cs = ContactLaw::currentSettings(lattice, &model);
     const bool split = splitRun();
-    double drawn = 0.0;
+    // The fluid the joints drew, exactly; in a split run every process's.
+    FixedSum drawn;
     for (FJoint* joint : network->joints()) {
         SpringML* s = joint->spring_;
         if (!s || s->hasFlag(Spring::INACTIVE) || s->hasFlag(Spring::CORE_EDGE) || s->hasFlag(Spring::SUB_LATTICE) ||
@@ -94,9 +97,10 @@ void CrackJointCoupling::settleAtRest(Lattice& lattice, Global& model, bool simp
         st.volume = fluidpass::storageArea(st.averagePipeLength, cs.fluidVolumeFactor, st.faceArea) * st.aperture;
         storeGeometry(*joint, st.aperture, st.volume, st.volume);
         if (fluidpass::keepsItsFluid(*joint)) joint->saturation_ = 1.0;
-        if (counted) drawn += fluidpass::heldFluid(*joint, modulus(cs, *joint)) - before;
+        if (counted) drawn.add(fluidpass::heldFluid(*joint, modulus(cs, *joint)) - before);
     }
-    network->balance_.drawnFromMatrix += drawn;
+    if (split && mpiAvailable()) FixedSum::allReduce(&drawn, 1);
+    network->balance_.drawnFromMatrix += drawn.value();
 }
 
 } // namespace morvellattice

@@ -47,6 +47,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace morvellattice {
 
@@ -324,26 +325,52 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
             rec.crossingRank = domain->classifySpring(s, &ranks, nullptr) == 2 && !ranks.empty() ? ranks.front() : -1;
             records.push_back(rec);
         }
+        if (!globalLatencySeeded_) {
+            // The breaks a restored state holds back, as one process holds
+            // them back: every rank's latency entries, on rank 0.
+            std::vector<BrokenSpringExchange::HeldLatencyEntry> held;
+            Lattice::GuardedFailures& latencyList = lattice.failures().failureLatencyList;
+            latencyList.lock.acquire();
+            for (const Lattice::FailureRecord& e : latencyList.records)
+                if (e.spring)
+                    held.push_back(
+                        {domain->globalSpringId(e.spring->id_),
+                         {e.time, midpoint(lattice.nodeAt(e.spring->end1()), lattice.nodeAt(e.spring->end2()))}});
+            latencyList.lock.release();
+            globalLatencyList_ = BrokenSpringExchange::gatherLatencyEntries(held);
+            globalLatencySeeded_ = true;
+        }
         GatheredBreakCandidates gathered;
         const bool anyCandidate = BrokenSpringExchange::gatherBreakCandidates(records, gathered);
         candidateCount = rank == 0 ? int32_t(gathered.candidates.size()) : 0;
         latencyLength = int32_t(globalLatencyList_.size());
         bool anySelected = false;
         if (anyCandidate) {
-            std::set<int64_t> selection;
+            std::vector<int64_t> selection;
             if (rank == 0)
-                selection =
-                    BrokenSpringExchange::selectBreaks(gathered, criterion, model.clock().time, globalLatencyList_);
+                selection = BrokenSpringExchange::inBreakOrder(
+                    gathered,
+                    BrokenSpringExchange::selectBreaks(gathered, criterion, model.clock().time, globalLatencyList_));
             std::set<int64_t> local;
+            std::unordered_map<int64_t, int64_t>& places = breakPlaces_;
             // Local spring ids stay below the lattice's id counter.
             const int64_t idBound =
                 std::max<int64_t>(int64_t(lattice.springs().size()), lattice.statistics().nextSpringId);
             anySelected = BrokenSpringExchange::broadcastSelectedBreaks(
-                selection, [domain](int64_t globalId) { return domain->localSpringId(globalId); }, idBound, local);
+                selection, [domain](int64_t globalId) { return domain->localSpringId(globalId); }, idBound, local,
+                places);
+            // What a split save orders the step's new joints, events and
+            // latency entries by, as one process makes them: the break's
+            // place in the step, the same on every rank that breaks it.
+            const auto noteBreak = [domain, &places](const SpringML& s) {
+                const auto place = places.find(s.id_);
+                domain->noteSpringBreak(s.id_, place != places.end() ? double(place->second) : 0.0);
+            };
             for (const CandidateKey& k : keys) {
                 SpringWorkRecord& r = candidate(k).record;
                 const auto it = local.find(r.spring->id_);
                 if (it != local.end()) {
+                    noteBreak(*r.spring);
                     appendLatencyEntry(lattice.failures(), lattice.runControl(), model.clock().time, *r.spring);
                     breakSpring(lattice, r, model);
                     local.erase(it);
@@ -368,6 +395,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
                     SpringWorkRecord r = freshRecord(s, settings);
                     prepareSpring(lattice.nodeArray(), lattice.runSettings(), r, model);
                     const int32_t where = domain->classifySpring(s, nullptr, nullptr);
+                    noteBreak(s);
                     if (where == 0) {
                         breakSpring(lattice, r, model);
                     } else if (where == 2) {
@@ -393,7 +421,8 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     maxSpringCandidates_ = std::max(maxSpringCandidates_, candidateCount);
     maxLatencyListSize_ = std::max(maxLatencyListSize_, latencyLength);
     breakage.stop();
-    StimulatedArea::addInSpringOrder(lattice.statistics(), lattice.nodeArray(), settings.stimulatedArea, areaSprings);
+    StimulatedArea::addInSpringOrder(lattice, settings.stimulatedArea, areaSprings,
+                                     SpringForceWorkers::samplesArea(settings));
 
     lattice.acousticEmission().mergeWorkerEvents();
     lattice.acousticEmission().purgeAbsorbedTensionEvents();
@@ -502,8 +531,6 @@ void ForcePass::breakSpring(Lattice& lattice, SpringWorkRecord& r, Global& model
     morvelxd::IMPIDomain* domain = splitDomain();
     if (!domain || s.id_ < domain->localIdBound())
         reduceTimestep(lattice.nodeArray(), lattice.runSettings().materials, model, s);
-    // what a split save orders the step's new joints by, as one process makes them
-    if (domain) domain->noteSpringBreak(s.id_, r.effectiveTensileForce > 0.0 ? 1.0 / r.effectiveTensileForce : 0.0);
 
     // The spring becomes a microcrack; only a spring that counted as
     // intact lowers its nodes' intact counts.
@@ -583,7 +610,7 @@ void ForcePass::startCrackFluid(Lattice& lattice, SpringML& s, Global& model) co
         fluidpass::holdFluid(*joint, fluidpass::heldFluid(*joint, K) + drawn, K, model.fluid().cavitationPressure);
     }
     // a spring across a cut breaks on both sides: the joint's owner books it
-    if (joint->isOwnedHere()) network->balance_.drawnFromMatrix += drawn;
+    if (joint->isOwnedHere()) network->drawnTerms_.add(drawn);
     s.matrixPressureRef() = joint->pressure_;
     s.setPressureAtBreak(joint->pressure_);
 }

@@ -30,6 +30,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -208,6 +209,7 @@ private:
     FlatJointBreakLists flatJointBreaks_;
     std::vector<CandidateKey> candidateKeys_;
     std::vector<const SpringBreakCandidate*> unslotted_; // candidates without a slot
+    std::unordered_map<int64_t, int64_t> breakPlaces_;   // split run: local spring -> place in the step's breaks
     LatencyIndex recentBreaks_{1.0};                     // the latency test's recent breaks
     WorkerClusterLogs workerClusterLogs_;
     SpringOrderScratch clusterRunScratch_;    // the logs' runs, merged in spring order
@@ -218,6 +220,7 @@ private:
     std::vector<std::pair<double, double>> sendBuffer_;    // one pair per cluster
     std::vector<std::pair<double, double>> receiveBuffer_; // one pair per cluster and process
     std::vector<GlobalLatencyEntry> globalLatencyList_;    // rank 0 of a decomposed run
+    bool globalLatencySeeded_ = false;                     // from the lattice's latency lists, at the first split step
     int32_t maxSpringCandidates_ = 0;
     int32_t maxLatencyListSize_ = 0;
 };

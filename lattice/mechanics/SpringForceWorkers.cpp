@@ -699,8 +699,7 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     CrackConnectivity::releaseHeldJoints(heldJoints);
     if (pass.noteEnds) incidence.allStoredNoted(endsKey);
     if (!settings.areaSprings)
-        StimulatedArea::addInSpringOrder(lattice.statistics(), lattice.nodeArray(), settings.stimulatedArea,
-                                         areaSprings);
+        StimulatedArea::addInSpringOrder(lattice, settings.stimulatedArea, areaSprings, samplesArea(settings));
 }
 
 void SpringForceWorkers::springForce(NodeArray& nodes, LatticeStatistics& statistics,

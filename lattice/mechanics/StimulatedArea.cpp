@@ -6,8 +6,10 @@
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "core/BlockPass.h"
+#include "core/FixedSum.h"
 #include "core/IMPIDomain.h"
 #include "core/JointProp.h"
+#include "core/MpiReduce.h"
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringList.h"
@@ -26,8 +28,6 @@ namespace morvellattice {
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
-enum SumIndex { BrokenActive = 0, BrokenConductive = 1, SlippedActive = 2, SlippedConductive = 3 };
-enum ClusterMapIndex { BrokenMicrocracks = 0, JointedMicrocracks = 1 };
 
 // D = res x mean size factor (sub-lattice resolution for sub-lattice springs).
 double springDiameter(const StimulatedAreaSettings& s, const Node& n1, const Node& n2, const SpringData& spring) {
@@ -52,16 +52,57 @@ int32_t layerOf(const Node& n) {
     return n.regionNumber_ - (Node::secondRegionFamily - 1);
 }
 
-void addAt(QVector<double>& values, int32_t layer, double value) {
-    if (layer >= values.size()) values.resize(layer + 1); // new entries are 0
-    values[layer] += value;
+void addAt(std::vector<FixedSum>& sums, int32_t layer, double value) {
+    if (size_t(layer) >= sums.size()) sums.resize(size_t(layer) + 1); // new entries are 0
+    sums[size_t(layer)].add(value);
 }
 
-void addToLayer(Lattice::LayerValues& sum, int32_t layer, double value) { addAt(sum.values, layer, value); }
+// The sums' positions in Statistics::layerSums and clusterAreas.
+enum SumIndex { BrokenActive = 0, BrokenConductive = 1, SlippedActive = 2, SlippedConductive = 3 };
+enum ClusterMapIndex { BrokenMicrocracks = 0, JointedMicrocracks = 1 };
 
-void addToCluster(Lattice::ClusterValues& map, const Clust* cluster, int32_t layer, double value) {
-    addAt(map.values[cluster], layer, value);
+} // namespace
+
+// The terms of one call's springs, kept exactly until they join the
+// lattice's sums (take): by layer; by cluster (its place among the
+// lattice's clusters) and layer; the volume. A sum's length is the highest
+// layer a term went to, plus one.
+struct StimulatedAreaTerms {
+    std::vector<FixedSum> layers[4];
+    std::vector<std::vector<FixedSum>> clusters[2];
+    FixedSum volume;
+    bool any = false;
+
+    void toLayer(int index, int32_t layer, double value) {
+        addAt(layers[index], layer, value);
+        any = true;
+    }
+    void toCluster(const Lattice& lattice, int map, const Clust* cluster, int32_t layer, double value);
+    void toVolume(double value) {
+        volume.add(value);
+        any = true;
+    }
+    // Adds the terms to the lattice's sums, each sum rounded once; with
+    // reduce the terms of every process (collective), so that each process
+    // holds the whole model's sums, as one process makes them.
+    void take(Lattice& lattice, bool reduce);
+};
+
+namespace {
+
+void addToLayer(StimulatedAreaTerms& terms, int index, int32_t layer, double value) {
+    terms.toLayer(index, layer, value);
 }
+
+void addToCluster(StimulatedAreaTerms& terms, const Lattice& lattice, int map, const Clust* cluster, int32_t layer,
+                  double value) {
+    terms.toCluster(lattice, map, cluster, layer, value);
+}
+
+// The terms of one spring (StimulatedArea's accumulate functions).
+void addForceTerms(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring, StimulatedAreaTerms& terms);
+void addMicrocrackTerms(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring,
+                        StimulatedAreaTerms& terms);
 
 // A decomposed run counts only the springs this process owns, a boundary
 // spring on one of its two processes.
@@ -111,11 +152,13 @@ void StimulatedArea::initStimulatedArea(LatticeStatistics& stats, const std::vec
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();
     const bool split = domain && domain->isInitialized();
     const std::vector<SpringML*> jointed =
-        keptInOrder(springs, [](const SpringML* spring) { return spring->getFluidElement() != nullptr; });
+        keptInOrder(lattice.springs(), [](const SpringML* spring) { return spring->getFluidElement() != nullptr; });
+    StimulatedAreaTerms terms;
     for (SpringML* spring : jointed) {
         if (split && !spring->getFluidElement()->isOwnedHere()) continue;
-        accumulateMicrocrackArea(stats, nodes, s, *spring);
+        addMicrocrackTerms(lattice, s, *spring, terms);
     }
+    terms.take(lattice, split && mpiAvailable());
 }
 
 namespace {
@@ -125,15 +168,19 @@ constexpr uint32_t brokenAreaMarks = StimulatedArea::brokenActive | StimulatedAr
 bool brokenAreaCounted(uint32_t flags) { return (flags & brokenAreaMarks) == brokenAreaMarks; }
 } // namespace
 
-void StimulatedArea::accumulateStimulatedAreaForces(LatticeStatistics& stats, NodeArray& nodes,
-                                                    const StimulatedAreaSettings& s, SpringML& spring) {
+namespace {
+
+void addVolumeTerms(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring, StimulatedAreaTerms& terms);
+
+void addForceTerms(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring, StimulatedAreaTerms& terms) {
+    NodeArray& nodes = lattice.nodeArray();
     if (!s.trackStimulatedArea || !ownedHere(spring, nodes)) return;
     const uint32_t flags = spring.flagWord();
     const bool slipped = (flags & StimulatedArea::jointSlipped) != 0;
     if (!slipped && spring.brokenState() == 0) return;
     if (slipped && (flags & (StimulatedArea::slippedActive | StimulatedArea::slippedConductive)) ==
                        (StimulatedArea::slippedActive | StimulatedArea::slippedConductive)) {
-        accumulateStimulatedVolume(stats, nodes, s, spring);
+        addVolumeTerms(lattice, s, spring, terms);
         return;
     }
     const Node& n1 = *nodes[size_t(spring.end1())];
@@ -147,14 +194,14 @@ void StimulatedArea::accumulateStimulatedAreaForces(LatticeStatistics& stats, No
         const FJoint& joint = *spring.getFluidElement();
         const double area = jointPart(spring, As);
         if (!(spring.flagWord() & StimulatedArea::slippedActive) && joint.cluster_) {
-            addToLayer(stats.layerSums[SlippedActive], layer, area);
+            addToLayer(terms, SlippedActive, layer, area);
             spring.addFlags(StimulatedArea::slippedActive);
         }
         if (!(spring.flagWord() & StimulatedArea::slippedConductive) && isConductive(s, joint)) {
-            addToLayer(stats.layerSums[SlippedConductive], layer, area);
+            addToLayer(terms, SlippedConductive, layer, area);
             spring.addFlags(StimulatedArea::slippedConductive);
         }
-        accumulateStimulatedVolume(stats, nodes, s, spring);
+        addVolumeTerms(lattice, s, spring, terms);
         return;
     }
 
@@ -164,17 +211,17 @@ void StimulatedArea::accumulateStimulatedAreaForces(LatticeStatistics& stats, No
     const FJoint& joint = *spring.getFluidElement();
     const double area = brokenPart(spring, As);
     if (!(spring.flagWord() & StimulatedArea::brokenActive) && joint.cluster_) {
-        addToLayer(stats.layerSums[BrokenActive], layer, area);
+        addToLayer(terms, BrokenActive, layer, area);
         spring.addFlags(StimulatedArea::brokenActive);
     }
     if (!(spring.flagWord() & StimulatedArea::brokenConductive) && isConductive(s, joint)) {
-        addToLayer(stats.layerSums[BrokenConductive], layer, area);
+        addToLayer(terms, BrokenConductive, layer, area);
         spring.addFlags(StimulatedArea::brokenConductive);
     }
 }
 
-void StimulatedArea::accumulateStimulatedVolume(LatticeStatistics& stats, NodeArray& nodes,
-                                                const StimulatedAreaSettings& s, SpringML& spring) {
+void addVolumeTerms(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring, StimulatedAreaTerms& terms) {
+    NodeArray& nodes = lattice.nodeArray();
     Node* ends[2] = {nodes[size_t(spring.end1())], nodes[size_t(spring.end2())]};
     // V = (4/3) pi (D / 2)^3 per end node, counted once per node.
     const double D = springDiameter(s, *ends[0], *ends[1], spring);
@@ -184,12 +231,13 @@ void StimulatedArea::accumulateStimulatedVolume(LatticeStatistics& stats, NodeAr
         // A node shared by two springs is counted once, by the first in spring-id order.
         if (n->state() & counted) continue;
         n->state() |= counted;
-        stats.stimulatedVolume += V;
+        terms.toVolume(V);
     }
 }
 
-void StimulatedArea::accumulateMicrocrackArea(LatticeStatistics& stats, NodeArray& nodes,
-                                              const StimulatedAreaSettings& s, SpringML& spring) {
+void addMicrocrackTerms(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring,
+                        StimulatedAreaTerms& terms) {
+    NodeArray& nodes = lattice.nodeArray();
     if (!s.trackMicrocrackArea || !ownedHere(spring, nodes)) return;
     const bool broken = spring.brokenState() != 0;
     if (broken ? spring.hasFlag(StimulatedArea::brokenCounted)
@@ -217,11 +265,93 @@ void StimulatedArea::accumulateMicrocrackArea(LatticeStatistics& stats, NodeArra
     }
     if (broken) {
         spring.addFlags(StimulatedArea::brokenCounted);
-        addToCluster(stats.clusterAreas[BrokenMicrocracks], cluster, layer, area);
+        addToCluster(terms, lattice, BrokenMicrocracks, cluster, layer, area);
     } else {
         spring.addFlags(StimulatedArea::jointedCounted);
-        addToCluster(stats.clusterAreas[JointedMicrocracks], cluster, layer, area);
+        addToCluster(terms, lattice, JointedMicrocracks, cluster, layer, area);
     }
+}
+
+} // namespace
+
+void StimulatedAreaTerms::toCluster(const Lattice& lattice, int map, const Clust* cluster, int32_t layer,
+                                    double value) {
+    const std::vector<Clust*>& all = lattice.wells().clusters;
+    const size_t c = size_t(std::find(all.begin(), all.end(), cluster) - all.begin());
+    if (c == all.size()) {
+        // A cluster the lattice does not list: this process's sum alone.
+        QVector<double>& values = const_cast<Lattice&>(lattice).statistics().clusterAreas[map].values[cluster];
+        if (layer >= values.size()) values.resize(layer + 1);
+        values[layer] += value;
+        return;
+    }
+    if (clusters[map].size() < all.size()) clusters[map].resize(all.size());
+    addAt(clusters[map][c], layer, value);
+    any = true;
+}
+
+void StimulatedAreaTerms::take(Lattice& lattice, bool reduce) {
+    Lattice::Statistics& stats = lattice.statistics();
+    const std::vector<Clust*>& all = lattice.wells().clusters;
+    // The lengths every process needs, the largest of each: per layer sum,
+    // then per cluster map and cluster (0: no term, no entry).
+    std::vector<int32_t> lengths;
+    for (const std::vector<FixedSum>& layer : layers)
+        lengths.push_back(int32_t(layer.size()));
+    for (std::vector<std::vector<FixedSum>>& map : clusters) {
+        map.resize(all.size());
+        for (const std::vector<FixedSum>& cluster : map)
+            lengths.push_back(int32_t(cluster.size()));
+    }
+    lengths.push_back(any ? 1 : 0);
+    if (reduce) mpiMaxInPlace(lengths.data(), int(lengths.size()));
+    if (lengths.back() == 0) return;
+    std::vector<FixedSum> flat;
+    size_t k = 0;
+    auto gather = [&](std::vector<FixedSum>& sums) {
+        sums.resize(size_t(lengths[k++]));
+        flat.insert(flat.end(), sums.begin(), sums.end());
+    };
+    for (std::vector<FixedSum>& layer : layers)
+        gather(layer);
+    for (std::vector<std::vector<FixedSum>>& map : clusters)
+        for (std::vector<FixedSum>& cluster : map)
+            gather(cluster);
+    flat.push_back(volume);
+    if (reduce) FixedSum::allReduce(flat.data(), flat.size());
+    // Each sum rounded once, added to the lattice's.
+    size_t f = 0;
+    auto addTo = [&](QVector<double>& values, size_t length) {
+        if (values.size() < int(length)) values.resize(int(length));
+        for (size_t j = 0; j < length; ++j)
+            values[int(j)] += flat[f++].value();
+    };
+    for (int i = 0; i < 4; ++i)
+        addTo(stats.layerSums[i].values, layers[i].size());
+    for (int m = 0; m < 2; ++m)
+        for (size_t c = 0; c < all.size(); ++c)
+            if (!clusters[m][c].empty()) addTo(stats.clusterAreas[m].values[all[c]], clusters[m][c].size());
+    stats.stimulatedVolume += flat[f].value();
+    *this = StimulatedAreaTerms();
+}
+
+void StimulatedArea::accumulateStimulatedAreaForces(Lattice& lattice, const StimulatedAreaSettings& s,
+                                                    SpringML& spring) {
+    StimulatedAreaTerms terms;
+    addForceTerms(lattice, s, spring, terms);
+    terms.take(lattice, false);
+}
+
+void StimulatedArea::accumulateStimulatedVolume(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring) {
+    StimulatedAreaTerms terms;
+    addVolumeTerms(lattice, s, spring, terms);
+    terms.take(lattice, false);
+}
+
+void StimulatedArea::accumulateMicrocrackArea(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring) {
+    StimulatedAreaTerms terms;
+    addMicrocrackTerms(lattice, s, spring, terms);
+    terms.take(lattice, false);
 }
 
 namespace {
@@ -272,9 +402,13 @@ bool StimulatedArea::mayAdd(const StimulatedAreaSettings& settings, const Spring
     return (spring.flagWord() & jointSlipped) || spring.getJointProp();
 }
 
-void StimulatedArea::addInSpringOrder(LatticeStatistics& stats, NodeArray& nodes,
-                                      const StimulatedAreaSettings& settings, StimulatedAreaLists& springs) {
-    if (springs.empty()) return;
+void StimulatedArea::addInSpringOrder(Lattice& lattice, const StimulatedAreaSettings& settings,
+                                      StimulatedAreaLists& springs, bool sampled) {
+    StimulatedAreaTerms terms;
+    if (springs.empty()) {
+        if (sampled && (settings.trackStimulatedArea || settings.trackMicrocrackArea)) terms.take(lattice, splitRun());
+        return;
+    }
     // Most listed springs are joints counted on an earlier sample: they are
     // dropped before the sort, which then orders only those that add.
     std::vector<SpringML*>& all = springs[0];
@@ -286,10 +420,14 @@ void StimulatedArea::addInSpringOrder(LatticeStatistics& stats, NodeArray& nodes
     std::sort(all.begin(), all.end(), [](const SpringML* a, const SpringML* b) { return a->id_ < b->id_; });
     all.erase(std::unique(all.begin(), all.end()), all.end());
     for (SpringML* spring : all) {
-        accumulateStimulatedAreaForces(stats, nodes, settings, *spring);
-        accumulateMicrocrackArea(stats, nodes, settings, *spring);
+        addForceTerms(lattice, settings, *spring, terms);
+        addMicrocrackTerms(lattice, settings, *spring, terms);
     }
     all.clear();
+    if (sampled && (settings.trackStimulatedArea || settings.trackMicrocrackArea))
+        terms.take(lattice, splitRun());
+    else
+        terms.take(lattice, false);
 }
 
 double StimulatedArea::springArea(const SpringData& spring, double diameter) {

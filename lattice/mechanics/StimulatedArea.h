@@ -31,8 +31,11 @@
 //
 // The force workers only list the springs they meet on a sampled step
 // (StimulatedAreaLists); the sums take them after the pass, on one thread, in
-// spring-id order, so every sum and which spring counts a shared node's
-// volume are the same at any thread count. A slipped
+// spring-id order, so which spring counts a shared node's volume is the same
+// at any thread count. A call's terms are kept exactly (core/FixedSum.h)
+// and each sum takes their total rounded once; on a sampled step of a split
+// run the terms of every process (a collective reduction), so that every
+// process holds the whole model's sums, the same bits as one process. A slipped
 // or broken spring without fluid joint while the stimulated area is tracked
 // throws Exception ("Lattice::accumulateStimulatedAreaForces - Fluid Joint
 // is null! (1)" or "(2)"), which the pass hands to its caller.
@@ -93,9 +96,11 @@ public:
     // conductive, not slipped, for the stimulated area).
     static bool mayAdd(const StimulatedAreaSettings& settings, const SpringML& spring);
     // The listed springs' sums in spring-id order, each spring once; the
-    // lists are emptied, the first one's room holding them all.
-    static void addInSpringOrder(LatticeStatistics& stats, NodeArray& nodes, const StimulatedAreaSettings& settings,
-                                 StimulatedAreaLists& springs);
+    // lists are emptied, the first one's room holding them all. On a
+    // sampled step with a tracked sum a split run adds every process's
+    // terms: collective then.
+    static void addInSpringOrder(Lattice& lattice, const StimulatedAreaSettings& settings, StimulatedAreaLists& springs,
+                                 bool sampled = true);
 
     // The sums live in the lattice's Statistics, which the state file and
     // the histories read; these operations are handed them and the
@@ -104,10 +109,11 @@ public:
     // sized to seam count + 1 (kept values stay) when the stimulated area is
     // tracked; with the microcrack area tracked every cluster gets zeroed
     // layer vectors in both cluster maps and every spring with an owned
-    // fluid joint is counted once (accumulateMicrocrackArea).
-    static void initStimulatedArea(LatticeStatistics& stats, const std::vector<Clust*>& clusters,
-                                   const SpringList& springs, NodeArray& nodes, const Global& model,
-                                   const ModelData& description);
+    // fluid joint is counted once (accumulateMicrocrackArea; the sums of
+    // every process in a split run: collective then).
+    static void initStimulatedArea(Lattice& lattice, const Global& model, const ModelData& description);
+    // The three accumulate functions add one spring's terms to this
+    // process's sums at once.
     // Lattice::accumulateStimulatedAreaForces: the stimulated-area sums of
     // one own spring (slipped joints also add their end nodes' volume);
     // nothing unless the stimulated area is tracked. Exception for a slipped

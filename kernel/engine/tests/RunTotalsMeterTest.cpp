@@ -4,6 +4,7 @@
 #include "../RunTotals.h"
 
 #include "assembly/Global.h"
+#include "core/FixedSum.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidBHContainer.h"
@@ -66,10 +67,10 @@ protected:
 
     // What the wells send now, walked as the meter's definition reads:
     // every well node in order, each kind-0 cluster once (at its first
-    // node), the open-hole and tunnel clusters through their nodes' rates.
-    void plainRates(double& next, double& same) const {
-        next = 0.0;
-        same = 0.0;
+    // node), the open-hole and tunnel clusters through their nodes' rates;
+    // each the exact sum of its rates, rounded once.
+    void plainRates(double& nextRate, double& sameRate) const {
+        FixedSum next, same;
         std::vector<const Clust*> seen;
         for (const auto& w : wells->boreholes_)
             for (int i = 0; i < w->nodeCount(); ++i) {
@@ -77,16 +78,18 @@ protected:
                 const Clust* c = node.cluster_;
                 if (!c) continue;
                 if (c->kind_ == Clust::OpenHole || c->kind_ == Clust::PerforationTunnel) {
-                    same += node.clusterRate_;
+                    same.add(node.clusterRate_);
                     continue;
                 }
                 if (std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
                 seen.push_back(c);
                 for (const IFJoint* joint : c->fJointsIn_) {
                     const FJoint& j = *static_cast<const FJoint*>(joint);
-                    if (!j.isGhost_) next += j.injectionRate_;
+                    if (!j.isGhost_) next.add(j.injectionRate_);
                 }
             }
+        nextRate = next.value();
+        sameRate = same.value();
     }
 
     QuietOutput output;
@@ -98,8 +101,8 @@ protected:
 
 } // namespace
 
-// Rates whose sums depend on the order they are added in: the meter's
-// delivery equals, bit for bit, the plain walk's over several steps, with a
+// Rates whose plain sums depend on the order they are added in: the
+// meter's delivery equals, bit for bit, the plain walk's over several steps, with a
 // cluster met by two wells counted once and the joints of an open-hole
 // cluster not counted.
 TEST_F(MeterTest, deliveryIsThePlainWalksSumStepByStep) {

@@ -8,13 +8,15 @@
 // the same time and write the same history table and the same broken
 // springs, and close with the same counts of nodes, springs, broken springs
 // and microseismic events and the same fluid volumes (to round-off: the
-// processes' shares are added in another order), the wells' delivery in
-// their last status line being that of the summary; where the split run saves
-// its state, the saved nodes are the same bit for bit (by global id: a saved
-// node's position in the file), its springs are in the one-process order
-// with their numbers, and so are its fluid joints, pipes, microseismic
-// events and failure latency entries (those the run made among them) and,
-// to round-off, the fluid balance the state keeps. Each compensated run's
+// processes' stored volumes are added in another order), the wells' delivery
+// in their last status line being that of the summary; where the split run
+// saves its state, the saved nodes are the same bit for bit (by global id: a
+// saved node's position in the file), its springs are in the one-process
+// order with their numbers, and so are its fluid joints, pipes, microseismic
+// events and failure latency entries (those the run made among them), the
+// fluid balance and the wells' delivery the state keeps are the same bits,
+// and the state file is the one-process file byte for byte (the run sums,
+// the perforation drops and the histories kept exactly over the processes). Each compensated run's
 // state (1, 2 1 1 and 2 2 1 boxes) run on by one process (-acc d) then goes
 // on as the one-process run's state does: the same history table, broken
 // springs, nodes and order.
@@ -444,6 +446,7 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits, boo
         std::string counts;
         std::vector<double> fluid;
         QByteArray history;
+        QByteArray state;
         std::vector<QByteArray> microcracks;
         SavedRun saved;
     };
@@ -469,10 +472,12 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits, boo
         o.counts = summaryCounts(r.out);
         o.fluid = summaryFluid(r.out);
         o.history = postProcessed(folder, "_history.csv");
+        o.state = sharedruns::readFile(folder + "/sample.sav");
         o.microcracks = sortedRows(postProcessed(folder, "_mc.csv"));
         o.saved = unflattened(sharedruns::keptNumbers(name));
         ASSERT_FALSE(o.end.empty()) << r.out << r.err;
         ASSERT_FALSE(o.history.isEmpty());
+        ASSERT_GT(o.state.size(), 100000);
         outcomes.push_back(o);
     }
     const Outcome& one = outcomes.front();
@@ -499,8 +504,13 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits, boo
         // digits), as the summary does.
         EXPECT_NEAR(o.fluid[3], o.endInjected, 1e-5 * o.fluid[3]);
         EXPECT_NEAR(one.endInjected, o.endInjected, 1e-5 * one.endInjected);
-        expectSameVolumes(one.saved.books, o.saved.books);
+        EXPECT_EQ(one.saved.books, o.saved.books);
         EXPECT_EQ(one.history, o.history);
+        int byte = 0;
+        while (byte < one.state.size() && byte < o.state.size() && one.state[byte] == o.state[byte])
+            ++byte;
+        EXPECT_EQ(one.state.size(), o.state.size());
+        EXPECT_EQ(byte, one.state.size()) << "first differing byte of the state file";
         EXPECT_EQ(one.microcracks, o.microcracks);
         EXPECT_EQ(one.saved.steps, o.saved.steps);
         EXPECT_EQ(one.saved.time, o.saved.time);

@@ -8,15 +8,17 @@
 // wells every rank adds, before the save, a cluster of the springs around
 // (-0.5, 0, -0.4) and the joints of the fluid network on them, and a
 // borehole with a liner of the springs around the vertical line x = -0.5,
-// y = 0, and a velocity source of the nodes above z = -0.2 (wellsAround); the clusters' fluid-joint lists, which the
-// state file holds in its borehole-flow section, are saved after the state to OUT.joints (three lists a cluster), and
-// two fluid joint groups (groupsAround): one across the cuts, each process's piece of the joints it holds, and
-// one inside a box. With
+// y = 0 and a second one that Borehole::markLinerSprings builds around the
+// vertical line x = -0.3, y = -0.2, and a velocity source of the nodes above z = -0.2 (wellsAround); the clusters'
+// fluid-joint lists, which the state file holds in its borehole-flow section, are saved after the state to OUT.joints
+// (three lists a cluster), and two fluid joint groups (groupsAround): one across the cuts, each process's piece of the
+// joints it holds, and one inside a box. With
 // marks each rank marks the springs it counts (its own, whose midpoint its
-// box holds, as the stimulated-area sums do) as counted, and adds 1 for
-// each to the first layer's sum and the stimulated volume: what one
-// process counts of all of them (the test's cluster, which no well of the
-// model holds, keeps no microcrack area). With
+// box holds, as the stimulated-area sums do) as counted, and adds the
+// count over every rank to the first layer's sum and the stimulated volume,
+// as the sums hold the whole model on every rank: what one process counts
+// of all of them (the test's cluster, which no well of the model holds,
+// keeps no microcrack area). With
 // collide the last rank gives two of its springs one global id before the
 // save, which must then fail on every rank: each rank appends its message
 // to OUT.refused ("rank R: TEXT"). Exit code 0 when the run went as
@@ -46,6 +48,7 @@
 #include "fluid/FluidJoint.h"
 #include "mechanics/StimulatedArea.h"
 #include "model/ModelData.h"
+#include "model/WellRecords.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -92,17 +95,20 @@ void marksOnCountedSprings(Lattice& lattice, const morvelxd::IMPIDomain* domain)
     Lattice::Statistics& stats = lattice.statistics();
     for (Lattice::LayerValues& sum : stats.layerSums)
         if (sum.values.isEmpty()) sum.values.resize(1);
+    double counted = 0.0;
     for (SpringML* s : lattice.springs()) {
         const DVect3 m = (nodes[size_t(s->end1())]->pos() + nodes[size_t(s->end2())]->pos()) * 0.5;
         const double point[3] = {m.x(), m.y(), m.z()};
         if (split && (s->id_ >= domain->localIdBound() || domain->processOfPoint(point) != domain->getRank())) continue;
         s->addFlags(StimulatedArea::brokenActive | StimulatedArea::brokenCounted);
-        stats.layerSums[0].values[0] += 1.0;
-        stats.stimulatedVolume += 1.0;
+        counted += 1.0;
     }
+    if (split) mpiSumInPlace(&counted, 1);
+    stats.layerSums[0].values[0] += counted;
+    stats.stimulatedVolume += counted;
 }
 
-void wellsAround(Lattice& lattice) {
+void wellsAround(Lattice& lattice, const Global& global, const ModelData& model) {
     const NodeArray& nodes = lattice.nodeArray();
     const DVect3 centre(-0.5, 0.0, -0.4);
     Clust* cluster = lattice.perforationClusters().addCluster(nullptr, centre, 0.25, 1, false, 0, 0.0, 0.0, 0.0, 0, 0,
@@ -129,6 +135,14 @@ void wellsAround(Lattice& lattice) {
         if (inCylinder(a) != inCylinder(b)) liner.intersectingSprings.append(s);
     }
     borehole->linerRecords_.append(liner);
+    // A second liner as a run builds one, from the spring cells around a
+    // vertical segment through the cube.
+    Segment segment;
+    segment.start = DVect3(-0.3, -0.2, -2.0);
+    segment.end = DVect3(-0.3, -0.2, 2.0);
+    segment.linerThickness = 0.06;
+    segment.linerCementThickness = 0.04;
+    borehole->markLinerSprings(lattice, global, segment, 0.2, model, false, 1);
     auto* source = new SourceElement;
     source->axis = 2;
     source->amplitude = 1e-3;
@@ -193,7 +207,7 @@ int run(int argc, char** argv) {
         if (const char* failure = scope.facade.cycle(1.0, false, options)) throw std::runtime_error(failure);
 
     auto* domain = static_cast<morvelxd::MPIDomainSimple*>(scope.facade.MPIDomain());
-    if (wells) wellsAround(*global.L());
+    if (wells) wellsAround(*global.L(), global, model);
     if (wells && global.fluidNetwork()) groupsAround(*global.fluidNetwork());
     if (marks) marksOnCountedSprings(*global.L(), scope.facade.MPIDomain());
     if (collision) {

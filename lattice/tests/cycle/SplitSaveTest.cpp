@@ -7,15 +7,13 @@
 // with the same states, ends and links, compared by their nodes' and
 // joints' places. Two springs under one global id make the save fail on
 // every process and leave the previous file as it was. With fluid a cluster
-// and a cased borehole (added by the runs) come back with the same spring
-// lists, and the clusters' fluid-joint lists name the same joints; fluid
-// joint groups (one across the cuts, held in pieces by the processes) come
-// back with the same values and members. Springs across the cuts keep the
-// marks of their counted areas, which only the process that counts them
-// sets, and the run sums (stimulated volume and areas by layer) are the
-// whole, not rank 0's part. And the one-process run's state, restored on
-// 2x1x1 and 2x2x1 boxes and saved again before a step, is that state's file
-// byte for byte: every element in the one-process order and numbering.
+// and a cased borehole with two liners (added by the runs, one as a run
+// builds it) come back with the same spring lists in the same order, and the clusters' fluid-joint lists name the same
+// joints; fluid joint groups (one across the cuts, held in pieces by the processes) come back with the same values and
+// members. Springs across the cuts keep the marks of their counted areas, which only the process that counts them sets,
+// and the run sums (stimulated volume and areas by layer) are the whole, not rank 0's part. And the one-process run's
+// state, restored on 2x1x1 and 2x2x1 boxes and saved again before a step, is that state's file byte for byte: every
+// element in the one-process order and numbering.
 
 #include "../../../common/tests/RunProgram.h"
 #include "FacadeScope.h"
@@ -77,8 +75,8 @@ struct Restored {
     std::set<std::pair<std::pair<int64_t, int64_t>, double>> latency;
     int32_t brokenCount = -1;
     size_t brokenSprings = 0;
-    // Spring lists of clusters and liners, list by list.
-    std::vector<std::set<std::pair<int64_t, int64_t>>> springLists;
+    // Spring lists of clusters and liners, list by list, each in its order.
+    std::vector<std::vector<std::pair<int64_t, int64_t>>> springLists;
     // The clusters' fluid-joint lists saved beside the state, by place.
     std::vector<std::set<Place>> jointLists;
     std::set<int32_t> sourceNodes;
@@ -88,10 +86,10 @@ struct Restored {
     std::set<std::pair<std::vector<double>, std::set<Place>>> groups;
 };
 
-template <typename List> std::set<std::pair<int64_t, int64_t>> endsOfAll(const List& springs) {
-    std::set<std::pair<int64_t, int64_t>> ends;
+template <typename List> std::vector<std::pair<int64_t, int64_t>> endsOfAll(const List& springs) {
+    std::vector<std::pair<int64_t, int64_t>> ends;
     for (const auto* s : springs)
-        ends.insert(endsOf(*dynamic_cast<const SpringML*>(s)));
+        ends.push_back(endsOf(*dynamic_cast<const SpringML*>(s)));
     return ends;
 }
 
@@ -241,7 +239,7 @@ TEST_F(SplitSave, aSplitRunsStateReadsBackAsTheOneProcessRunsState) {
         if (fluid) {
             ASSERT_GT(expected.joints.size(), 10u);
             ASSERT_GT(expected.pipes.size(), 10u);
-            ASSERT_EQ(expected.springLists.size(), 4u);
+            ASSERT_EQ(expected.springLists.size(), 6u);
             for (const auto& list : expected.springLists)
                 EXPECT_GT(list.size(), 3u);
             ASSERT_EQ(expected.jointLists.size(), 3u);

@@ -132,6 +132,7 @@ void setOwnValues(SplitLattice& c) {
         n.connectionCount() = ghost ? -1 : int32_t(g % 7);
         if (ghost || g % 2) n.state() |= Node::bit(Node::InCluster); // ghosts must lose it when even
         n.boreholeLink_ = ghost || g % 3 ? (ghost ? c.clusters[0] : nullptr) : c.clusters[2];
+        n.setPathDistance(ghost ? -1 : int32_t(g % 4));
         n.temperature_ = ghost ? -1.0 : v / 10.0;
         n.valueSum_ = ghost ? -1.0 : v * 1e6;
         n.sumCount_ = ghost ? -1 : int32_t(g % 5) + 300; // beyond one byte
@@ -242,6 +243,9 @@ TEST(DomainCommGhost, ownersValuesArriveInTheGhostsExactly) {
             // The sender's third cluster is the receiver's third; no cluster
             // clears the ghost's.
             EXPECT_EQ(n.boreholeLink_, g % 3 ? nullptr : c.clusters[2]);
+            // ... and its connectivity-path distance, which a crack across
+            // the cut carries on from.
+            EXPECT_EQ(n.mark(), g % 4);
             EXPECT_EQ(n.temperature_, -1.0); // not part of this set
         }
 

@@ -330,8 +330,16 @@ TEST(AERecords, copyFromTakesEverythingButSpringsAndLock) {
     a.value_ = 9;
     a.absorbed_ = 2;
     a.springs_ = {&m.spring(0)};
+    a.made_ = true;
+    a.madeAt_ = 0.25;
+    a.madePlace_ = 3.0;
+    a.madeBy_ = 17;
     AETensionEvent b;
     b.copyFrom(a);
+    EXPECT_TRUE(b.made_);
+    EXPECT_EQ(b.madeAt_, 0.25);
+    EXPECT_EQ(b.madePlace_, 3.0);
+    EXPECT_EQ(b.madeBy_, 17);
     EXPECT_EQ(b.position_, a.position_);
     EXPECT_EQ(b.id_, 5);
     EXPECT_EQ(b.age_, 4);

@@ -16,6 +16,8 @@
 #include <QBuffer>
 #include <QDataStream>
 
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -103,8 +105,59 @@ TEST(EventSplitSave, copiesAreUnitedAndDifferentEventsOfOneCellKept) {
     EXPECT_TRUE(split.events().tensionEvents_[0]->springIds_.isEmpty());
 }
 
+// A split run's tension events are written in the order one process holds
+// them, whatever their times: the restored ones first in the file's order,
+// then each step's new ones as made, an event that absorbed an older one
+// (and took its earlier time) at its own place; and each event's springs in
+// the event's order: its first, then the absorbed events'. Springs B, A, C,
+// D at x = 2, 8, 2.6, 3.2 break at t = 1, 2, 3 (C absorbs B's event), then,
+// after a save and a restore, D at t = 4 absorbs the restored event of C.
+TEST(EventSplitSave, tensionEventsKeepTheOrderOneProcessMadeThemIn) {
+    const std::vector<double> xs{2.0, 8.0, 2.6, 3.2};
+    // The section after breaking the springs of steps (one step a second,
+    // from start) over the section before (none when empty), on one process
+    // or on one process box.
+    const auto run = [&xs](const std::string& before, double start, const std::vector<int>& breaks, bool split) {
+        EventModel m(xs, true);
+        std::unique_ptr<BoxDomainScope> scope;
+        if (split) {
+            useLocalIds(m);
+            saveUnderGlobalIds(m);
+            scope = std::make_unique<BoxDomainScope>(m.lattice, 1, 0);
+        }
+        if (!before.empty()) restoreSection(m, before);
+        double t = start;
+        for (const int k : breaks) {
+            m.global.clock().time = t;
+            t += 1.0;
+            m.spring(k).setBreakTime(m.global.clock().time);
+            m.breakSprings({k});
+        }
+        const std::string section = saveSection(m);
+        m.events().detachTensionEvents();
+        return section;
+    };
+    const std::string first = run("", 1.0, {0, 1, 2}, false);
+    {
+        // What one process holds: A's event (t = 2), then C's with B's
+        // spring (t = 1).
+        EventModel m(xs, true);
+        restoreSection(m, first);
+        ASSERT_EQ(m.events().tensionEventCount(), 2);
+        EXPECT_EQ(m.tension(0).time(), 2.0);
+        EXPECT_EQ(m.tension(1).time(), 1.0);
+        ASSERT_EQ(m.tension(1).springs_.size(), 2);
+        EXPECT_EQ(m.tension(1).springs_[0], &m.spring(2));
+        m.events().detachTensionEvents();
+    }
+    EXPECT_EQ(run("", 1.0, {0, 1, 2}, true), first);
+    const std::string second = run(first, 4.0, {3}, false);
+    EXPECT_EQ(run(first, 4.0, {3}, true), second);
+}
+
 // Every process reads the whole section and keeps the events whose centre
-// lies in its box, with the springs in its box or crossing into it.
+// lies in its box: a tension event with every spring it holds (here all), a
+// slip event with the springs in its box or crossing into it.
 TEST(EventSplitRestore, eachRankKeepsTheEventsOfItsBox) {
     std::string bytes;
     {
@@ -122,8 +175,8 @@ TEST(EventSplitRestore, eachRankKeepsTheEventsOfItsBox) {
         std::vector<std::pair<int64_t, std::vector<int64_t>>> tension, slip;
     };
     const Case cases[] = {
-        {0, {{1, {1, 5}}}, {{5, {3, 5}}}},
-        {1, {{3, {4, 5}}}, {}},
+        {0, {{1, {1, 4, 5}}}, {{5, {3, 5}}}},
+        {1, {{2, {1}}, {3, {4, 5}}}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rank);
@@ -188,5 +241,5 @@ TEST(GatheredEvents, damagedSharesAreRefusedWithTheRecord) {
     GatheredEvents gathered;
     gathered.addShare(two.constData(), size_t(two.size()), 2, 3);
     ASSERT_EQ(gathered.events.size(), 2u);
-    EXPECT_EQ(gathered.events.begin()->second.springs, (std::set<int64_t>{0, 1}));
+    EXPECT_EQ(gathered.events.begin()->second.springs, (std::vector<int64_t>{0, 1}));
 }

@@ -1,13 +1,15 @@
 // The conductance and flow passes add every pipe's flows to its joints in
 // the joint phase, each joint taking its pipes in set order: the joints'
 // sums are the same bits at any thread count. So are the clusters' sums of
-// the flow and leak-off passes, which are added in element order.
+// the flow and leak-off passes: the drops exact, the others added in
+// element order.
 
 #include "../core/PoolScope.h"
 #include "FlowNetworkSupport.h"
 #include "fluid/FluidNetworkBuilder.h"
 #include "fluid/PerforationClusters.h"
 
+#include "core/FixedSum.h"
 #include "fluid/Clust.h"
 #include "fluid/FJointGroup.h"
 #include "fluid/JointBlocks.h"
@@ -107,27 +109,27 @@ Clust* addCluster(FlowModel& m) {
 
 // Every third pipe of the network crosses one of three clusters, which
 // take |dH| / pipeCount_ from each (no gravity: dH = p2 - p1): after a flow
-// pass the drops are the sums one thread makes in pipe order, to the bit.
-void expectDropsInPipeOrder(FlowModel& m, Clust* const (&clusters)[3]) {
+// pass the drops are the exact sums of the shares rounded once, to the bit.
+void expectExactDrops(FlowModel& m, Clust* const (&clusters)[3]) {
     const int32_t counts[3] = {7, 11, 13};
-    double expected[3] = {0.0, 0.0, 0.0};
+    FixedSum expected[3];
     for (size_t i = 0; i < m.network->pipes().size(); ++i) {
         if (i % 3 != 0) continue;
         Pipe& p = m.pipe(i);
         const size_t k = (i / 3) % 3;
         p.boundaryCluster_ = clusters[k];
         clusters[k]->pipeCount_ = counts[k];
-        expected[k] += std::fabs(p.fjoint2_->pressure_ - p.fjoint1_->pressure_) / counts[k];
+        expected[k].add(std::fabs(p.fjoint2_->pressure_ - p.fjoint1_->pressure_) / counts[k]);
     }
     m.network->computeFlowRates(false, true);
     for (size_t k = 0; k < 3; ++k)
-        EXPECT_EQ(clusters[k]->pressureDrop_, expected[k]) << "cluster " << k;
+        EXPECT_EQ(clusters[k]->pressureDrop_, expected[k].value()) << "cluster " << k;
 }
 
 } // namespace
 
-TEST(ClusterSums, pressureDropsAreAddedInPipeOrderAtAnyThreadCount) {
-    // A 30 x 30 grid, its drops as expectDropsInPipeOrder says.
+TEST(ClusterSums, pressureDropsAreTheExactSumsOfTheSharesAtAnyThreadCount) {
+    // A 30 x 30 grid, its drops as expectExactDrops says.
     PoolScope restorePool;
     for (uint32_t poolThreads : {0u, 1u, 7u}) {
         SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
@@ -136,15 +138,15 @@ TEST(ClusterSums, pressureDropsAreAddedInPipeOrderAtAnyThreadCount) {
         m.addGrid(30, 1e5, 1.37e5);
         m.prepare();
         Clust* const clusters[3] = {addCluster(m), addCluster(m), addCluster(m)};
-        expectDropsInPipeOrder(m, clusters);
+        expectExactDrops(m, clusters);
     }
 }
 
 TEST(ClusterSums, pressureDropsFollowThePipesAsTheNetworkGrows) {
     // A flow pass over 180 pipes (one block), then over 1079 (five blocks,
     // the blocks' lists moved): every third pipe crosses one of three
-    // clusters, and each pass's drops are the sums in pipe order of the
-    // pipes it has.
+    // clusters, and each pass's drops are the exact sums of the shares of
+    // the pipes it has.
     PoolScope restorePool;
     for (uint32_t poolThreads : {0u, 7u}) {
         SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
@@ -154,7 +156,7 @@ TEST(ClusterSums, pressureDropsFollowThePipesAsTheNetworkGrows) {
         Clust* const clusters[3] = {addCluster(m), addCluster(m), addCluster(m)};
         auto expectDrops = [&] {
             m.prepare();
-            expectDropsInPipeOrder(m, clusters);
+            expectExactDrops(m, clusters);
         };
         expectDrops();
         for (int k = 0; k < 900; ++k) {

@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
+#include <unordered_map>
+#include <vector>
 
 using namespace morvellattice;
 
@@ -229,5 +232,52 @@ TEST(BrokenSpringExchangeMpi, recordUnderTheWrongSenderIsRefusedOnRankZero) {
         EXPECT_THROW(BrokenSpringExchange::gatherBreakCandidates(mine, gathered), Exception);
     } else {
         EXPECT_TRUE(BrokenSpringExchange::gatherBreakCandidates(mine, gathered));
+    }
+}
+
+// Rank r's candidate, spring r, fails at force 1 + r; every rank holds every
+// spring. Each rank learns each break's place in the order one process
+// breaks them (largest force first), also for the springs that were no
+// candidate of its own.
+TEST(BrokenSpringExchangeMpi, everyRankLearnsEachBreaksPlaceInTheStep) {
+    const int rank = worldRank(), size = worldSize();
+    const std::vector<BreakCandidateRecord> mine{
+        makeCandidate(rank, 1.0 + rank, 10 * rank, 10 * rank + 1, 9, 9, DVect3(double(rank), 0.0, 0.0), 0.0, rank)};
+    GatheredBreakCandidates gathered;
+    ASSERT_TRUE(BrokenSpringExchange::gatherBreakCandidates(mine, gathered));
+    std::vector<GlobalLatencyEntry> latency;
+    std::vector<int64_t> ordered;
+    if (rank == 0)
+        ordered =
+            BrokenSpringExchange::inBreakOrder(gathered, BrokenSpringExchange::selectBreaks(gathered, 2, 0.0, latency));
+    std::set<int64_t> local;
+    std::unordered_map<int64_t, int64_t> places;
+    ASSERT_TRUE(BrokenSpringExchange::broadcastSelectedBreaks(
+        ordered, [](int64_t id) { return id + 100; }, 100 + size, local, places));
+    ASSERT_EQ(places.size(), size_t(size));
+    for (int64_t k = 0; k < size; ++k)
+        EXPECT_EQ(places.at(100 + k), size - k) << "spring " << k << " on rank " << rank;
+}
+
+// Each rank holds the latency entries of its springs, a spring across a cut
+// on both of its ranks: rank 0 gets each entry once, by time, equal times by
+// spring.
+TEST(BrokenSpringExchangeMpi, latencyEntriesOfEveryRankReachRankZeroOnce) {
+    const int rank = worldRank(), size = worldSize();
+    std::vector<BrokenSpringExchange::HeldLatencyEntry> held;
+    // spring 10 r at time 1 - 0.1 r; spring 1000 (time 0.5) on every rank
+    held.push_back({10 * rank, {1.0 - 0.1 * rank, DVect3(double(rank), 0.0, 0.0)}});
+    held.push_back({1000, {0.5, DVect3(-1.0, 0.0, 0.0)}});
+    const std::vector<GlobalLatencyEntry> list = BrokenSpringExchange::gatherLatencyEntries(held);
+    if (rank != 0) {
+        EXPECT_TRUE(list.empty());
+        return;
+    }
+    ASSERT_EQ(list.size(), size_t(size) + 1);
+    EXPECT_EQ(list[0].breakTime, 0.5);
+    EXPECT_EQ(list[0].midpoint.x(), -1.0);
+    for (int r = 0; r < size; ++r) {
+        EXPECT_EQ(list[size_t(size - r)].breakTime, 1.0 - 0.1 * r);
+        EXPECT_EQ(list[size_t(size - r)].midpoint.x(), double(r));
     }
 }

@@ -14,7 +14,10 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <set>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 using namespace morvellattice;
 
@@ -227,6 +230,24 @@ TEST(BrokenSpringSelection, equalForcesBreakTheSmallerIdFirst) {
     std::vector<GlobalLatencyEntry> latency;
     const auto s = select({makeCandidate(31, 4.0, 1, 2, 3, 9), makeCandidate(17, 4.0, 1, 3, 3, 9)}, 2, latency);
     EXPECT_EQ((std::set<int64_t>{17}), s);
+}
+
+// The selection in break order: by failing force, equal forces by midpoint;
+// a spring selected without a candidate after those; each place from 1.
+TEST(BrokenSpringSelection, breakPlacesFollowTheCandidatesKeyOrder) {
+    GatheredBreakCandidates g;
+    BrokenSpringExchange::gatherBreakCandidates(
+        {makeCandidate(5, 2.0, 1, 2, 9, 9, DVect3(1.0, 0.0, 0.0)), makeCandidate(9, 7.0, 3, 4, 9, 9),
+         makeCandidate(2, 2.0, 5, 6, 9, 9, DVect3(3.0, 0.0, 0.0)), makeCandidate(4, 1.0, 7, 8, 9, 9)},
+        g);
+    const std::vector<int64_t> ordered = BrokenSpringExchange::inBreakOrder(g, {2, 5, 9, 40});
+    EXPECT_EQ(ordered, (std::vector<int64_t>{9, 5, 2, 40}));
+    std::set<int64_t> local;
+    std::unordered_map<int64_t, int64_t> places;
+    EXPECT_TRUE(BrokenSpringExchange::broadcastSelectedBreaks(
+        ordered, [](int64_t id) { return id == 5 ? int64_t(-1) : id; }, 50, local, places));
+    EXPECT_EQ(local, (std::set<int64_t>{2, 9, 40}));
+    EXPECT_EQ(places, (std::unordered_map<int64_t, int64_t>{{9, 1}, {2, 3}, {40, 4}}));
 }
 
 TEST(BrokenSpringExchangeSingleProcess, broadcastMapsTheSelectionToLocalSprings) {

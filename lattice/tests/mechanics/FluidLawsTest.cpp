@@ -411,6 +411,9 @@ TEST(FluidLaws, newCrackDrawsAtMostThePoreFluidTheRockHolds) {
         expectRel(c.drawn, j->saturation_ * V, "fluid held");
         EXPECT_EQ(0.0, j->pressure_);
         EXPECT_EQ(0.0, s.matrixPressureRef());
+        // booked with the step's rest fill, at its end
+        EXPECT_EQ(0.0, m.network->balance_.drawnFromMatrix);
+        m.network->bookRestFill();
         expectRel(c.drawn, m.network->balance_.drawnFromMatrix, "booked as drawn");
         expectRel(c.matrixFlow ? -c.drawn : 0.0, j->leakoff().matrixLeakoffVolume.toDouble(), "taken from the matrix");
         expectRel(m.lattice->setupPasses().bulkFactor(*m.lattice, m.global, s), s.getHydraulicStart(),

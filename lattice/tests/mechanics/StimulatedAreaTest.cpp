@@ -1,6 +1,7 @@
 #include "../core/PoolScope.h"
 #include "ContactTestSupport.h"
 
+#include "core/FixedSum.h"
 #include "core/JointProp.h"
 #include "fluid/FluidBHContainer.h"
 #include "mechanics/SpringForceWorkers.h"
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -82,6 +85,55 @@ struct AreaModel : HandModel {
 
 constexpr double As = pi * 0.01;                      // m2
 constexpr double nodeVolume = 4.0 / 3.0 * pi * 0.001; // m3, sphere of diameter 0.2 m
+
+// The sums as one call over the springs makes them: each spring's terms
+// read alone (add on zeroed sums, which holds one term exactly), added
+// exactly, and each sum rounded once onto what it held.
+void addExactly(Lattice& lattice, const std::vector<SpringML*>& springs, const std::function<void(SpringML&)>& add) {
+    Lattice::Statistics& stats = lattice.statistics();
+    std::vector<QVector<double>> layers;
+    for (const Lattice::LayerValues& v : stats.layerSums)
+        layers.push_back(v.values);
+    const QMap<const Clust*, QVector<double>> clusters[2] = {stats.clusterAreas[0].values,
+                                                             stats.clusterAreas[1].values};
+    const double volume = stats.stimulatedVolume;
+    std::vector<std::vector<FixedSum>> layerTerms(4);
+    std::map<std::pair<int, const Clust*>, std::vector<FixedSum>> clusterTerms;
+    FixedSum volumeTerms;
+    auto addTerms = [](std::vector<FixedSum>& sums, const QVector<double>& terms) {
+        if (sums.size() < size_t(terms.size())) sums.resize(size_t(terms.size()));
+        for (int j = 0; j < terms.size(); ++j)
+            sums[size_t(j)].add(terms[j]);
+    };
+    for (SpringML* s : springs) {
+        for (Lattice::LayerValues& v : stats.layerSums)
+            v.values.clear();
+        for (Lattice::ClusterValues& map : stats.clusterAreas)
+            map.values.clear();
+        stats.stimulatedVolume = 0.0;
+        add(*s);
+        for (int k = 0; k < 4; ++k)
+            addTerms(layerTerms[size_t(k)], stats.layerSums[k].values);
+        for (int m = 0; m < 2; ++m)
+            for (auto it = stats.clusterAreas[m].values.cbegin(); it != stats.clusterAreas[m].values.cend(); ++it)
+                addTerms(clusterTerms[{m, it.key()}], it.value());
+        volumeTerms.add(stats.stimulatedVolume);
+    }
+    auto onto = [](QVector<double>& values, const std::vector<FixedSum>& sums) {
+        if (values.size() < int(sums.size())) values.resize(int(sums.size()));
+        for (size_t j = 0; j < sums.size(); ++j)
+            values[int(j)] += sums[j].value();
+    };
+    for (int k = 0; k < 4; ++k) {
+        stats.layerSums[k].values = layers[size_t(k)];
+        onto(stats.layerSums[k].values, layerTerms[size_t(k)]);
+    }
+    for (int m = 0; m < 2; ++m)
+        stats.clusterAreas[m].values = clusters[m];
+    for (const auto& [key, sums] : clusterTerms)
+        onto(stats.clusterAreas[key.first].values[key.second], sums);
+    stats.stimulatedVolume = volume + volumeTerms.value();
+}
 
 } // namespace
 
@@ -312,8 +364,8 @@ TEST(StimulatedArea, initialisationSizesTheSumsAndCountsPresentCracks) {
 
 // Initialisation over a lattice of many blocks of springs, cracks scattered
 // among intact springs and joints without a crack, every crack of its own
-// diameter: alone and with pool threads the sums of adding the cracks one
-// by one in spring order, to the bit, and every crack counted once.
+// diameter: alone and with pool threads the exact sums of the cracks'
+// areas rounded once, to the bit, and every crack counted once.
 TEST(StimulatedArea, initialisationCountsPresentCracksInSpringOrderOnThePool) {
     // threads < 0: the sums sized first, then each crack added as it is made.
     const auto run = [](int threads) {
@@ -324,14 +376,14 @@ TEST(StimulatedArea, initialisationCountsPresentCracksInSpringOrderOnThePool) {
             StimulatedArea::initStimulatedArea(m.lattice->statistics(), m.lattice->clusters(), m.lattice->springs(),
                                                m.lattice->nodeArray(), m.global, m.description);
         std::vector<SpringML*> cracks;
+        const auto addCrack = [&m](SpringML& s) {
+            StimulatedArea::accumulateMicrocrackArea(*m.lattice, m.settings, s);
+        };
         for (int i = 0; i < 20000; ++i) {
             const int k = (i * 7919) % 20000;
             if (k % 13 == 0 || k % 17 == 0) {
                 SpringML& s = m.crack(1e-3);
                 m.nodeAt(s.end1()).sizeFactor() = 0.5 + 1e-4 * (k % 997);
-                if (threads < 0)
-                    StimulatedArea::accumulateMicrocrackArea(m.lattice->statistics(), m.lattice->nodeArray(),
-                                                             m.settings, s);
                 cracks.push_back(&s);
             } else if (k % 5 == 0) {
                 m.jointOn(m.spring()).aperture_ = 1e-3; // a joint that is no crack
@@ -340,8 +392,9 @@ TEST(StimulatedArea, initialisationCountsPresentCracksInSpringOrderOnThePool) {
             }
         }
         if (threads >= 0)
-            StimulatedArea::initStimulatedArea(m.lattice->statistics(), m.lattice->clusters(), m.lattice->springs(),
-                                               m.lattice->nodeArray(), m.global, m.description);
+            StimulatedArea::initStimulatedArea(*m.lattice, m.global, m.description);
+        else
+            addExactly(*m.lattice, cracks, addCrack);
         for (SpringML* s : cracks)
             EXPECT_TRUE(s->hasFlag(StimulatedArea::brokenCounted));
         const std::vector<double> sums = {m.clusterSum(0), m.clusterSum(1), m.sum(0), m.sum(1)};
@@ -465,7 +518,7 @@ TEST(StimulatedArea, listedSpringsAddUpInSpringOrderWhateverWorkerMetThem) {
 // earlier sample counted, a few new cracks and slipped joints among them,
 // dealt over the workers and some met twice: the sums, the marks and the
 // volume come out as the plain walk of every listed spring in id order
-// gives them, for each set of tracked sums.
+// gives them (its terms added exactly), for each set of tracked sums.
 TEST(StimulatedArea, springsCountedBeforeAddNothingToASampledStep) {
     enum Kind { countedJoint, newJoint, countedCrack, newCrack, looseCrack, slippedJoint };
     struct Case {
@@ -523,8 +576,7 @@ TEST(StimulatedArea, springsCountedBeforeAddNothingToASampledStep) {
                 all.insert(all.end(), list.begin(), list.end());
             std::sort(all.begin(), all.end(), [](const SpringML* a, const SpringML* b) { return a->id_ < b->id_; });
             all.erase(std::unique(all.begin(), all.end()), all.end());
-            for (SpringML* s : all)
-                m.accumulate(*s);
+            addExactly(*m.lattice, all, [&m](SpringML& s) { m.accumulate(s); });
         } else {
             StimulatedArea::addInSpringOrder(m.lattice->statistics(), m.lattice->nodeArray(), m.settings, lists);
             for (const auto& list : lists)

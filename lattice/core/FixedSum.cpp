@@ -1,0 +1,106 @@
+#include "core/FixedSum.h"
+
+#include "core/MpiReduce.h"
+#include "core/ProcessDomain.h"
+
+#include <mpi.h>
+
+#include <cmath>
+#include <vector>
+
+namespace morvellattice {
+
+void FixedSum::normalize() {
+    // Every limb but the last into [0, 2^32); the last keeps the sign.
+    for (int i = 0; i + 1 < limbCount; ++i) {
+        const int64_t carry = limbs_[i] >> 32; // floor division by 2^32
+        limbs_[i] -= carry * (int64_t(1) << 32);
+        limbs_[i + 1] += carry;
+    }
+    pending_ = 0;
+}
+
+void FixedSum::merge(const FixedSum& other) {
+    FixedSum o = other;
+    o.normalize();
+    normalize();
+    for (int i = 0; i < limbCount; ++i)
+        limbs_[i] += o.limbs_[i];
+    if (o.hasOutside_) {
+        outside_ += o.outside_;
+        hasOutside_ = true;
+    }
+    normalize();
+}
+
+bool FixedSum::isZero() const {
+    if (hasOutside_) return false;
+    FixedSum s = *this;
+    s.normalize();
+    for (const int64_t limb : s.limbs_)
+        if (limb != 0) return false;
+    return true;
+}
+
+double FixedSum::value() const {
+    if (hasOutside_) return outside_;
+    FixedSum s = *this;
+    s.normalize();
+    const bool negative = s.limbs_[limbCount - 1] < 0;
+    if (negative) {
+        // The magnitude: every limb negated, carried again.
+        for (int64_t& limb : s.limbs_)
+            limb = -limb;
+        s.normalize();
+    }
+    const int64_t* limbs = s.limbs_;
+    int top = limbCount - 1;
+    while (top >= 0 && limbs[top] == 0)
+        --top;
+    if (top < 0) return 0.0;
+    // The top three limbs hold at least 65 bits; a lower bit only decides
+    // a tie, so any is folded into the last of them (sticky bit).
+    const int low = top >= 2 ? top - 2 : 0;
+    unsigned __int128 w = 0;
+    for (int i = top; i >= low; --i)
+        w = (w << 32) | uint64_t(limbs[i]);
+    for (int i = 0; i < low; ++i)
+        if (limbs[i] != 0) {
+            w |= 1;
+            break;
+        }
+    const double magnitude = std::ldexp(double(w), 32 * low + lowestExponent);
+    return negative ? -magnitude : magnitude;
+}
+
+void FixedSum::allReduce(FixedSum* sums, size_t count) {
+    if (!mpiAvailable() || count == 0) return;
+    // Per sum its limbs (below 2^32 after the carry: they add without
+    // overflow over any realistic rank count) and whether it holds a term
+    // beyond the range; then those terms' sums where any does.
+    const size_t stride = limbCount + 1;
+    std::vector<int64_t> flat(count * stride);
+    for (size_t i = 0; i < count; ++i) {
+        sums[i].normalize();
+        std::memcpy(&flat[i * stride], sums[i].limbs_, sizeof sums[i].limbs_);
+        flat[i * stride + limbCount] = sums[i].hasOutside_ ? 1 : 0;
+    }
+    mpiCheck(MPI_Allreduce(MPI_IN_PLACE, flat.data(), int(flat.size()), MPI_INT64_T, MPI_SUM, MPI_COMM_WORLD),
+             "MPI_Allreduce");
+    bool anyOutside = false;
+    for (size_t i = 0; i < count; ++i) {
+        std::memcpy(sums[i].limbs_, &flat[i * stride], sizeof sums[i].limbs_);
+        sums[i].normalize();
+        sums[i].hasOutside_ = flat[i * stride + limbCount] != 0;
+        anyOutside = anyOutside || sums[i].hasOutside_;
+    }
+    if (!anyOutside) return;
+    std::vector<double> outside(count);
+    for (size_t i = 0; i < count; ++i)
+        outside[i] = sums[i].outside_;
+    mpiSumInRankOrder(outside.data(), int(outside.size()));
+    for (size_t i = 0; i < count; ++i)
+        sums[i].outside_ = outside[i];
+}
+
+} // namespace morvellattice

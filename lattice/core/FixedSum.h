@@ -1,0 +1,94 @@
+#pragma once
+// A sum of doubles kept exactly in fixed point, for the run sums a split
+// run must make as one process does (areas, volumes, pressure drops): an
+// integer count of the quantum 2^-112 in six 32-bit limbs (192 bits,
+// signed). The sum does not depend on the order of the terms, on how they
+// are split into partial sums, nor on how many processes hold them; it is
+// rounded once, to the nearest double, when read.
+//
+//   quantum 2^-112 (1.9e-34 of the term's unit): a term is exact when
+//   |x| >= 2^-60 (8.7e-19); a smaller one is rounded to the nearest
+//   quantum (ties away from zero).
+//   range: terms |x| < 2^63 (9.2e18), sums |S| < 2^79 (6.0e23).
+// A term beyond the range or not finite makes the sum the plain double sum
+// of such terms (inf, NaN or a huge value, in the order they came).
+//
+// Each term adds to three limbs without carrying; the limbs are brought
+// back to 32 bits every 2^30 terms and before they are merged, reduced
+// over the processes or read. 48 bytes of limbs: many sums reduce in one
+// call (allReduce).
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace morvellattice {
+
+class FixedSum {
+public:
+    static constexpr int limbCount = 6;
+    // Bit 0 of limb 0 weighs 2^lowestExponent.
+    static constexpr int lowestExponent = -112;
+    // Terms of magnitude 2^rangeExponent and more are beyond the range.
+    static constexpr int rangeExponent = 63;
+
+    // Adds one term; inline, as a pass adds one per element.
+    void add(double x);
+    // Adds another partial sum.
+    void merge(const FixedSum& other);
+    // The exact sum rounded to the nearest double.
+    double value() const;
+    // No term added since the sum was made or cleared, or only terms that
+    // cancelled exactly.
+    bool isZero() const;
+    void clear() { *this = FixedSum(); }
+
+    // Each of the count sums becomes its sum over every process of
+    // MPI_COMM_WORLD, on every process (collective, with the same count on
+    // every process); nothing without MPI. A failed reduction throws
+    // Exception.
+    static void allReduce(FixedSum* sums, size_t count);
+
+private:
+    void normalize();
+
+    int64_t limbs_[limbCount] = {};
+    double outside_ = 0.0; // sum of the terms beyond the range
+    bool hasOutside_ = false;
+    uint32_t pending_ = 0; // terms added since the limbs were last carried
+
+    static constexpr uint32_t carryEvery = 1u << 30;
+    static constexpr int64_t limbMask = 0xffffffff;
+};
+
+inline void FixedSum::add(double x) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int biased = int((bits >> 52) & 0x7ff);
+    // |x| >= 2^63 (or inf, NaN): biased exponent 1023 + 63 and above
+    if (biased >= 1023 + rangeExponent) {
+        outside_ += x;
+        hasOutside_ = true;
+        return;
+    }
+    // |x| = M 2^(max(biased, 1) - 1075) with M < 2^53 the significand (the
+    // implicit bit set for a normal x), exactly
+    uint64_t M = bits & ((uint64_t(1) << 52) - 1);
+    if (biased != 0) M |= uint64_t(1) << 52;
+    int bit = (biased != 0 ? biased : 1) - 1075 - lowestExponent;
+    if (bit < 0) {
+        // below the quantum: M 2^bit rounded to a whole quantum
+        M = -bit < 64 ? (M + (uint64_t(1) << (-bit - 1))) >> -bit : 0;
+        bit = 0;
+    }
+    if (M == 0) return;
+    const int limb = bit / 32;
+    const unsigned __int128 w = (unsigned __int128)M << (bit % 32);
+    const int64_t sign = (bits >> 63) != 0 ? -1 : 1;
+    limbs_[limb] += sign * int64_t(uint64_t(w) & limbMask);
+    limbs_[limb + 1] += sign * int64_t(uint64_t(w >> 32) & limbMask);
+    limbs_[limb + 2] += sign * int64_t(uint64_t(w >> 64) & limbMask);
+    if (++pending_ >= carryEvery) normalize();
+}
+
+} // namespace morvellattice
