@@ -358,9 +358,13 @@ public:
     std::shared_ptr<LeakoffPass> leakoffPass_;
     // The leak-off blocks of the plan list their owned joints' volumes
     // (shares); addLeakoffShares adds them to their clusters' totals (and
-    // to carterIncVol_ when stageToo) in joint order.
+    // to carterIncVol_ when stageToo): each cluster the exact sum of its
+    // shares, rounded once, and in a split run with Carter leak-off on those
+    // of every process (collective), so that every process holds the whole
+    // model's totals, the one-process bits.
     void planLeakoffShares(LeakoffPass& pass);
     void addLeakoffShares(bool stageToo);
+    std::vector<FixedSum> clusterLeakoff_; // addLeakoffShares's sums, by cluster
     // maxAperture_, avgAperture_ (a sum) and avgApertureCount_ of the
     // cluster on each open owned joint's spring, under the cluster's lock.
     void accumulateClusterApertures();

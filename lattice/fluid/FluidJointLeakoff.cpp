@@ -160,14 +160,31 @@ void FluidJoint::planLeakoffShares(LeakoffPass& pass) {
     pass.shares = leakoffShares_.data();
 }
 
-// The blocks' listed volumes go to their clusters' totals (and to
-// carterIncVol_ when stageToo) in joint order: the sums of one thread.
 void FluidJoint::addLeakoffShares(bool stageToo) {
+    const Global* model = model_;
+    const Lattice* lattice = model ? model->L() : nullptr;
+    static const std::vector<Clust*> none;
+    const std::vector<Clust*>& clusters = lattice ? lattice->clusters() : none;
+    clusterLeakoff_.assign(clusters.size(), FixedSum());
     for (size_t b = 0; b < leakoffShareBlocks_; ++b)
         for (const LeakoffShare& share : leakoffShares_[b]) {
+            const size_t c = size_t(std::find(clusters.begin(), clusters.end(), share.cluster) - clusters.begin());
+            if (c < clusters.size()) {
+                clusterLeakoff_[c].add(share.volume);
+                continue;
+            }
+            // a cluster the lattice does not list: this process's
             if (stageToo) share.cluster->carterIncVol_ += share.volume;
             share.cluster->totalCarterLeakoff_ += share.volume;
         }
+    if (splitRun() && mpiAvailable() && model && model->fluid().carterLeakoffOption)
+        FixedSum::allReduce(clusterLeakoff_.data(), clusterLeakoff_.size());
+    for (size_t c = 0; c < clusters.size(); ++c) {
+        if (clusterLeakoff_[c].isZero()) continue;
+        const double v = clusterLeakoff_[c].value();
+        if (stageToo) clusters[c]->carterIncVol_ += v;
+        clusters[c]->totalCarterLeakoff_ += v;
+    }
 }
 
 double SimplifiedLogic::jointLeakoffVolume(FJoint& joint, const Node& node1, const Node& node2, double time, double dt,
