@@ -207,16 +207,13 @@ void localiseSourceNodes(SourceElement& source) {
 // Every rank read the file's sums. A split run keeps the break count as
 // per-rank parts of the whole (each rank counts its own springs' breaks; the
 // histories add the ranks' parts): rank 0 holds the file's, the others start
-// from zero. The area and volume sums every rank holds whole
-// (StimulatedArea): they keep the file's.
-void keepRunSumsOnRankZero(Lattice::Statistics& stats, const std::vector<Clust*>& clusters) {
+// from zero. The area and volume sums (StimulatedArea) and the clusters'
+// Carter leak-off (FluidJoint::addLeakoffShares) every rank holds whole:
+// they keep the file's.
+void keepRunSumsOnRankZero(Lattice::Statistics& stats) {
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();
     if (!domain || domain->getRank() == 0) return;
     stats.brokenSpringCount.store(0);
-    // The leak-off not yet taken by the stage balance too, which the balance
-    // sums over the ranks.
-    for (Clust* cluster : clusters)
-        if (cluster) cluster->totalCarterLeakoff_ = cluster->carterIncVol_ = 0.0;
 }
 
 } // namespace
@@ -414,7 +411,7 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     }
 
     if (!store) stats.nextSpringId = springCount;
-    if (split) keepRunSumsOnRankZero(stats, lattice.clusters());
+    if (split) keepRunSumsOnRankZero(stats);
 }
 
 } // namespace morvellattice

@@ -1,5 +1,5 @@
 // Sums over the whole fluid network: the flow totals of the fixed-pressure
-// joints, the per-cluster volumes summed over all processes, the cluster
+// joints (exact, FixedSum), the per-cluster volumes summed over all processes, the cluster
 // path counts, and the averages and upkeep of the joint groups. Threaded
 // sums run over fixed blocks of joints and are added in block order, so
 // that they do not depend on the thread count.
@@ -36,9 +36,9 @@ using fluidpass::modelOf;
 // ---- Flow totals ----
 
 struct TotalsRecord {
-    double volume;
-    double inflow;
-    double outflow;
+    FixedSum volume;
+    FixedSum inflow;
+    FixedSum outflow;
 };
 
 struct TotalsPass {
@@ -54,15 +54,15 @@ void totalsBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     for (uint64_t i = begin; i < end; ++i) {
         const FJoint& j = *element[i];
         if (joints.isGhost(&j) || !j.isOpen()) continue;
-        if (j.pipeCount_ >= 2 && j.pressure_ > 0.0 && j.pressure_ < totalsPressureLimit) r.volume += j.volume_;
+        if (j.pipeCount_ >= 2 && j.pressure_ > 0.0 && j.pressure_ < totalsPressureLimit) r.volume.add(j.volume_);
         if (!j.pressureFree_) {
             // A fixed joint's net inflow leaves the network (outflow); its
             // negative is fluid the joint supplies (inflow).
             const double q = j.flowRate_.toDouble();
             if (q > 0.0)
-                r.outflow += q;
+                r.outflow.add(q);
             else
-                r.inflow += q;
+                r.inflow.add(q);
         }
     }
 }
@@ -133,19 +133,21 @@ double memberModulus(const FJoint& j, const FluidTable& fluids, double multiplie
 } // namespace
 
 double FluidJoint::computeFlowTotals() {
-    TotalsRecord records[JointBlocks::maxBlocks] = {};
+    TotalsRecord records[JointBlocks::maxBlocks];
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     TotalsPass pass{this, records};
     jointBlocks_.run(&totalsBlock, &pass, morvel::ThreadPool::global_);
-    double volume = 0.0, inflow = 0.0, outflow = 0.0;
+    totalVolumeTerms_.clear();
+    totalInflowTerms_.clear();
+    totalOutflowTerms_.clear();
     for (size_t b = 0; b < blocks; ++b) {
-        volume += records[b].volume;
-        inflow += records[b].inflow;
-        outflow += records[b].outflow;
+        totalVolumeTerms_.merge(records[b].volume);
+        totalInflowTerms_.merge(records[b].inflow);
+        totalOutflowTerms_.merge(records[b].outflow);
     }
-    totalInflow_ = inflow;
-    totalOutflow_ = outflow;
-    totalVolume_ = volume;
+    totalInflow_ = totalInflowTerms_.value();
+    totalOutflow_ = totalOutflowTerms_.value();
+    totalVolume_ = totalVolumeTerms_.value();
 
     // |I + O| / max(|I|, O); with one side 0: 0 when both are, else 1.
     const double I = totalInflow_;

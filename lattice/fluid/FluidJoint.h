@@ -416,9 +416,13 @@ public:
     std::shared_ptr<LeakoffPass> leakoffPass_;
     // The leak-off blocks of the plan list their owned joints' volumes
     // (shares); addLeakoffShares adds them to their clusters' totals (and
-    // to carterIncVol_ when stageToo) in joint order.
+    // to carterIncVol_ when stageToo): each cluster the exact sum of its
+    // shares, rounded once, and in a split run with Carter leak-off on those
+    // of every process (collective), so that every process holds the whole
+    // model's totals, the one-process bits.
     void planLeakoffShares(LeakoffPass& pass);
     void addLeakoffShares(bool stageToo);
+    std::vector<FixedSum> clusterLeakoff_; // addLeakoffShares's sums, by cluster
     // maxAperture_, avgAperture_ (a sum) and avgApertureCount_ of the
     // cluster on each open owned joint's spring, under the cluster's lock.
     void accumulateClusterApertures();
@@ -428,14 +432,16 @@ public:
     void sinkPostStep();
     // sink_.flowRate = inflow into sink joints from their open, owned,
     // non-sink neighbours off cluster springs; sink_.temperature its
-    // flow-weighted mean (0 without inflow).
+    // flow-weighted mean (0 without inflow). Both from exact sums, of every
+    // process's joints in a split run (collective), so that every process
+    // holds the whole sink's values, the one-process bits.
     void sumSinkInflow();
     // One joint's flows into sink joints (bit 27 joints of an active sink
-    // owned here). Flow mode: monitor.flowRate += q, monitor.temperature +=
-    // q T. Heat mode: e = ((T + temperature) / 2 - referenceTemperature) q
-    // factor1 factor2; power += e, energy += e dt (the model's step).
+    // owned here). Flow mode: inflow[0] += q, inflow[1] += q T. Heat mode:
+    // e = ((T + temperature) / 2 - referenceTemperature) q factor1 factor2;
+    // monitor's power += e, energy += e dt (the model's step).
     void sinkNeighbourFlux(SinkRecord& monitor, FJoint& joint, double temperature, double factor1, double factor2,
-                           double referenceTemperature, bool heatMode) const;
+                           double referenceTemperature, bool heatMode, FixedSum* inflow = nullptr) const;
 
     // ---- Fluid initialisation (FluidInitialisation.cpp) ----
     // Once per model initialisation, after createFJoints and after the model
@@ -779,7 +785,9 @@ public:
     // totalOutflow_ (>= 0) = the net flows of the fixed-pressure joints.
     // Fracture flow only: the matrix boundary flows stay in matrixInflow_
     // and matrixOutflow_. Returns the imbalance |I + O| / max(|I|, O), 0
-    // when both are 0, 1 when only one is. Per process, not reduced.
+    // when both are 0, 1 when only one is. Per process, not reduced: the
+    // totals are the exact sums of this process's terms, which stay in
+    // the *Terms_ sums for the histories to add over the processes.
     double computeFlowTotals();
     // Each cluster's volume_, volumeInc_ (volume - oldVolume), propVolume_
     // and placedProppant_ (joints wider than threshold, m) from the owned
@@ -801,9 +809,10 @@ public:
     // Every group keeps, in order, the members not in removed.
     void removeJointsFromGroups(const std::set<const IFJoint*>& removed);
 
-    double totalInflow_ = 0.0;                         // m3/s
-    double totalOutflow_ = 0.0;                        // m3/s
-    double totalVolume_ = 0.0;                         // m3
+    double totalInflow_ = 0.0;  // m3/s
+    double totalOutflow_ = 0.0; // m3/s
+    double totalVolume_ = 0.0;  // m3
+    FixedSum totalInflowTerms_, totalOutflowTerms_, totalVolumeTerms_;
     double matrixInflow_ = 0.0;                        // m3/s, last matrix sub-step
     double matrixOutflow_ = 0.0;                       // m3/s
     std::vector<std::vector<ClusterSum>> clusterSums_; // per block of joints, per cluster

@@ -160,14 +160,31 @@ void FluidJoint::planLeakoffShares(LeakoffPass& pass) {
     pass.shares = leakoffShares_.data();
 }
 
-// The blocks' listed volumes go to their clusters' totals (and to
-// carterIncVol_ when stageToo) in joint order: the sums of one thread.
 void FluidJoint::addLeakoffShares(bool stageToo) {
+    const Global* model = model_;
+    const Lattice* lattice = model ? model->L() : nullptr;
+    static const std::vector<Clust*> none;
+    const std::vector<Clust*>& clusters = lattice ? lattice->clusters() : none;
+    clusterLeakoff_.assign(clusters.size(), FixedSum());
     for (size_t b = 0; b < leakoffShareBlocks_; ++b)
         for (const LeakoffShare& share : leakoffShares_[b]) {
+            const size_t c = size_t(std::find(clusters.begin(), clusters.end(), share.cluster) - clusters.begin());
+            if (c < clusters.size()) {
+                clusterLeakoff_[c].add(share.volume);
+                continue;
+            }
+            // a cluster the lattice does not list: this process's
             if (stageToo) share.cluster->carterIncVol_ += share.volume;
             share.cluster->totalCarterLeakoff_ += share.volume;
         }
+    if (splitRun() && mpiAvailable() && model && model->fluid().carterLeakoffOption)
+        FixedSum::allReduce(clusterLeakoff_.data(), clusterLeakoff_.size());
+    for (size_t c = 0; c < clusters.size(); ++c) {
+        if (clusterLeakoff_[c].isZero()) continue;
+        const double v = clusterLeakoff_[c].value();
+        if (stageToo) clusters[c]->carterIncVol_ += v;
+        clusters[c]->totalCarterLeakoff_ += v;
+    }
 }
 
 double SimplifiedLogic::jointLeakoffVolume(FJoint& joint, const Node& node1, const Node& node2, double time, double dt,
@@ -272,18 +289,19 @@ void FluidJoint::sinkPostStep() {
 }
 
 void FluidJoint::sumSinkInflow() {
-    sink_.flowRate = 0.0;
-    sink_.temperature = 0.0;
+    FixedSum inflow[2]; // q, q T
     for (FJoint* j : sink_.orderedJoints()) {
         if (!j->isOwnedHere() || !j->isOpen() || (j->stateFlags_ & SinkRecord::sinkJointBit)) continue;
         if (j->spring_ && Clust::ofSpring(*j->spring_)) continue;
-        sinkNeighbourFlux(sink_, *j, 0.0, 0.0, 0.0, 0.0, false);
+        sinkNeighbourFlux(sink_, *j, 0.0, 0.0, 0.0, 0.0, false, inflow);
     }
-    sink_.temperature /= sink_.flowRate != 0.0 ? std::fabs(sink_.flowRate) : 1.0;
+    if (splitRun() && mpiAvailable()) FixedSum::allReduce(inflow, 2);
+    sink_.flowRate = inflow[0].value();
+    sink_.temperature = inflow[1].value() / (sink_.flowRate != 0.0 ? std::fabs(sink_.flowRate) : 1.0);
 }
 
 void FluidJoint::sinkNeighbourFlux(SinkRecord& monitor, FJoint& joint, double temperature, double factor1,
-                                   double factor2, double referenceTemperature, bool heatMode) const {
+                                   double factor2, double referenceTemperature, bool heatMode, FixedSum* inflow) const {
     if (!joint.isOwnedHere() || !(joint.stateFlags_ & SinkRecord::sinkNeighbourBit) || !sink_.active) return;
     const double dt = model_ ? model_->clock().timeStep : 0.0;
     for (Pipe* p : joint.pipes_) {
@@ -297,8 +315,10 @@ void FluidJoint::sinkNeighbourFlux(SinkRecord& monitor, FJoint& joint, double te
             q = -p->flowRate_;
         if (q == 0.0) continue;
         if (!heatMode) {
-            monitor.flowRate += q;
-            monitor.temperature += q * joint.temperature_;
+            if (inflow) {
+                inflow[0].add(q);
+                inflow[1].add(q * joint.temperature_);
+            }
         } else {
             // e = ((T + T_other) / 2 - T_ref) q f1 f2
             const double e = ((joint.temperature_ + temperature) / 2.0 - referenceTemperature) * q * factor1 * factor2;

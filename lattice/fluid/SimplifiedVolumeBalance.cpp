@@ -38,16 +38,11 @@ double openPerforationRatio(const Clust& c) {
 }
 
 // The Carter leak-off of each active stage since the last balance, taken
-// from its clusters and summed over all processes.
+// from its clusters (which every process holds whole: addLeakoffShares).
 std::vector<double> takeStageLeakoff(std::vector<StageRecord>& stages) {
     std::vector<double> leakoff(stages.size(), 0.0);
     for (size_t i = 0; i < stages.size(); ++i)
         if (stages[i].active) leakoff[i] = StagePumping::takeCarterIncrements(stages[i]);
-    if (splitRun() && !leakoff.empty()) {
-        morvel::Timer::start("FJoint comm time");
-        mpiSumInPlace(leakoff.data(), int(leakoff.size()));
-        morvel::Timer::stop("FJoint comm time");
-    }
     return leakoff;
 }
 

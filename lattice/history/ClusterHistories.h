@@ -147,12 +147,11 @@ public:
     double value() override;
 };
 
-// Values of all processes are added.
+// Every process holds the whole model's total (FluidJoint::addLeakoffShares).
 class TotalCarterLeakoffClusterHist final : public ClusterHist {
 public:
     explicit TotalCarterLeakoffClusterHist(Global* model) : ClusterHist(37, model) {}
     QString getTitle() const override { return QStringLiteral("Cluster Carter Leak-off"); }
-    bool isSummedOverRanks() const override { return true; }
 
     double value() override;
 };

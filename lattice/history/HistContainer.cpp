@@ -154,6 +154,9 @@ void HistContainer::sample(uint32_t step, bool force, const RunControl& run, Glo
 
     closingSample_ = !regular;
     std::unique_ptr<double[]> record(new double[size_t(numPerRecord_)]());
+    exactTerms_.assign(size_t(numPerRecord_), FixedSum());
+    exactColumn_.assign(size_t(numPerRecord_), 0);
+    bool anyExact = false;
     bool prepared = false;
     bool clusterVolumes = false;
     int32_t i = 0;
@@ -163,7 +166,12 @@ void HistContainer::sample(uint32_t step, bool force, const RunControl& run, Glo
             computeClusterVolumes(model);
             clusterVolumes = true;
         }
-        const double v = h->value();
+        double v = h->value();
+        if (i < numPerRecord_ && h->addExactTerms(exactTerms_[size_t(i)])) {
+            v = exactTerms_[size_t(i)].value();
+            exactColumn_[size_t(i)] = 1;
+            anyExact = true;
+        }
         record[size_t(i)] = v;
         if (domain) {
             sendBuffer_[size_t(i)] = h->isActive() ? 1 : 0;
@@ -171,7 +179,17 @@ void HistContainer::sample(uint32_t step, bool force, const RunControl& run, Glo
         }
     }
     closingSample_ = false;
-    if (domain) reduceOverRanks(record.get(), rank, size);
+    if (domain) {
+        reduceOverRanks(record.get(), rank, size);
+        // The exact columns: every process's terms (the kinds are alike on
+        // every process, so that all make this call or none).
+        if (anyExact) {
+            FixedSum::allReduce(exactTerms_.data(), exactTerms_.size());
+            if (rank == 0)
+                for (size_t j = 1; j < exactTerms_.size(); ++j)
+                    if (exactColumn_[j]) record[j] = exactTerms_[j].value();
+        }
+    }
 
     appendRecord(std::move(record));
     lastSampleTime_ = now;

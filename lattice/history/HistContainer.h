@@ -16,6 +16,7 @@
 // largest, or the value of the highest-ranked process where the history is
 // active); the other processes keep their own values.
 
+#include "core/FixedSum.h"
 #include "history/IHistoryContainer.h"
 
 #include <cstdint>
@@ -121,6 +122,9 @@ private:
     bool started_ = false;
     std::vector<char> sendBuffer_;
     std::vector<char> receiveBuffer_;
+    // Per column of a sample: the kind's exact terms (Hist_base::addExactTerms).
+    std::vector<FixedSum> exactTerms_;
+    std::vector<char> exactColumn_;
     // The histories in list order: the reduction of each column.
     std::vector<Hist_base*> reductionList_;
     // Model time of the last record: set by sample, and by a restore from

@@ -2,8 +2,9 @@
 // Base of every history kind: its code (the kind, also its type code in the
 // state file), its active flag and its link in the container's list. The
 // defaults answer "nothing to prepare, no cluster volumes, no injection,
-// owner value across processes"; the base's own saved data is the active
-// flag, ORed over processes when saved under a process domain.
+// owner value across processes, no exact terms"; the base's own saved data
+// is the active flag, ORed over processes when saved under a process
+// domain.
 
 #include "history/IHistBase.h"
 
@@ -11,6 +12,7 @@
 
 namespace morvellattice {
 
+class FixedSum;
 class HistContainer;
 
 class Hist_base : public IHistBase {
@@ -28,6 +30,11 @@ public:
     bool isSummedOverRanks() const override { return false; }
     bool isSinkHistory() const override { return false; }
     bool isMaximumOverRanks() const override { return false; }
+    // A kind whose value is a sum over elements gives this process's terms
+    // (after value(); none when inactive) and returns true: the sample
+    // records their exact sum rounded once and, in a split run, the sum of
+    // every process's terms (collective), the one-process bits.
+    virtual bool addExactTerms(FixedSum&) const { return false; }
 
     int32_t code() const { return code_; }
     bool isActive() const { return active_; }

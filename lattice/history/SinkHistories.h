@@ -3,9 +3,10 @@
 // SinkFlowRateHist 60 inflow into the sink joints (m3/s), SinkTotalEnergyHist
 // 61 heat energy carried into the sink (J), SinkProducedPowerHist 62 power
 // of the last thermal step (W), SinkTemperatureHist 64 flow-weighted mean
-// temperature of the inflow (C). Every kind is summed over the processes
-// and makes the sample compute the sink sums first. 0 without a fluid
-// network.
+// temperature of the inflow (C). The energy and the power are summed over
+// the processes; the inflow and its temperature every process holds whole
+// (FluidJoint::sumSinkInflow). Every kind makes the sample compute the sink
+// sums first. 0 without a fluid network.
 
 #include "history/Hist_base.h"
 
@@ -33,6 +34,7 @@ class SinkFlowRateHist : public SinkHist {
 public:
     explicit SinkFlowRateHist(Global* model) : SinkHist(60, model) {}
     double value() override;
+    bool isSummedOverRanks() const override { return false; }
 };
 
 class SinkTotalEnergyHist : public SinkHist {
@@ -51,6 +53,7 @@ class SinkTemperatureHist : public SinkHist {
 public:
     explicit SinkTemperatureHist(Global* model) : SinkHist(64, model) {}
     double value() override;
+    bool isSummedOverRanks() const override { return false; }
 };
 
 } // namespace morvellattice

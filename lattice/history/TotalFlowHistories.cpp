@@ -1,6 +1,7 @@
 #include "history/TotalFlowHistories.h"
 
 #include "assembly/Global.h"
+#include "core/FixedSum.h"
 #include "fluid/FluidJoint.h"
 
 namespace morvellattice {
@@ -14,39 +15,22 @@ bool TotalFlowHist::prepareSample() {
     return true;
 }
 
-double TotalInflowFracHist::value() {
+bool TotalFlowHist::addExactTerms(FixedSum& terms) const {
     const FluidJoint* n = network();
-    return n ? n->totalInflow_ : 0.0;
+    if (!n) return true;
+    const bool fracture = code_ == 10 || code_ == 11 || code_ == 68 || code_ == 69;
+    const bool inflow = code_ == 10 || code_ == 66 || code_ == 68;
+    if (fracture) terms.merge(inflow ? n->totalInflowTerms_ : n->totalOutflowTerms_);
+    if (code_ == 66 || code_ == 68) terms.add(n->matrixInflow_);
+    if (code_ == 67 || code_ == 69) terms.add(n->matrixOutflow_);
+    if (code_ == 32) terms.merge(n->totalVolumeTerms_);
+    return true;
 }
 
-double TotalOutflowFracHist::value() {
-    const FluidJoint* n = network();
-    return n ? n->totalOutflow_ : 0.0;
-}
-
-double TotalInflowMatrixHist::value() {
-    const FluidJoint* n = network();
-    return n ? n->matrixInflow_ : 0.0;
-}
-
-double TotalOutflowMatrixHist::value() {
-    const FluidJoint* n = network();
-    return n ? n->matrixOutflow_ : 0.0;
-}
-
-double TotalInflowFracMatrixHist::value() {
-    const FluidJoint* n = network();
-    return n ? n->totalInflow_ + n->matrixInflow_ : 0.0;
-}
-
-double TotalOutflowFracMatrixHist::value() {
-    const FluidJoint* n = network();
-    return n ? n->totalOutflow_ + n->matrixOutflow_ : 0.0;
-}
-
-double TotalVolumeHist::value() {
-    const FluidJoint* n = network();
-    return n ? n->totalVolume_ : 0.0;
+double TotalFlowHist::value() {
+    FixedSum terms;
+    addExactTerms(terms);
+    return terms.value();
 }
 
 } // namespace morvellattice

@@ -11,6 +11,9 @@
 // The fracture totals hold no matrix flow, so the combined kinds count the
 // matrix flow once; with matrix flow off they equal the fracture kinds.
 //
+// Each kind's value is the exact sum of its totals' terms; a split run's
+// sample adds every process's (Hist_base::addExactTerms).
+//
 // An active kind with a fluid network recomputes the totals in
 // prepareSample (the first one of a sample does it for all). Without a
 // fluid network, or inactive, a kind yields 0 and prepares nothing.
@@ -27,6 +30,10 @@ public:
     bool prepareSample() override;
     void attach(Global* model) override { global_ = model; }
     bool isSummedOverRanks() const override { return true; }
+    // The kind's totals as this process's terms (the fracture totals' and
+    // the matrix flows); the value is their exact sum.
+    bool addExactTerms(FixedSum& terms) const override;
+    double value() override;
 
 protected:
     // The model's fluid network, null without one or when inactive.
@@ -39,43 +46,36 @@ private:
 class TotalInflowFracHist : public TotalFlowHist {
 public:
     explicit TotalInflowFracHist(Global* model) : TotalFlowHist(10, model) {}
-    double value() override;
 };
 
 class TotalOutflowFracHist : public TotalFlowHist {
 public:
     explicit TotalOutflowFracHist(Global* model) : TotalFlowHist(11, model) {}
-    double value() override;
 };
 
 class TotalInflowMatrixHist : public TotalFlowHist {
 public:
     explicit TotalInflowMatrixHist(Global* model) : TotalFlowHist(66, model) {}
-    double value() override;
 };
 
 class TotalOutflowMatrixHist : public TotalFlowHist {
 public:
     explicit TotalOutflowMatrixHist(Global* model) : TotalFlowHist(67, model) {}
-    double value() override;
 };
 
 class TotalInflowFracMatrixHist : public TotalFlowHist {
 public:
     explicit TotalInflowFracMatrixHist(Global* model) : TotalFlowHist(68, model) {}
-    double value() override;
 };
 
 class TotalOutflowFracMatrixHist : public TotalFlowHist {
 public:
     explicit TotalOutflowFracMatrixHist(Global* model) : TotalFlowHist(69, model) {}
-    double value() override;
 };
 
 class TotalVolumeHist : public TotalFlowHist {
 public:
     explicit TotalVolumeHist(Global* model) : TotalFlowHist(32, model) {}
-    double value() override;
 };
 
 } // namespace morvellattice

@@ -61,8 +61,6 @@ void addAt(std::vector<FixedSum>& sums, int32_t layer, double value) {
 enum SumIndex { BrokenActive = 0, BrokenConductive = 1, SlippedActive = 2, SlippedConductive = 3 };
 enum ClusterMapIndex { BrokenMicrocracks = 0, JointedMicrocracks = 1 };
 
-} // namespace
-
 // The terms of one call's springs, kept exactly until they join the
 // lattice's sums (take): by layer; by cluster (its place among the
 // lattice's clusters) and layer; the volume. A sum's length is the highest
@@ -87,17 +85,6 @@ struct StimulatedAreaTerms {
     // holds the whole model's sums, as one process makes them.
     void take(Lattice& lattice, bool reduce);
 };
-
-namespace {
-
-void addToLayer(StimulatedAreaTerms& terms, int index, int32_t layer, double value) {
-    terms.toLayer(index, layer, value);
-}
-
-void addToCluster(StimulatedAreaTerms& terms, const Lattice& lattice, int map, const Clust* cluster, int32_t layer,
-                  double value) {
-    terms.toCluster(lattice, map, cluster, layer, value);
-}
 
 // The terms of one spring (StimulatedArea's accumulate functions).
 void addForceTerms(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring, StimulatedAreaTerms& terms);
@@ -135,16 +122,15 @@ StimulatedAreaSettings StimulatedArea::currentSettings(const Global& model) {
     return s;
 }
 
-void StimulatedArea::initStimulatedArea(LatticeStatistics& stats, const std::vector<Clust*>& clusters,
-                                        const SpringList& springs, NodeArray& nodes, const Global& model,
-                                        const ModelData& description) {
+void StimulatedArea::initStimulatedArea(Lattice& lattice, const Global& model, const ModelData& description) {
+    Lattice::Statistics& stats = lattice.statistics();
     const StimulatedAreaSettings s = StimulatedArea::currentSettings(model);
     const int32_t layers = int32_t(description.seams.size()) + 1;
     if (s.trackStimulatedArea)
         for (Lattice::LayerValues& sum : stats.layerSums)
             if (sum.values.size() < layers) sum.values.resize(layers);
     if (!s.trackMicrocrackArea) return;
-    for (const Clust* cluster : clusters)
+    for (const Clust* cluster : lattice.wells().clusters)
         for (Lattice::ClusterValues& map : stats.clusterAreas)
             map.values.insert(cluster, QVector<double>(layers, 0.0));
     // Cracks present at initialisation: every spring whose fluid joint this
@@ -194,11 +180,11 @@ void addForceTerms(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& 
         const FJoint& joint = *spring.getFluidElement();
         const double area = jointPart(spring, As);
         if (!(spring.flagWord() & StimulatedArea::slippedActive) && joint.cluster_) {
-            addToLayer(terms, SlippedActive, layer, area);
+            terms.toLayer(SlippedActive, layer, area);
             spring.addFlags(StimulatedArea::slippedActive);
         }
         if (!(spring.flagWord() & StimulatedArea::slippedConductive) && isConductive(s, joint)) {
-            addToLayer(terms, SlippedConductive, layer, area);
+            terms.toLayer(SlippedConductive, layer, area);
             spring.addFlags(StimulatedArea::slippedConductive);
         }
         addVolumeTerms(lattice, s, spring, terms);
@@ -211,11 +197,11 @@ void addForceTerms(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& 
     const FJoint& joint = *spring.getFluidElement();
     const double area = brokenPart(spring, As);
     if (!(spring.flagWord() & StimulatedArea::brokenActive) && joint.cluster_) {
-        addToLayer(terms, BrokenActive, layer, area);
+        terms.toLayer(BrokenActive, layer, area);
         spring.addFlags(StimulatedArea::brokenActive);
     }
     if (!(spring.flagWord() & StimulatedArea::brokenConductive) && isConductive(s, joint)) {
-        addToLayer(terms, BrokenConductive, layer, area);
+        terms.toLayer(BrokenConductive, layer, area);
         spring.addFlags(StimulatedArea::brokenConductive);
     }
 }
@@ -265,10 +251,10 @@ void addMicrocrackTerms(Lattice& lattice, const StimulatedAreaSettings& s, Sprin
     }
     if (broken) {
         spring.addFlags(StimulatedArea::brokenCounted);
-        addToCluster(terms, lattice, BrokenMicrocracks, cluster, layer, area);
+        terms.toCluster(lattice, BrokenMicrocracks, cluster, layer, area);
     } else {
         spring.addFlags(StimulatedArea::jointedCounted);
-        addToCluster(terms, lattice, JointedMicrocracks, cluster, layer, area);
+        terms.toCluster(lattice, JointedMicrocracks, cluster, layer, area);
     }
 }
 
@@ -439,8 +425,7 @@ double StimulatedArea::springArea(const SpringData& spring, double diameter) {
 namespace mechanics {
 
 void prepareSeamHistories(Lattice& lattice, const Global& global, ModelData& model) {
-    StimulatedArea::initStimulatedArea(lattice.statistics(), lattice.clusters(), lattice.springs(), lattice.nodeArray(),
-                                       global, model);
+    StimulatedArea::initStimulatedArea(lattice, global, model);
 }
 
 } // namespace mechanics

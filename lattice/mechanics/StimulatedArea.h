@@ -47,13 +47,10 @@
 
 namespace morvellattice {
 
-class Clust;
 class Global;
-struct LatticeStatistics;
+class Lattice;
 class ModelData;
-class NodeArray;
 class SpringData;
-class SpringList;
 class SpringML;
 
 // Springs a force pass met on a sampled step, one list per worker.
@@ -103,8 +100,7 @@ public:
                                  bool sampled = true);
 
     // The sums live in the lattice's Statistics, which the state file and
-    // the histories read; these operations are handed them and the
-    // lattice's nodes (the initialisation its clusters and springs too).
+    // the histories read; these operations are handed the lattice.
     // Lattice::initStimulatedArea: model initialisation: the four layer sums
     // sized to seam count + 1 (kept values stay) when the stimulated area is
     // tracked; with the microcrack area tracked every cluster gets zeroed
@@ -118,17 +114,15 @@ public:
     // one own spring (slipped joints also add their end nodes' volume);
     // nothing unless the stimulated area is tracked. Exception for a slipped
     // or broken spring without fluid joint.
-    static void accumulateStimulatedAreaForces(LatticeStatistics& stats, NodeArray& nodes,
-                                               const StimulatedAreaSettings& settings, SpringML& spring);
+    static void accumulateStimulatedAreaForces(Lattice& lattice, const StimulatedAreaSettings& settings,
+                                               SpringML& spring);
     // Lattice::accumulateMicrocrackArea: the per-cluster microcrack area of
     // one own spring whose fluid joint is attached to a cluster; nothing
     // unless the microcrack area is tracked.
-    static void accumulateMicrocrackArea(LatticeStatistics& stats, NodeArray& nodes,
-                                         const StimulatedAreaSettings& settings, SpringML& spring);
+    static void accumulateMicrocrackArea(Lattice& lattice, const StimulatedAreaSettings& settings, SpringML& spring);
     // Lattice::accumulateStimulatedVolume: (4/3) pi (D / 2)^3 for every end
     // node not yet counted (state bit 23).
-    static void accumulateStimulatedVolume(LatticeStatistics& stats, NodeArray& nodes,
-                                           const StimulatedAreaSettings& settings, SpringML& spring);
+    static void accumulateStimulatedVolume(Lattice& lattice, const StimulatedAreaSettings& settings, SpringML& spring);
     // The stimulated area A of a spring of diameter D (m): the joint part
     // for a jointed spring, else the broken part (ILattice::springStimulatedArea).
     static double springArea(const SpringData& spring, double diameter);

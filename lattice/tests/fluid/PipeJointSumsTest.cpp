@@ -168,11 +168,11 @@ TEST(ClusterSums, pressureDropsFollowThePipesAsTheNetworkGrows) {
     }
 }
 
-TEST(ClusterSums, carterLeakoffTotalsAreAddedInJointOrderAtAnyThreadCount) {
+TEST(ClusterSums, carterLeakoffTotalsAreTheExactSumsAtAnyThreadCount) {
     // 900 joints (four blocks) of three active clusters, each 10 kPa or more
     // above its spring's 1e5 Pa with its leak-off clock running, so that
     // all leak off g dt (uneven faces and times). Each cluster's total grows by
-    // the sum of its joints' volumes in joint order, to the bit.
+    // the exact sum of its joints' volumes rounded once, to the bit.
     PoolScope restorePool;
     for (uint32_t poolThreads : {0u, 1u, 7u}) {
         SCOPED_TRACE(std::to_string(poolThreads + 1) + " threads");
@@ -183,7 +183,7 @@ TEST(ClusterSums, carterLeakoffTotalsAreAddedInJointOrderAtAnyThreadCount) {
         m.global.clock().time = 3.0;
         Clust* clusters[3] = {addCluster(m), addCluster(m), addCluster(m)};
         const double initial[3] = {1e-3, 2e-3, 0.0};
-        double expected[3] = {initial[0], initial[1], initial[2]};
+        FixedSum volumes[3];
         for (size_t k = 0; k < 3; ++k) {
             clusters[k]->active_ = true;
             clusters[k]->totalCarterLeakoff_ = initial[k];
@@ -197,9 +197,9 @@ TEST(ClusterSums, carterLeakoffTotalsAreAddedInJointOrderAtAnyThreadCount) {
         }
         m.network->applyLeakoff();
         for (int i = 0; i < 900; ++i)
-            expected[(i * 7) % 3] += m.joint(size_t(i)).leakoff().leakoffVolume;
+            volumes[(i * 7) % 3].add(m.joint(size_t(i)).leakoff().leakoffVolume);
         for (size_t k = 0; k < 3; ++k) {
-            EXPECT_EQ(clusters[k]->totalCarterLeakoff_, expected[k]) << "cluster " << k;
+            EXPECT_EQ(clusters[k]->totalCarterLeakoff_, initial[k] + volumes[k].value()) << "cluster " << k;
             EXPECT_GT(clusters[k]->totalCarterLeakoff_, initial[k]);
         }
     }

@@ -98,18 +98,20 @@ TEST(SimplifiedSplitRun, unbalanceCheckAndRepetitionsAgree) {
     EXPECT_EQ(4, calls);
 }
 
-// Each rank's cluster holds leak-off (rank + 1) x 1e-5 m3 and a path-set
-// joint of (rank + 1) x 1e-6 m3: the stage balances the sum of all ranks'
-// leak-off, dp = (1e-3 - L) x (1e-6 x 2e10) / 1e-2, and its bucket holds
-// the sum of the path-set volumes.
-TEST(SimplifiedSplitRun, leakoffAndBucketVolumeAreSummedOverTheRanks) {
+// Every rank's cluster holds the whole model's leak-off L (the leak-off
+// passes add every rank's, FluidJoint::addLeakoffShares) and a path-set
+// joint of (rank + 1) x 1e-6 m3: the stage balances L once, dp = (1e-3 -
+// L) x (1e-6 x 2e10) / 1e-2, and its bucket holds the sum of the path-set
+// volumes.
+TEST(SimplifiedSplitRun, leakoffIsBalancedOnceAndBucketVolumeSummedOverTheRanks) {
     using simplifiedtest::SimplifiedModel;
     const int rank = mpitest::worldRank(), size = mpitest::worldSize();
     SimplifiedModel m;
     m.global.fluid().carterLeakoffOption = true;
     m.logic().approximatePressureGradient = true;
     Clust& c = m.cluster();
-    c.carterIncVol_ = (rank + 1) * 1e-5;
+    const double ranks = size * (size + 1) / 2.0;
+    c.carterIncVol_ = ranks * 1e-5;
     FJoint& j = m.clusterJoint(c, DVect3(0, 0, 0), 1e-3, 0.0, true);
     j.volume_ = (rank + 1) * 1e-6;
     const size_t s = m.stage({&c});
@@ -125,7 +127,6 @@ TEST(SimplifiedSplitRun, leakoffAndBucketVolumeAreSummedOverTheRanks) {
     // The pressures spread from the cluster reach the copies on the other ranks.
     const std::vector<std::pair<FluidJointValues, int>> pressures{{FluidJointValues::Pressure, 1005}};
     EXPECT_EQ(driver.exchanges, pressures);
-    const double ranks = size * (size + 1) / 2.0;
     const double dp = (1e-3 - ranks * 1e-5) * 2e4 / 1e-2;
     EXPECT_NEAR(dp, m.stageAt(s).pres, 1e-12 * dp);
     EXPECT_EQ(m.stageAt(s).pres, j.pressure_);

@@ -152,7 +152,8 @@ TEST(ClusterHistories, valuesOfTheBoundCluster) {
         EXPECT_DOUBLE_EQ(k.expected, k.h->value());
         EXPECT_EQ(k.volumes, k.h->needsClusterVolumes());
     }
-    EXPECT_TRUE(cases[5].h->isSummedOverRanks());
+    // every process holds the clusters' whole values
+    EXPECT_FALSE(cases[5].h->isSummedOverRanks());
     EXPECT_FALSE(cases[0].h->isSummedOverRanks());
 }
 

@@ -1,10 +1,12 @@
 // Reduction of a sample across processes: rank 0 holds the sums, the
 // maxima and the value of the highest-ranked process where a history is
-// active; the other ranks keep their own values.
+// active; the other ranks keep their own values. A kind with exact terms
+// records their exact sum over every process, the one-process value.
 
 #include "../core/MpiRankDomain.h"
 
 #include "core/Archive.h"
+#include "core/FixedSum.h"
 #include "core/RunControl.h"
 #include "history/HistContainer.h"
 #include "history/Hist_base.h"
@@ -33,6 +35,27 @@ public:
 private:
     double value_;
     Reduction reduction_;
+};
+
+// Its terms dealt round the ranks: rank r takes terms r, r + size, ...
+class TermsHist : public Hist_base {
+public:
+    TermsHist(std::vector<double> terms, int rank, int size) : Hist_base(0) {
+        active_ = true;
+        for (size_t i = size_t(rank); i < terms.size(); i += size_t(size))
+            mine_.push_back(terms[i]);
+    }
+    double value() override { return 0.0; } // the sample takes the terms
+    void attach(Global*) override {}
+    bool isSummedOverRanks() const override { return true; }
+    bool addExactTerms(FixedSum& terms) const override {
+        for (double x : mine_)
+            terms.add(x);
+        return true;
+    }
+
+private:
+    std::vector<double> mine_;
 };
 
 struct Ranks {
@@ -85,4 +108,17 @@ TEST(HistoryReduction, onlyRankZeroWritesTheSectionAndTheFlagsAreOred) {
     ASSERT_EQ(size_t(4 + 4 + 4 + 1 + 2 * 5 + 16), bytes.size());
     EXPECT_EQ(1, bytes[13 + 4]);     // first flag
     EXPECT_EQ(1, bytes[13 + 5 + 4]); // second flag: set on some rank
+}
+
+// Terms whose plain sums in rank order lose the small ones: the column is
+// their exact sum, 2, whatever the process count.
+TEST(HistoryReduction, exactTermsAreSummedExactlyOverTheRanks) {
+    Ranks r;
+    HistContainer c;
+    c.addHistory(new FixedHist(10.0, true, Reduction::Owner)); // time
+    c.addHistory(new TermsHist({1e16, 1.0, -1e16, 1.0}, r.rank, r.size));
+    c.sample(1, false, RunControl(), nullptr);
+    std::vector<double> row(2);
+    c.getRecord(0, row.data(), 2);
+    if (r.rank == 0) EXPECT_EQ(2.0, row[1]);
 }
