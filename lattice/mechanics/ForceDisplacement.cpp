@@ -421,7 +421,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     maxSpringCandidates_ = std::max(maxSpringCandidates_, candidateCount);
     maxLatencyListSize_ = std::max(maxLatencyListSize_, latencyLength);
     breakage.stop();
-    StimulatedArea::addInSpringOrder(lattice, settings.stimulatedArea, areaSprings,
+    StimulatedArea::addInSpringOrder(StimulatedAreaRecords::of(lattice), settings.stimulatedArea, areaSprings,
                                      SpringForceWorkers::samplesArea(settings));
 
     lattice.acousticEmission().mergeWorkerEvents();

@@ -481,6 +481,7 @@ SpringForceSettings SpringForceWorkers::currentSettings(Lattice& lattice, const 
     s.flatJoint = FlatJointLaw::currentSettings(lattice, &model);
     s.joint = JointSpringLaw::currentSettings(lattice, &model, &s.flatJoint.contact);
     s.spin = lattice.runSettings().spin;
+    s.clusters = &lattice.wells().clusters;
     s.thermalActive = model.thermal().thermalActive;
     s.simplifiedRegime = model.run().simplifiedRegime == 1;
     s.areaScale = model.geometry().resolution * model.geometry().resolution;
@@ -699,7 +700,7 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     CrackConnectivity::releaseHeldJoints(heldJoints);
     if (pass.noteEnds) incidence.allStoredNoted(endsKey);
     if (!settings.areaSprings)
-        StimulatedArea::addInSpringOrder(lattice, settings.stimulatedArea, areaSprings, samplesArea(settings));
+        StimulatedArea::addInSpringOrder(StimulatedAreaRecords::of(lattice), settings.stimulatedArea, areaSprings, samplesArea(settings));
 }
 
 void SpringForceWorkers::springForce(NodeArray& nodes, LatticeStatistics& statistics,
@@ -776,8 +777,10 @@ void SpringForceWorkers::applySpringForce(NodeArray& nodes, LatticeStatistics& s
             if (StimulatedArea::mayAdd(area, s))
                 (*lists)[size_t(r.workerIndex) < lists->size() ? size_t(r.workerIndex) : 0].push_back(&s);
         } else {
-            StimulatedArea::accumulateStimulatedAreaForces(statistics, nodes, area, s);
-            StimulatedArea::accumulateMicrocrackArea(statistics, nodes, area, s);
+            static const std::vector<Clust*> noClusters;
+            const StimulatedAreaRecords records{statistics, nodes, settings.clusters ? *settings.clusters : noClusters};
+            StimulatedArea::accumulateStimulatedAreaForces(records, area, s);
+            StimulatedArea::accumulateMicrocrackArea(records, area, s);
         }
     }
 }

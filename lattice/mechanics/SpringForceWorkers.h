@@ -68,6 +68,8 @@ struct SpringForceSettings {
     // (StimulatedArea::addInSpringOrder). Without lists the pass keeps its own
     // and adds them up at its end; a call outside a pass adds at once.
     StimulatedAreaLists* areaSprings = nullptr;
+    // The lattice's clusters, for the sums a pass without lists adds itself.
+    const std::vector<Clust*>* clusters = nullptr;
     // Whole lines of slots written past the caches: false for a schedule
     // whose node phase reads them soon after.
     bool streamSlots = true;

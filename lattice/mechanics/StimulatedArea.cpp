@@ -75,7 +75,7 @@ struct StimulatedAreaTerms {
         addAt(layers[index], layer, value);
         any = true;
     }
-    void toCluster(const Lattice& lattice, int map, const Clust* cluster, int32_t layer, double value);
+    void toCluster(const StimulatedAreaRecords& records, int map, const Clust* cluster, int32_t layer, double value);
     void toVolume(double value) {
         volume.add(value);
         any = true;
@@ -83,12 +83,12 @@ struct StimulatedAreaTerms {
     // Adds the terms to the lattice's sums, each sum rounded once; with
     // reduce the terms of every process (collective), so that each process
     // holds the whole model's sums, as one process makes them.
-    void take(Lattice& lattice, bool reduce);
+    void take(const StimulatedAreaRecords& records, bool reduce);
 };
 
 // The terms of one spring (StimulatedArea's accumulate functions).
-void addForceTerms(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring, StimulatedAreaTerms& terms);
-void addMicrocrackTerms(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring,
+void addForceTerms(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s, SpringML& spring, StimulatedAreaTerms& terms);
+void addMicrocrackTerms(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s, SpringML& spring,
                         StimulatedAreaTerms& terms);
 
 // A decomposed run counts only the springs this process owns, a boundary
@@ -109,6 +109,10 @@ bool isConductive(const StimulatedAreaSettings& s, const FJoint& joint) {
 
 } // namespace
 
+StimulatedAreaRecords StimulatedAreaRecords::of(Lattice& lattice) {
+    return {lattice.statistics(), lattice.nodeArray(), lattice.wells().clusters};
+}
+
 StimulatedAreaSettings StimulatedArea::currentSettings(const Global& model) {
     StimulatedAreaSettings s;
     s.trackStimulatedArea = model.mechanics().trackStimulatedArea;
@@ -122,15 +126,16 @@ StimulatedAreaSettings StimulatedArea::currentSettings(const Global& model) {
     return s;
 }
 
-void StimulatedArea::initStimulatedArea(Lattice& lattice, const Global& model, const ModelData& description) {
-    Lattice::Statistics& stats = lattice.statistics();
+void StimulatedArea::initStimulatedArea(const StimulatedAreaRecords& records, const SpringList& springs,
+                                        const Global& model, const ModelData& description) {
+    LatticeStatistics& stats = records.statistics;
     const StimulatedAreaSettings s = StimulatedArea::currentSettings(model);
     const int32_t layers = int32_t(description.seams.size()) + 1;
     if (s.trackStimulatedArea)
         for (Lattice::LayerValues& sum : stats.layerSums)
             if (sum.values.size() < layers) sum.values.resize(layers);
     if (!s.trackMicrocrackArea) return;
-    for (const Clust* cluster : lattice.wells().clusters)
+    for (const Clust* cluster : records.clusters)
         for (Lattice::ClusterValues& map : stats.clusterAreas)
             map.values.insert(cluster, QVector<double>(layers, 0.0));
     // Cracks present at initialisation: every spring whose fluid joint this
@@ -138,13 +143,13 @@ void StimulatedArea::initStimulatedArea(Lattice& lattice, const Global& model, c
     const morvelxd::IMPIDomain* domain = defaultProcessDomain();
     const bool split = domain && domain->isInitialized();
     const std::vector<SpringML*> jointed =
-        keptInOrder(lattice.springs(), [](const SpringML* spring) { return spring->getFluidElement() != nullptr; });
+        keptInOrder(springs, [](const SpringML* spring) { return spring->getFluidElement() != nullptr; });
     StimulatedAreaTerms terms;
     for (SpringML* spring : jointed) {
         if (split && !spring->getFluidElement()->isOwnedHere()) continue;
-        addMicrocrackTerms(lattice, s, *spring, terms);
+        addMicrocrackTerms(records, s, *spring, terms);
     }
-    terms.take(lattice, split && mpiAvailable());
+    terms.take(records, split && mpiAvailable());
 }
 
 namespace {
@@ -156,17 +161,17 @@ bool brokenAreaCounted(uint32_t flags) { return (flags & brokenAreaMarks) == bro
 
 namespace {
 
-void addVolumeTerms(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring, StimulatedAreaTerms& terms);
+void addVolumeTerms(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s, SpringML& spring, StimulatedAreaTerms& terms);
 
-void addForceTerms(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring, StimulatedAreaTerms& terms) {
-    NodeArray& nodes = lattice.nodeArray();
+void addForceTerms(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s, SpringML& spring, StimulatedAreaTerms& terms) {
+    NodeArray& nodes = records.nodes;
     if (!s.trackStimulatedArea || !ownedHere(spring, nodes)) return;
     const uint32_t flags = spring.flagWord();
     const bool slipped = (flags & StimulatedArea::jointSlipped) != 0;
     if (!slipped && spring.brokenState() == 0) return;
     if (slipped && (flags & (StimulatedArea::slippedActive | StimulatedArea::slippedConductive)) ==
                        (StimulatedArea::slippedActive | StimulatedArea::slippedConductive)) {
-        addVolumeTerms(lattice, s, spring, terms);
+        addVolumeTerms(records, s, spring, terms);
         return;
     }
     const Node& n1 = *nodes[size_t(spring.end1())];
@@ -187,7 +192,7 @@ void addForceTerms(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& 
             terms.toLayer(SlippedConductive, layer, area);
             spring.addFlags(StimulatedArea::slippedConductive);
         }
-        addVolumeTerms(lattice, s, spring, terms);
+        addVolumeTerms(records, s, spring, terms);
         return;
     }
 
@@ -206,8 +211,8 @@ void addForceTerms(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& 
     }
 }
 
-void addVolumeTerms(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring, StimulatedAreaTerms& terms) {
-    NodeArray& nodes = lattice.nodeArray();
+void addVolumeTerms(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s, SpringML& spring, StimulatedAreaTerms& terms) {
+    NodeArray& nodes = records.nodes;
     Node* ends[2] = {nodes[size_t(spring.end1())], nodes[size_t(spring.end2())]};
     // V = (4/3) pi (D / 2)^3 per end node, counted once per node.
     const double D = springDiameter(s, *ends[0], *ends[1], spring);
@@ -221,9 +226,9 @@ void addVolumeTerms(Lattice& lattice, const StimulatedAreaSettings& s, SpringML&
     }
 }
 
-void addMicrocrackTerms(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring,
+void addMicrocrackTerms(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s, SpringML& spring,
                         StimulatedAreaTerms& terms) {
-    NodeArray& nodes = lattice.nodeArray();
+    NodeArray& nodes = records.nodes;
     if (!s.trackMicrocrackArea || !ownedHere(spring, nodes)) return;
     const bool broken = spring.brokenState() != 0;
     if (broken ? spring.hasFlag(StimulatedArea::brokenCounted)
@@ -251,22 +256,22 @@ void addMicrocrackTerms(Lattice& lattice, const StimulatedAreaSettings& s, Sprin
     }
     if (broken) {
         spring.addFlags(StimulatedArea::brokenCounted);
-        terms.toCluster(lattice, BrokenMicrocracks, cluster, layer, area);
+        terms.toCluster(records, BrokenMicrocracks, cluster, layer, area);
     } else {
         spring.addFlags(StimulatedArea::jointedCounted);
-        terms.toCluster(lattice, JointedMicrocracks, cluster, layer, area);
+        terms.toCluster(records, JointedMicrocracks, cluster, layer, area);
     }
 }
 
 } // namespace
 
-void StimulatedAreaTerms::toCluster(const Lattice& lattice, int map, const Clust* cluster, int32_t layer,
+void StimulatedAreaTerms::toCluster(const StimulatedAreaRecords& records, int map, const Clust* cluster, int32_t layer,
                                     double value) {
-    const std::vector<Clust*>& all = lattice.wells().clusters;
+    const std::vector<Clust*>& all = records.clusters;
     const size_t c = size_t(std::find(all.begin(), all.end(), cluster) - all.begin());
     if (c == all.size()) {
         // A cluster the lattice does not list: this process's sum alone.
-        QVector<double>& values = const_cast<Lattice&>(lattice).statistics().clusterAreas[map].values[cluster];
+        QVector<double>& values = records.statistics.clusterAreas[map].values[cluster];
         if (layer >= values.size()) values.resize(layer + 1);
         values[layer] += value;
         return;
@@ -276,9 +281,9 @@ void StimulatedAreaTerms::toCluster(const Lattice& lattice, int map, const Clust
     any = true;
 }
 
-void StimulatedAreaTerms::take(Lattice& lattice, bool reduce) {
-    Lattice::Statistics& stats = lattice.statistics();
-    const std::vector<Clust*>& all = lattice.wells().clusters;
+void StimulatedAreaTerms::take(const StimulatedAreaRecords& records, bool reduce) {
+    LatticeStatistics& stats = records.statistics;
+    const std::vector<Clust*>& all = records.clusters;
     // The lengths every process needs, the largest of each: per layer sum,
     // then per cluster map and cluster (0: no term, no entry).
     std::vector<int32_t> lengths;
@@ -321,23 +326,23 @@ void StimulatedAreaTerms::take(Lattice& lattice, bool reduce) {
     *this = StimulatedAreaTerms();
 }
 
-void StimulatedArea::accumulateStimulatedAreaForces(Lattice& lattice, const StimulatedAreaSettings& s,
+void StimulatedArea::accumulateStimulatedAreaForces(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s,
                                                     SpringML& spring) {
     StimulatedAreaTerms terms;
-    addForceTerms(lattice, s, spring, terms);
-    terms.take(lattice, false);
+    addForceTerms(records, s, spring, terms);
+    terms.take(records, false);
 }
 
-void StimulatedArea::accumulateStimulatedVolume(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring) {
+void StimulatedArea::accumulateStimulatedVolume(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s, SpringML& spring) {
     StimulatedAreaTerms terms;
-    addVolumeTerms(lattice, s, spring, terms);
-    terms.take(lattice, false);
+    addVolumeTerms(records, s, spring, terms);
+    terms.take(records, false);
 }
 
-void StimulatedArea::accumulateMicrocrackArea(Lattice& lattice, const StimulatedAreaSettings& s, SpringML& spring) {
+void StimulatedArea::accumulateMicrocrackArea(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s, SpringML& spring) {
     StimulatedAreaTerms terms;
-    addMicrocrackTerms(lattice, s, spring, terms);
-    terms.take(lattice, false);
+    addMicrocrackTerms(records, s, spring, terms);
+    terms.take(records, false);
 }
 
 namespace {
@@ -388,11 +393,11 @@ bool StimulatedArea::mayAdd(const StimulatedAreaSettings& settings, const Spring
     return (spring.flagWord() & jointSlipped) || spring.getJointProp();
 }
 
-void StimulatedArea::addInSpringOrder(Lattice& lattice, const StimulatedAreaSettings& settings,
+void StimulatedArea::addInSpringOrder(const StimulatedAreaRecords& records, const StimulatedAreaSettings& settings,
                                       StimulatedAreaLists& springs, bool sampled) {
     StimulatedAreaTerms terms;
     if (springs.empty()) {
-        if (sampled && (settings.trackStimulatedArea || settings.trackMicrocrackArea)) terms.take(lattice, splitRun());
+        if (sampled && (settings.trackStimulatedArea || settings.trackMicrocrackArea)) terms.take(records, splitRun());
         return;
     }
     // Most listed springs are joints counted on an earlier sample: they are
@@ -406,14 +411,14 @@ void StimulatedArea::addInSpringOrder(Lattice& lattice, const StimulatedAreaSett
     std::sort(all.begin(), all.end(), [](const SpringML* a, const SpringML* b) { return a->id_ < b->id_; });
     all.erase(std::unique(all.begin(), all.end()), all.end());
     for (SpringML* spring : all) {
-        addForceTerms(lattice, settings, *spring, terms);
-        addMicrocrackTerms(lattice, settings, *spring, terms);
+        addForceTerms(records, settings, *spring, terms);
+        addMicrocrackTerms(records, settings, *spring, terms);
     }
     all.clear();
     if (sampled && (settings.trackStimulatedArea || settings.trackMicrocrackArea))
-        terms.take(lattice, splitRun());
+        terms.take(records, splitRun());
     else
-        terms.take(lattice, false);
+        terms.take(records, false);
 }
 
 double StimulatedArea::springArea(const SpringData& spring, double diameter) {
@@ -424,8 +429,8 @@ double StimulatedArea::springArea(const SpringData& spring, double diameter) {
 // Model-build entry point (assembly/ModelBuildStages.h).
 namespace mechanics {
 
-void prepareSeamHistories(Lattice& lattice, const Global& global, ModelData& model) {
-    StimulatedArea::initStimulatedArea(lattice, global, model);
+void prepareSeamHistories(Lattice& whole, const Global& global, ModelData& model) {
+    StimulatedArea::initStimulatedArea(StimulatedAreaRecords::of(whole), whole.springs(), global, model);
 }
 
 } // namespace mechanics

@@ -47,11 +47,25 @@
 
 namespace morvellattice {
 
+class Clust;
 class Global;
 class Lattice;
 class ModelData;
+class NodeArray;
 class SpringData;
+class SpringList;
 class SpringML;
+struct LatticeStatistics;
+
+// The records the sums read and write: the lattice's statistics (where the
+// sums live), its nodes and its clusters.
+struct StimulatedAreaRecords {
+    LatticeStatistics& statistics;
+    NodeArray& nodes;
+    const std::vector<Clust*>& clusters;
+
+    static StimulatedAreaRecords of(Lattice& lattice);
+};
 
 // Springs a force pass met on a sampled step, one list per worker.
 using StimulatedAreaLists = std::vector<std::vector<SpringML*>>;
@@ -96,33 +110,34 @@ public:
     // lists are emptied, the first one's room holding them all. On a
     // sampled step with a tracked sum a split run adds every process's
     // terms: collective then.
-    static void addInSpringOrder(Lattice& lattice, const StimulatedAreaSettings& settings, StimulatedAreaLists& springs,
+    static void addInSpringOrder(const StimulatedAreaRecords& records, const StimulatedAreaSettings& settings, StimulatedAreaLists& springs,
                                  bool sampled = true);
 
     // The sums live in the lattice's Statistics, which the state file and
-    // the histories read; these operations are handed the lattice.
+    // the histories read.
     // Lattice::initStimulatedArea: model initialisation: the four layer sums
     // sized to seam count + 1 (kept values stay) when the stimulated area is
     // tracked; with the microcrack area tracked every cluster gets zeroed
     // layer vectors in both cluster maps and every spring with an owned
     // fluid joint is counted once (accumulateMicrocrackArea; the sums of
     // every process in a split run: collective then).
-    static void initStimulatedArea(Lattice& lattice, const Global& model, const ModelData& description);
+    static void initStimulatedArea(const StimulatedAreaRecords& records, const SpringList& springs, const Global& model,
+                                   const ModelData& description);
     // The three accumulate functions add one spring's terms to this
     // process's sums at once.
     // Lattice::accumulateStimulatedAreaForces: the stimulated-area sums of
     // one own spring (slipped joints also add their end nodes' volume);
     // nothing unless the stimulated area is tracked. Exception for a slipped
     // or broken spring without fluid joint.
-    static void accumulateStimulatedAreaForces(Lattice& lattice, const StimulatedAreaSettings& settings,
+    static void accumulateStimulatedAreaForces(const StimulatedAreaRecords& records, const StimulatedAreaSettings& settings,
                                                SpringML& spring);
     // Lattice::accumulateMicrocrackArea: the per-cluster microcrack area of
     // one own spring whose fluid joint is attached to a cluster; nothing
     // unless the microcrack area is tracked.
-    static void accumulateMicrocrackArea(Lattice& lattice, const StimulatedAreaSettings& settings, SpringML& spring);
+    static void accumulateMicrocrackArea(const StimulatedAreaRecords& records, const StimulatedAreaSettings& settings, SpringML& spring);
     // Lattice::accumulateStimulatedVolume: (4/3) pi (D / 2)^3 for every end
     // node not yet counted (state bit 23).
-    static void accumulateStimulatedVolume(Lattice& lattice, const StimulatedAreaSettings& settings, SpringML& spring);
+    static void accumulateStimulatedVolume(const StimulatedAreaRecords& records, const StimulatedAreaSettings& settings, SpringML& spring);
     // The stimulated area A of a spring of diameter D (m): the joint part
     // for a jointed spring, else the broken part (ILattice::springStimulatedArea).
     static double springArea(const SpringData& spring, double diameter);

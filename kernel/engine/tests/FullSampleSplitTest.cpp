@@ -95,11 +95,11 @@ Restored restored(const QString& project) {
     }
     QByteArray record;
     if (const FluidJoint* network = global->fluidNetwork()) {
-        for (const FJoint* j : network->fjoints_) {
+        for (const FJoint* j : network->joints()) {
             j->packRecord(record, j->seq_, j->spring_ ? j->spring_->id_ : -1);
             r.joints.append(record);
         }
-        for (const Pipe* p : network->pipes_) {
+        for (const Pipe* p : network->pipes()) {
             p->packRecord(record, p->seq_, p->fjoint1_ ? p->fjoint1_->seq_ : -1, p->fjoint2_ ? p->fjoint2_->seq_ : -1);
             r.pipes.append(record);
         }

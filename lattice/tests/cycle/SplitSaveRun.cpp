@@ -142,7 +142,7 @@ void wellsAround(Lattice& lattice, const Global& global, const ModelData& model)
     segment.end = DVect3(-0.3, -0.2, 2.0);
     segment.linerThickness = 0.06;
     segment.linerCementThickness = 0.04;
-    borehole->markLinerSprings(lattice, global, segment, 0.2, model, false, 1);
+    borehole->markLinerSprings(lattice.springCells(), lattice.nodeArray(), global, segment, 0.2, model, false, 1);
     auto* source = new SourceElement;
     source->axis = 2;
     source->amplitude = 1e-3;

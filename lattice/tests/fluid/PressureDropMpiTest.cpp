@@ -36,7 +36,7 @@ public:
 };
 
 Clust* addCluster(FlowModel& m) {
-    return m.lattice->perforationClusters().addCluster(m.lattice->wells(), nullptr, DVect3(), 1.0, 1, false, 1, 0.01,
+    return m.lattice->perforationClusters().addCluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01,
                                                        0.8, 1.0, Clust::ClusterRecord, 0, DVect3(), DVect3(),
                                                        QString());
 }
@@ -51,7 +51,7 @@ TEST(SplitPressureDrops, everyRankHoldsTheWholeExactDrop) {
     Clust* const clusters[3] = {addCluster(m), addCluster(m), addCluster(m)};
     const int32_t counts[3] = {7, 11, 13};
     FixedSum expected[3];
-    for (size_t i = 0; i < m.network->pipes_.size(); i += 3) {
+    for (size_t i = 0; i < m.network->pipes().size(); i += 3) {
         Pipe& p = m.pipe(i);
         const size_t k = (i / 3) % 3;
         clusters[k]->pipeCount_ = counts[k];

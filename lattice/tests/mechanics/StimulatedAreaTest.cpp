@@ -69,8 +69,8 @@ struct AreaModel : HandModel {
         return s;
     }
     void accumulate(SpringML& s) {
-        StimulatedArea::accumulateStimulatedAreaForces(*lattice, settings, s);
-        StimulatedArea::accumulateMicrocrackArea(*lattice, settings, s);
+        StimulatedArea::accumulateStimulatedAreaForces(StimulatedAreaRecords::of(*lattice), settings, s);
+        StimulatedArea::accumulateMicrocrackArea(StimulatedAreaRecords::of(*lattice), settings, s);
     }
     double sum(int k, int layer = 0) const {
         const QVector<double>& v = lattice->statistics().layerSums[k].values;
@@ -230,7 +230,7 @@ TEST(StimulatedArea, layerComesFromTheFirstEndNode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "region " << c.region);
         AreaModel m;
-        StimulatedArea::initStimulatedArea(*m.lattice, m.global, m.description);
+        StimulatedArea::initStimulatedArea(StimulatedAreaRecords::of(*m.lattice), m.lattice->springs(), m.global, m.description);
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(4, m.lattice->statistics().layerSums[k].values.size());
         SpringML& s = m.spring(c.state, c.region);
@@ -252,7 +252,7 @@ TEST(StimulatedArea, slippedOrBrokenSpringWithoutFluidJointIsAnError) {
     broken.setBrokenState(1);
     auto message = [&](SpringML& s) {
         try {
-            StimulatedArea::accumulateStimulatedAreaForces(*m.lattice, m.settings, s);
+            StimulatedArea::accumulateStimulatedAreaForces(StimulatedAreaRecords::of(*m.lattice), m.settings, s);
         } catch (const Exception& e) {
             return std::string(e.what());
         }
@@ -261,7 +261,7 @@ TEST(StimulatedArea, slippedOrBrokenSpringWithoutFluidJointIsAnError) {
     EXPECT_EQ("Lattice::accumulateStimulatedAreaForces - Fluid Joint is null! (1)", message(slipped));
     EXPECT_EQ("Lattice::accumulateStimulatedAreaForces - Fluid Joint is null! (2)", message(broken));
     // The microcrack area passes over them.
-    StimulatedArea::accumulateMicrocrackArea(*m.lattice, m.settings, broken);
+    StimulatedArea::accumulateMicrocrackArea(StimulatedAreaRecords::of(*m.lattice), m.settings, broken);
     EXPECT_EQ(0.0, m.clusterSum(0));
 }
 
@@ -349,7 +349,7 @@ TEST(StimulatedArea, initialisationSizesTheSumsAndCountsPresentCracks) {
     AreaModel m;
     m.lattice->statistics().layerSums[2].values = {1.5};
     SpringML& s = m.crack(1e-3);
-    StimulatedArea::initStimulatedArea(*m.lattice, m.global, m.description);
+    StimulatedArea::initStimulatedArea(StimulatedAreaRecords::of(*m.lattice), m.lattice->springs(), m.global, m.description);
     EXPECT_EQ((QVector<double>{1.5, 0.0, 0.0, 0.0}), m.lattice->statistics().layerSums[2].values);
     EXPECT_EQ((QVector<double>{0.25 * As, 0.0, 0.0, 0.0}),
               m.lattice->statistics().clusterAreas[0].values.value(m.cluster));
@@ -369,10 +369,10 @@ TEST(StimulatedArea, initialisationCountsPresentCracksInSpringOrderOnThePool) {
         pooltest::PoolScope scope;
         pooltest::PoolScope::use(uint32_t(std::max(threads, 0)));
         AreaModel m;
-        if (threads < 0) StimulatedArea::initStimulatedArea(*m.lattice, m.global, m.description);
+        if (threads < 0) StimulatedArea::initStimulatedArea(StimulatedAreaRecords::of(*m.lattice), m.lattice->springs(), m.global, m.description);
         std::vector<SpringML*> cracks;
         const auto addCrack = [&m](SpringML& s) {
-            StimulatedArea::accumulateMicrocrackArea(*m.lattice, m.settings, s);
+            StimulatedArea::accumulateMicrocrackArea(StimulatedAreaRecords::of(*m.lattice), m.settings, s);
         };
         for (int i = 0; i < 20000; ++i) {
             const int k = (i * 7919) % 20000;
@@ -387,7 +387,7 @@ TEST(StimulatedArea, initialisationCountsPresentCracksInSpringOrderOnThePool) {
             }
         }
         if (threads >= 0)
-            StimulatedArea::initStimulatedArea(*m.lattice, m.global, m.description);
+            StimulatedArea::initStimulatedArea(StimulatedAreaRecords::of(*m.lattice), m.lattice->springs(), m.global, m.description);
         else
             addExactly(*m.lattice, cracks, addCrack);
         for (SpringML* s : cracks)
@@ -395,7 +395,7 @@ TEST(StimulatedArea, initialisationCountsPresentCracksInSpringOrderOnThePool) {
         const std::vector<double> sums = {m.clusterSum(0), m.clusterSum(1), m.sum(0), m.sum(1)};
         // Counted once: accumulating again adds nothing.
         for (SpringML* s : cracks)
-            StimulatedArea::accumulateMicrocrackArea(*m.lattice, m.settings, *s);
+            StimulatedArea::accumulateMicrocrackArea(StimulatedAreaRecords::of(*m.lattice), m.settings, *s);
         EXPECT_EQ(sums[0], m.clusterSum(0));
         return sums;
     };
@@ -422,10 +422,11 @@ TEST(StimulatedArea, forceWorkersSumOnSampledStepsOnly) {
         fs.stimulatedArea = m.settings;
         fs.stepCount = c.step;
         fs.historySamplingInterval = 500;
+        fs.clusters = &m.lattice->wells().clusters;
         SpringWorkRecord r;
         r.spring = &m.crack(1e-3);
         r.normal = DVect3(1, 0, 0);
-        SpringForceWorkers::applySpringForce(*m.lattice, fs, r);
+        SpringForceWorkers::applySpringForce(m.lattice->nodeArray(), m.lattice->statistics(), fs, r);
         EXPECT_EQ(c.sampled ? 0.25 * As : 0.0, m.sum(0));
         EXPECT_EQ(c.sampled ? 0.25 * As : 0.0, m.clusterSum(0));
     }
@@ -435,7 +436,7 @@ TEST(StimulatedArea, forceWorkersSumOnSampledStepsOnly) {
     SpringWorkRecord r;
     r.spring = &m.spring();
     r.spring->setBrokenState(1);
-    EXPECT_THROW(SpringForceWorkers::applySpringForce(*m.lattice, fs, r), Exception);
+    EXPECT_THROW(SpringForceWorkers::applySpringForce(m.lattice->nodeArray(), m.lattice->statistics(), fs, r), Exception);
 }
 
 // A pass's workers list the springs they meet in whatever order the chunks
@@ -472,7 +473,7 @@ TEST(StimulatedArea, listedSpringsAddUpInSpringOrderWhateverWorkerMetThem) {
         for (size_t k = 0; k < chain.size(); ++k)
             lists[(k / 3 + rotate) % workers].push_back(chain[(k * 7 + rotate) % chain.size()]);
         lists[0].push_back(chain[5]); // met twice, counted once
-        StimulatedArea::addInSpringOrder(*m.lattice, m.settings, lists);
+        StimulatedArea::addInSpringOrder(StimulatedAreaRecords::of(*m.lattice), m.settings, lists);
         for (const auto& list : lists)
             EXPECT_TRUE(list.empty());
         Result r;
@@ -572,7 +573,7 @@ TEST(StimulatedArea, springsCountedBeforeAddNothingToASampledStep) {
             all.erase(std::unique(all.begin(), all.end()), all.end());
             addExactly(*m.lattice, all, [&m](SpringML& s) { m.accumulate(s); });
         } else {
-            StimulatedArea::addInSpringOrder(*m.lattice, m.settings, lists);
+            StimulatedArea::addInSpringOrder(StimulatedAreaRecords::of(*m.lattice), m.settings, lists);
             for (const auto& list : lists)
                 EXPECT_TRUE(list.empty());
         }
