@@ -240,8 +240,8 @@ for i, (src, tgt, recorded, _) in enumerate(EXCEPTIONS):
 # recorded value. The engine's compiled files are the *.cpp of lattice/
 # and kernel/ (tests included).
 ROOT_REACH = {
-    "Lattice.h direct": 149,
-    "Lattice.h direct and through headers": 291,
+    "Lattice.h direct": 139,
+    "Lattice.h direct and through headers": 282,
     "Lattice members outside lattice/assembly": 0,
     "Global members outside lattice/assembly": 0,
     "Kernel members outside kernel/core": 0,

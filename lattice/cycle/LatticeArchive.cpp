@@ -329,7 +329,9 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
             borehole->archive(ar, std::as_const(lattice).springIndex(), savedSpringIds_);
     } else {
         for (uint32_t i = 0; i < boreholeCount; ++i)
-            lattice.perforationClusters().createBorehole(0.0, 0.0, 0.0)->archive(ar, std::as_const(lattice).springIndex(), savedSpringIds_);
+            lattice.perforationClusters()
+                .createBorehole(0.0, 0.0, 0.0)
+                ->archive(ar, std::as_const(lattice).springIndex(), savedSpringIds_);
     }
     const uint32_t clusterCount =
         restoredCount(ar, uint32_t(storedCount(wells.clusters.size(), "cluster")), minClusterBytes, "cluster");

@@ -61,8 +61,7 @@ public:
     // Lattice::archiveFailureLatency: the failure-latency list (a restore
     // keeps the entries whose spring springIndex, the lattice's springs by
     // id, holds).
-    void archiveFailureLatency(LatticeFailures& failures, const SpringIdIndex& springIndex,
-                               Archive& ar) const;
+    void archiveFailureLatency(LatticeFailures& failures, const SpringIdIndex& springIndex, Archive& ar) const;
     // Lattice::archiveSpringModels: the state blocks of the loaded spring
     // models the description names.
     void archiveSpringModels(const ModelData* description, Archive& ar) const;

@@ -88,8 +88,8 @@ void initialiseFlow(Global& model, FluidJoint& network, const double& convergenc
 // follows (within mainMargin of the box, as the restore kept them) and the
 // sub-lattice maps from the zones' springs.
 // Collective; a refusal ends the cycle on every rank.
-void buildSplitGhostMaps(NodeArray& nodes, SpringList& springs, const std::vector<Clust*>& clusters, FluidJoint* network,
-                         GridSB* grid, double subLatticeMargin, double mainMargin) {
+void buildSplitGhostMaps(NodeArray& nodes, SpringList& springs, const std::vector<Clust*>& clusters,
+                         FluidJoint* network, GridSB* grid, double subLatticeMargin, double mainMargin) {
     auto* comm = dynamic_cast<morvelxd::DomainCommGhost*>(defaultProcessCommunicator());
     if (!comm) throw Exception("A run split over processes cycles only with the ghost communicator");
     comm->setLattice(&nodes, &springs, &clusters);

@@ -84,8 +84,7 @@ void archiveLinerRecord(Archive& ar, Borehole::LinerRecord& record, const Spring
 
 } // namespace
 
-void Borehole::archive(Archive& ar, const SpringIdIndex& springIndex,
-                       const QHash<int64_t, int64_t>& savedSpringIds) {
+void Borehole::archive(Archive& ar, const SpringIdIndex& springIndex, const QHash<int64_t, int64_t>& savedSpringIds) {
     const SpringNumbers numbers{springIndex, savedSpringIds};
     // Under a process domain the lists are gathered to rank 0 and read back
     // through the domain's spring ids.

@@ -700,7 +700,8 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     CrackConnectivity::releaseHeldJoints(heldJoints);
     if (pass.noteEnds) incidence.allStoredNoted(endsKey);
     if (!settings.areaSprings)
-        StimulatedArea::addInSpringOrder(StimulatedAreaRecords::of(lattice), settings.stimulatedArea, areaSprings, samplesArea(settings));
+        StimulatedArea::addInSpringOrder(StimulatedAreaRecords::of(lattice), settings.stimulatedArea, areaSprings,
+                                         samplesArea(settings));
 }
 
 void SpringForceWorkers::springForce(NodeArray& nodes, LatticeStatistics& statistics,

@@ -87,7 +87,8 @@ struct StimulatedAreaTerms {
 };
 
 // The terms of one spring (StimulatedArea's accumulate functions).
-void addForceTerms(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s, SpringML& spring, StimulatedAreaTerms& terms);
+void addForceTerms(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s, SpringML& spring,
+                   StimulatedAreaTerms& terms);
 void addMicrocrackTerms(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s, SpringML& spring,
                         StimulatedAreaTerms& terms);
 
@@ -161,9 +162,11 @@ bool brokenAreaCounted(uint32_t flags) { return (flags & brokenAreaMarks) == bro
 
 namespace {
 
-void addVolumeTerms(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s, SpringML& spring, StimulatedAreaTerms& terms);
+void addVolumeTerms(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s, SpringML& spring,
+                    StimulatedAreaTerms& terms);
 
-void addForceTerms(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s, SpringML& spring, StimulatedAreaTerms& terms) {
+void addForceTerms(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s, SpringML& spring,
+                   StimulatedAreaTerms& terms) {
     NodeArray& nodes = records.nodes;
     if (!s.trackStimulatedArea || !ownedHere(spring, nodes)) return;
     const uint32_t flags = spring.flagWord();
@@ -211,7 +214,8 @@ void addForceTerms(const StimulatedAreaRecords& records, const StimulatedAreaSet
     }
 }
 
-void addVolumeTerms(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s, SpringML& spring, StimulatedAreaTerms& terms) {
+void addVolumeTerms(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s, SpringML& spring,
+                    StimulatedAreaTerms& terms) {
     NodeArray& nodes = records.nodes;
     Node* ends[2] = {nodes[size_t(spring.end1())], nodes[size_t(spring.end2())]};
     // V = (4/3) pi (D / 2)^3 per end node, counted once per node.
@@ -326,20 +330,22 @@ void StimulatedAreaTerms::take(const StimulatedAreaRecords& records, bool reduce
     *this = StimulatedAreaTerms();
 }
 
-void StimulatedArea::accumulateStimulatedAreaForces(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s,
-                                                    SpringML& spring) {
+void StimulatedArea::accumulateStimulatedAreaForces(const StimulatedAreaRecords& records,
+                                                    const StimulatedAreaSettings& s, SpringML& spring) {
     StimulatedAreaTerms terms;
     addForceTerms(records, s, spring, terms);
     terms.take(records, false);
 }
 
-void StimulatedArea::accumulateStimulatedVolume(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s, SpringML& spring) {
+void StimulatedArea::accumulateStimulatedVolume(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s,
+                                                SpringML& spring) {
     StimulatedAreaTerms terms;
     addVolumeTerms(records, s, spring, terms);
     terms.take(records, false);
 }
 
-void StimulatedArea::accumulateMicrocrackArea(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s, SpringML& spring) {
+void StimulatedArea::accumulateMicrocrackArea(const StimulatedAreaRecords& records, const StimulatedAreaSettings& s,
+                                              SpringML& spring) {
     StimulatedAreaTerms terms;
     addMicrocrackTerms(records, s, spring, terms);
     terms.take(records, false);

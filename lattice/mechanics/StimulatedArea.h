@@ -110,8 +110,8 @@ public:
     // lists are emptied, the first one's room holding them all. On a
     // sampled step with a tracked sum a split run adds every process's
     // terms: collective then.
-    static void addInSpringOrder(const StimulatedAreaRecords& records, const StimulatedAreaSettings& settings, StimulatedAreaLists& springs,
-                                 bool sampled = true);
+    static void addInSpringOrder(const StimulatedAreaRecords& records, const StimulatedAreaSettings& settings,
+                                 StimulatedAreaLists& springs, bool sampled = true);
 
     // The sums live in the lattice's Statistics, which the state file and
     // the histories read.
@@ -129,15 +129,17 @@ public:
     // one own spring (slipped joints also add their end nodes' volume);
     // nothing unless the stimulated area is tracked. Exception for a slipped
     // or broken spring without fluid joint.
-    static void accumulateStimulatedAreaForces(const StimulatedAreaRecords& records, const StimulatedAreaSettings& settings,
-                                               SpringML& spring);
+    static void accumulateStimulatedAreaForces(const StimulatedAreaRecords& records,
+                                               const StimulatedAreaSettings& settings, SpringML& spring);
     // Lattice::accumulateMicrocrackArea: the per-cluster microcrack area of
     // one own spring whose fluid joint is attached to a cluster; nothing
     // unless the microcrack area is tracked.
-    static void accumulateMicrocrackArea(const StimulatedAreaRecords& records, const StimulatedAreaSettings& settings, SpringML& spring);
+    static void accumulateMicrocrackArea(const StimulatedAreaRecords& records, const StimulatedAreaSettings& settings,
+                                         SpringML& spring);
     // Lattice::accumulateStimulatedVolume: (4/3) pi (D / 2)^3 for every end
     // node not yet counted (state bit 23).
-    static void accumulateStimulatedVolume(const StimulatedAreaRecords& records, const StimulatedAreaSettings& settings, SpringML& spring);
+    static void accumulateStimulatedVolume(const StimulatedAreaRecords& records, const StimulatedAreaSettings& settings,
+                                           SpringML& spring);
     // The stimulated area A of a spring of diameter D (m): the joint part
     // for a jointed spring, else the broken part (ILattice::springStimulatedArea).
     static double springArea(const SpringData& spring, double diameter);

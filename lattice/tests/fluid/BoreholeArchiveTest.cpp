@@ -51,7 +51,9 @@ std::string restoreInto(const std::string& bytes, Lattice& lattice) {
     std::stringstream s(bytes, std::ios::in | std::ios::out | std::ios::binary);
     Archive ar(&s, false, true, false);
     try {
-        lattice.perforationClusters().createBorehole(0.0, 0.0, 0.0)->archive(ar, lattice.springIndex(), lattice.savedSpringIds());
+        lattice.perforationClusters()
+            .createBorehole(0.0, 0.0, 0.0)
+            ->archive(ar, lattice.springIndex(), lattice.savedSpringIds());
     } catch (const Exception& e) {
         return e.what();
     }

@@ -36,9 +36,8 @@ public:
 };
 
 Clust* addCluster(FlowModel& m) {
-    return m.lattice->perforationClusters().addCluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01,
-                                                       0.8, 1.0, Clust::ClusterRecord, 0, DVect3(), DVect3(),
-                                                       QString());
+    return m.lattice->perforationClusters().addCluster(nullptr, DVect3(), 1.0, 1, false, 1, 0.01, 0.8, 1.0,
+                                                       Clust::ClusterRecord, 0, DVect3(), DVect3(), QString());
 }
 
 } // namespace

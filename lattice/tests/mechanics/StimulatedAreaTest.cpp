@@ -230,7 +230,8 @@ TEST(StimulatedArea, layerComesFromTheFirstEndNode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "region " << c.region);
         AreaModel m;
-        StimulatedArea::initStimulatedArea(StimulatedAreaRecords::of(*m.lattice), m.lattice->springs(), m.global, m.description);
+        StimulatedArea::initStimulatedArea(StimulatedAreaRecords::of(*m.lattice), m.lattice->springs(), m.global,
+                                           m.description);
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(4, m.lattice->statistics().layerSums[k].values.size());
         SpringML& s = m.spring(c.state, c.region);
@@ -349,7 +350,8 @@ TEST(StimulatedArea, initialisationSizesTheSumsAndCountsPresentCracks) {
     AreaModel m;
     m.lattice->statistics().layerSums[2].values = {1.5};
     SpringML& s = m.crack(1e-3);
-    StimulatedArea::initStimulatedArea(StimulatedAreaRecords::of(*m.lattice), m.lattice->springs(), m.global, m.description);
+    StimulatedArea::initStimulatedArea(StimulatedAreaRecords::of(*m.lattice), m.lattice->springs(), m.global,
+                                       m.description);
     EXPECT_EQ((QVector<double>{1.5, 0.0, 0.0, 0.0}), m.lattice->statistics().layerSums[2].values);
     EXPECT_EQ((QVector<double>{0.25 * As, 0.0, 0.0, 0.0}),
               m.lattice->statistics().clusterAreas[0].values.value(m.cluster));
@@ -369,7 +371,9 @@ TEST(StimulatedArea, initialisationCountsPresentCracksInSpringOrderOnThePool) {
         pooltest::PoolScope scope;
         pooltest::PoolScope::use(uint32_t(std::max(threads, 0)));
         AreaModel m;
-        if (threads < 0) StimulatedArea::initStimulatedArea(StimulatedAreaRecords::of(*m.lattice), m.lattice->springs(), m.global, m.description);
+        if (threads < 0)
+            StimulatedArea::initStimulatedArea(StimulatedAreaRecords::of(*m.lattice), m.lattice->springs(), m.global,
+                                               m.description);
         std::vector<SpringML*> cracks;
         const auto addCrack = [&m](SpringML& s) {
             StimulatedArea::accumulateMicrocrackArea(StimulatedAreaRecords::of(*m.lattice), m.settings, s);
@@ -387,7 +391,8 @@ TEST(StimulatedArea, initialisationCountsPresentCracksInSpringOrderOnThePool) {
             }
         }
         if (threads >= 0)
-            StimulatedArea::initStimulatedArea(StimulatedAreaRecords::of(*m.lattice), m.lattice->springs(), m.global, m.description);
+            StimulatedArea::initStimulatedArea(StimulatedAreaRecords::of(*m.lattice), m.lattice->springs(), m.global,
+                                               m.description);
         else
             addExactly(*m.lattice, cracks, addCrack);
         for (SpringML* s : cracks)
@@ -436,7 +441,8 @@ TEST(StimulatedArea, forceWorkersSumOnSampledStepsOnly) {
     SpringWorkRecord r;
     r.spring = &m.spring();
     r.spring->setBrokenState(1);
-    EXPECT_THROW(SpringForceWorkers::applySpringForce(m.lattice->nodeArray(), m.lattice->statistics(), fs, r), Exception);
+    EXPECT_THROW(SpringForceWorkers::applySpringForce(m.lattice->nodeArray(), m.lattice->statistics(), fs, r),
+                 Exception);
 }
 
 // A pass's workers list the springs they meet in whatever order the chunks
