@@ -371,9 +371,8 @@ public:
     // calibration source (assembly/LatticeRunSettings.h).
     using RunSettings = LatticeRunSettings;
 
-    // The whole stores, for assembly/ and the lattice's own parts; every
-    // other file reaches a record by name below.
-    Stores& stores() { return stores_; }
+    // The whole stores, read-only; every file reaches a record by name below
+    // (the lattice's own members use stores_).
     const Stores& stores() const { return stores_; }
     // ---- The records of the stores by name ----
     // The mutable forms are for the passes that write the record.
