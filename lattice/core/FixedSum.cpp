@@ -10,7 +10,8 @@
 
 namespace morvellattice {
 
-void FixedSum::normalize() {
+template <int Limbs, int LowestExponent, int RangeExponent>
+void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::normalize() {
     // Every limb but the last into [0, 2^32); the last keeps the sign.
     for (int i = 0; i + 1 < limbCount; ++i) {
         const int64_t carry = limbs_[i] >> 32; // floor division by 2^32
@@ -20,8 +21,9 @@ void FixedSum::normalize() {
     pending_ = 0;
 }
 
-void FixedSum::merge(const FixedSum& other) {
-    FixedSum o = other;
+template <int Limbs, int LowestExponent, int RangeExponent>
+void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::merge(const BasicFixedSum& other) {
+    BasicFixedSum o = other;
     o.normalize();
     normalize();
     for (int i = 0; i < limbCount; ++i)
@@ -33,18 +35,20 @@ void FixedSum::merge(const FixedSum& other) {
     normalize();
 }
 
-bool FixedSum::isZero() const {
+template <int Limbs, int LowestExponent, int RangeExponent>
+bool BasicFixedSum<Limbs, LowestExponent, RangeExponent>::isZero() const {
     if (hasOutside_) return false;
-    FixedSum s = *this;
+    BasicFixedSum s = *this;
     s.normalize();
     for (const int64_t limb : s.limbs_)
         if (limb != 0) return false;
     return true;
 }
 
-double FixedSum::value() const {
+template <int Limbs, int LowestExponent, int RangeExponent>
+double BasicFixedSum<Limbs, LowestExponent, RangeExponent>::value() const {
     if (hasOutside_) return outside_;
-    FixedSum s = *this;
+    BasicFixedSum s = *this;
     s.normalize();
     const bool negative = s.limbs_[limbCount - 1] < 0;
     if (negative) {
@@ -58,6 +62,8 @@ double FixedSum::value() const {
     while (top >= 0 && limbs[top] == 0)
         --top;
     if (top < 0) return 0.0;
+    // a sum over the whole double range may pass its largest value
+    if (rangeExponent > 1023 && top == limbCount - 1) return negative ? -HUGE_VAL : HUGE_VAL;
     // The top three limbs hold at least 65 bits; a lower bit only decides
     // a tie, so any is folded into the last of them (sticky bit).
     const int low = top >= 2 ? top - 2 : 0;
@@ -73,7 +79,8 @@ double FixedSum::value() const {
     return negative ? -magnitude : magnitude;
 }
 
-void FixedSum::allReduce(FixedSum* sums, size_t count) {
+template <int Limbs, int LowestExponent, int RangeExponent>
+void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::allReduce(BasicFixedSum* sums, size_t count) {
     if (!mpiAvailable() || count == 0) return;
     // Per sum its limbs (below 2^32 after the carry: they add without
     // overflow over any realistic rank count) and whether it holds a term
@@ -102,5 +109,8 @@ void FixedSum::allReduce(FixedSum* sums, size_t count) {
     for (size_t i = 0; i < count; ++i)
         sums[i].outside_ = outside[i];
 }
+
+template class BasicFixedSum<6, -112, 63>;
+template class BasicFixedSum<70, -1126, 1024>;
 
 } // namespace morvellattice

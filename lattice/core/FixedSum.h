@@ -1,22 +1,22 @@
 #pragma once
-// A sum of doubles kept exactly in fixed point, for the run sums a split
-// run must make as one process does (areas, volumes, pressure drops): an
-// integer count of the quantum 2^-112 in six 32-bit limbs (192 bits,
-// signed). The sum does not depend on the order of the terms, on how they
-// are split into partial sums, nor on how many processes hold them; it is
-// rounded once, to the nearest double, when read.
+// Sums of doubles kept exactly in fixed point: a signed integer count of a
+// quantum in 32-bit limbs. A sum does not depend on the order of its terms,
+// on how they are split into partial sums, nor on how many processes hold
+// them; it is rounded once, to the nearest double, when read. Two widths:
 //
-//   quantum 2^-112 (1.9e-34 of the term's unit): a term is exact when
-//   |x| >= 2^-60 (8.7e-19); a smaller one is rounded to the nearest
-//   quantum (ties away from zero).
-//   range: terms |x| < 2^63 (9.2e18), sums |S| < 2^79 (6.0e23).
+//   FixedSum, for the run sums a split run must make as one process does
+//   (areas, volumes, pressure drops): quantum 2^-112 (1.9e-34 of the term's
+//   unit), six limbs (192 bits, 48 bytes, so that many sums reduce in one
+//   call). A term is exact when |x| >= 2^-60 (8.7e-19); a smaller one is
+//   rounded to the nearest quantum (ties away from zero). Range: terms
+//   |x| < 2^63 (9.2e18), sums |S| < 2^79 (6.0e23).
+//   ExactSum, for the implicit fluid step's dot products: the whole double
+//   range (2^-1126 to 2^1024, 70 limbs), every finite term exact.
+//
 // A term beyond the range or not finite makes the sum the plain double sum
-// of such terms (inf, NaN or a huge value, in the order they came).
-//
-// Each term adds to three limbs without carrying; the limbs are brought
-// back to 32 bits every 2^30 terms and before they are merged, reduced
-// over the processes or read. 48 bytes of limbs: many sums reduce in one
-// call (allReduce).
+// of such terms (inf, NaN or a huge value). Each term adds to three limbs
+// without carrying; the limbs are brought back to 32 bits every 2^30 terms
+// and before they are merged, reduced over the processes or read.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,30 +24,31 @@
 
 namespace morvellattice {
 
-class FixedSum {
+template <int Limbs, int LowestExponent, int RangeExponent> class BasicFixedSum {
 public:
-    static constexpr int limbCount = 6;
+    static constexpr int limbCount = Limbs;
     // Bit 0 of limb 0 weighs 2^lowestExponent.
-    static constexpr int lowestExponent = -112;
+    static constexpr int lowestExponent = LowestExponent;
     // Terms of magnitude 2^rangeExponent and more are beyond the range.
-    static constexpr int rangeExponent = 63;
+    static constexpr int rangeExponent = RangeExponent;
 
     // Adds one term; inline, as a pass adds one per element.
     void add(double x);
     // Adds another partial sum.
-    void merge(const FixedSum& other);
+    void merge(const BasicFixedSum& other);
     // The exact sum rounded to the nearest double.
     double value() const;
     // No term added since the sum was made or cleared, or only terms that
     // cancelled exactly.
     bool isZero() const;
-    void clear() { *this = FixedSum(); }
+    void clear() { *this = BasicFixedSum(); }
 
     // Each of the count sums becomes its sum over every process of
     // MPI_COMM_WORLD, on every process (collective, with the same count on
     // every process); nothing without MPI. A failed reduction throws
     // Exception.
-    static void allReduce(FixedSum* sums, size_t count);
+    static void allReduce(BasicFixedSum* sums, size_t count);
+    void allReduce() { allReduce(this, 1); }
 
 private:
     void normalize();
@@ -61,11 +62,16 @@ private:
     static constexpr int64_t limbMask = 0xffffffff;
 };
 
-inline void FixedSum::add(double x) {
+using FixedSum = BasicFixedSum<6, -112, 63>;
+using ExactSum = BasicFixedSum<70, -1126, 1024>;
+
+template <int Limbs, int LowestExponent, int RangeExponent>
+inline void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::add(double x) {
     uint64_t bits = 0;
     std::memcpy(&bits, &x, sizeof bits);
     const int biased = int((bits >> 52) & 0x7ff);
-    // |x| >= 2^63 (or inf, NaN): biased exponent 1023 + 63 and above
+    // |x| >= 2^rangeExponent (or inf, NaN): biased exponent 1023 +
+    // rangeExponent and above
     if (biased >= 1023 + rangeExponent) {
         outside_ += x;
         hasOutside_ = true;
@@ -90,5 +96,8 @@ inline void FixedSum::add(double x) {
     limbs_[limb + 2] += sign * int64_t(uint64_t(w >> 64) & limbMask);
     if (++pending_ >= carryEvery) normalize();
 }
+
+extern template class BasicFixedSum<6, -112, 63>;
+extern template class BasicFixedSum<70, -1126, 1024>;
 
 } // namespace morvellattice

@@ -31,7 +31,6 @@
 
 #include "core/FixedSum.h"
 #include "fluid/ClusterSum.h"
-#include "fluid/ExactSum.h"
 #include "fluid/FJoint.h"
 #include "fluid/FJointCellSpace.h"
 #include "fluid/FJointGroup.h"

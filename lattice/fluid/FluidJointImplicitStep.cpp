@@ -48,12 +48,12 @@
 #include "fluid/FluidJoint.h"
 
 #include "assembly/Global.h"
+#include "core/FixedSum.h"
 #include "core/ProcessDomain.h"
 #include "core/RunControl.h"
 #include "core/Spring.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
-#include "fluid/ExactSum.h"
 #include "fluid/FluidPassSupport.h"
 #include "fluid/PipeFlow.h"
 

@@ -12,7 +12,9 @@
 
 namespace morvellattice {
 
-class FixedSum;
+template <int Limbs, int LowestExponent, int RangeExponent>
+class BasicFixedSum;
+using FixedSum = BasicFixedSum<6, -112, 63>;
 class HistContainer;
 
 class Hist_base : public IHistBase {

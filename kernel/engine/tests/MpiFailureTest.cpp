@@ -15,9 +15,10 @@ TEST(MpiFailure, aFailedCollectiveEndsEveryRankWithTheCallNamed) {
     const struct {
         const char* failing; // the probe's argument
         const char* what;
+        const char* named; // what stderr must hold: the first rank to abort ends the others
     } cases[] = {
-        {"one", "rank 1 fails while rank 0 waits in the collective"},
-        {"all", "every rank fails"},
+        {"one", "rank 1 fails while rank 0 waits in the collective", "rank 1: MPI_Allreduce failed (MPI code "},
+        {"all", "every rank fails", ": MPI_Allreduce failed (MPI code "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -36,6 +37,6 @@ TEST(MpiFailure, aFailedCollectiveEndsEveryRankWithTheCallNamed) {
         const std::string err = run.readAllStandardError().toStdString();
         EXPECT_TRUE(ended) << "the ranks still run after five minutes";
         EXPECT_NE(0, run.exitCode()) << err;
-        EXPECT_NE(std::string::npos, err.find("rank 1: MPI_Allreduce failed (MPI code ")) << err;
+        EXPECT_NE(std::string::npos, err.find(c.named)) << err;
     }
 }

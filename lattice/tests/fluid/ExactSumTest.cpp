@@ -1,7 +1,7 @@
 // The exact sum of the implicit solver's dot products: the exact total,
 // rounded once, whatever the order or the split into partial sums.
 
-#include "fluid/ExactSum.h"
+#include "core/FixedSum.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "../core/MpiRankDomain.h"
 
-#include "fluid/ExactSum.h"
+#include "core/FixedSum.h"
 #include "gorsk/Exception.h"
 
 #include <gtest/gtest.h>

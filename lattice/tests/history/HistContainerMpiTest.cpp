@@ -120,5 +120,7 @@ TEST(HistoryReduction, exactTermsAreSummedExactlyOverTheRanks) {
     c.sample(1, false, RunControl(), nullptr);
     std::vector<double> row(2);
     c.getRecord(0, row.data(), 2);
-    if (r.rank == 0) EXPECT_EQ(2.0, row[1]);
+    if (r.rank == 0) {
+        EXPECT_EQ(2.0, row[1]);
+    }
 }

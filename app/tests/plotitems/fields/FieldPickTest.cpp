@@ -76,7 +76,9 @@ TEST_F(FieldPick, theMatrixItemsNameTheCellAndTheArrow) {
         const QStringList lines = over(contour, c.n, 48);
         ASSERT_EQ(c.value ? 2 : 1, lines.size());
         EXPECT_EQ(QStringLiteral("Grid Index = %1").arg(contour.getCellZones()[c.n]), lines[0]);
-        if (c.value) EXPECT_EQ("Value = 0 at -0.25,0,0", lines[1]);
+        if (c.value) {
+            EXPECT_EQ("Value = 0 at -0.25,0,0", lines[1]);
+        }
         EXPECT_EQ(quint64(contour.getCellZones()[c.n]), contour.getContourDisplay()->getID(int(c.n)));
     }
     EXPECT_EQ(7, contour.getCellZones()[47]);

@@ -232,7 +232,9 @@ TEST_F(SpringValueItems, thePropertyItemShowsAreaOrLengthWithinStrictCutoffs) {
         }
         EXPECT_EQ(k, item.records().size());
         EXPECT_LT(0u, k);
-        if (c.property == 0 && c.voronoi) EXPECT_LT(k, size_t(lattice->springCount())); // the zero area is cut off
+        if (c.property == 0 && c.voronoi) { // the zero area is cut off
+            EXPECT_LT(k, size_t(lattice->springCount()));
+        }
         EXPECT_EQ((QStringList{QStringLiteral("Springs (%1)").arg(k), c.unitsLine}), ownCaption(item, 2));
         const QStringList lines = over(item, 0);
         ASSERT_EQ(2, lines.size());

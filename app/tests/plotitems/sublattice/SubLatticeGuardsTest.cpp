@@ -68,7 +68,9 @@ TEST(SbGuards, everyItemDrawsOnTheReadyModelAndNothingWhileItCannotBeRead) {
         fixture.kernel->setModelData(nullptr);
         d.item->generate(nullptr);
         // the material item keeps what it showed without a description
-        if (!qobject_cast<PlotItemSbMaterial*>(d.item.get())) EXPECT_EQ(0u, d.count()) << "no description";
+        if (!qobject_cast<PlotItemSbMaterial*>(d.item.get())) {
+            EXPECT_EQ(0u, d.count()) << "no description";
+        }
         fixture.kernel->setModelData(&fixture.model);
     }
 }
