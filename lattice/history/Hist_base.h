@@ -12,8 +12,7 @@
 
 namespace morvellattice {
 
-template <int Limbs, int LowestExponent, int RangeExponent>
-class BasicFixedSum;
+template <int Limbs, int LowestExponent, int RangeExponent> class BasicFixedSum;
 using FixedSum = BasicFixedSum<6, -112, 63>;
 class HistContainer;
 
