@@ -46,6 +46,20 @@ void checkSpringEnds(const SpringML& spring, int nodeCount) {
                         spring.end1(), spring.end2(), nodeCount);
 }
 
+// One spring record read from the stream and appended to the lattice's
+// springs; the spring is deleted when the record is refused.
+void readSpringRecord(Lattice& lattice, QDataStream& in, Spring::PackBuffers& buffers, int nodeCount) {
+    SpringML* spring = new SpringML;
+    try {
+        spring->readState(true, &lattice, in, buffers);
+        checkSpringEnds(*spring, nodeCount);
+    } catch (...) {
+        delete spring;
+        throw;
+    }
+    lattice.springs().push_back(spring);
+}
+
 // The leading packed spring records of a restore that are whole in the state
 // and have no spring model, read on the pool (the stream left behind the last
 // of them); how many.
@@ -230,15 +244,7 @@ int LatticeSection::archiveSprings(Lattice& lattice, const int& nodeCount, Archi
             const QByteArray record = QByteArray::fromRawData(full.data(), int(full.size()));
             QDataStream in(record);
             setupDataStream(in);
-            SpringML* spring = new SpringML;
-            try {
-                spring->readState(true, &lattice, in, buffers);
-                checkSpringEnds(*spring, nodeCount);
-            } catch (...) {
-                delete spring;
-                throw;
-            }
-            lattice.springs().push_back(spring);
+            readSpringRecord(lattice, in, buffers, nodeCount);
         }
     } else if (restored < count) {
         ArchiveInputDevice device(ar);
@@ -247,15 +253,7 @@ int LatticeSection::archiveSprings(Lattice& lattice, const int& nodeCount, Archi
         Spring::PackBuffers buffers;
         if (ar.bytesRemaining() >= 0) lattice.springs().reserve(size_t(count));
         for (; restored < count; ++restored) {
-            SpringML* spring = new SpringML;
-            try {
-                spring->readState(true, &lattice, in, buffers);
-                checkSpringEnds(*spring, nodeCount);
-            } catch (...) {
-                delete spring;
-                throw;
-            }
-            lattice.springs().push_back(spring);
+            readSpringRecord(lattice, in, buffers, nodeCount);
         }
     }
     lattice.springs().resetChunks();
