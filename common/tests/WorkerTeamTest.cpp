@@ -20,11 +20,11 @@ struct Parts : morvel::ThreadObject {
     std::vector<std::atomic<int>> runs;
     std::atomic<size_t> next{0};
     std::atomic<int> onHelpers{0};
-    size_t failAt = size_t(-1);
+    bool failOnHelpers = false; // the first part a helper takes throws
     explicit Parts(size_t n) : runs(n) {}
     void run(uint32_t member, uint32_t) override {
         for (size_t k; (k = next.fetch_add(1)) < runs.size();) {
-            if (k == failAt && member != 0) throw Exception("part %1 failed", int(k));
+            if (failOnHelpers && member != 0) throw Exception("part %1 failed", int(k));
             if (member != 0) ++onHelpers;
             // long enough that the helpers take some
             std::this_thread::sleep_for(std::chrono::microseconds(20));
@@ -88,10 +88,11 @@ TEST(WorkerTeam, aHelpersFailureIsRaisedOnTheLeaderAndTheNextUnitRuns) {
     bool raised = false;
     Parts after(8);
     region.lead = [&] {
-        // the leader sleeps in every part, so a helper takes part 1 or later
-        for (size_t failAt = 1; failAt < 16 && !raised; ++failAt) {
+        // the leader sleeps in every part, so a helper takes one sooner or
+        // later (on a loaded machine not in every unit)
+        for (int attempt = 0; attempt < 2000 && !raised; ++attempt) {
             Parts failing(16);
-            failing.failAt = failAt;
+            failing.failOnHelpers = true;
             try {
                 region.team.run(failing);
             } catch (const Exception& e) {
