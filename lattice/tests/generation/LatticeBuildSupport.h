@@ -57,7 +57,7 @@ inline void setBrick(Lattice& lattice, double lo, double hi, const std::vector<s
 }
 
 // A model with an empty lattice; the test sets boxes, brick and cells.
-// The specifications' resolutions recorded in the lattice, then their nodes
+// The resolution records' resolutions kept by the lattice, then their nodes
 // made, as the model build does.
 inline bool createVarResNodes(Lattice& lattice, Global& global, const ModelData& model, int32_t material,
                               const std::vector<ResolutionSpecification>& specifications) {
