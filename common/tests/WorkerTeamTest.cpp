@@ -41,17 +41,23 @@ struct TeamRegion : morvel::ThreadObject {
     morvel::WorkerTeam team;
     std::function<void()> lead;
     uint32_t helpersSeen = 0;
+    std::atomic<bool> opened{false};
     void run(uint32_t thread, uint32_t threads) override {
-        if (thread != 0) {
-            team.help();
-            return;
-        }
-        morvel::WorkerTeam::Lead scope(team);
-        EXPECT_EQ(morvel::WorkerTeam::current(), &team);
         const auto start = std::chrono::steady_clock::now();
         const auto waited = [&start](int seconds) {
             return std::chrono::steady_clock::now() > start + std::chrono::seconds(seconds);
         };
+        if (thread != 0) {
+            // a pool thread may arrive before the leader opens the team, and
+            // help leaves a team not yet open
+            while (!opened.load() && !waited(60))
+                std::this_thread::yield();
+            team.help();
+            return;
+        }
+        morvel::WorkerTeam::Lead scope(team);
+        opened = true;
+        EXPECT_EQ(morvel::WorkerTeam::current(), &team);
         while (team.helpers() + 1 < threads && !(team.helpers() > 0 && waited(1)) && !waited(60))
             std::this_thread::yield();
         helpersSeen = team.helpers();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -445,16 +446,23 @@ std::vector<double> onTeam(const std::function<std::vector<double>()>& run, uint
         const std::function<std::vector<double>()>* work = nullptr;
         std::vector<double> out;
         uint32_t helpers = 0;
+        std::atomic<bool> opened{false};
         void run(uint32_t thread, uint32_t threads) override {
-            if (thread != 0) return team.help();
-            morvel::WorkerTeam::Lead lead(team);
-            // all helpers, or after a second at least one (a loaded or
-            // sanitized run can take seconds to start its threads; the
-            // minute only keeps a broken team from hanging the test)
             const auto start = std::chrono::steady_clock::now();
             const auto waited = [&start](int seconds) {
                 return std::chrono::steady_clock::now() > start + std::chrono::seconds(seconds);
             };
+            if (thread != 0) {
+                // help leaves a team not yet open: wait for the leader
+                while (!opened.load() && !waited(60))
+                    std::this_thread::yield();
+                return team.help();
+            }
+            morvel::WorkerTeam::Lead lead(team);
+            opened = true;
+            // all helpers, or after a second at least one (a loaded or
+            // sanitized run can take seconds to start its threads; the
+            // minute only keeps a broken team from hanging the test)
             while (team.helpers() + 1 < threads && !(team.helpers() > 0 && waited(1)) && !waited(60))
                 std::this_thread::yield();
             helpers = team.helpers();
