@@ -224,6 +224,9 @@ public:
     // factors are written only through their setters (the kind mask).
     uint8_t jointFlag_ = 1; // impermeable joint; bit 0 mirrored in IMPERMEABLE_JOINT
     CheapSpinLock lock_;
+    // Main lattice only: claimed by a tension event that has closed since
+    // (SpringML::claimedByClosedEvent).
+    uint8_t closedClaim_ = 0;
     double youngsModulusFactor_ = 0.0; // the four variability factors stay together, in this order
     double tensileStrengthFactor_ = 0.0;
     double ucsFactor_ = 0.0;
