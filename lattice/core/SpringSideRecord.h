@@ -203,7 +203,7 @@ struct SpringSideRecords {
             objects.clear();
     }
     // Whether no group holds a record and the set's own fields have their
-    // defaults.
+    // defaults (every field above; the size check below keeps the two in step).
     bool holdsNothing() const {
         const DVect3 none;
         return !joint.exists() && !breakRecord.exists() && !link.exists() && !restored.exists() && !objects.exists() &&
@@ -211,5 +211,6 @@ struct SpringSideRecords {
                !flatJoint && !fluidElement && subLatticeLinkCount.load(std::memory_order_relaxed) == 0;
     }
 };
+static_assert(sizeof(SpringSideRecords) == 104, "a field added to SpringSideRecords belongs in holdsNothing");
 
 } // namespace morvellattice
