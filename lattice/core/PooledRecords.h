@@ -81,7 +81,7 @@ void readPooledRecords(Archive& ar, size_t count, size_t length, Make make, Deco
 
 // Bytes of packed records a save's round aims at: the stream holds a round
 // or two more while they are hashed and written.
-inline constexpr size_t pooledWriteBytes = size_t(4) << 20;
+inline constexpr size_t pooledWriteBytes = size_t(2) << 20;
 
 // Writes count records, record i appended by pack(out, i) (any thread, each
 // once; it may throw), about recordBytes each: a round of them packed on the
