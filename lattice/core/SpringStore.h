@@ -73,9 +73,9 @@ public:
     static constexpr int valueKinds = 4;
     // The four values of one spring, as a record's reader gathers them.
     struct Values {
-        double aperture = 0.0;
-        double relativeMatrixPressure = 0.0;
-        double temperature = 0.0;
+        double aperture = 0.0;               // m
+        double relativeMatrixPressure = 0.0; // Pa
+        double temperature = 0.0;            // degrees C
         double thermalValue = 0.0;
     };
 
