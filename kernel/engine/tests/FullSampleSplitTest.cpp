@@ -9,12 +9,10 @@
 // one-process files byte for byte. On 2x2x1 boxes, whose cuts run through
 // the clusters, the saved state restores to the same model in the same
 // order (the nodes bit for bit, the springs with their numbers and states,
-// the fluid joints and pipes, the failure latency entries, record by
-// record), but not yet the same file: there a new tension event does not
-// absorb an open event that another process holds (one process absorbs
-// every open event with a spring near the new one's first), so that a few
-// more events stay apart, and the clusters' areas (which their front
-// velocity samples follow) add the processes' shares in rank order.
+// the fluid joints and pipes, the microseismic events, the failure latency
+// entries, record by record) and the run writes the same microseismicity
+// table, but not yet the same file: a cluster's accumulated volume change
+// takes a joint's change in another step.
 
 #include "../../../common/tests/RunProgram.h"
 
@@ -225,10 +223,10 @@ TEST(FullSampleSplit, aOneProcessStateContinuedOnProcessBoxesGoesOnAsOnOneProces
         EXPECT_EQ(-1, firstDifference(one.state.joints, o.state.joints)) << "fluid joints";
         EXPECT_EQ(-1, firstDifference(one.state.pipes, o.state.pipes)) << "pipes";
         EXPECT_EQ(-1, firstDifference(one.state.latency, o.state.latency)) << "failure latency";
-        if (!splits[i].fileAsOnOneProcess) continue;
         EXPECT_EQ(one.events, o.events);
         EXPECT_EQ(-1, firstDifference(one.state.events, o.state.events)) << "microseismic events";
         EXPECT_EQ(-1, firstDifference(one.eventsTable, o.eventsTable)) << "microseismicity table";
+        if (!splits[i].fileAsOnOneProcess) continue;
         EXPECT_EQ(-1, firstDifference(one.file, o.file)) << "state file";
     }
 }
