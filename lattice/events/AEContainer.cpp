@@ -565,8 +565,19 @@ void AEContainer::rebuildSlipEventMap() {
 void AEContainer::removeSprings(const std::unordered_set<const ISpring*>& springs) {
     for (AESlipJoint* e : slipEvents_)
         e->removeSprings(springs);
-    for (AETensionEvent* e : tensionEvents_)
+    // A split run's lists of all the springs lose the removed ones held here.
+    std::unordered_set<int64_t> removedIds;
+    if (const morvelxd::IMPIDomain* domain = splitDomain())
+        for (AETensionEvent* e : tensionEvents_)
+            for (const SpringML* s : e->springs_)
+                if (!e->globalSprings_.empty() && springs.count(s)) removedIds.insert(domain->globalSpringId(s->id_));
+    for (AETensionEvent* e : tensionEvents_) {
         e->removeSprings(springs);
+        if (removedIds.empty()) continue;
+        e->globalSprings_.erase(std::remove_if(e->globalSprings_.begin(), e->globalSprings_.end(),
+                                               [&removedIds](int64_t id) { return removedIds.count(id) > 0; }),
+                                e->globalSprings_.end());
+    }
     // The map must not keep a removed spring as key.
     rebuildSlipEventMap();
 }
