@@ -244,6 +244,9 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     // A split run's save makes its collective calls of nodes, springs, the
     // source and the latency list first; rank 0 writes them below.
     std::unique_ptr<LatticeSplitSave> splitSave;
+    // A save packs its records in the layout of the minor it writes (a
+    // split save packs them here, before item 1).
+    if (store) StateVersion::setInForce(StateVersion::writtenMinor());
     if (store && splitRun()) {
         const auto* domain = dynamic_cast<const morvelxd::MPIDomainSimple*>(defaultProcessDomain());
         if (!domain)
