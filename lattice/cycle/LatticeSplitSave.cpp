@@ -113,6 +113,7 @@ template <typename Flush> void LatticeSplitSave::mergeNodes(Flush flush) const {
     Batch batch;
     const int32_t length = Node::packedBytes();
     nodeMerge_->pass(
+        [&](size_t i, std::vector<char>& out) { packNode(nodeIndex_[i], out); },
         [&](const MPIRecordMerge::Copy* copies, size_t n) {
             const MPIRecordMerge::Copy& c = copies[0];
             for (size_t i = 1; i < n; ++i)
@@ -136,6 +137,7 @@ template <typename Flush> void LatticeSplitSave::mergeSprings(Flush flush) const
     std::vector<char> joined;
     int64_t next = firstNewNumber_;
     springMerge_->pass(
+        [&](size_t i, std::vector<char>& out) { packSpringRecord(*springs_[i], out); },
         [&](const MPIRecordMerge::Copy* copies, size_t n) {
             const MPIRecordMerge::Copy& c = copies[0];
             if (c.length <= springBrokenByte)
@@ -164,6 +166,24 @@ template <typename Flush> void LatticeSplitSave::mergeSprings(Flush flush) const
         [&] { flush(batch, true); }, failedElsewhere);
 }
 
+void LatticeSplitSave::packNode(size_t n, std::vector<char>& out) const {
+    scratch_.clear();
+    stores_.nodes[n]->packStateTo(scratch_);
+    out.insert(out.end(), scratch_.data(), scratch_.data() + scratch_.size());
+}
+
+void LatticeSplitSave::packSpringRecord(const SpringML& spring, std::vector<char>& out) const {
+    const int64_t g = domain_.springGlobalId(spring.id_);
+    const int64_t g1 = domain_.nodeGlobalId(spring.end1()), g2 = domain_.nodeGlobalId(spring.end2());
+    scratch_.clear();
+    spring.packStateTo(scratch_, true, g1, g2);
+    // The record carries its global id in its id's place (rank 0 numbers
+    // it).
+    const size_t at = out.size();
+    out.insert(out.end(), scratch_.data(), scratch_.data() + scratch_.size());
+    if (scratch_.size() >= 8) writeBigEndian64(out.data() + at, g);
+}
+
 int64_t LatticeSplitSave::nodePosition(int64_t global) const {
     if (nodeIdsArePositions_) return global >= 0 && global < nodeCount_ ? global : -1;
     const auto it = std::lower_bound(nodeIds_.begin(), nodeIds_.end(), global);
@@ -183,22 +203,19 @@ void LatticeSplitSave::packSpring(PackedWriter& out, const Batch& batch, size_t 
 LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, QHash<int64_t, int64_t>& savedSpringIds,
                                    const LatticeRunSettings& run, const LatticeFailures& failures,
                                    const morvelxd::MPIDomainSimple& domain)
-    : nodeRecords_("lattice"), springRecords_("lattice"), savedSpringIds_(savedSpringIds) {
-    MPIElementBuffer::Outgoing &nodes = nodeRecords_, &springs = springRecords_;
+    : stores_(stores), domain_(domain), savedSpringIds_(savedSpringIds) {
     MPIElementBuffer::Outgoing source("lattice"), latency("lattice");
+    std::vector<int64_t> nodeKeys, springKeys;
     std::exception_ptr failure;
     double longest = 0.0;
     try {
-        PackedWriter out;
-        std::vector<char> record;
         for (size_t n = 0; n < stores.nodes.size(); ++n) {
             const Node* node = stores.nodes[n];
             if (!node || domain.isIn(node, nullptr, nullptr) != 1) continue;
             const int64_t g = domain.nodeGlobalId(int64_t(n));
             if (g < 0) throw Exception("Invalid map local to global when saving mechanical nodes!");
-            out.clear();
-            node->packStateTo(out);
-            nodes.add(g, out.data(), out.size());
+            nodeKeys.push_back(g);
+            nodeIndex_.push_back(n);
         }
         for (const SpringML* spring : stores.springs) {
             if (!spring) throw Exception("Unable to save model state: the lattice holds an empty spring entry");
@@ -210,16 +227,12 @@ LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, QHash<int64_t, i
             const int64_t g = domain.springGlobalId(spring->id_);
             const int64_t g1 = domain.nodeGlobalId(spring->end1()), g2 = domain.nodeGlobalId(spring->end2());
             if (g < 0 || g1 < 0 || g2 < 0) throw Exception("Invalid map local to global when saving springs!");
-            out.clear();
-            spring->packStateTo(out, true, g1, g2);
-            // The record carries its global id in its id's place (rank 0
-            // numbers it), and goes in the order of the state file the split
+            // The record goes in the order of the state file the split
             // restored, as one process would hold it; a spring that file did
             // not hold goes before those, by its global id (-1 - id).
-            record.assign(out.data(), out.data() + out.size());
-            writeBigEndian64(record.data(), g);
             const int64_t fileId = domain.springFileId(spring->id_);
-            springs.add(fileId >= 0 ? fileId : -1 - g, record.data(), record.size());
+            springKeys.push_back(fileId >= 0 ? fileId : -1 - g);
+            springs_.push_back(spring);
         }
         if (const SourceElement* s = run.sourceElement.get()) {
             std::vector<int64_t> ids;
@@ -256,8 +269,8 @@ LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, QHash<int64_t, i
 
     mpiCheck(MPI_Allreduce(&longest, &longest_, 1, MPI_DOUBLE, MPI_MAX, MPI_COMM_WORLD), "MPI_Allreduce");
     try {
-        nodeMerge_ = std::make_unique<MPIRecordMerge>(nodeRecords_);
-        springMerge_ = std::make_unique<MPIRecordMerge>(springRecords_);
+        nodeMerge_ = std::make_unique<MPIRecordMerge>(nodeKeys, "lattice node");
+        springMerge_ = std::make_unique<MPIRecordMerge>(springKeys, "lattice spring");
     } catch (...) {
         failure = std::current_exception();
     }

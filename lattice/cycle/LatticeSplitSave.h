@@ -13,9 +13,9 @@
 // section's savedSpringIds for the sections that follow (clusters, liners, events,
 // fluid joints).
 //
-// The nodes and springs are not gathered: each process keeps its records,
-// and rank 0 merges the processes' streams by key (MPIRecordMerge) a chunk
-// at a time, once in the constructor to find the column masks, the
+// The nodes and springs are not gathered: each process packs its records
+// as they are due, and rank 0 merges the processes' streams by key
+// (MPIRecordMerge) a chunk at a time, once in the constructor to find the column masks, the
 // numbers and the counts, and once again to write them; a boundary spring
 // that two processes send is written once, with the marks of both. The
 // source nodes and latency entries are few and gathered.
@@ -27,6 +27,7 @@
 
 #include "core/MPIElementBuffer.h"
 #include "core/MPIRecordMerge.h"
+#include "core/PackedWriter.h"
 #include "core/RecordMask.h"
 #include "core/SpringRecordMasks.h"
 
@@ -44,11 +45,11 @@ class MPIDomainSimple;
 namespace morvellattice {
 
 class Archive;
-class PackedWriter;
 struct LatticeFailures;
 struct LatticeRunSettings;
 struct LatticeStores;
 class SourceElement;
+class SpringML;
 
 class LatticeSplitSave {
 public:
@@ -87,7 +88,17 @@ private:
     // Rank 0: the record position of a node by global id, -1 when none.
     int64_t nodePosition(int64_t global) const;
 
-    MPIElementBuffer::Outgoing nodeRecords_, springRecords_;
+    // This process's records, packed when a merge takes them: a node by its
+    // place in the stores, a spring with its ends' global ids and its own in
+    // its id's place.
+    void packNode(size_t n, std::vector<char>& out) const;
+    void packSpringRecord(const SpringML& spring, std::vector<char>& out) const;
+
+    const LatticeStores& stores_;
+    const morvelxd::MPIDomainSimple& domain_;
+    std::vector<size_t> nodeIndex_;        // the nodes this process saves
+    std::vector<const SpringML*> springs_; // and springs
+    mutable PackedWriter scratch_;
     std::unique_ptr<MPIRecordMerge> nodeMerge_, springMerge_;
     MPIElementBuffer sourceBuffer_, latencyBuffer_;
     std::map<int64_t, MPIElementBuffer::Record> sourceNodes_, latency_;
