@@ -79,13 +79,13 @@ public:
     // Global spring id -> the spring's number in the state file, filled on
     // rank 0 when a split run is stored; an id without entry (or -1) was
     // not written. Empty in a single process.
-    const QHash<int64_t, int64_t>& savedSpringIds() const override { return savedSpringIds_; }
+    const SavedSpringIds& savedSpringIds() const override { return savedSpringIds_; }
     // One spring's number set by hand or dropped (a lattice set up in code).
     void setSavedSpringId(int64_t id, int64_t number) { savedSpringIds_.insert(id, number); }
     void dropSavedSpringId(int64_t id) { savedSpringIds_.remove(id); }
 
 private:
-    QHash<int64_t, int64_t> savedSpringIds_;
+    SavedSpringIds savedSpringIds_;
     static inline bool splitRestoreReadsWhole_ = false;
 };
 

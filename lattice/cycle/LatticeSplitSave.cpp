@@ -200,7 +200,7 @@ void LatticeSplitSave::packSpring(PackedWriter& out, const Batch& batch, size_t 
     out.writeRawData(r + springHeadBytes, batch.length(k) - springHeadBytes);
 }
 
-LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, QHash<int64_t, int64_t>& savedSpringIds,
+LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, SavedSpringIds& savedSpringIds,
                                    const LatticeRunSettings& run, const LatticeFailures& failures,
                                    const morvelxd::MPIDomainSimple& domain)
     : stores_(stores), domain_(domain), savedSpringIds_(savedSpringIds) {
@@ -308,18 +308,16 @@ LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, QHash<int64_t, i
         if (nodeIdsArePositions_) std::vector<int64_t>().swap(nodeIds_);
     });
 
-    QHash<int64_t, int64_t>& saved = savedSpringIds;
+    // The numbers by global id, sorted once all are known.
+    std::vector<std::pair<int64_t, int64_t>> numbers;
     if (rankZero()) {
-        saved.clear();
-        saved.reserve(int(std::min<long long>(recordsOfAll, INT32_MAX)));
+        savedSpringIds.clear();
+        numbers.reserve(size_t(std::max<long long>(recordsOfAll, 0)));
     }
     first = true;
     mergeSprings([&](const Batch& batch, bool last) {
         for (size_t k = 0; k < batch.size(); ++k) {
-            const int64_t global = readBigEndian64(batch.at(k));
-            if (saved.contains(global))
-                throw Exception("Unable to save model state: two springs share the global id %1", global);
-            saved.insert(global, batch.keys[k]);
+            numbers.emplace_back(readBigEndian64(batch.at(k)), batch.keys[k]);
             if (batch.at(k)[springBrokenByte] != 0) ++brokenCount_;
         }
         springCount_ += int64_t(batch.size());
@@ -333,7 +331,9 @@ LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, QHash<int64_t, i
         }
         if (masked_) noteMoreRecords(springMasks_, batch.size(), pack);
         if (batch.size()) first = false;
-        if (last && masked_) springMasks_.finish();
+        if (!last) return;
+        if (masked_) springMasks_.finish();
+        savedSpringIds.assign(std::move(numbers));
     });
 }
 
@@ -403,7 +403,7 @@ void LatticeSplitSave::writeFailureLatency(Archive& ar) const {
     if (!rankZero()) return;
     int32_t count = int32_t(latency_.size());
     ar.archiveInt32(count);
-    const QHash<int64_t, int64_t>& saved = savedSpringIds_;
+    const SavedSpringIds& saved = savedSpringIds_;
     std::vector<std::pair<LatencyEntry, int64_t>> ordered; // entry, its spring's number
     ordered.reserve(latency_.size());
     for (const auto& entry : latency_) {

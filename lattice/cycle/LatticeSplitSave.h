@@ -29,9 +29,8 @@
 #include "core/MPIRecordMerge.h"
 #include "core/PackedWriter.h"
 #include "core/RecordMask.h"
+#include "core/SavedSpringIds.h"
 #include "core/SpringRecordMasks.h"
-
-#include <QHash>
 
 #include <cstdint>
 #include <map>
@@ -56,9 +55,8 @@ public:
     // The lattice's records: stores, the section's saved spring numbers
     // (filled on rank 0), run settings (the velocity source) and failures
     // (the latency list).
-    LatticeSplitSave(const LatticeStores& stores, QHash<int64_t, int64_t>& savedSpringIds,
-                     const LatticeRunSettings& run, const LatticeFailures& failures,
-                     const morvelxd::MPIDomainSimple& domain);
+    LatticeSplitSave(const LatticeStores& stores, SavedSpringIds& savedSpringIds, const LatticeRunSettings& run,
+                     const LatticeFailures& failures, const morvelxd::MPIDomainSimple& domain);
 
     bool rankZero() const { return sourceBuffer_.rank() == 0; }
     // Item 19: count and node records; the number of records on rank 0.
@@ -113,7 +111,7 @@ private:
     int64_t firstNewNumber_ = 0; // for springs the restored file did not hold
     double longest_ = 0.0;
     int32_t brokenCount_ = 0;
-    const QHash<int64_t, int64_t>& savedSpringIds_;
+    const SavedSpringIds& savedSpringIds_;
 };
 
 } // namespace morvellattice
