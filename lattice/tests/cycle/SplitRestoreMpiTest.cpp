@@ -514,3 +514,50 @@ TEST(SplitRestoreShare, eachRankReadsItsShareToTheModelAWholeReadAndShrinkLeave)
     EXPECT_EQ(whole.members.joints, share.members.joints);
     EXPECT_EQ(whole.members.lists, share.members.lists);
 }
+
+// A state file whose spring section gives a longest spring length below its
+// springs' (a damaged file) is refused on every rank by a split restore,
+// which reads each rank's share by that length.
+TEST_F(SplitRestore, aLongestSpringLengthBelowTheSpringsIsRefusedOnEveryRank) {
+    if (worldSize() != 2) GTEST_SKIP() << "a 2x1x1 split runs on two processes";
+    Reference reference;
+    buildAndSave(reference);
+    double longest = 0.0;
+    for (const auto& [a, b] : reference.springEnds)
+        longest = std::max(longest, (reference.nodes[size_t(b)]->pos() - reference.nodes[size_t(a)]->pos()).mag());
+    // The length stands once in the file (little-endian): a third of it
+    // there.
+    QFile file(QString::fromStdString(statePath));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const auto littleEndian = [](double v) {
+        QByteArray out(8, 0);
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int i = 0; i < 8; ++i, bits >>= 8)
+            out[i] = char(bits & 0xff);
+        return out;
+    };
+    const int at = bytes.indexOf(littleEndian(longest));
+    ASSERT_GE(at, 0);
+    ASSERT_EQ(bytes.indexOf(littleEndian(longest), at + 1), -1);
+    bytes.replace(at, 8, littleEndian(longest / 3.0));
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+
+    facadetest::FacadeScope scope;
+    ModelData model;
+    rockcube::describeOneRockCube(model);
+    scope.facade.setDomainSimple({2, 1, 1});
+    scope.facade.createMPIDomainAndCommunicator(&model);
+    ASSERT_TRUE(scope.facade.mpiOn());
+    std::fstream in(statePath, std::ios::in | std::ios::binary);
+    try {
+        scope.facade.archive(true, &model, in, false, false);
+        ADD_FAILURE() << "the damaged state was restored";
+    } catch (const Exception& e) {
+        EXPECT_NE(QString(e.what()).indexOf("longest spring length"), -1) << e.what();
+    }
+    scope.facade.reset();
+}
