@@ -397,8 +397,8 @@ public:
     // Global spring id -> number in the state file of a split run (written
     // by the lattice section on rank 0, LatticeSection::savedSpringIds);
     // empty for a lattice without its parts.
-    const QHash<int64_t, int64_t>& savedSpringIds() const {
-        static const QHash<int64_t, int64_t> none;
+    const SavedSpringIds& savedSpringIds() const {
+        static const SavedSpringIds none;
         return section_ ? section_.view()->savedSpringIds() : none;
     }
     // Empty lists for a lattice without parts.

@@ -4,6 +4,7 @@
 // list (fluid/PerforationClusters.h); the well's clusters point back to it.
 
 #include "core/IBorehole.h"
+#include "core/SavedSpringIds.h"
 
 #include <QHash>
 #include <QList>
@@ -76,7 +77,7 @@ public:
     // record), replaces the records and keeps of each list the springs that
     // springIndex (the lattice's springs by id) holds, in stored order. A
     // split run's save writes each spring by its number in savedSpringIds.
-    void archive(Archive& ar, const SpringIdIndex& springIndex, const QHash<int64_t, int64_t>& savedSpringIds);
+    void archive(Archive& ar, const SpringIdIndex& springIndex, const SavedSpringIds& savedSpringIds);
 
     double radius_ = 0.0;               // m
     double pressure_ = 0.0;             // Pa

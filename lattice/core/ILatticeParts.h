@@ -6,6 +6,8 @@
 // virtual call per slot call. Each operation is the part's own; its
 // comment is with the part.
 
+#include "core/SavedSpringIds.h"
+
 #include "gorsk/Vector.h"
 
 #include <QPair>
@@ -200,7 +202,7 @@ protected:
 // lattice's (clusters, boreholes, events, fluid joints) name springs by it.
 class ISavedSpringIds {
 public:
-    virtual const QHash<int64_t, int64_t>& savedSpringIds() const = 0;
+    virtual const SavedSpringIds& savedSpringIds() const = 0;
 
 protected:
     ~ISavedSpringIds() = default;

@@ -25,19 +25,12 @@
 
 namespace morvellattice {
 
-// Notes count records, record i appended by pack(out, i) (any thread, each
-// once; it may throw) into masks, set to its reference and finished; the
-// first failure in record order is rethrown.
-template <typename Masks, typename Pack> void noteRecordMasks(Masks& masks, size_t count, Pack pack) {
-    if (count == 0) {
-        masks.finish();
-        return;
-    }
-    {
-        PackedWriter first;
-        pack(first, size_t(0));
-        masks.setReference(first.data(), first.size());
-    }
+// Notes count more records, record i appended by pack(out, i) (any thread,
+// each once; it may throw), into masks whose reference is set; the first
+// failure in record order is rethrown. Records may come in several calls
+// (a section streamed in batches) before finish().
+template <typename Masks, typename Pack> void noteMoreRecords(Masks& masks, size_t count, Pack pack) {
+    if (count == 0) return;
     const size_t block = std::max<size_t>(1024, blockFor(count) / 4);
     std::vector<Masks> parts((count + block - 1) / block, masks);
     std::vector<std::exception_ptr> failures(parts.size());
@@ -59,6 +52,22 @@ template <typename Masks, typename Pack> void noteRecordMasks(Masks& masks, size
     if (bad < count) std::rethrow_exception(failures[bad / block]);
     for (const Masks& part : parts)
         masks.join(part);
+}
+
+// Notes count records, record i appended by pack(out, i) (any thread, each
+// once; it may throw) into masks, set to its reference and finished; the
+// first failure in record order is rethrown.
+template <typename Masks, typename Pack> void noteRecordMasks(Masks& masks, size_t count, Pack pack) {
+    if (count == 0) {
+        masks.finish();
+        return;
+    }
+    {
+        PackedWriter first;
+        pack(first, size_t(0));
+        masks.setReference(first.data(), first.size());
+    }
+    noteMoreRecords(masks, count, pack);
     masks.finish();
 }
 

@@ -40,16 +40,29 @@ inline size_t pooledRecordChunk(size_t n) {
 // the objects after it are deleted. A short or damaged stream fails as the
 // archive's reads fail.
 template <typename T, typename Make, typename Decode, typename Keep>
-void readPooledRecords(Archive& ar, size_t count, size_t length, Make make, Decode decode, Keep keep) {
+void readPooledRecords(Archive& ar, size_t count, size_t length, Make make, Decode decode, Keep keep);
+
+// The same for the records that select(i, bytes) takes (on this thread, in
+// record order, before any object of its region is made); the others are
+// read and passed over, no memory taken for them.
+template <typename T, typename Select, typename Make, typename Decode, typename Keep>
+void readSelectedPooledRecords(Archive& ar, size_t count, size_t length, Select select, Make make, Decode decode,
+                               Keep keep) {
     if (count == 0) return;
     const size_t perRegion = std::max<size_t>(1, pooledRecordBytes / std::max<size_t>(1, length));
     std::vector<char> bytes;
+    std::vector<size_t> chosen;
     std::vector<void*> memory;
     std::vector<T*> made;
     for (size_t first = 0; first < count; first += perRegion) {
-        const size_t n = std::min(perRegion, count - first);
-        bytes.resize(n * length);
+        const size_t region = std::min(perRegion, count - first);
+        bytes.resize(region * length);
         ar.archiveBytes(bytes.data(), int32_t(bytes.size()));
+        chosen.clear();
+        for (size_t k = 0; k < region; ++k)
+            if (select(first + k, bytes.data() + k * length)) chosen.push_back(k);
+        const size_t n = chosen.size();
+        if (n == 0) continue;
         memory.resize(n);
         made.assign(n, nullptr);
         T::pool().allocMany(sizeof(T), n, memory.data());
@@ -58,8 +71,8 @@ void readPooledRecords(Archive& ar, size_t count, size_t length, Make make, Deco
         const size_t bad = runBlocks(n, chunk, [&](size_t from, size_t to) {
             for (size_t k = from; k < to; ++k) {
                 try {
-                    made[k] = make(memory[k], first + k);
-                    decode(*made[k], first + k, bytes.data() + k * length);
+                    made[k] = make(memory[k], first + chosen[k]);
+                    decode(*made[k], first + chosen[k], bytes.data() + chosen[k] * length);
                 } catch (...) {
                     failures[from / chunk] = std::current_exception();
                     return k;
@@ -77,6 +90,12 @@ void readPooledRecords(Archive& ar, size_t count, size_t length, Make make, Deco
         }
         if (bad < n) std::rethrow_exception(failures[bad / chunk]);
     }
+}
+
+template <typename T, typename Make, typename Decode, typename Keep>
+void readPooledRecords(Archive& ar, size_t count, size_t length, Make make, Decode decode, Keep keep) {
+    readSelectedPooledRecords<T>(
+        ar, count, length, [](size_t, const char*) { return true; }, make, decode, keep);
 }
 
 // Bytes of packed records a save's round aims at: the stream holds a round

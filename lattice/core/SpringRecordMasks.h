@@ -45,6 +45,8 @@ public:
     // no bytes (every column constant, as when there is one) counts as going
     // on and is read on its own too.
     int64_t plainLength(const char* data, size_t size) const;
+    // Byte i of the base and data blocks of the written record at data.
+    char headByte(const char* data, size_t i) const { return head_.column(data, i); }
     // Appends the full record of the written plain record at data.
     void expandTo(std::vector<char>& full, const char* data) const;
     // Reads one written record from the archive into full (the full record);

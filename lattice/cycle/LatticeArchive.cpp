@@ -20,6 +20,7 @@
 #include "core/StateVersion.h"
 #include "cycle/LatticeSection.h"
 #include "cycle/LatticeSectionChecks.h"
+#include "cycle/LatticeSplitRestore.h"
 #include "cycle/LatticeSplitSave.h"
 #include "decomposition/MPIDomainSimple.h"
 #include "events/AEContainer.h"
@@ -41,6 +42,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <unordered_set>
 #include <utility>
@@ -128,19 +130,32 @@ void linkClusterRecords(const std::vector<Clust*>& clusters, ModelData& model) {
 // lattice down to its box and ghost layer. The file's largest spring length
 // sets the ghost width; dropped springs are deleted here (the shrink only
 // takes them out of the list).
-void shrinkRestoredLattice(NodeArray& nodes, SpringList& springs, Global& global, morvel::IKernelOutput* output) {
+// With a share (LatticeSplitRestore) every rank read only the nodes and
+// springs within its reach, which hold all that the shrink keeps: their
+// record positions are their ids, the file's counts the real ones.
+void shrinkRestoredLattice(NodeArray& nodes, SpringList& springs, Global& global, morvel::IKernelOutput* output,
+                           const LatticeSplitRestore* share) {
     auto* domain = dynamic_cast<morvelxd::MPIDomainSimple*>(defaultProcessDomain());
     if (!domain || !domain->isInitialized())
         throw Exception("Unable to restore model state: a run split over processes needs rectangular process boxes");
-    double longest = 0.0;
-    for (const SpringML* spring : springs)
-        longest =
-            std::max(longest, (nodes[size_t(spring->end2())]->pos() - nodes[size_t(spring->end1())]->pos()).mag());
-    global.geometry().longestSpringLength = longest;
-    for (size_t n = 0; n < nodes.size(); ++n)
-        domain->addNodeId(int64_t(n), int64_t(n));
-    domain->setRealNodeCount(int64_t(nodes.size()));
-    domain->setRealSpringCount(int64_t(springs.size()));
+    if (share) {
+        global.geometry().longestSpringLength = share->agreedLongest(nodes, springs);
+        const std::vector<int64_t>& positions = share->filePositions();
+        for (size_t n = 0; n < nodes.size(); ++n)
+            domain->addNodeId(int64_t(n), positions[n]);
+        domain->setRealNodeCount(share->fileNodeCount());
+        domain->setRealSpringCount(share->fileSpringCount());
+    } else {
+        double longest = 0.0;
+        for (const SpringML* spring : springs)
+            longest =
+                std::max(longest, (nodes[size_t(spring->end2())]->pos() - nodes[size_t(spring->end1())]->pos()).mag());
+        global.geometry().longestSpringLength = longest;
+        for (size_t n = 0; n < nodes.size(); ++n)
+            domain->addNodeId(int64_t(n), int64_t(n));
+        domain->setRealNodeCount(int64_t(nodes.size()));
+        domain->setRealSpringCount(int64_t(springs.size()));
+    }
 
     // The shrink sorts the springs within the ghost margin of the box;
     // the others are left out before it.
@@ -229,6 +244,9 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
     // A split run's save makes its collective calls of nodes, springs, the
     // source and the latency list first; rank 0 writes them below.
     std::unique_ptr<LatticeSplitSave> splitSave;
+    // A save packs its records in the layout of the minor it writes (a
+    // split save packs them here, before item 1).
+    if (store) StateVersion::setInForce(StateVersion::writtenMinor());
     if (store && splitRun()) {
         const auto* domain = dynamic_cast<const morvelxd::MPIDomainSimple*>(defaultProcessDomain());
         if (!domain)
@@ -291,14 +309,44 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
         run.materialCount = materialCount;
     }
 
-    // 19-21: nodes, joint properties, springs.
-    const int nodeCount = splitSave ? splitSave->writeNodes(ar) : archiveNodes(lattice, ar);
-    latticesection::archiveJointProps(lattice.jointProps(), ar);
+    // 19-21: nodes, joint properties, springs. A split restore reads each
+    // rank's share where the stream allows; a failure on one rank (its
+    // records differ) fails them all.
+    std::unique_ptr<LatticeSplitRestore> share;
+    const auto* splitDomain = split ? dynamic_cast<const morvelxd::MPIDomainSimple*>(defaultProcessDomain()) : nullptr;
+    const bool byShare = splitDomain && splitDomain->isInitialized() && !splitRestoreReadsWhole_;
+    const char* failedElsewhere = "Unable to restore model state: reading the lattice failed on another process";
+    int nodeCount = 0;
+    if (byShare) {
+        std::exception_ptr failure;
+        try {
+            share = LatticeSplitRestore::open(ar, *global, *splitDomain, minor);
+            nodeCount = archiveNodes(lattice, ar, share.get());
+            latticesection::archiveJointProps(lattice.jointProps(), ar);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        mpiAgree(failure, failedElsewhere);
+    } else {
+        nodeCount = splitSave ? splitSave->writeNodes(ar) : archiveNodes(lattice, ar);
+        latticesection::archiveJointProps(lattice.jointProps(), ar);
+    }
     progress(run.output, 20, QString());
     barrier();
-    int springCount = splitSave ? splitSave->writeSprings(ar) : archiveSprings(lattice, nodeCount, ar);
+    int springCount = 0;
+    if (byShare) {
+        std::exception_ptr failure;
+        try {
+            springCount = archiveSprings(lattice, nodeCount, ar, share.get());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        mpiAgree(failure, failedElsewhere);
+    } else {
+        springCount = splitSave ? splitSave->writeSprings(ar) : archiveSprings(lattice, nodeCount, ar);
+    }
     if (split) {
-        shrinkRestoredLattice(lattice.nodeArray(), lattice.springs(), *global, run.output);
+        shrinkRestoredLattice(lattice.nodeArray(), lattice.springs(), *global, run.output, share.get());
         springCount = int(lattice.springs().size());
     }
     progress(run.output, 60, QString());

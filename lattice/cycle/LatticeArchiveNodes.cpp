@@ -2,6 +2,7 @@
 
 #include "assembly/Lattice.h"
 #include "core/Archive.h"
+#include "core/BigEndian.h"
 #include "core/MaskedRecords.h"
 #include "core/Node.h"
 #include "core/PackedReader.h"
@@ -11,17 +12,26 @@
 #include "core/StateVersion.h"
 #include "cycle/LatticeSection.h"
 #include "cycle/LatticeSectionChecks.h"
+#include "cycle/LatticeSplitRestore.h"
 
 #include "gorsk/Exception.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace morvellattice {
 
 using namespace latticesection;
 
-int LatticeSection::archiveNodes(Lattice& lattice, Archive& ar) const {
+namespace {
+// A packed node record holds its velocity, then its position.
+constexpr size_t positionAt = 24;
+} // namespace
+
+int LatticeSection::archiveNodes(Lattice& lattice, Archive& ar) const { return archiveNodes(lattice, ar, nullptr); }
+
+int LatticeSection::archiveNodes(Lattice& lattice, Archive& ar, LatticeSplitRestore* share) const {
     const Lattice::RunSettings& run = lattice.runSettings();
     // Every record has the length of a fresh node's; records move to and from
     // the archive a few megabytes at a time.
@@ -56,11 +66,25 @@ int LatticeSection::archiveNodes(Lattice& lattice, Archive& ar) const {
     if (masked) mask.read(ar, size_t(length), "node");
     const int32_t count = restoredCount(ar, int32_t(0), std::max<uint64_t>(1, mask.varyingBytes()), "node");
     if (!lattice.nodeArray().empty()) lattice.destroyNodes();
-    if (ar.bytesRemaining() >= 0) lattice.nodeArray().reserve(size_t(count));
+    if (ar.bytesRemaining() >= 0 && !share) lattice.nodeArray().reserve(size_t(count));
+    // A rank's share: the records whose position is within its reach
+    // (bytes 24 to 47 of a record, three big-endian doubles).
+    const auto select = [&](size_t i, const char* record) {
+        if (!share) return true;
+        double p[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            char word[8];
+            for (size_t b = 0; b < 8; ++b)
+                word[b] = mask.column(record, positionAt + size_t(axis) * 8 + b);
+            const int64_t bits = readBigEndian64(word);
+            std::memcpy(&p[axis], &bits, sizeof bits);
+        }
+        return share->keepsNode(int64_t(i), DVect3(p[0], p[1], p[2]));
+    };
     // Decoded on the pool, the nodes in the pool memory's order of a
     // one-by-one read and entered in record order.
-    readPooledRecords<Node>(
-        ar, size_t(count), mask.varyingBytes(), [](void* memory, size_t) { return ::new (memory) Node; },
+    readSelectedPooledRecords<Node>(
+        ar, size_t(count), mask.varyingBytes(), select, [](void* memory, size_t) { return ::new (memory) Node; },
         [&](Node& node, size_t i, const char* record) {
             thread_local std::vector<char> full;
             if (masked) {

@@ -4,6 +4,7 @@
 #include "assembly/Lattice.h"
 #include "core/Archive.h"
 #include "core/ArchiveInputDevice.h"
+#include "core/BigEndian.h"
 #include "core/BlockPass.h"
 #include "core/DataStreamSetup.h"
 #include "core/MaskedRecords.h"
@@ -16,6 +17,7 @@
 #include "core/StateVersion.h"
 #include "cycle/LatticeSection.h"
 #include "cycle/LatticeSectionChecks.h"
+#include "cycle/LatticeSplitRestore.h"
 
 #include "gorsk/Exception.h"
 
@@ -27,6 +29,7 @@
 #include <exception>
 #include <istream>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace morvellattice {
@@ -47,12 +50,23 @@ void checkSpringEnds(const SpringML& spring, int nodeCount) {
 }
 
 // One spring record read from the stream and appended to the lattice's
-// springs; the spring is deleted when the record is refused.
-void readSpringRecord(Lattice& lattice, QDataStream& in, Spring::PackBuffers& buffers, int nodeCount) {
+// springs; the spring is deleted when the record is refused, or passed over
+// when a rank's share does not hold both its ends.
+void readSpringRecord(Lattice& lattice, QDataStream& in, Spring::PackBuffers& buffers, int nodeCount,
+                      LatticeSplitRestore* share) {
     SpringML* spring = new SpringML;
     try {
         spring->readState(true, &lattice, in, buffers);
         checkSpringEnds(*spring, nodeCount);
+        int32_t l1 = -1, l2 = -1;
+        if (share) {
+            if (!share->heldEnds(spring->id_, spring->end1(), spring->end2(), lattice.nodeArray(), l1, l2)) {
+                delete spring;
+                return;
+            }
+            spring->setEnd1(l1);
+            spring->setEnd2(l2);
+        }
     } catch (...) {
         delete spring;
         throw;
@@ -60,20 +74,34 @@ void readSpringRecord(Lattice& lattice, QDataStream& in, Spring::PackBuffers& bu
     lattice.springs().push_back(spring);
 }
 
+// The id and end nodes that open a written spring record (big-endian
+// qint64 each), under masks or plain.
+void recordHead(const char* data, const SpringRecordMasks* masks, int64_t head[3]) {
+    char bytes[24];
+    for (size_t i = 0; i < sizeof bytes; ++i)
+        bytes[i] = masks ? masks->headByte(data, i) : data[i];
+    for (int k = 0; k < 3; ++k)
+        head[k] = readBigEndian64(bytes + 8 * k);
+}
+
 // The leading packed spring records of a restore that are whole in the state
 // and have no spring model, read on the pool (the stream left behind the last
 // of them); how many.
 // Under masks (from minor 40) each participant expands its records, a few
 // hundred at a time, to the full records that it reads.
-int64_t restoreSpringBlocks(Lattice& lattice, int64_t count, int nodeCount, Archive& ar,
-                            const SpringRecordMasks* masks) {
+// A rank's share keeps the records of which it holds both ends, their ends
+// renumbered to its nodes.
+int64_t restoreSpringBlocks(Lattice& lattice, int64_t count, int nodeCount, Archive& ar, const SpringRecordMasks* masks,
+                            LatticeSplitRestore* share) {
     SpringList& springs = lattice.springs();
     std::istream& input = *ar.input();
     const SpringRecordLayout layout = SpringRecordLayout::inForce();
     std::vector<char> bytes;
     std::vector<int64_t> starts; // of the records held, and the end of the last
     std::vector<void*> memory;
-    springs.reserve(size_t(count));
+    std::vector<size_t> chosen;                    // the records made, by place in the block
+    std::vector<std::pair<int32_t, int32_t>> ends; // and their ends in a share
+    if (!share) springs.reserve(size_t(count));
     int64_t restored = 0;
     size_t held = 0; // bytes read and not yet taken
     bytes.reserve(readBytes + chunkBytes);
@@ -100,7 +128,22 @@ int64_t restoreSpringBlocks(Lattice& lattice, int64_t count, int nodeCount, Arch
             }
             full = held >= readBytes || restored + int64_t(starts.size()) - 1 == count;
         }
-        const size_t n = starts.size() - 1;
+        const size_t records = starts.size() - 1;
+        chosen.clear();
+        ends.clear();
+        for (size_t j = 0; j < records; ++j) {
+            if (!share) {
+                chosen.push_back(j);
+                continue;
+            }
+            int64_t head[3];
+            recordHead(bytes.data() + starts[j], masks, head);
+            int32_t l1 = -1, l2 = -1;
+            if (!share->heldEnds(head[0], head[1], head[2], lattice.nodeArray(), l1, l2)) continue;
+            chosen.push_back(j);
+            ends.emplace_back(l1, l2);
+        }
+        const size_t n = chosen.size();
 
         // The springs in the pool memory's order of a serial read, each block
         // of records read by one participant through a stream of its own.
@@ -117,12 +160,18 @@ int64_t restoreSpringBlocks(Lattice& lattice, int64_t count, int nodeCount, Arch
                 Spring::PackBuffers buffers;
                 std::vector<char> full;
                 for (size_t batch = from; batch < to; batch = std::min(to, batch + expandedRecords)) {
-                    const size_t end = masks ? std::min(to, batch + expandedRecords) : to;
+                    const size_t end = masks || share ? std::min(to, batch + expandedRecords) : to;
                     QByteArray span;
                     if (masks) {
                         full.clear();
                         for (size_t j = batch; j < end; ++j)
-                            masks->expandTo(full, bytes.data() + starts[j]);
+                            masks->expandTo(full, bytes.data() + starts[chosen[j]]);
+                        span = QByteArray::fromRawData(full.data(), int(full.size()));
+                    } else if (share) {
+                        full.clear();
+                        for (size_t j = batch; j < end; ++j)
+                            full.insert(full.end(), bytes.data() + starts[chosen[j]],
+                                        bytes.data() + starts[chosen[j] + 1]);
                         span = QByteArray::fromRawData(full.data(), int(full.size()));
                     } else {
                         span = QByteArray::fromRawData(bytes.data() + starts[batch], int(starts[end] - starts[batch]));
@@ -133,8 +182,12 @@ int64_t restoreSpringBlocks(Lattice& lattice, int64_t count, int nodeCount, Arch
                         SpringML& spring = *springs[first + k];
                         spring.readState(true, &lattice, in, buffers);
                         checkSpringEnds(spring, nodeCount);
+                        if (share) {
+                            spring.setEnd1(ends[k].first);
+                            spring.setEnd2(ends[k].second);
+                        }
                     }
-                    if (!masks) break;
+                    if (!masks && !share) break;
                 }
             } catch (...) {
                 failures[from / block] = std::current_exception();
@@ -144,7 +197,7 @@ int64_t restoreSpringBlocks(Lattice& lattice, int64_t count, int nodeCount, Arch
         });
         springs.endMade(first, n);
         if (bad < n) std::rethrow_exception(failures[bad / block]);
-        restored += int64_t(n);
+        restored += int64_t(records);
 
         // The bytes after the last whole record lead the next block; after a
         // record read alone they go back to the stream.
@@ -161,6 +214,11 @@ int64_t restoreSpringBlocks(Lattice& lattice, int64_t count, int nodeCount, Arch
 } // namespace
 
 int LatticeSection::archiveSprings(Lattice& lattice, const int& nodeCount, Archive& ar) const {
+    return archiveSprings(lattice, nodeCount, ar, nullptr);
+}
+
+int LatticeSection::archiveSprings(Lattice& lattice, const int& nodeCount, Archive& ar,
+                                   LatticeSplitRestore* share) const {
     if (ar.isStore()) {
         // Largest distance between the end nodes of a spring; 0 without
         // springs. A maximum is the same in any order.
@@ -233,27 +291,29 @@ int LatticeSection::archiveSprings(Lattice& lattice, const int& nodeCount, Archi
     // Records whole in memory and without a spring model are read on the
     // pool; from the first other record on, one after another from the
     // stream.
-    int64_t restored =
-        ar.bytesRemaining() >= 0 ? restoreSpringBlocks(lattice, count, nodeCount, ar, masked ? &masks : nullptr) : 0;
+    if (share) share->setFileSpringCount(count);
+    int64_t restored = ar.bytesRemaining() >= 0
+                           ? restoreSpringBlocks(lattice, count, nodeCount, ar, masked ? &masks : nullptr, share)
+                           : 0;
     if (restored < count && masked) {
         Spring::PackBuffers buffers;
         std::vector<char> full;
-        if (ar.bytesRemaining() >= 0) lattice.springs().reserve(size_t(count));
+        if (ar.bytesRemaining() >= 0 && !share) lattice.springs().reserve(size_t(count));
         for (; restored < count; ++restored) {
             masks.readRecord(ar, full);
             const QByteArray record = QByteArray::fromRawData(full.data(), int(full.size()));
             QDataStream in(record);
             setupDataStream(in);
-            readSpringRecord(lattice, in, buffers, nodeCount);
+            readSpringRecord(lattice, in, buffers, nodeCount, share);
         }
     } else if (restored < count) {
         ArchiveInputDevice device(ar);
         QDataStream in(&device);
         setupDataStream(in);
         Spring::PackBuffers buffers;
-        if (ar.bytesRemaining() >= 0) lattice.springs().reserve(size_t(count));
+        if (ar.bytesRemaining() >= 0 && !share) lattice.springs().reserve(size_t(count));
         for (; restored < count; ++restored) {
-            readSpringRecord(lattice, in, buffers, nodeCount);
+            readSpringRecord(lattice, in, buffers, nodeCount, share);
         }
     }
     lattice.springs().resetChunks();

@@ -26,6 +26,7 @@ class Global;
 class Lattice;
 struct LatticeFailures;
 struct LatticeRunSettings;
+class LatticeSplitRestore;
 struct LatticeWells;
 class ModelData;
 class SpringIdIndex;
@@ -54,6 +55,15 @@ public:
     int archiveNodes(Lattice& lattice, Archive& ar) const;
     // Lattice::archiveSprings: the spring records; the count written or read.
     int archiveSprings(Lattice& lattice, const int& nodeCount, Archive& ar) const;
+    // The same restores reading only a split run's share (the count read is
+    // the file's; the lattice holds the share, the springs' ends its nodes).
+    int archiveNodes(Lattice& lattice, Archive& ar, LatticeSplitRestore* share) const;
+    int archiveSprings(Lattice& lattice, const int& nodeCount, Archive& ar, LatticeSplitRestore* share) const;
+
+    // Whether a split restore reads the whole lattice on every rank before
+    // the shrink (as it does anyway from a stream that cannot seek) instead
+    // of each rank's share; the two give each rank the same model.
+    static void setSplitRestoreReadsWhole(bool whole) { splitRestoreReadsWhole_ = whole; }
     // Lattice::archiveMicrocrackAreaHistory: one map of per-cluster
     // microcrack-area histories, the clusters named by their keys.
     void archiveMicrocrackAreaHistory(const LatticeWells& wells, const LatticeRunSettings& run, Archive& ar,
@@ -69,13 +79,14 @@ public:
     // Global spring id -> the spring's number in the state file, filled on
     // rank 0 when a split run is stored; an id without entry (or -1) was
     // not written. Empty in a single process.
-    const QHash<int64_t, int64_t>& savedSpringIds() const override { return savedSpringIds_; }
+    const SavedSpringIds& savedSpringIds() const override { return savedSpringIds_; }
     // One spring's number set by hand or dropped (a lattice set up in code).
     void setSavedSpringId(int64_t id, int64_t number) { savedSpringIds_.insert(id, number); }
     void dropSavedSpringId(int64_t id) { savedSpringIds_.remove(id); }
 
 private:
-    QHash<int64_t, int64_t> savedSpringIds_;
+    SavedSpringIds savedSpringIds_;
+    static inline bool splitRestoreReadsWhole_ = false;
 };
 
 } // namespace morvellattice

@@ -5,6 +5,7 @@
 #include "assembly/LatticeStores.h"
 #include "core/Archive.h"
 #include "core/BigEndian.h"
+#include "core/MPIRecordMerge.h"
 #include "core/MaskedRecords.h"
 #include "core/MpiReduce.h"
 #include "core/Node.h"
@@ -67,30 +68,154 @@ struct LatencyEntry {
     }
 };
 
-void writeRecord(Archive& ar, const MPIElementBuffer::Record& r) {
-    ar.archiveBytes(const_cast<char*>(r.bytes), r.length);
+// Records merged on rank 0 at a time.
+constexpr size_t batchBytes = size_t(16) << 20;
+const char* const failedElsewhere = "Unable to save model state: saving the lattice failed on another process";
+
+// A boundary spring comes from both its processes: copies join the same two
+// nodes.
+bool sameSpring(const MPIRecordMerge::Copy& x, const MPIRecordMerge::Copy& y) {
+    return x.length >= springHeadBytes && y.length >= springHeadBytes && std::memcmp(x.bytes + 8, y.bytes + 8, 16) == 0;
+}
+
+// The kept copy carries the marks of every copy.
+void joinMarks(char* kept, const MPIRecordMerge::Copy& copy) {
+    if (copy.length <= springBrokenByte) return;
+    const uint32_t marks = uint32_t(readBigEndian32(copy.bytes + springFlagsByte)) & countedMarks;
+    writeBigEndian32(kept + springFlagsByte, int32_t(uint32_t(readBigEndian32(kept + springFlagsByte)) | marks));
 }
 
 } // namespace
 
-LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, QHash<int64_t, int64_t>& savedSpringIds,
+// Merged records in key order: their bytes back to back and a key (a node's
+// global id) or number (a spring's in the file) each.
+struct LatticeSplitSave::Batch {
+    std::vector<char> bytes;
+    std::vector<size_t> starts{0};
+    std::vector<int64_t> keys;
+    size_t size() const { return keys.size(); }
+    const char* at(size_t k) const { return bytes.data() + starts[k]; }
+    size_t length(size_t k) const { return starts[k + 1] - starts[k]; }
+    bool full() const { return bytes.size() >= batchBytes; }
+    void add(const char* record, size_t length, int64_t key) {
+        bytes.insert(bytes.end(), record, record + length);
+        starts.push_back(bytes.size());
+        keys.push_back(key);
+    }
+    void clear() {
+        bytes.clear();
+        starts.assign(1, 0);
+        keys.clear();
+    }
+};
+
+template <typename Flush> void LatticeSplitSave::mergeNodes(Flush flush) const {
+    Batch batch;
+    const int32_t length = Node::packedBytes();
+    nodeMerge_->pass(
+        [&](size_t i, std::vector<char>& out) { packNode(nodeIndex_[i], out); },
+        [&](const MPIRecordMerge::Copy* copies, size_t n) {
+            const MPIRecordMerge::Copy& c = copies[0];
+            for (size_t i = 1; i < n; ++i)
+                if (copies[i].length != c.length || std::memcmp(copies[i].bytes, c.bytes, size_t(c.length)) != 0)
+                    throw Exception("Unable to save model state: processes %1 and %2 hold node %3 with other records",
+                                    c.rank, copies[i].rank, c.key);
+            if (c.length != length)
+                throw Exception("Unable to save model state: node %1 came with a record of %2 bytes, not %3", c.key,
+                                int64_t(c.length), int64_t(length));
+            batch.add(c.bytes, size_t(c.length), c.key);
+            if (batch.full()) {
+                flush(batch, false);
+                batch.clear();
+            }
+        },
+        [&] { flush(batch, true); }, failedElsewhere);
+}
+
+template <typename Flush> void LatticeSplitSave::mergeSprings(Flush flush) const {
+    Batch batch;
+    std::vector<char> joined;
+    int64_t next = firstNewNumber_;
+    springMerge_->pass(
+        [&](size_t i, std::vector<char>& out) { packSpringRecord(*springs_[i], out); },
+        [&](const MPIRecordMerge::Copy* copies, size_t n) {
+            const MPIRecordMerge::Copy& c = copies[0];
+            if (c.length <= springBrokenByte)
+                throw Exception("Unable to save model state: spring %1 came with a record of %2 bytes", c.key,
+                                int64_t(c.length));
+            const char* record = c.bytes;
+            if (n > 1) {
+                joined.assign(c.bytes, c.bytes + c.length);
+                for (size_t i = 1; i < n; ++i) {
+                    if (!sameSpring(c, copies[i]))
+                        throw Exception("Unable to save model state: processes %1 and %2 hold spring %3 between other "
+                                        "nodes",
+                                        c.rank, copies[i].rank, c.key);
+                    joinMarks(joined.data(), copies[i]);
+                }
+                record = joined.data();
+            }
+            // A spring keeps its number in the file the split restored; one
+            // that file did not hold takes the next after its numbers.
+            batch.add(record, size_t(c.length), c.key >= 0 ? c.key : next++);
+            if (batch.full()) {
+                flush(batch, false);
+                batch.clear();
+            }
+        },
+        [&] { flush(batch, true); }, failedElsewhere);
+}
+
+void LatticeSplitSave::packNode(size_t n, std::vector<char>& out) const {
+    scratch_.clear();
+    stores_.nodes[n]->packStateTo(scratch_);
+    out.insert(out.end(), scratch_.data(), scratch_.data() + scratch_.size());
+}
+
+void LatticeSplitSave::packSpringRecord(const SpringML& spring, std::vector<char>& out) const {
+    const int64_t g = domain_.springGlobalId(spring.id_);
+    const int64_t g1 = domain_.nodeGlobalId(spring.end1()), g2 = domain_.nodeGlobalId(spring.end2());
+    scratch_.clear();
+    spring.packStateTo(scratch_, true, g1, g2);
+    // The record carries its global id in its id's place (rank 0 numbers
+    // it).
+    const size_t at = out.size();
+    out.insert(out.end(), scratch_.data(), scratch_.data() + scratch_.size());
+    if (scratch_.size() >= 8) writeBigEndian64(out.data() + at, g);
+}
+
+int64_t LatticeSplitSave::nodePosition(int64_t global) const {
+    if (nodeIdsArePositions_) return global >= 0 && global < nodeCount_ ? global : -1;
+    const auto it = std::lower_bound(nodeIds_.begin(), nodeIds_.end(), global);
+    return it != nodeIds_.end() && *it == global ? int64_t(it - nodeIds_.begin()) : -1;
+}
+
+void LatticeSplitSave::packSpring(PackedWriter& out, const Batch& batch, size_t k) const {
+    const char* r = batch.at(k);
+    char head[springHeadBytes];
+    writeBigEndian64(head, batch.keys[k]);
+    writeBigEndian64(head + 8, nodePosition(readBigEndian64(r + 8)));
+    writeBigEndian64(head + 16, nodePosition(readBigEndian64(r + 16)));
+    out.writeRawData(head, springHeadBytes);
+    out.writeRawData(r + springHeadBytes, batch.length(k) - springHeadBytes);
+}
+
+LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, SavedSpringIds& savedSpringIds,
                                    const LatticeRunSettings& run, const LatticeFailures& failures,
                                    const morvelxd::MPIDomainSimple& domain)
-    : savedSpringIds_(savedSpringIds) {
-    MPIElementBuffer::Outgoing nodes("lattice"), springs("lattice"), source("lattice"), latency("lattice");
+    : stores_(stores), domain_(domain), savedSpringIds_(savedSpringIds) {
+    MPIElementBuffer::Outgoing source("lattice"), latency("lattice");
+    std::vector<int64_t> nodeKeys, springKeys;
     std::exception_ptr failure;
     double longest = 0.0;
     try {
-        PackedWriter out;
-        std::vector<char> record;
         for (size_t n = 0; n < stores.nodes.size(); ++n) {
             const Node* node = stores.nodes[n];
             if (!node || domain.isIn(node, nullptr, nullptr) != 1) continue;
             const int64_t g = domain.nodeGlobalId(int64_t(n));
             if (g < 0) throw Exception("Invalid map local to global when saving mechanical nodes!");
-            out.clear();
-            node->packStateTo(out);
-            nodes.add(g, out.data(), out.size());
+            nodeKeys.push_back(g);
+            nodeIndex_.push_back(n);
         }
         for (const SpringML* spring : stores.springs) {
             if (!spring) throw Exception("Unable to save model state: the lattice holds an empty spring entry");
@@ -102,16 +227,12 @@ LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, QHash<int64_t, i
             const int64_t g = domain.springGlobalId(spring->id_);
             const int64_t g1 = domain.nodeGlobalId(spring->end1()), g2 = domain.nodeGlobalId(spring->end2());
             if (g < 0 || g1 < 0 || g2 < 0) throw Exception("Invalid map local to global when saving springs!");
-            out.clear();
-            spring->packStateTo(out, true, g1, g2);
-            // The record carries its global id in its id's place (rank 0
-            // numbers it), and goes in the order of the state file the split
+            // The record goes in the order of the state file the split
             // restored, as one process would hold it; a spring that file did
             // not hold goes before those, by its global id (-1 - id).
-            record.assign(out.data(), out.data() + out.size());
-            writeBigEndian64(record.data(), g);
             const int64_t fileId = domain.springFileId(spring->id_);
-            springs.add(fileId >= 0 ? fileId : -1 - g, record.data(), record.size());
+            springKeys.push_back(fileId >= 0 ? fileId : -1 - g);
+            springs_.push_back(spring);
         }
         if (const SourceElement* s = run.sourceElement.get()) {
             std::vector<int64_t> ids;
@@ -147,132 +268,124 @@ LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, QHash<int64_t, i
     agree(failure);
 
     mpiCheck(MPI_Allreduce(&longest, &longest_, 1, MPI_DOUBLE, MPI_MAX, MPI_COMM_WORLD), "MPI_Allreduce");
-    // A boundary spring comes from both its processes: copies join the same
-    // two nodes.
-    const MPIElementBuffer::SameElement sameSpring = [](const MPIElementBuffer::Record& x,
-                                                        const MPIElementBuffer::Record& y) {
-        return x.length >= springHeadBytes && y.length >= springHeadBytes &&
-               std::memcmp(x.bytes + 8, y.bytes + 8, 16) == 0;
-    };
-    // The kept copy carries the marks of every copy.
-    const MPIElementBuffer::JoinCopy joinMarks = [](char* kept, const MPIElementBuffer::Record& copy) {
-        if (copy.length <= springBrokenByte) return;
-        const uint32_t marks = uint32_t(readBigEndian32(copy.bytes + springFlagsByte)) & countedMarks;
-        writeBigEndian32(kept + springFlagsByte, int32_t(uint32_t(readBigEndian32(kept + springFlagsByte)) | marks));
-    };
-    const MPIElementBuffer::SameElement sameSpringEntry = [](const MPIElementBuffer::Record&,
-                                                             const MPIElementBuffer::Record&) { return true; };
-    nodeBuffer_.gatherToMap(nodes.bytes, nodes.index, nodes_);
-    springBuffer_.gatherToMap(springs.bytes, springs.index, springs_, sameSpring, joinMarks);
-    sourceBuffer_.gatherToMap(source.bytes, source.index, sourceNodes_);
-    latencyBuffer_.gatherToMap(latency.bytes, latency.index, latency_, sameSpringEntry);
-
-    // Rank 0 numbers the records by their place in the file.
     try {
-        if (rankZero()) {
-            if (nodes_.size() > size_t(INT32_MAX) || springs_.size() > size_t(INT32_MAX))
-                throw Exception("Unable to save model state: %1 nodes and %2 springs exceed the format's counts",
-                                int64_t(nodes_.size()), int64_t(springs_.size()));
-            const int32_t length = Node::packedBytes();
-            int64_t k = 0;
-            nodePositions_.reserve(int(nodes_.size()));
-            for (const auto& entry : nodes_) {
-                if (entry.second.length != length)
-                    throw Exception("Unable to save model state: node %1 came with a record of %2 bytes, not %3",
-                                    entry.first, int64_t(entry.second.length), int64_t(length));
-                nodePositions_.insert(entry.first, k++);
-            }
-            QHash<int64_t, int64_t>& saved = savedSpringIds;
-            saved.clear();
-            saved.reserve(int(springs_.size()));
-            // A spring keeps its number in the file the split restored; one
-            // that file did not hold takes the next after its numbers.
-            int64_t next = springs_.empty() ? 0 : std::max<int64_t>(springs_.rbegin()->first + 1, 0);
-            springIds_.reserve(springs_.size());
-            for (const auto& entry : springs_) {
-                if (entry.second.length <= springBrokenByte)
-                    throw Exception("Unable to save model state: spring %1 came with a record of %2 bytes", entry.first,
-                                    int64_t(entry.second.length));
-                const int64_t id = entry.first >= 0 ? entry.first : next++;
-                const int64_t global = readBigEndian64(entry.second.bytes);
-                // the sections that follow name a spring by its global id
-                if (saved.contains(global))
-                    throw Exception("Unable to save model state: two springs share the global id %1", global);
-                springIds_.push_back(id);
-                saved.insert(global, id);
-                if (entry.second.bytes[springBrokenByte] != 0) ++brokenCount_;
-            }
-        }
+        nodeMerge_ = std::make_unique<MPIRecordMerge>(nodeKeys, "lattice node");
+        springMerge_ = std::make_unique<MPIRecordMerge>(springKeys, "lattice spring");
     } catch (...) {
         failure = std::current_exception();
     }
     agree(failure);
+    long long largest = springMerge_->largestKey(), largestOfAll = 0, records = 0, recordsOfAll = 0;
+    records = (long long)springMerge_->count();
+    mpiCheck(MPI_Allreduce(&largest, &largestOfAll, 1, MPI_LONG_LONG, MPI_MAX, MPI_COMM_WORLD), "MPI_Allreduce");
+    mpiCheck(MPI_Allreduce(&records, &recordsOfAll, 1, MPI_LONG_LONG, MPI_SUM, MPI_COMM_WORLD), "MPI_Allreduce");
+    firstNewNumber_ = recordsOfAll == 0 ? 0 : std::max<int64_t>(int64_t(largestOfAll) + 1, 0);
+
+    const MPIElementBuffer::SameElement sameSpringEntry = [](const MPIElementBuffer::Record&,
+                                                             const MPIElementBuffer::Record&) { return true; };
+    sourceBuffer_.gatherToMap(source.bytes, source.index, sourceNodes_);
+    latencyBuffer_.gatherToMap(latency.bytes, latency.index, latency_, sameSpringEntry);
+
+    // The first merges: the masks over the records as they will be written,
+    // the counts, the nodes' positions and the springs' numbers (the sections
+    // that follow name a spring by its global id).
+    masked_ = StateVersion::inForce() >= StateVersion::maskedRecords;
+    nodeMask_ = RecordMask{size_t(Node::packedBytes())};
+    bool first = true;
+    mergeNodes([&](const Batch& batch, bool last) {
+        const auto pack = [&](PackedWriter& out, size_t k) { out.writeRawData(batch.at(k), batch.length(k)); };
+        if (masked_ && first && batch.size()) nodeMask_.setReference(batch.at(0), batch.length(0));
+        if (masked_) noteMoreRecords(nodeMask_, batch.size(), pack);
+        if (batch.size()) first = false;
+        nodeIds_.insert(nodeIds_.end(), batch.keys.begin(), batch.keys.end());
+        nodeCount_ += int64_t(batch.size());
+        if (nodeCount_ > int64_t(INT32_MAX))
+            throw Exception("Unable to save model state: %1 nodes exceed the format's count", nodeCount_);
+        if (!last) return;
+        if (masked_) nodeMask_.finish();
+        for (size_t k = 0; k < nodeIds_.size() && nodeIdsArePositions_; ++k)
+            nodeIdsArePositions_ = nodeIds_[k] == int64_t(k);
+        if (nodeIdsArePositions_) std::vector<int64_t>().swap(nodeIds_);
+    });
+
+    // The numbers by global id, sorted once all are known.
+    std::vector<std::pair<int64_t, int64_t>> numbers;
+    if (rankZero()) {
+        savedSpringIds.clear();
+        numbers.reserve(size_t(std::max<long long>(recordsOfAll, 0)));
+    }
+    first = true;
+    mergeSprings([&](const Batch& batch, bool last) {
+        for (size_t k = 0; k < batch.size(); ++k) {
+            numbers.emplace_back(readBigEndian64(batch.at(k)), batch.keys[k]);
+            if (batch.at(k)[springBrokenByte] != 0) ++brokenCount_;
+        }
+        springCount_ += int64_t(batch.size());
+        if (springCount_ > int64_t(INT32_MAX))
+            throw Exception("Unable to save model state: %1 springs exceed the format's count", springCount_);
+        const auto pack = [&](PackedWriter& out, size_t k) { packSpring(out, batch, k); };
+        if (masked_ && first && batch.size()) {
+            PackedWriter reference;
+            pack(reference, 0);
+            springMasks_.setReference(reference.data(), reference.size());
+        }
+        if (masked_) noteMoreRecords(springMasks_, batch.size(), pack);
+        if (batch.size()) first = false;
+        if (!last) return;
+        if (masked_) springMasks_.finish();
+        savedSpringIds.assign(std::move(numbers));
+    });
 }
 
 int32_t LatticeSplitSave::writeNodes(Archive& ar) const {
-    if (!rankZero()) return 0;
-    std::vector<const MPIElementBuffer::Record*> records;
-    records.reserve(nodes_.size());
-    for (const auto& entry : nodes_)
-        records.push_back(&entry.second);
-    const auto pack = [&](PackedWriter& out, size_t k) {
-        out.writeRawData(records[k]->bytes, size_t(records[k]->length));
+    // The same layout as one process's (LatticeArchiveNodes.cpp), the
+    // records merged again.
+    bool header = false;
+    const auto writeHeader = [&] {
+        if (header) return;
+        header = true;
+        if (masked_) nodeMask_.write(ar);
+        int32_t count = int32_t(nodeCount_);
+        ar.archiveInt32(count);
     };
-    // The same writers as one process's (LatticeArchiveNodes.cpp).
-    const bool masked = StateVersion::inForce() >= StateVersion::maskedRecords;
-    RecordMask mask{size_t(Node::packedBytes())};
-    if (masked) {
-        noteRecordMasks(mask, records.size(), pack);
-        mask.write(ar);
-    }
-    int32_t count = int32_t(nodes_.size());
-    ar.archiveInt32(count);
-    if (masked)
-        writeUnderMasks(ar, mask, records.size(), pack);
-    else
-        for (const MPIElementBuffer::Record* r : records)
-            writeRecord(ar, *r);
-    return count;
+    mergeNodes([&](const Batch& batch, bool) {
+        writeHeader();
+        const auto pack = [&](PackedWriter& out, size_t k) { out.writeRawData(batch.at(k), batch.length(k)); };
+        if (masked_)
+            writeUnderMasks(ar, nodeMask_, batch.size(), pack);
+        else
+            ar.archiveBytes(const_cast<char*>(batch.bytes.data()), int32_t(batch.bytes.size()));
+    });
+    return rankZero() ? int32_t(nodeCount_) : 0;
 }
 
 int32_t LatticeSplitSave::writeSprings(Archive& ar) const {
-    if (!rankZero()) return 0;
-    double longest = longest_;
-    ar.archiveDouble(longest);
-    std::vector<const MPIElementBuffer::Record*> records;
-    records.reserve(springs_.size());
-    for (const auto& entry : springs_)
-        records.push_back(&entry.second);
-    // A record as one process packs it: its number in the file and its ends'.
-    const auto pack = [&](PackedWriter& out, size_t k) {
-        const MPIElementBuffer::Record& r = *records[k];
-        char head[springHeadBytes];
-        writeBigEndian64(head, springIds_[k]);
-        writeBigEndian64(head + 8, nodePositions_.value(readBigEndian64(r.bytes + 8), -1));
-        writeBigEndian64(head + 16, nodePositions_.value(readBigEndian64(r.bytes + 16), -1));
-        out.writeRawData(head, springHeadBytes);
-        out.writeRawData(r.bytes + springHeadBytes, size_t(r.length - springHeadBytes));
+    // The same layout as one process's (LatticeArchiveSprings.cpp).
+    bool header = false;
+    const auto writeHeader = [&] {
+        if (header) return;
+        header = true;
+        double longest = longest_;
+        ar.archiveDouble(longest);
+        if (masked_) springMasks_.write(ar);
+        int64_t count = springCount_;
+        ar.archiveInt64(count);
     };
-    // The same writers as one process's (LatticeArchiveSprings.cpp).
-    const bool masked = StateVersion::inForce() >= StateVersion::maskedRecords;
-    SpringRecordMasks masks;
-    if (masked) {
-        noteRecordMasks(masks, records.size(), pack);
-        masks.write(ar);
-    }
-    int64_t count = int64_t(springs_.size());
-    ar.archiveInt64(count);
-    if (masked) {
-        writeUnderMasks(ar, masks, records.size(), pack);
-    } else {
+    mergeSprings([&](const Batch& batch, bool) {
+        writeHeader();
+        const auto pack = [&](PackedWriter& out, size_t k) { packSpring(out, batch, k); };
+        if (masked_) {
+            writeUnderMasks(ar, springMasks_, batch.size(), pack);
+            return;
+        }
         PackedWriter out;
-        for (size_t k = 0; k < records.size(); ++k) {
+        for (size_t k = 0; k < batch.size(); ++k) {
             out.clear();
             pack(out, k);
             ar.archiveBytes(const_cast<char*>(out.data()), int32_t(out.size()));
         }
-    }
-    return int32_t(count);
+    });
+    return rankZero() ? int32_t(springCount_) : 0;
 }
 
 void LatticeSplitSave::writeSource(Archive& ar, const SourceElement& source) const {
@@ -280,17 +393,17 @@ void LatticeSplitSave::writeSource(Archive& ar, const SourceElement& source) con
     SourceElement written = source;
     written.nodes.clear();
     for (const auto& entry : sourceNodes_) {
-        const int64_t position = nodePositions_.value(entry.first, -1);
+        const int64_t position = nodePosition(entry.first);
         if (position >= 0) written.nodes.push_back(int32_t(position));
     }
-    written.archive(ar, int64_t(nodes_.size()));
+    written.archive(ar, nodeCount_);
 }
 
 void LatticeSplitSave::writeFailureLatency(Archive& ar) const {
     if (!rankZero()) return;
     int32_t count = int32_t(latency_.size());
     ar.archiveInt32(count);
-    const QHash<int64_t, int64_t>& saved = savedSpringIds_;
+    const SavedSpringIds& saved = savedSpringIds_;
     std::vector<std::pair<LatencyEntry, int64_t>> ordered; // entry, its spring's number
     ordered.reserve(latency_.size());
     for (const auto& entry : latency_) {

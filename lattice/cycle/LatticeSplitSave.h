@@ -13,18 +13,28 @@
 // section's savedSpringIds for the sections that follow (clusters, liners, events,
 // fluid joints).
 //
-// The constructor makes every collective call of the four lists (so that
-// writing them is local to rank 0); a failure on any process (a missing
-// global id, a gather refused, two elements under one key) throws an
-// Exception on every process before anything is written, and the writers
-// write nothing on other processes.
+// The nodes and springs are not gathered: each process packs its records
+// as they are due, and rank 0 merges the processes' streams by key
+// (MPIRecordMerge) a chunk at a time, once in the constructor to find the column masks, the
+// numbers and the counts, and once again to write them; a boundary spring
+// that two processes send is written once, with the marks of both. The
+// source nodes and latency entries are few and gathered.
+//
+// The constructor and the node and spring writers are collective (every
+// process calls them, at the same point); a failure on any process (a
+// missing global id, two elements under one key, a write refused) throws
+// an Exception on every process, and only rank 0 writes.
 
 #include "core/MPIElementBuffer.h"
-
-#include <QHash>
+#include "core/MPIRecordMerge.h"
+#include "core/PackedWriter.h"
+#include "core/RecordMask.h"
+#include "core/SavedSpringIds.h"
+#include "core/SpringRecordMasks.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace morvelxd {
@@ -38,17 +48,17 @@ struct LatticeFailures;
 struct LatticeRunSettings;
 struct LatticeStores;
 class SourceElement;
+class SpringML;
 
 class LatticeSplitSave {
 public:
     // The lattice's records: stores, the section's saved spring numbers
     // (filled on rank 0), run settings (the velocity source) and failures
     // (the latency list).
-    LatticeSplitSave(const LatticeStores& stores, QHash<int64_t, int64_t>& savedSpringIds,
-                     const LatticeRunSettings& run, const LatticeFailures& failures,
-                     const morvelxd::MPIDomainSimple& domain);
+    LatticeSplitSave(const LatticeStores& stores, SavedSpringIds& savedSpringIds, const LatticeRunSettings& run,
+                     const LatticeFailures& failures, const morvelxd::MPIDomainSimple& domain);
 
-    bool rankZero() const { return nodeBuffer_.rank() == 0; }
+    bool rankZero() const { return sourceBuffer_.rank() == 0; }
     // Item 19: count and node records; the number of records on rank 0.
     int32_t writeNodes(Archive& ar) const;
     // Item 21: the largest spring length over all processes, the count and
@@ -64,13 +74,44 @@ public:
     void writeFailureLatency(Archive& ar) const;
 
 private:
-    MPIElementBuffer nodeBuffer_, springBuffer_, sourceBuffer_, latencyBuffer_;
-    std::map<int64_t, MPIElementBuffer::Record> nodes_, springs_, sourceNodes_, latency_;
-    QHash<int64_t, int64_t> nodePositions_; // rank 0: global node id -> record position
-    std::vector<int64_t> springIds_;        // rank 0: the number each spring record is written with
+    struct Batch;
+    // One merge of the node or spring records; on rank 0 each batch of
+    // records in key order (a spring's copies joined, its number beside it)
+    // goes to flush.
+    template <typename Flush> void mergeNodes(Flush flush) const;
+    template <typename Flush> void mergeSprings(Flush flush) const;
+    // A spring record as one process packs it: its number and its ends'
+    // record positions in place of the global ids it came with.
+    void packSpring(PackedWriter& out, const Batch& batch, size_t k) const;
+    // Rank 0: the record position of a node by global id, -1 when none.
+    int64_t nodePosition(int64_t global) const;
+
+    // This process's records, packed when a merge takes them: a node by its
+    // place in the stores, a spring with its ends' global ids and its own in
+    // its id's place.
+    void packNode(size_t n, std::vector<char>& out) const;
+    void packSpringRecord(const SpringML& spring, std::vector<char>& out) const;
+
+    const LatticeStores& stores_;
+    const morvelxd::MPIDomainSimple& domain_;
+    std::vector<size_t> nodeIndex_;        // the nodes this process saves
+    std::vector<const SpringML*> springs_; // and springs
+    mutable PackedWriter scratch_;
+    std::unique_ptr<MPIRecordMerge> nodeMerge_, springMerge_;
+    MPIElementBuffer sourceBuffer_, latencyBuffer_;
+    std::map<int64_t, MPIElementBuffer::Record> sourceNodes_, latency_;
+    // Rank 0, from the first merges: the masks, the counts, the nodes'
+    // global ids in record order (none when they are the positions).
+    bool masked_ = false;
+    RecordMask nodeMask_;
+    SpringRecordMasks springMasks_;
+    int64_t nodeCount_ = 0, springCount_ = 0;
+    std::vector<int64_t> nodeIds_;
+    bool nodeIdsArePositions_ = true;
+    int64_t firstNewNumber_ = 0; // for springs the restored file did not hold
     double longest_ = 0.0;
     int32_t brokenCount_ = 0;
-    const QHash<int64_t, int64_t>& savedSpringIds_;
+    const SavedSpringIds& savedSpringIds_;
 };
 
 } // namespace morvellattice

@@ -22,7 +22,7 @@ namespace {
 // number of a split save.
 struct SpringNumbers {
     const SpringIdIndex& index;
-    const QHash<int64_t, int64_t>& saved;
+    const SavedSpringIds& saved;
 };
 
 // A liner record: installInterface, interfaceAperture, spare int32, two counts.
@@ -84,7 +84,7 @@ void archiveLinerRecord(Archive& ar, Borehole::LinerRecord& record, const Spring
 
 } // namespace
 
-void Borehole::archive(Archive& ar, const SpringIdIndex& springIndex, const QHash<int64_t, int64_t>& savedSpringIds) {
+void Borehole::archive(Archive& ar, const SpringIdIndex& springIndex, const SavedSpringIds& savedSpringIds) {
     const SpringNumbers numbers{springIndex, savedSpringIds};
     // Under a process domain the lists are gathered to rank 0 and read back
     // through the domain's spring ids.

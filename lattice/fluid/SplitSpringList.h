@@ -6,7 +6,7 @@
 // list it computes: its own and those crossing into other boxes, which no
 // process owns alone; the copies meet on rank 0. Collective.
 
-#include <QHash>
+#include "core/SavedSpringIds.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,8 +20,7 @@ namespace morvellattice {
 class Archive;
 class SpringML;
 
-void storeSplitSpringList(Archive& ar, const QHash<int64_t, int64_t>& savedSpringIds,
-                          const morvelxd::IMPIDomain& domain, const std::vector<const SpringML*>& springs,
-                          const char* what);
+void storeSplitSpringList(Archive& ar, const SavedSpringIds& savedSpringIds, const morvelxd::IMPIDomain& domain,
+                          const std::vector<const SpringML*>& springs, const char* what);
 
 } // namespace morvellattice

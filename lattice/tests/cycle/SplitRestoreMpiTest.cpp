@@ -19,8 +19,10 @@
 #include "assembly/Lattice.h"
 #include "core/Borehole.h"
 #include "core/Node.h"
+#include "core/PackedWriter.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
+#include "cycle/LatticeSection.h"
 #include "cycle/ModelBuild.h"
 #include "cycle/SimulationOptions.h"
 #include "decomposition/MPIDomainSimple.h"
@@ -46,6 +48,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace morvellattice;
@@ -416,4 +419,145 @@ TEST(SplitRestoreWell, eachRankListsTheClusterAndLinerMembersItHolds) {
     }
     EXPECT_GE(filled, 3u) << "the model's cluster has no springs or joints";
     split.facade.reset();
+}
+
+namespace {
+
+// What a rank holds after a split restore: the domain's counts, every node
+// (global id, packed record), every spring (global id, file number, packed
+// record with its ends), every fluid joint (global id, position) and the
+// cluster and liner members.
+struct Held {
+    std::string bytes;
+    Members members;
+};
+
+template <typename T> void append(std::string& out, const T& value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+Held heldBy(Global& global, const morvelxd::MPIDomainSimple& domain) {
+    Held held;
+    std::string& out = held.bytes;
+    const Lattice& lattice = *global.L();
+    const NodeArray& nodes = lattice.nodeArray();
+    const SpringList& springs = lattice.springs();
+    for (const int64_t n :
+         {int64_t(nodes.size()), domain.ownNodeCount(), domain.localNodeCount(), int64_t(springs.size()),
+          domain.localSpringCount(), domain.realNodeCount(), domain.realSpringCount(), domain.ownFJointCount(),
+          domain.localFJointCount(), domain.realFJointCount(), domain.localPipeCount()})
+        append(out, n);
+    append(out, global.geometry().longestSpringLength);
+    append(out, global.ghostLayerWidth());
+    PackedWriter record;
+    for (size_t n = 0; n < nodes.size(); ++n) {
+        append(out, domain.nodeGlobalId(int64_t(n)));
+        record.clear();
+        nodes[n]->packStateTo(record);
+        out.append(record.data(), record.size());
+    }
+    for (size_t s = 0; s < springs.size(); ++s) {
+        append(out, domain.springGlobalId(int64_t(s)));
+        append(out, domain.springFileId(int64_t(s)));
+        record.clear();
+        springs[s]->packStateTo(record, true, springs[s]->end1(), springs[s]->end2());
+        out.append(record.data(), record.size());
+    }
+    if (const FluidJoint* network = global.fluidNetwork())
+        for (size_t j = 0; j < network->joints().size(); ++j) {
+            append(out, domain.fjointGlobalId(int64_t(j)));
+            append(out, pointOf(network->joints()[j]->getLocation()));
+        }
+    held.members = membersOf(global);
+    return held;
+}
+
+} // namespace
+
+// Each rank reads only the nodes and springs within its reach and ends with
+// the model that the whole read and its shrink leave it, on 2x1x1 boxes (2
+// processes) and 2x2x1 boxes (4 processes).
+TEST(SplitRestoreShare, eachRankReadsItsShareToTheModelAWholeReadAndShrinkLeave) {
+    const int p = worldSize();
+    if (p != 2 && p != 4) GTEST_SKIP() << "2x1x1 boxes run on two processes, 2x2x1 on four";
+    const Vector3<int> boxes = p == 2 ? Vector3<int>(2, 1, 1) : Vector3<int>(2, 2, 1);
+    QTemporaryDir folder;
+    const std::string state = folder.filePath("well.sav").toStdString();
+    {
+        facadetest::FacadeModel built;
+        ASSERT_EQ(nullptr, built.init());
+        std::fstream out(state, std::ios::out | std::ios::trunc | std::ios::binary);
+        built.facade.archive(true, &built.model, out, true, false);
+    }
+    const auto restored = [&](bool whole) {
+        LatticeSection::setSplitRestoreReadsWhole(whole);
+        facadetest::FacadeModel split;
+        split.facade.setDomainSimple(boxes);
+        split.facade.createMPIDomainAndCommunicator(&split.model);
+        EXPECT_TRUE(split.facade.mpiOn());
+        std::fstream in(state, std::ios::in | std::ios::binary);
+        try {
+            split.facade.archive(true, &split.model, in, false, false);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+        LatticeSection::setSplitRestoreReadsWhole(false);
+        Held held = heldBy(split.global(), *static_cast<morvelxd::MPIDomainSimple*>(split.facade.MPIDomain()));
+        split.facade.reset();
+        return held;
+    };
+    const Held whole = restored(true);
+    const Held share = restored(false);
+    EXPECT_GT(whole.members.springs.size(), 0u);
+    EXPECT_TRUE(whole.bytes == share.bytes) << "rank " << worldRank() << ": the share's model differs";
+    EXPECT_EQ(whole.members.springs, share.members.springs);
+    EXPECT_EQ(whole.members.joints, share.members.joints);
+    EXPECT_EQ(whole.members.lists, share.members.lists);
+}
+
+// A state file whose spring section gives a longest spring length below its
+// springs' (a damaged file) is refused on every rank by a split restore,
+// which reads each rank's share by that length.
+TEST_F(SplitRestore, aLongestSpringLengthBelowTheSpringsIsRefusedOnEveryRank) {
+    if (worldSize() != 2) GTEST_SKIP() << "a 2x1x1 split runs on two processes";
+    Reference reference;
+    buildAndSave(reference);
+    double longest = 0.0;
+    for (const auto& [a, b] : reference.springEnds)
+        longest = std::max(longest, (reference.nodes[size_t(b)]->pos() - reference.nodes[size_t(a)]->pos()).mag());
+    // The length stands once in the file (little-endian): a third of it
+    // there.
+    QFile file(QString::fromStdString(statePath));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const auto littleEndian = [](double v) {
+        QByteArray out(8, 0);
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int i = 0; i < 8; ++i, bits >>= 8)
+            out[i] = char(bits & 0xff);
+        return out;
+    };
+    const int at = bytes.indexOf(littleEndian(longest));
+    ASSERT_GE(at, 0);
+    ASSERT_EQ(bytes.indexOf(littleEndian(longest), at + 1), -1);
+    bytes.replace(at, 8, littleEndian(longest / 3.0));
+    ASSERT_TRUE(file.seek(0));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+
+    facadetest::FacadeScope scope;
+    ModelData model;
+    rockcube::describeOneRockCube(model);
+    scope.facade.setDomainSimple({2, 1, 1});
+    scope.facade.createMPIDomainAndCommunicator(&model);
+    ASSERT_TRUE(scope.facade.mpiOn());
+    std::fstream in(statePath, std::ios::in | std::ios::binary);
+    try {
+        scope.facade.archive(true, &model, in, false, false);
+        ADD_FAILURE() << "the damaged state was restored";
+    } catch (const Exception& e) {
+        EXPECT_NE(QString(e.what()).indexOf("longest spring length"), -1) << e.what();
+    }
+    scope.facade.reset();
 }
