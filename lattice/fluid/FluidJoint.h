@@ -788,6 +788,10 @@ public:
     // totals are the exact sums of this process's terms, which stay in
     // the *Terms_ sums for the histories to add over the processes.
     double computeFlowTotals();
+    // computeFlowTotals, then the imbalance of the whole network: in a split
+    // run that of every process's fixed joints (collective), the same on
+    // every process and the one-process value.
+    double computeModelFlowImbalance();
     // Each cluster's volume_, volumeInc_ (volume - oldVolume), propVolume_
     // and placedProppant_ (joints wider than threshold, m) from the owned
     // open joints attached to it, summed over all processes (collective

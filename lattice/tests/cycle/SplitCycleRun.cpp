@@ -1,7 +1,7 @@
 // One run of the rock cube's saved state over process boxes, started by
 // mpirun from the split-cycle tests:
 //   lattice_split_cycle_run STATE NX NY NZ STEPS OUT
-//                           [fluid|heat|matrix|implicit|implicit-cg|joints|mechanics][+d]
+//                           [fluid|initial|heat|matrix|implicit|implicit-cg|joints|mechanics][+d]
 // restores STATE (the model of SplitCycleModel.h with that physics, saved
 // by one process) on the
 // NX x NY x NZ split (1 1 1: one process, no process boxes, as the console
@@ -14,6 +14,10 @@
 // position id; with heat the thermal step runs too, from rock and joints
 // cooled to 20 C where x < -0.6 m, with a conduction step of one time step;
 // with matrix flow the pore pressure is raised to 1 MPa where x < -0.6 m;
+// initial opens the joints and pipes to 0.1 mm, holds the joints at
+// x < -0.8 m at 1 MPa and those at -0.7 < x < -0.55 m at 0 Pa and
+// initialises the flow to an imbalance of 0.005 before the steps (the
+// boxes beyond x = -0.5 m hold no fixed joint);
 // implicit runs the implicit fluid solver (implicit-cg with few iterations
 // and a tight criterion, so that conjugate gradients take over from the
 // sweeps). With heat or matrix flow OUT holds every spring's matrix
@@ -39,6 +43,7 @@
 #include "decomposition/MPIDomainSimple.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/Pipe.h"
 #include "generation/JointSets.h"
 #include "model/Distribution.h"
 #include "model/JointSetStat.h"
@@ -82,12 +87,12 @@ using splitcycle::Physics;
 
 Physics physicsOf(const std::string& mode) {
     if (mode.empty() || mode == "joints" || mode == "mechanics") return Physics::Mechanics;
-    if (mode == "fluid") return Physics::Fluid;
+    if (mode == "fluid" || mode == "initial") return Physics::Fluid;
     if (mode == "heat") return Physics::Heat;
     if (mode == "matrix") return Physics::Matrix;
     if (mode == "implicit" || mode == "implicit-cg") return Physics::Implicit;
     throw std::runtime_error(
-        "usage: STATE NX NY NZ STEPS OUT [fluid|heat|matrix|implicit|implicit-cg|joints|mechanics][+d]");
+        "usage: STATE NX NY NZ STEPS OUT [fluid|initial|heat|matrix|implicit|implicit-cg|joints|mechanics][+d]");
 }
 
 // A spring by its end nodes' global ids, counted once over the processes:
@@ -164,6 +169,20 @@ int run(int argc, char** argv) {
             if (nodes[size_t(s->end1())]->pos().x() + nodes[size_t(s->end2())]->pos().x() < -1.2)
                 s->setRelativeMatrixPressure(1e6);
     }
+    double convergence = 1.0;
+    if (mode == "initial") {
+        for (FJoint* j : global.fluidNetwork()->joints()) {
+            const double x = j->getLocation().x();
+            j->aperture_ = 1e-4;
+            if (x < -0.8 || (x > -0.7 && x < -0.55)) {
+                j->pressureFree_ = false;
+                j->pressure_ = x < -0.8 ? 1e6 : 0.0;
+            }
+        }
+        for (Pipe* p : global.fluidNetwork()->pipes())
+            p->aperture_ = 1e-4;
+        convergence = 0.005;
+    }
     if (mode == "implicit-cg") {
         global.fluid().maxIterations = 4;
         global.fluid().minIterations = 1;
@@ -176,7 +195,7 @@ int run(int argc, char** argv) {
         cutJoints(*global.L(), cut);
     } else {
         options.duration = (double(steps) - 0.5) * global.clock().computedTimeStep;
-        if (const char* failure = scope.facade.cycle(1.0, physics == Physics::Matrix, options))
+        if (const char* failure = scope.facade.cycle(convergence, physics == Physics::Matrix, options))
             throw std::runtime_error(failure);
     }
 

@@ -194,6 +194,27 @@ TEST_F(SplitCycle, fluidHeatAndMatrixFlowAcrossTheCutsEvolveAsOnOneProcess) {
     }
 }
 
+// Flow initialisation runs its passes until the whole network's fixed
+// joints balance: the boxes beyond x = -0.5 m hold none (on their own they
+// balance at once), yet they pass as long as one process does, and the
+// joints end as on one process.
+TEST_F(SplitCycle, flowInitialisationEndsAtTheOneProcessPassOnEveryBox) {
+    saveCube(splitcycle::Physics::Fluid, QStringLiteral("initial"));
+    const splitcycle::Outcome one = cycled(1, 1, 1, 1);
+    ASSERT_GT(one.joints.size(), 10u);
+    std::set<int64_t> pressures;
+    for (const auto& joint : one.joints)
+        pressures.insert(joint.second[0]);
+    EXPECT_GT(pressures.size(), 4u) << "nothing flows between the fixed joints";
+    for (const auto& [nx, ny] : {std::pair{2, 1}, std::pair{2, 2}}) {
+        SCOPED_TRACE(nx * ny);
+        const splitcycle::Outcome split = cycled(nx, ny, 1, 1);
+        EXPECT_EQ(split.steps, one.steps);
+        EXPECT_TRUE(split.joints == one.joints) << "pressures or apertures differ";
+        EXPECT_EQ(differingNodes(one, split), 0u);
+    }
+}
+
 // Four boxes stacked in z: the lowest holds no fluid joint (the joint lies
 // at z = -0.4 m, the box below -0.75 m), yet its process takes part in
 // every exchange and reduction of the implicit solve; the others end as on
