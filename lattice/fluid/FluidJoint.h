@@ -514,7 +514,8 @@ public:
     // sink_.joints; failures are information messages.
     void identifySinkJoints();
     // Fixes the sink joints at the sink pressure and activates the sink;
-    // returns the message lines (none on success).
+    // returns the message lines (none on success). In a split run the sink
+    // opens on every process when any holds a sink joint (collective).
     QStringList activateSink();
     // The held clusters' inside joints: freed when the hold mode is 0,
     // fixed without injection when it is 1.
