@@ -64,21 +64,29 @@ const char* const header = "X, Y, Z, Layer, Time, Type, Moment, Energy, Magnitud
 
 // The gathered rows of one event kind in the order one process holds its
 // events (AE::HeldOrder, the first 32 bytes of each row's text, which are
-// not written; no row is dropped: each event came from its one owner). The
-// number of rows, or -1 for a block cut short.
+// not written), where that ties by the event's id (the row's second key);
+// no row is dropped: each event came from its one owner. The number of
+// rows, or -1 for a block cut short.
 int64_t writeInHeldOrder(QTextStream& out, const QByteArray& block) {
     constexpr int keyBytes = int(sizeof(AE::HeldOrder::v));
-    std::vector<std::pair<AE::HeldOrder, QByteArray>> rows;
-    bool whole = RankGather::readRows(block, [&](int64_t, int64_t, const QByteArray& text) {
-        if (text.size() < keyBytes) return;
+    struct Row {
         AE::HeldOrder order;
-        std::memcpy(order.v, text.constData(), keyBytes);
-        rows.push_back({order, text.mid(keyBytes)});
+        int64_t id;
+        QByteArray text;
+    };
+    std::vector<Row> rows;
+    bool whole = RankGather::readRows(block, [&](int64_t, int64_t id, const QByteArray& text) {
+        if (text.size() < keyBytes) return;
+        Row r{AE::HeldOrder{}, id, text.mid(keyBytes)};
+        std::memcpy(r.order.v, text.constData(), keyBytes);
+        rows.push_back(std::move(r));
     });
     if (!whole) return -1;
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& r : rows)
-        out << QString::fromUtf8(r.second);
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.order < b.order || (!(b.order < a.order) && a.id < b.id);
+    });
+    for (const Row& r : rows)
+        out << QString::fromUtf8(r.text);
     return static_cast<int64_t>(rows.size());
 }
 
@@ -201,7 +209,8 @@ void AcousticEmissionExport::writeEvents(const char* fileName, bool globalCoordi
             }
             QByteArray bytes = text.toUtf8();
             bytes.prepend(reinterpret_cast<const char*>(order.v), int(sizeof order.v));
-            RankGather::appendRow(block, 0, 0, bytes);
+            const auto* known = dynamic_cast<const AE*>(&e);
+            RankGather::appendRow(block, 0, known ? known->id_ : -1, bytes);
         };
         for (int i = 0; i < slips && stopped.isEmpty(); ++i) {
             if (!goOn(i, i)) break;
