@@ -4,7 +4,8 @@
 // process with compensated sums (-acc d), and its state run on for 25 ms
 // more (some two hundred breaks more, from the first steps on) by one
 // process and by mpirun on 2x1x1 and 2x2x1 process boxes. The runs write
-// the same history table byte for byte and break the same springs; on
+// the same history and microcrack tables byte for byte and break the same
+// springs; on
 // 2x1x1 boxes the saved state and the microseismicity table are the
 // one-process files byte for byte. On 2x2x1 boxes, whose cuts run through
 // the clusters, the saved state restores to the same model in the same
@@ -173,7 +174,7 @@ TEST(FullSampleSplit, aOneProcessStateContinuedOnProcessBoxesGoesOnAsOnOneProces
 
     struct Outcome {
         std::string counts, events;
-        QByteArray history, eventsTable, file;
+        QByteArray history, microcracks, eventsTable, file;
         Restored state;
     };
     std::vector<Outcome> outcomes;
@@ -202,13 +203,14 @@ TEST(FullSampleSplit, aOneProcessStateContinuedOnProcessBoxesGoesOnAsOnOneProces
         }
         ASSERT_EQ(0, r.exitCode) << r.out << r.err;
         outcomes.push_back({summaryLine(r.out, brokenLine), summaryLine(r.out, eventsLine),
-                            readAll(folder + "/s_history.csv"), readAll(folder + "/s_mseis.csv"),
-                            readAll(folder + "/s.sav"), restored(folder + "/s.xml")});
+                            readAll(folder + "/s_history.csv"), readAll(folder + "/s_mc.csv"),
+                            readAll(folder + "/s_mseis.csv"), readAll(folder + "/s.sav"), restored(folder + "/s.xml")});
         ASSERT_FALSE(::testing::Test::HasFailure());
     }
 
     const Outcome& one = outcomes.front();
     ASSERT_FALSE(one.history.isEmpty());
+    ASSERT_GT(one.microcracks.count('\n'), 100);
     ASSERT_FALSE(one.counts.empty());
     ASSERT_FALSE(one.events.empty());
     ASSERT_FALSE(one.state.events.isEmpty());
@@ -220,6 +222,7 @@ TEST(FullSampleSplit, aOneProcessStateContinuedOnProcessBoxesGoesOnAsOnOneProces
         const Outcome& o = outcomes[i];
         EXPECT_EQ(one.counts, o.counts);
         EXPECT_EQ(-1, firstDifference(one.history, o.history)) << "history table";
+        EXPECT_EQ(-1, firstDifference(one.microcracks, o.microcracks)) << "microcrack table";
         EXPECT_EQ(-1, firstDifference(one.state.nodes, o.state.nodes)) << "nodes";
         EXPECT_EQ(-1, firstDifference(one.state.springs, o.state.springs)) << "springs";
         EXPECT_EQ(-1, firstDifference(one.state.joints, o.state.joints)) << "fluid joints";
