@@ -186,12 +186,14 @@ void AcousticEmissionExport::writeEvents(const char* fileName, bool globalCoordi
         flush(false);
         if (stopped.isEmpty()) out << '\n';
     } else {
-        // Every process sends the rows of the events whose centre it owns;
-        // rank 0 writes the slip rows, then the tension rows, each in the
-        // order one process holds them.
+        // Every process sends the rows of the slip events whose centre it
+        // owns (one on a cut is held on both sides) and of every tension
+        // event it holds (each is held by one process, whose box its centre
+        // may have left by merging); rank 0 writes the slip rows, then the
+        // tension rows, each in the order one process holds them.
         QByteArray slipBlock, tensionBlock;
         auto send = [&](const IAE& e, QByteArray& block, bool slip) {
-            if (!ranks.ownsPoint(e.getPosition(false))) return;
+            if (slip && !ranks.ownsPoint(e.getPosition(false))) return;
             QString text;
             QTextStream row(&text);
             if (slip)
