@@ -4,8 +4,9 @@
 // and run by one process with compensated sums (-acc d), and its state run
 // on for as long again (some two hundred breaks more at 25 ms, from the
 // first steps on) by one process and by mpirun on 2x1x1 and 2x2x1 process
-// boxes. The runs write the same history and microseismicity tables byte
-// for byte, break the same springs and hold the same microseismic events;
+// boxes. The runs write the same history, microcrack and microseismicity
+// tables byte for byte, break the same springs and hold the same
+// microseismic events;
 // on 2x1x1 boxes the saved state is the one-process file byte for byte. On
 // 2x2x1 boxes, whose cuts run through the clusters, the saved state
 // restores to the same model in the same order (the nodes bit for bit, the
@@ -182,7 +183,7 @@ TEST(FullSampleSplit, aOneProcessStateContinuedOnProcessBoxesGoesOnAsOnOneProces
 
         struct Outcome {
             std::string counts, events;
-            QByteArray history, eventsTable, file;
+            QByteArray history, microcracks, eventsTable, file;
             Restored state;
         };
         std::vector<Outcome> outcomes;
@@ -211,13 +212,15 @@ TEST(FullSampleSplit, aOneProcessStateContinuedOnProcessBoxesGoesOnAsOnOneProces
             }
             ASSERT_EQ(0, r.exitCode) << r.out << r.err;
             outcomes.push_back({summaryLine(r.out, brokenLine), summaryLine(r.out, eventsLine),
-                                readAll(folder + "/s_history.csv"), readAll(folder + "/s_mseis.csv"),
-                                readAll(folder + "/s.sav"), restored(folder + "/s.xml")});
+                                readAll(folder + "/s_history.csv"), readAll(folder + "/s_mc.csv"),
+                                readAll(folder + "/s_mseis.csv"), readAll(folder + "/s.sav"),
+                                restored(folder + "/s.xml")});
             ASSERT_FALSE(::testing::Test::HasFailure());
         }
 
         const Outcome& one = outcomes.front();
         ASSERT_FALSE(one.history.isEmpty());
+        ASSERT_GT(one.microcracks.count('\n'), 100);
         ASSERT_FALSE(one.counts.empty());
         ASSERT_FALSE(one.events.empty());
         ASSERT_FALSE(one.state.events.isEmpty());
@@ -229,6 +232,7 @@ TEST(FullSampleSplit, aOneProcessStateContinuedOnProcessBoxesGoesOnAsOnOneProces
             const Outcome& o = outcomes[i];
             EXPECT_EQ(one.counts, o.counts);
             EXPECT_EQ(-1, firstDifference(one.history, o.history)) << "history table";
+            EXPECT_EQ(-1, firstDifference(one.microcracks, o.microcracks)) << "microcrack table";
             EXPECT_EQ(-1, firstDifference(one.state.nodes, o.state.nodes)) << "nodes";
             EXPECT_EQ(-1, firstDifference(one.state.springs, o.state.springs)) << "springs";
             EXPECT_EQ(-1, firstDifference(one.state.joints, o.state.joints)) << "fluid joints";
