@@ -22,7 +22,7 @@ namespace {
 
 Node::Node() {
     NodeStore* s = NodeStore::nursery();
-    slot_ = s->appendNew();
+    slot_ = storeSlot(s->appendNew());
     s->retain();
     store_ = s;
 }
@@ -33,7 +33,7 @@ Node::Node(const Node& o)
       valueSum_(o.valueSum_), temperature_(o.temperature_), boreholeLink_(o.boreholeLink_),
       stiffnessSum_(o.stiffnessSum_), restoredClusterId_(o.restoredClusterId_) {
     NodeStore* s = NodeStore::nursery();
-    slot_ = s->appendCopy(*o.store_, o.slot_);
+    slot_ = storeSlot(s->appendCopy(*o.store_, o.slot_));
     s->retain();
     store_ = s;
 }

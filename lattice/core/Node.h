@@ -34,7 +34,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cassert>
+#include <climits>
 #include <cstdint>
+#include <stdexcept>
 
 class QDataStream;
 
@@ -183,8 +186,9 @@ public:
     int32_t connectionCount() const override { return store_->state[size_t(slot_)].connectionCount; }
     const int32_t& springCount() const override { return springCount_; }
 
-    // Field order: the 4-byte and 1-byte fields first, then the 8-byte
-    // ones, so that the record holds no padding beyond 6 bytes.
+    // Field order: the 4-byte and 1-byte fields first (the store slot in
+    // the bytes after the latter), then the 8-byte ones: no padding beyond
+    // 2 bytes.
     int32_t kindValue_ = 2;
     int32_t auxIndex_ = -1;
     // Contributions added to valueSum_ (and to temperature_ by the thermal
@@ -195,6 +199,11 @@ public:
     int32_t mark_ = 0;
     CheapSpinLock lock_;
     uint8_t regionFlag_ = 0;
+
+private:
+    int32_t slot_ = 0;
+
+public:
     double valueSum_ = 0.0;
     double temperature_ = 0.0;      // degrees C
     Clust* boreholeLink_ = nullptr; // not owned
@@ -204,21 +213,26 @@ public:
 private:
     friend class NodeArray;
     // A node of record slot of store, whose reference the caller took.
-    Node(NodeStore* store, int64_t slot) : store_(store), slot_(slot) {}
+    Node(NodeStore* store, int64_t slot) : slot_(storeSlot(slot)), store_(store) {}
+    // A store slot in the node's 32 bits; std::length_error beyond them.
+    static int32_t storeSlot(int64_t slot) {
+        if (slot > INT32_MAX) throw std::length_error("node store beyond 2^31 - 1 records");
+        return int32_t(slot);
+    }
     NodeStore::Sums& settledSums() const {
         store_->settle(slot_);
         return store_->sums[size_t(slot_)];
     }
     // Takes the reference for the record at slot of store, drops the old one.
     void moveTo(NodeStore* store, int64_t slot) {
+        assert(slot == int32_t(slot)); // a bound array holds at most 2^31 - 1 nodes (the spring incidence's bound)
         store->retain();
         store_->release();
         store_ = store;
-        slot_ = slot;
+        slot_ = int32_t(slot);
     }
 
     NodeStore* store_ = nullptr; // one reference held (null: its array's, given back)
-    int64_t slot_ = 0;
 };
 
 } // namespace morvellattice

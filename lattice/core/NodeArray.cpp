@@ -87,7 +87,7 @@ void NodeArray::keepInOrder(const std::vector<char>& keep, void (*destroy)(Node*
         [&](size_t to, size_t from) {
             store.copySettled(int64_t(to), store, int64_t(from));
             nodes[to] = nodes[from];
-            nodes[to]->slot_ = int64_t(to);
+            nodes[to]->slot_ = int32_t(to);
         },
         [&](size_t count) {
             aside->reserve(count);
@@ -102,7 +102,7 @@ void NodeArray::keepInOrder(const std::vector<char>& keep, void (*destroy)(Node*
         [&](size_t to, size_t k) {
             store.copySettled(int64_t(to), *aside, int64_t(k));
             nodes[to] = asideNodes[k];
-            nodes[to]->slot_ = int64_t(to);
+            nodes[to]->slot_ = int32_t(to);
         });
     aside->release();
     MultiContainer::resize(kept);

@@ -81,6 +81,10 @@ struct Owned {
 
 } // namespace
 
+// The cold part of a node stays within 96 bytes (its store slot in the
+// padding of the narrow fields): about 96 MB resident at 10^6 nodes.
+static_assert(sizeof(Node) <= 96, "Node grew beyond 96 bytes");
+
 TEST(NodeArrayStore, recordsFollowEveryEditOfTheSequence) {
     struct Edit {
         const char* name;
