@@ -579,9 +579,12 @@ void splitSweep(const SplitPaths& paths, const morvelxd::IMPIDomain& domain, con
 
 // The dry passes until the moves settle, leaving the ghost moves of the
 // real pass in paths; false when no rank moves any path (paths.ghost empty).
+// changes: whether any crack here would change anything on the lattice as
+// it is (else the first round's dry pass is left out).
 bool settleSplitPaths(SplitPaths& paths, const morvelxd::IMPIDomain& domain, const std::vector<Clust*>& clusters,
                       const SpringStore::Link* links, SpringML* const* list, const NodeStore::State* state,
-                      Node* const* nodeList, size_t nodeCount, const int32_t* ks, int64_t crackEnd, bool usable) {
+                      Node* const* nodeList, size_t nodeCount, const int32_t* ks, int64_t crackEnd, bool usable,
+                      bool changes) {
     const int64_t ownNodes = domain.ownNodeCount();
     if (paths.touched.size() < nodeCount) paths.touched.resize(nodeCount, 0);
     uint8_t* const touched = paths.touched.data();
@@ -601,30 +604,33 @@ bool settleSplitPaths(SplitPaths& paths, const morvelxd::IMPIDomain& domain, con
     paths.exchange.restart();
     for (;;) {
         paths.own.clear();
-        splitSweep(
-            paths, domain, links, list, state, nodeList, ks, crackEnd, usable,
-            [&](int64_t k, CrackLaw) {
-                const SpringStore::Link& l = links[k];
-                Node& n1 = *nodeList[size_t(l.end1)];
-                Node& n2 = *nodeList[size_t(l.end2)];
-                const PathStep p = carryPath(n1, n2);
-                if (!p.moved) return;
-                const int32_t d1 = n1.mark_, d2 = n2.mark_;
-                const Clust* const b1 = n1.boreholeLink_;
-                const Clust* const b2 = n2.boreholeLink_;
-                save(l.end1);
-                save(l.end2);
-                applyPath(p, n1, n2);
-                const int64_t place = placeOf(domain, k);
-                auto note = [&](int32_t n, const Node& node, int32_t d, const Clust* b) {
-                    if (n >= ownNodes || (node.mark_ == d && node.boreholeLink_ == b)) return;
-                    paths.own.push_back(CrackPathMove{place, domain.globalNodeId(n), node.mark_,
-                                                      node.boreholeLink_ ? node.boreholeLink_->id() : -1});
-                };
-                note(l.end1, n1, d1, b1);
-                note(l.end2, n2, d2, b2);
-            },
-            setGhost);
+        // No crack here that changes anything on the lattice as it is: no
+        // own move in the first round.
+        if (changes || paths.exchange.rounds() > 0)
+            splitSweep(
+                paths, domain, links, list, state, nodeList, ks, crackEnd, usable,
+                [&](int64_t k, CrackLaw) {
+                    const SpringStore::Link& l = links[k];
+                    Node& n1 = *nodeList[size_t(l.end1)];
+                    Node& n2 = *nodeList[size_t(l.end2)];
+                    const PathStep p = carryPath(n1, n2);
+                    if (!p.moved) return;
+                    const int32_t d1 = n1.mark_, d2 = n2.mark_;
+                    const Clust* const b1 = n1.boreholeLink_;
+                    const Clust* const b2 = n2.boreholeLink_;
+                    save(l.end1);
+                    save(l.end2);
+                    applyPath(p, n1, n2);
+                    const int64_t place = placeOf(domain, k);
+                    auto note = [&](int32_t n, const Node& node, int32_t d, const Clust* b) {
+                        if (n >= ownNodes || (node.mark_ == d && node.boreholeLink_ == b)) return;
+                        paths.own.push_back(CrackPathMove{place, domain.globalNodeId(n), node.mark_,
+                                                          node.boreholeLink_ ? node.boreholeLink_->id() : -1});
+                    };
+                    note(l.end1, n1, d1, b1);
+                    note(l.end2, n2, d2, b2);
+                },
+                setGhost);
         for (const SplitPaths::Saved& s : paths.saved) {
             Node& node = *nodeList[size_t(s.node)];
             node.setPathDistance(s.distance);
@@ -693,28 +699,27 @@ bool CrackConnectivity::beforeForcePass(const std::vector<Clust*>& clusters, Spr
     const int64_t crackEnd = cracks.empty() || cracks.back() < end
                                  ? int64_t(cracks.size())
                                  : std::lower_bound(cracks.begin(), cracks.end(), end) - cracks.begin();
-    const morvelxd::IMPIDomain* const domain = ownSprings >= 0 ? splitDomain() : nullptr;
-    if (domain && usable) {
-        SplitPaths& paths = splitPaths;
-        if (settleSplitPaths(paths, *domain, clusters, links, list, state, nodeList, nodes.size(), ks, crackEnd,
-                             usable)) {
-            splitSweep(
-                paths, *domain, links, list, state, nodeList, ks, crackEnd, usable,
-                [&](int64_t k, CrackLaw law) {
-                    const SpringStore::Link& l = links[k];
-                    SpringML* const s = list[k];
-                    carryAcross(*s, s->getFluidElement(), law, *nodeList[size_t(l.end1)], *nodeList[size_t(l.end2)],
-                                settings, markZones, held);
-                },
-                [&](const SplitPaths::GhostMove& m) {
-                    Node& node = *nodeList[size_t(m.node)];
-                    node.setPathDistance(m.distance);
-                    setPathCluster(node, m.cluster);
-                });
-            std::sort(held.begin(), held.end(), byJoint);
-            return false;
-        }
-    }
+    // A split run with a usable cluster moves its paths as one process
+    // does (settleSplitPaths); the real pass where any path moves on any
+    // rank runs here.
+    const morvelxd::IMPIDomain* const domain = ownSprings >= 0 && usable ? splitDomain() : nullptr;
+    SplitPaths& paths = splitPaths;
+    auto splitPass = [&] {
+        splitSweep(
+            paths, *domain, links, list, state, nodeList, ks, crackEnd, usable,
+            [&](int64_t k, CrackLaw law) {
+                const SpringStore::Link& l = links[k];
+                SpringML* const s = list[k];
+                carryAcross(*s, s->getFluidElement(), law, *nodeList[size_t(l.end1)], *nodeList[size_t(l.end2)],
+                            settings, markZones, held);
+            },
+            [&](const SplitPaths::GhostMove& m) {
+                Node& node = *nodeList[size_t(m.node)];
+                node.setPathDistance(m.distance);
+                setPathCluster(node, m.cluster);
+            });
+        std::sort(held.begin(), held.end(), byJoint);
+    };
     if (pool && pool->getNumberOfThreads() > 0 && !zones && crackEnd >= crackScanOnPoolFrom) {
         // Threaded: the participants find the cracks and which of them would
         // change anything on the lattice as it is. Up to the first such crack
@@ -750,10 +755,28 @@ bool CrackConnectivity::beforeForcePass(const std::vector<Clust*>& clusters, Spr
         scan.blocksDone.store(0, std::memory_order_relaxed);
         scan.failed.store(false, std::memory_order_relaxed);
         scan.updated.store(0, std::memory_order_relaxed);
-        scan.after = after;
+        // A split run settles its paths with the other ranks before any
+        // update: the caller runs its phase after.
+        scan.after = domain ? nullptr : after;
         pool->runRegion(scan);
-        if (after) return true;
+        if (scan.after) return true;
+        if (domain) {
+            // The scan tells whether any crack here changes anything.
+            bool changes = false;
+            for (size_t i = 0; i < participants; ++i)
+                if (const CrackScan::Part* const part = scan.partOf(i)) changes |= part->firstChange >= 0;
+            if (settleSplitPaths(paths, *domain, clusters, links, list, state, nodeList, nodes.size(), ks, crackEnd,
+                                 usable, changes)) {
+                splitPass();
+                return false;
+            }
+        }
         scan.updatePaths();
+        return false;
+    }
+    if (domain && settleSplitPaths(paths, *domain, clusters, links, list, state, nodeList, nodes.size(), ks, crackEnd,
+                                   usable, true)) {
+        splitPass();
         return false;
     }
 

@@ -122,8 +122,9 @@ TEST(ForceDisplacementSplitRun, ranksWithoutCandidatesBreakTheSelectedSpringsThe
 
 namespace {
 
-constexpr int64_t chainNodes = 24;
-constexpr int passes = 30;
+// On 4 ranks each piece has more cracks than a pass takes to the pool.
+constexpr int64_t chainNodes = 280;
+constexpr int passes = 200;
 constexpr int bStarts = 6; // the pass before which the far cluster starts
 
 // The links of the chain in spring order: link i joins nodes i and i + 1.
@@ -267,23 +268,28 @@ TEST(CrackPathSplitRun, eachRanksNodesAndJointsFollowOneProcessPassByPass) {
     }
 
     const int64_t piece = chainNodes / ranks;
-    Chain mine(rank * piece, (rank + 1) * piece);
-    PieceDomain domain;
-    domain.chain = &mine;
-    domain.rank = rank;
-    facadetest::DomainScope split(&domain);
-    for (int p = 0; p < passes; ++p) {
-        SCOPED_TRACE("pass " + std::to_string(p) + ", rank " + std::to_string(rank));
-        if (p == bStarts) mine.start(chainNodes - 1, *mine.b);
-        mine.pass();
-        const PassState got = stateOf(mine);
-        for (int64_t n = 0; n < mine.own; ++n) {
-            const size_t g = size_t(mine.nodeIds[size_t(n)]);
-            EXPECT_EQ(expected[size_t(p)].distance[g], got.distance[g]) << "node " << g;
-            EXPECT_EQ(expected[size_t(p)].cluster[g], got.cluster[g]) << "node " << g;
+    pooltest::PoolScope restorePool;
+    for (const uint32_t poolThreads : {0u, 3u}) {
+        pooltest::PoolScope::use(poolThreads);
+        Chain mine(rank * piece, (rank + 1) * piece);
+        PieceDomain domain;
+        domain.chain = &mine;
+        domain.rank = rank;
+        facadetest::DomainScope split(&domain);
+        for (int p = 0; p < passes; ++p) {
+            SCOPED_TRACE("pass " + std::to_string(p) + ", rank " + std::to_string(rank) + ", " +
+                         std::to_string(poolThreads + 1) + " threads");
+            if (p == bStarts) mine.start(chainNodes - 1, *mine.b);
+            mine.pass();
+            const PassState got = stateOf(mine);
+            for (int64_t n = 0; n < mine.own; ++n) {
+                const size_t g = size_t(mine.nodeIds[size_t(n)]);
+                EXPECT_EQ(expected[size_t(p)].distance[g], got.distance[g]) << "node " << g;
+                EXPECT_EQ(expected[size_t(p)].cluster[g], got.cluster[g]) << "node " << g;
+            }
+            for (const int64_t link : mine.linkOf)
+                EXPECT_EQ(expected[size_t(p)].joint[size_t(link)], got.joint[size_t(link)]) << "link " << link;
+            exchangeNodes(mine, ranks);
         }
-        for (const int64_t link : mine.linkOf)
-            EXPECT_EQ(expected[size_t(p)].joint[size_t(link)], got.joint[size_t(link)]) << "link " << link;
-        exchangeNodes(mine, ranks);
     }
 }
