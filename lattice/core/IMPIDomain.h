@@ -51,6 +51,8 @@ public:
     // Global id of a local node or spring, -1 when not in the domain's table.
     virtual int64_t globalNodeId(int64_t localId) const { return localId; }
     virtual int64_t globalSpringId(int64_t localId) const { return localId; }
+    // Local index of a node held here (own or ghost copy), -1 when it is not.
+    virtual int64_t localNodeId(int64_t globalId) const { return globalId; }
     // Local id of a spring held here, -1 when it is not on this rank.
     virtual int64_t localSpringId(int64_t globalId) const { return globalId; }
 

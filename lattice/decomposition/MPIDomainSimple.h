@@ -311,6 +311,7 @@ public:
     int64_t localIdBound() const override { return localSpringCount_; }
     int64_t globalNodeId(int64_t localId) const override { return nodeGlobalId(localId); }
     int64_t globalSpringId(int64_t localId) const override { return springGlobalId(localId); }
+    int64_t localNodeId(int64_t globalId) const override { return nodeLocalIndex(globalId); }
     int64_t localSpringId(int64_t globalId) const override { return springLocalIndex(globalId); }
     int32_t fjointOwnership(const double* point, std::vector<int32_t>* ranks, const double* tolerance) const override;
     int32_t processOfPoint(const double* point) const override;

@@ -4,15 +4,19 @@
 #include "assembly/ModelBuildStages.h"
 #include "core/BlockPass.h"
 #include "core/FlatJoint.h"
+#include "core/IMPIDomain.h"
 #include "core/Node.h"
 #include "core/NodeArray.h"
+#include "core/ProcessDomain.h"
 #include "core/SpringList.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/SimplifiedLogic.h"
+#include "mechanics/CrackPathExchange.h"
 #include "model/ModelData.h"
 
+#include "gorsk/Exception.h"
 #include "worrin/SpinWait.h"
 #include "worrin/ThreadPool.h"
 
@@ -20,6 +24,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 namespace morvellattice {
 
@@ -85,19 +90,22 @@ Clust* attachedCluster(const FJoint& joint, const PathStep& p, const CrackConnec
     return p.c1 ? p.c1 : p.c2;
 }
 
+// The ends' distances and the farther end's cluster after a moved step p.
+void applyPath(const PathStep& p, Node& end1, Node& end2) {
+    if (p.d1 != end1.mark_) end1.setPathDistance(p.d1);
+    if (p.d2 != end2.mark_) end2.setPathDistance(p.d2);
+    if (p.d2 < p.d1)
+        setPathCluster(end1, p.c1);
+    else
+        setPathCluster(end2, p.c2);
+}
+
 // update() with the crack's fluid joint given (null: none); the spring is
 // read only to mark zones.
 void carry(const SpringML& spring, FJoint* joint, Node& end1, Node& end2, const CrackConnectivitySettings& settings,
            bool markZones) {
     const PathStep p = carryPath(end1, end2);
-    if (p.moved) {
-        if (p.d1 != end1.mark_) end1.setPathDistance(p.d1);
-        if (p.d2 != end2.mark_) end2.setPathDistance(p.d2);
-        if (p.d2 < p.d1)
-            setPathCluster(end1, p.c1);
-        else
-            setPathCluster(end2, p.c2);
-    }
+    if (p.moved) applyPath(p, end1, end2);
 
     if (!joint) return;
     const Clust* before = joint->cluster_;
@@ -503,6 +511,159 @@ struct ScanOfPass {
     }
 };
 
+// A split run's pass: the paths one process's pass gives. A crack across
+// a cut reads its other end's path as the owner's pass leaves it at the
+// crack's place in spring order, which holds what cracks inside the
+// owner's box moved before it. So the pass runs first on the paths alone
+// (dry, undone after): each rank notes the moves of its own nodes, and
+// every rank learns all of them (CrackPathExchange). The next dry pass
+// sets the ghost copies to the owners' moves at their places in spring
+// order (each before the first crack after the move's: a rank's own
+// springs keep one process's order); once the moves are those of
+// the round before, the ghost copies see what one process's nodes see at
+// every crack, and the pass runs for real on them. Each round fixes the
+// moves up to one more crossing of a cut, so the rounds end; a pass
+// without any move on any rank runs as it would on one process.
+struct SplitPaths {
+    // A ghost copy's move, by local index, in spring order.
+    struct GhostMove {
+        int64_t spring; // place in one process's spring order
+        int32_t node;
+        int32_t distance;
+        Clust* cluster;
+    };
+    // A node's path before the dry pass first changed it.
+    struct Saved {
+        int32_t node;
+        int32_t distance;
+        Clust* cluster;
+    };
+    CrackPathExchange exchange;
+    std::vector<CrackPathMove> own;
+    std::vector<GhostMove> ghost;
+    std::vector<Saved> saved;
+    std::vector<uint8_t> touched; // per node (kept all 0 between passes)
+};
+
+thread_local SplitPaths splitPaths;
+
+// A split run's spring k's place in one process's spring order; springs
+// made since the split come after every other.
+int64_t placeOf(const morvelxd::IMPIDomain& domain, int64_t k) {
+    const int64_t place = domain.springFileNumber(k);
+    return place >= 0 ? place : std::numeric_limits<int64_t>::max();
+}
+
+// visit(k, law) for every crack of the pass in spring order, each ghost
+// move of paths set before the first crack whose place (placeOf) is beyond
+// the move's, the rest after the last crack; setGhost(move) sets one.
+template <typename Visit, typename SetGhost>
+void splitSweep(const SplitPaths& paths, const morvelxd::IMPIDomain& domain, const SpringStore::Link* links,
+                SpringML* const* list, const NodeStore::State* state, Node* const* nodeList, const int32_t* ks,
+                int64_t crackEnd, bool usable, Visit&& visit, SetGhost&& setGhost) {
+    const std::vector<SplitPaths::GhostMove>& ghost = paths.ghost;
+    size_t next = 0;
+    forEachCrack(links, list, state, nodeList, ks, 0, crackEnd, [&](int64_t k) {
+        const CrackLaw law = crackLaw(links[k], *list[k], list[k]->getFluidElement(), state, usable);
+        if (law == CrackLaw::none) return;
+        if (next < ghost.size()) {
+            const int64_t place = placeOf(domain, k);
+            for (; next < ghost.size() && ghost[next].spring < place; ++next)
+                setGhost(ghost[next]);
+        }
+        visit(k, law);
+    });
+    for (; next < ghost.size(); ++next)
+        setGhost(ghost[next]);
+}
+
+// The dry passes until the moves settle, leaving the ghost moves of the
+// real pass in paths; false when no rank moves any path (paths.ghost empty).
+// changes: whether any crack here would change anything on the lattice as
+// it is (else the first round's dry pass is left out).
+bool settleSplitPaths(SplitPaths& paths, const morvelxd::IMPIDomain& domain, const std::vector<Clust*>& clusters,
+                      const SpringStore::Link* links, SpringML* const* list, const NodeStore::State* state,
+                      Node* const* nodeList, size_t nodeCount, const int32_t* ks, int64_t crackEnd, bool usable,
+                      bool changes) {
+    const int64_t ownNodes = domain.ownNodeCount();
+    if (paths.touched.size() < nodeCount) paths.touched.resize(nodeCount, 0);
+    uint8_t* const touched = paths.touched.data();
+    auto save = [&](int32_t n) {
+        if (touched[size_t(n)]) return;
+        touched[size_t(n)] = 1;
+        const Node& node = *nodeList[size_t(n)];
+        paths.saved.push_back(SplitPaths::Saved{n, node.mark_, node.boreholeLink_});
+    };
+    auto setGhost = [&](const SplitPaths::GhostMove& m) {
+        save(m.node);
+        Node& node = *nodeList[size_t(m.node)];
+        node.setPathDistance(m.distance);
+        setPathCluster(node, m.cluster);
+    };
+    paths.ghost.clear();
+    paths.exchange.restart();
+    for (;;) {
+        paths.own.clear();
+        // No crack here that changes anything on the lattice as it is: no
+        // own move in the first round.
+        if (changes || paths.exchange.rounds() > 0)
+            splitSweep(
+                paths, domain, links, list, state, nodeList, ks, crackEnd, usable,
+                [&](int64_t k, CrackLaw) {
+                    const SpringStore::Link& l = links[k];
+                    Node& n1 = *nodeList[size_t(l.end1)];
+                    Node& n2 = *nodeList[size_t(l.end2)];
+                    const PathStep p = carryPath(n1, n2);
+                    if (!p.moved) return;
+                    const int32_t d1 = n1.mark_, d2 = n2.mark_;
+                    const Clust* const b1 = n1.boreholeLink_;
+                    const Clust* const b2 = n2.boreholeLink_;
+                    save(l.end1);
+                    save(l.end2);
+                    applyPath(p, n1, n2);
+                    const int64_t place = placeOf(domain, k);
+                    auto note = [&](int32_t n, const Node& node, int32_t d, const Clust* b) {
+                        if (n >= ownNodes || (node.mark_ == d && node.boreholeLink_ == b)) return;
+                        paths.own.push_back(CrackPathMove{place, domain.globalNodeId(n), node.mark_,
+                                                          node.boreholeLink_ ? node.boreholeLink_->id() : -1});
+                    };
+                    note(l.end1, n1, d1, b1);
+                    note(l.end2, n2, d2, b2);
+                },
+                setGhost);
+        for (const SplitPaths::Saved& s : paths.saved) {
+            Node& node = *nodeList[size_t(s.node)];
+            node.setPathDistance(s.distance);
+            setPathCluster(node, s.cluster);
+            touched[size_t(s.node)] = 0;
+        }
+        paths.saved.clear();
+        const bool settled = paths.exchange.gather(paths.own);
+        const std::vector<CrackPathMove>& all = paths.exchange.gathered();
+        // The first move of a round's first dry pass is one process's: a
+        // pass with moves has them in every round after.
+        if (all.empty() && paths.exchange.rounds() == 1) return false;
+        if (settled) return true;
+        // Each round settles at least one more move.
+        if (size_t(paths.exchange.rounds()) > all.size() + 1)
+            throw Exception("the crack paths of the split run do not settle (%1 moves, %2 rounds)", int64_t(all.size()),
+                            int64_t(paths.exchange.rounds()));
+        paths.ghost.clear();
+        for (const CrackPathMove& m : all) {
+            const int64_t n = domain.localNodeId(m.node);
+            if (n < ownNodes || n >= int64_t(nodeCount)) continue;
+            if (m.cluster > int32_t(clusters.size()))
+                throw Exception("crack path move of node %1 names cluster %2 of %3", m.node, int64_t(m.cluster),
+                                int64_t(clusters.size()));
+            paths.ghost.push_back(SplitPaths::GhostMove{m.spring, int32_t(n), m.distance,
+                                                        m.cluster >= 1 ? clusters[size_t(m.cluster - 1)] : nullptr});
+        }
+        std::stable_sort(
+            paths.ghost.begin(), paths.ghost.end(),
+            [](const SplitPaths::GhostMove& a, const SplitPaths::GhostMove& b) { return a.spring < b.spring; });
+    }
+}
+
 // Fewer cracks go faster in spring order on the calling thread: each one
 // there reads its spring, side records and joint one after the other (up
 // to a microsecond), a region takes tens to start and end.
@@ -538,6 +699,27 @@ bool CrackConnectivity::beforeForcePass(const std::vector<Clust*>& clusters, Spr
     const int64_t crackEnd = cracks.empty() || cracks.back() < end
                                  ? int64_t(cracks.size())
                                  : std::lower_bound(cracks.begin(), cracks.end(), end) - cracks.begin();
+    // A split run with a usable cluster moves its paths as one process
+    // does (settleSplitPaths); the real pass where any path moves on any
+    // rank runs here.
+    const morvelxd::IMPIDomain* const domain = ownSprings >= 0 && usable ? splitDomain() : nullptr;
+    SplitPaths& paths = splitPaths;
+    auto splitPass = [&] {
+        splitSweep(
+            paths, *domain, links, list, state, nodeList, ks, crackEnd, usable,
+            [&](int64_t k, CrackLaw law) {
+                const SpringStore::Link& l = links[k];
+                SpringML* const s = list[k];
+                carryAcross(*s, s->getFluidElement(), law, *nodeList[size_t(l.end1)], *nodeList[size_t(l.end2)],
+                            settings, markZones, held);
+            },
+            [&](const SplitPaths::GhostMove& m) {
+                Node& node = *nodeList[size_t(m.node)];
+                node.setPathDistance(m.distance);
+                setPathCluster(node, m.cluster);
+            });
+        std::sort(held.begin(), held.end(), byJoint);
+    };
     if (pool && pool->getNumberOfThreads() > 0 && !zones && crackEnd >= crackScanOnPoolFrom) {
         // Threaded: the participants find the cracks and which of them would
         // change anything on the lattice as it is. Up to the first such crack
@@ -573,10 +755,28 @@ bool CrackConnectivity::beforeForcePass(const std::vector<Clust*>& clusters, Spr
         scan.blocksDone.store(0, std::memory_order_relaxed);
         scan.failed.store(false, std::memory_order_relaxed);
         scan.updated.store(0, std::memory_order_relaxed);
-        scan.after = after;
+        // A split run settles its paths with the other ranks before any
+        // update: the caller runs its phase after.
+        scan.after = domain ? nullptr : after;
         pool->runRegion(scan);
-        if (after) return true;
+        if (scan.after) return true;
+        if (domain) {
+            // The scan tells whether any crack here changes anything.
+            bool changes = false;
+            for (size_t i = 0; i < participants; ++i)
+                if (const CrackScan::Part* const part = scan.partOf(i)) changes |= part->firstChange >= 0;
+            if (settleSplitPaths(paths, *domain, clusters, links, list, state, nodeList, nodes.size(), ks, crackEnd,
+                                 usable, changes)) {
+                splitPass();
+                return false;
+            }
+        }
         scan.updatePaths();
+        return false;
+    }
+    if (domain && settleSplitPaths(paths, *domain, clusters, links, list, state, nodeList, nodes.size(), ks, crackEnd,
+                                   usable, true)) {
+        splitPass();
         return false;
     }
 

@@ -109,18 +109,21 @@ public:
     // clusters, springs and nodes: update() for every crack the pass's spring laws
     // would meet, in spring order, as the laws call it (markZones: the
     // pass's fluid switch). ownSprings >= 0: a split run's own springs, the
-    // ghosts after them are left. A crack is one the pass would not skip
-    // (not inactive, mechanics-skipped or a pressure-only core edge, no end
-    // in the removed core) that is broken under the contact law, jointed
-    // with a fluid joint (not a sub-lattice spring), or flat-jointed with a
-    // failed element. A joint spring's fluid joint keeps its cluster and
-    // upstream link until its law reaches its update point
-    // (releaseHeldJoint), a flat joint's fluid joint its upstream link
-    // through the pass: they are noted in held, by joint address, and all
-    // set by releaseHeldJoints after the pass. Nothing is done when no
-    // update could change anything (no cluster in the lattice and no zone
-    // marking). With zone marking the pass runs on the calling thread alone
-    // (the marker is called in spring order).
+    // ghosts after them are left; with the run's split domain and a usable
+    // cluster the paths then move as one process's pass over all ranks'
+    // cracks moves them (collective: every rank calls it at the same point;
+    // the pass runs on the calling thread where any path moves). A crack is
+    // one the pass would not skip (not inactive, mechanics-skipped or a
+    // pressure-only core edge, no end in the removed core) that is broken
+    // under the contact law, jointed with a fluid joint (not a sub-lattice
+    // spring), or flat-jointed with a failed element. A joint spring's
+    // fluid joint keeps its cluster and upstream link until its law
+    // reaches its update point (releaseHeldJoint), a flat joint's fluid
+    // joint its upstream link through the pass: they are noted in held, by
+    // joint address, and all set by releaseHeldJoints after the pass.
+    // Nothing is done when no update could change anything (no cluster in
+    // the lattice and no zone marking). With zone marking the pass runs on
+    // the calling thread alone (the marker is called in spring order).
     //
     // after (may be null): a phase the caller would run on the pool once
     // the updates are made. Where the participants find the cracks it runs

@@ -5,16 +5,13 @@
 // on for as long again (some two hundred breaks more at 25 ms, from the
 // first steps on) by one process and by mpirun on 2x1x1 and 2x2x1 process
 // boxes. The runs write the same history, microcrack and microseismicity
-// tables byte for byte, break the same springs and hold the same
-// microseismic events;
-// on 2x1x1 boxes the saved state is the one-process file byte for byte. On
-// 2x2x1 boxes, whose cuts run through the clusters, the saved state
-// restores to the same model in the same order (the nodes bit for bit, the
-// springs with their numbers and states, the fluid joints and pipes, the
-// microseismic events, the failure latency entries, record by record), but
-// is not yet the same file: a cluster's accumulated volume change takes a
-// new joint's change a step later, when the joint's path to the cluster
-// crosses a cut.
+// tables byte for byte, break the same springs, hold the same microseismic
+// events and save the same state file byte for byte; the state restores to
+// the same model in the same order (the nodes bit for bit, the springs with
+// their numbers and states, the fluid joints and pipes, the microseismic
+// events, the failure latency entries, record by record). The cuts of the
+// 2x2x1 boxes run through the clusters: crack paths that reach a cluster's
+// new joints cross them.
 
 #include "../../../common/tests/RunProgram.h"
 
@@ -147,7 +144,6 @@ int64_t firstDifference(const QByteArray& a, const QByteArray& b) {
 
 struct Boxes {
     int nx, ny, nz;
-    bool fileAsOnOneProcess; // see the top
 };
 
 constexpr const char* brokenLine = " broken springs\n";
@@ -187,7 +183,7 @@ TEST(FullSampleSplit, aOneProcessStateContinuedOnProcessBoxesGoesOnAsOnOneProces
             Restored state;
         };
         std::vector<Outcome> outcomes;
-        const Boxes splits[] = {{1, 1, 1, true}, {2, 1, 1, true}, {2, 2, 1, false}};
+        const Boxes splits[] = {{1, 1, 1}, {2, 1, 1}, {2, 2, 1}};
         for (const Boxes& b : splits) {
             const int processes = b.nx * b.ny * b.nz;
             const QString folder = run + QStringLiteral("/np%1").arg(processes);
@@ -241,7 +237,6 @@ TEST(FullSampleSplit, aOneProcessStateContinuedOnProcessBoxesGoesOnAsOnOneProces
             EXPECT_EQ(one.events, o.events);
             EXPECT_EQ(-1, firstDifference(one.state.events, o.state.events)) << "microseismic events";
             EXPECT_EQ(-1, firstDifference(one.eventsTable, o.eventsTable)) << "microseismicity table";
-            if (!splits[i].fileAsOnOneProcess) continue;
             EXPECT_EQ(-1, firstDifference(one.file, o.file)) << "state file";
         }
     }
