@@ -175,7 +175,9 @@ TEST(FullSampleSplit, aOneProcessStateContinuedOnProcessBoxesGoesOnAsOnOneProces
             programtest::runProgram(engine, {"-in", start + "/s.xml", "-procs", "4", "-acc", "d"});
         ASSERT_EQ(0, first.exitCode) << first.out << first.err;
         const std::string startCounts = summaryLine(first.out, brokenLine);
-        if (s.holdsBack) ASSERT_FALSE(restored(start + "/s.xml").latency.isEmpty());
+        if (s.holdsBack) {
+            ASSERT_FALSE(restored(start + "/s.xml").latency.isEmpty());
+        }
 
         struct Outcome {
             std::string counts, events;

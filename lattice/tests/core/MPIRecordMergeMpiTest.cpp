@@ -111,7 +111,9 @@ TEST(RecordMerge, aFailureInAPassFailsEveryProcessAndTheNextPassWorks) {
             EXPECT_EQ(std::string(e.what()), rank == failing ? own : rank == 0 ? named : "failed elsewhere");
         }
         const Seen again = mergedOnce(merge, records);
-        if (rank == 0) EXPECT_EQ(again.size(), size_t(200 * size + size));
+        if (rank == 0) {
+            EXPECT_EQ(again.size(), size_t(200 * size + size));
+        }
     }
 }
 
