@@ -26,6 +26,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace morvellattice {
@@ -156,10 +157,26 @@ bool hasFacet(const SpringML& s) {
     return s.area_ != 0.0 && !(s.kindMask() & SpringStore::Joint) && s.getBrokenState() == 0;
 }
 
-// A corrected spring, as small as the gather can read it: its ends, its
-// arms (their sum is the branch p1 - p2, so the unit normal n is
-// (arm1 + arm2) / L) and its weight wn = A / L (m); the force of a contact
-// motion d is wn (d . n) n + ws (d - (d . n) n), ws = shearWeightRatio wn.
+// The force W d of a contact motion d on a spring of arms arm1 and arm2
+// (their sum is the branch p1 - p2, so the unit normal n is (arm1 + arm2)
+// / L): wn (d . n) n + ws (d - (d . n) n), wn = weight, ws =
+// shearWeightRatio wn.
+inline DVect3 contactForce(const DVect3& arm1, const DVect3& arm2, float inverseLength, float weight, const DVect3& d) {
+    constexpr double normalShare = 1.0 - shearWeightRatio;
+    const DVect3 n = (arm1 + arm2) * double(inverseLength);
+    return (d * shearWeightRatio + n * (d.dot(n) * normalShare)) * double(weight);
+}
+// Motion of the contact point, end 1 (translation u1, rotation w1) against
+// end 2, the contact law's relative velocity.
+inline DVect3 contactMotion(bool spin, const DVect3& u1, const DVect3& w1, const DVect3& u2, const DVect3& w2,
+                            const DVect3& arm1, const DVect3& arm2) {
+    DVect3 d = u1 - u2;
+    if (spin) d -= w1.cross(arm1) + w2.cross(arm2);
+    return d;
+}
+
+// A corrected spring while the solve is set up: its ends, its arms and its
+// weight wn = A / L (m), the force of a contact motion by contactForce.
 // The inverse length and the weight in single precision: they define the
 // contact stiffness the solve and its correction both take, whose last
 // bits do not matter (the arms, which the moments share with the law of
@@ -169,12 +186,42 @@ struct Term {
     Arms arms;
     float inverseLength = 0.0f; // 1 / m
     float weight = 0.0f;
-    DVect3 force(const DVect3& d) const {
-        constexpr double normalShare = 1.0 - shearWeightRatio;
-        const DVect3 n = (arms.arm1 + arms.arm2) * double(inverseLength);
-        return (d * shearWeightRatio + n * (d.dot(n) * normalShare)) * double(weight);
+    DVect3 force(const DVect3& d) const { return contactForce(arms.arm1, arms.arm2, inverseLength, weight, d); }
+};
+
+// A term as the product meets it at one of its ends, in that node's run
+// (its terms as end 1, then those as end 2): the other end and the term's
+// arms, inverse length and weight. Where every term's arms are equal (no
+// facet) one arm is kept.
+struct SymmetricRun {
+    int32_t other = 0;
+    DVect3 arm;
+    float inverseLength = 0.0f, weight = 0.0f;
+    const DVect3& arm1() const { return arm; }
+    const DVect3& arm2() const { return arm; }
+    void take(const Term& t, int32_t otherEnd) {
+        other = otherEnd;
+        arm = t.arms.arm1;
+        inverseLength = t.inverseLength;
+        weight = t.weight;
     }
 };
+struct GeneralRun {
+    int32_t other = 0;
+    Arms arms;
+    float inverseLength = 0.0f, weight = 0.0f;
+    const DVect3& arm1() const { return arms.arm1; }
+    const DVect3& arm2() const { return arms.arm2; }
+    void take(const Term& t, int32_t otherEnd) {
+        other = otherEnd;
+        arms = t.arms;
+        inverseLength = t.inverseLength;
+        weight = t.weight;
+    }
+};
+template <class Run> inline DVect3 runForce(const Run& r, const DVect3& d) {
+    return contactForce(r.arm1(), r.arm2(), r.inverseLength, r.weight, d);
+}
 
 // A node's force and moment (or translation and rotation) side by side:
 // a pass that reads the nodes out of order takes one or two cache lines
@@ -1376,6 +1423,7 @@ public:
             coarse.build({n, free_.data(), terms_.data(), first_.data(), offsets_.data(), entries_.data(), &lattice_,
                           resolution});
         coarseBytes_ = coarse.bytes();
+        makeRuns();
         // Whether a node's residual exceeds the tolerance: noted once per
         // block, so that the threads do not write one flag node by node.
         // With chains, the block's terms are added to both sums: in blocks
@@ -1467,7 +1515,7 @@ public:
         while (!done && it < InitialForceBalance::maxIterations) {
             ++it;
             pqSum.restart();
-            apply(lattice.nodeArray(), p, q, pqTerm.data(), &pqSum);
+            apply(p, q, pqTerm.data(), &pqSum);
             const double pq = pqSum.finish();
             if (!(pq > 0.0)) break;
             const double alpha = rz / pq;
@@ -1496,22 +1544,18 @@ public:
             rz = rzNext;
             direction(beta);
         }
-        // Only x is left to read: the rest goes before the correction, whose
-        // forces before it take the buffer of the last product's term forces.
+        // Only x and the runs are left to read: the rest goes before the
+        // correction keeps the forces it changes.
         freeOnPool(z.v, p.v, q.v, rzTerm, rrTerm, pqTerm, zqTerm);
         coarse = CoarseLevels();
         SpringList& springs = lattice.springs();
         kept_.clear();
-        freeOnPool(termForce_);
-        kept_.resize(terms_.size());
-        runBlocks(terms_.size(), blockFor(terms_.size()), [&](size_t from, size_t to) {
-            for (size_t k = from; k < to; ++k) {
-                DVect3& force = springs[size_t(springOf_[k])]->normalForceRef();
-                kept_[k] = force;
-                force += terms_[k].force(contactMotion(terms_[k], x));
-            }
-            return terms_.size();
-        });
+        kept_.resize(termCount_);
+        if (symmetricArms_)
+            correct(springs, x, symmetricRuns_);
+        else
+            correct(springs, x, generalRuns_);
+        freeOnPool(symmetricRuns_, generalRuns_);
         freeOnPool(x.v);
         return done ? it : -it;
     }
@@ -1531,9 +1575,9 @@ public:
 
     void releaseCorrections() { freeOnPool(springOf_, kept_); }
 
-    void releaseSolve() { freeOnPool(free_, terms_, termForce_, first_, offsets_, entries_, blocks_); }
+    void releaseSolve() { freeOnPool(free_, terms_, first_, offsets_, entries_, blocks_); }
 
-    int64_t correctedCount() const { return int64_t(terms_.size()); }
+    int64_t correctedCount() const { return int64_t(termCount_); }
     size_t coarseBytes() const { return coarseBytes_; }
 
     // The terms and the lists of them at every node, on the worker pool:
@@ -1600,12 +1644,18 @@ public:
         freeOnPool(next, taken);
         terms_.clear();
         terms_.resize(size_t(termCount));
+        std::atomic<bool> asymmetric{false};
         runBlocks(size_t(termCount), blockFor(size_t(termCount)), [&](size_t from, size_t to) {
-            for (size_t k = from; k < to; ++k)
+            bool differ = false;
+            for (size_t k = from; k < to; ++k) {
                 termOf(springs[size_t(springOf_[k])], model, terms_[k]);
+                differ |= terms_[k].arms.arm1 != terms_[k].arms.arm2;
+            }
+            if (differ) asymmetric.store(true, std::memory_order_relaxed);
             return size_t(termCount);
         });
-        assignOnPool(termForce_, terms_.size(), NodePair());
+        symmetricArms_ = !asymmetric.load();
+        termCount_ = size_t(termCount);
 
         // Entries offsets_[i] .. offsets_[i + 1]: 2 k + 1 for each term k
         // with node i at end 2, in order (its terms as end 1 are the run
@@ -1660,96 +1710,125 @@ private:
         return t.weight > 0.0f;
     }
 
-    // Motion of the contact point, end 1 against end 2, for translations
-    // and rotations x of the nodes (the contact law's relative velocity).
-    DVect3 contactMotion(const Term& t, const Sums& x) const {
-        DVect3 d = x.force(size_t(t.end1)) - x.force(size_t(t.end2));
-        if (spin_) d -= x.moment(size_t(t.end1)).cross(t.arms.arm1) + x.moment(size_t(t.end2)).cross(t.arms.arm2);
-        return d;
+    // Each node's run of terms for the product, in node order: node i's
+    // terms as end 1 in order, then those as end 2 (runStart(i) ..
+    // runStart(i + 1)); the terms and the lists of end 2 are freed, since
+    // only the product and the correction read the terms from here on.
+    size_t runStart(size_t i) const { return size_t(first_[i] + offsets_[i]); }
+    void makeRuns() {
+        if (symmetricArms_)
+            fillRuns(symmetricRuns_);
+        else
+            fillRuns(generalRuns_);
+        freeOnPool(terms_, entries_);
     }
-
-    // y = K x on the free axes, in two passes on the worker pool: the force
-    // W d of every term once, then node by node the sum over the node's
-    // terms in order, so that the sums do not depend on the number of
-    // threads.
-    struct ApplyPass {
-        const Balance* balance;
-        const Sums* x;
-        Sums* y;
-        double* xyTerm;    // per node, its term of the dot product x . y
-        ChainedSum* xySum; // their sum
-        NodeArray::Iterator firstNode;
-    };
-    void apply(NodeArray& nodes, const Sums& x, Sums& y, double* xyTerm, ChainedSum* xySum) {
-        const size_t count = terms_.size(), n = free_.size();
-        const Term* const terms = terms_.data();
-        NodePair* const termForce = termForce_.data();
-        const int64_t* const first = first_.data();
-        const bool spin = spin_;
-        // Node by node over its run of terms as end 1: each term's W d, and
-        // the node's sum of them (end 1 takes dF and -arm1 x dF).
+    template <class Run> void fillRuns(UntouchedVector<Run>& runs) {
+        const size_t n = free_.size();
+        runs.clear();
+        runs.resize(runStart(n)); // written whole below
         runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i) {
-                DVect3 f, m;
-                for (size_t k = size_t(first[i]), end = size_t(first[i + 1]); k < end; ++k) {
-                    if (k + termsAhead < count) prefetchMotion(k + termsAhead, x);
-                    const DVect3 df = terms[k].force(contactMotion(terms[k], x));
-                    termForce[k].f = df;
-                    f += df;
-                    if (spin) {
-                        m -= terms[k].arms.arm1.cross(df);
-                        termForce[k].m = terms[k].arms.arm2.cross(df);
-                    }
+                Run* r = runs.data() + runStart(i);
+                for (int64_t k = first_[i]; k < first_[i + 1]; ++k)
+                    (r++)->take(terms_[size_t(k)], terms_[size_t(k)].end2);
+                for (int64_t e = offsets_[i]; e < offsets_[i + 1]; ++e) {
+                    const Term& t = terms_[entries_[size_t(e)] >> 1];
+                    (r++)->take(t, t.end1);
                 }
-                y.force(i) = f;
-                y.moment(i) = m;
             }
             return n;
         });
-        ApplyPass pass{this, &x, &y, xyTerm, xySum, nodes.begin()};
-        nodes.run(&nodeChunk, &pass, true, morvel::ThreadPool::global_);
     }
-    // The ends' motions of the term termsAhead on, and the term force and
-    // arm of the entry entriesAhead on: both passes read them out of memory
-    // order.
-    static constexpr size_t termsAhead = 8;
-    static constexpr int64_t entriesAhead = 24;
-    void prefetchMotion(size_t t, const Sums& x) const {
-        const Term& term = terms_[t];
-        // A node's pair spans one or two cache lines: its first and last byte.
-        for (const int32_t i : {term.end1, term.end2}) {
-            __builtin_prefetch(&x.force(size_t(i)).x());
-            __builtin_prefetch(spin_ ? &x.moment(size_t(i)).z() : &x.force(size_t(i)).z());
-        }
+
+    // y = K x on the free axes, node by node on the worker pool, each node
+    // over its run: its terms as end 1 (W d of the contact motion d = x_1 -
+    // x_2 - (w_1 x arm1 + w_2 x arm2), dF and -arm1 x dF), then those as
+    // end 2 (-dF and -arm2 x dF), each term's force made at both its ends
+    // by the same operations. A node sums its terms in the same order
+    // whatever the blocks: the result does not depend on the number of
+    // threads.
+    void apply(const Sums& x, Sums& y, double* xyTerm, ChainedSum* xySum) {
+        using yes = std::true_type;
+        using no = std::false_type;
+        if (symmetricArms_) {
+            if (spin_)
+                applyRuns(symmetricRuns_, yes(), x, y, xyTerm, xySum);
+            else
+                applyRuns(symmetricRuns_, no(), x, y, xyTerm, xySum);
+        } else if (spin_)
+            applyRuns(generalRuns_, yes(), x, y, xyTerm, xySum);
+        else
+            applyRuns(generalRuns_, no(), x, y, xyTerm, xySum);
     }
-    static void nodeChunk(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t, uint32_t, void* data) {
-        const ApplyPass& p = *static_cast<const ApplyPass*>(data);
-        const Balance& b = *p.balance;
-        const int64_t* const offsets = b.offsets_.data();
-        const uint32_t* const entries = b.entries_.data();
-        const NodePair* const termForce = b.termForce_.data();
-        const int64_t entryCount = int64_t(b.entries_.size());
-        const bool spin = b.spin_;
-        for (int64_t i = first - p.firstNode, end = last - p.firstNode; i < end; ++i) {
-            // The sum over its terms as end 1, then those as end 2: -dF and
-            // -arm2 x dF.
-            DVect3 f = p.y->force(size_t(i)), m = p.y->moment(size_t(i));
-            for (int64_t e = offsets[i], eEnd = offsets[i + 1]; e < eEnd; ++e) {
-                if (e + entriesAhead < entryCount) {
-                    const uint32_t ahead = entries[e + entriesAhead] >> 1;
-                    __builtin_prefetch(&termForce[ahead].f.x());
-                    __builtin_prefetch(spin ? &termForce[ahead].m.z() : &termForce[ahead].f.z());
+    template <class Run, class Spin>
+    void applyRuns(const UntouchedVector<Run>& runs, Spin, const Sums& x, Sums& y, double* xyTerm,
+                   ChainedSum* xySum) const {
+        constexpr bool spin = Spin::value;
+        const size_t n = free_.size(), count = runs.size();
+        const Run* const run = runs.data();
+        const int64_t* const first = first_.data();
+        const int64_t* const offsets = offsets_.data();
+        runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) {
+                const DVect3 u = x.force(i), w = x.moment(i);
+                DVect3 f, m;
+                const size_t start = size_t(first[i] + offsets[i]);
+                const size_t middle = start + size_t(first[i + 1] - first[i]);
+                const size_t end = size_t(first[i + 1] + offsets[i + 1]);
+                for (size_t k = start; k < middle; ++k) {
+                    if (k + termsAhead < count) prefetchNode(size_t(run[k + termsAhead].other), x);
+                    const Run& r = run[k];
+                    const size_t j = size_t(r.other);
+                    const DVect3 df =
+                        runForce(r, contactMotion(spin, u, w, x.force(j), x.moment(j), r.arm1(), r.arm2()));
+                    f += df;
+                    if (spin) m -= r.arm1().cross(df);
                 }
-                const uint32_t k = entries[e] >> 1;
-                f -= termForce[k].f;
-                if (spin) m -= termForce[k].m;
+                for (size_t k = middle; k < end; ++k) {
+                    if (k + termsAhead < count) prefetchNode(size_t(run[k + termsAhead].other), x);
+                    const Run& r = run[k];
+                    const size_t j = size_t(r.other);
+                    const DVect3 df =
+                        runForce(r, contactMotion(spin, x.force(j), x.moment(j), u, w, r.arm1(), r.arm2()));
+                    f -= df;
+                    if (spin) m -= r.arm2().cross(df);
+                }
+                mask(f, m, free_[i]);
+                y.force(i) = f;
+                y.moment(i) = m;
+                xyTerm[i] = dotTerm(x, y, i);
             }
-            mask(f, m, b.free_[size_t(i)]);
-            p.y->force(size_t(i)) = f;
-            p.y->moment(size_t(i)) = m;
-            p.xyTerm[i] = dotTerm(*p.x, *p.y, size_t(i));
-        }
-        p.xySum->done(size_t(first - p.firstNode), size_t(last - p.firstNode));
+            xySum->done(from, to);
+            return n;
+        });
+    }
+    // The motion of a node termsAhead runs on: the product reads the other
+    // ends out of memory order.
+    static constexpr size_t termsAhead = 8;
+    void prefetchNode(size_t i, const Sums& x) const {
+        // A node's pair spans one or two cache lines: its first and last byte.
+        __builtin_prefetch(&x.force(i).x());
+        __builtin_prefetch(spin_ ? &x.moment(i).z() : &x.force(i).z());
+    }
+
+    // The correction dF = W d(x) added to every corrected spring, node by
+    // node over its terms as end 1, the force before it kept.
+    template <class Run> void correct(SpringList& springs, const Sums& x, const UntouchedVector<Run>& runs) {
+        const size_t n = free_.size();
+        runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) {
+                const Run* r = runs.data() + runStart(i);
+                for (int64_t k = first_[i]; k < first_[i + 1]; ++k, ++r) {
+                    const size_t j = size_t(r->other);
+                    const DVect3 d =
+                        contactMotion(spin_, x.force(i), x.moment(i), x.force(j), x.moment(j), r->arm1(), r->arm2());
+                    DVect3& force = springs[size_t(springOf_[size_t(k)])]->normalForceRef();
+                    kept_[size_t(k)] = force;
+                    force += runForce(*r, d);
+                }
+            }
+            return n;
+        });
     }
 
     // The diagonal of K and each node's block of it; a free axis without
@@ -1901,11 +1980,14 @@ private:
     std::vector<FreeMask> measured_;     // the law of motion's
     UntouchedVector<double> nodeWeight_; // N along z
     UntouchedVector<Term> terms_;
-    UntouchedVector<uint32_t> springOf_;  // the spring-list index of each term (by end 1, then spring)
-    UntouchedVector<DVect3> kept_;        // each term's spring force before the correction
-    UntouchedVector<NodePair> termForce_; // W d of each term in the current product, and arm2 x W d
-    UntouchedVector<int64_t> first_;      // per node, its first term as end 1 (the terms are ordered by it)
-    UntouchedVector<int64_t> offsets_;    // per node, its entries as end 2
+    UntouchedVector<uint32_t> springOf_; // the spring-list index of each term (by end 1, then spring)
+    UntouchedVector<DVect3> kept_;       // each term's spring force before the correction
+    size_t termCount_ = 0;               // corrected springs
+    bool symmetricArms_ = false;         // every term's arms equal (no facet): the runs keep one
+    UntouchedVector<SymmetricRun> symmetricRuns_;
+    UntouchedVector<GeneralRun> generalRuns_;
+    UntouchedVector<int64_t> first_;   // per node, its first term as end 1 (the terms are ordered by it)
+    UntouchedVector<int64_t> offsets_; // per node, its entries as end 2
     UntouchedVector<uint32_t> entries_;
     UntouchedVector<NodeBlockF> blocks_; // the preconditioner, in single precision
     size_t coarseBytes_ = 0;             // what the coarse levels held

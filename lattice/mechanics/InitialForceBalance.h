@@ -38,10 +38,13 @@
 // a level solved by its dense factor; each coarse level is solved by two
 // iterations of its own flexible conjugate gradients with the same
 // preconditioner. The corrected springs' terms are kept ordered by the
-// node at their end 1, then by spring. K x takes two passes on the worker
-// pool: node by node its run of terms as end 1, each term's W d once
-// (kept with its moment at end 2) and their sum, then every node's sum
-// over its terms as end 2 in order; the dot products are summed in node order, by whichever thread
+// node at their end 1, then by spring. For the solve each node gets its
+// run of terms, its terms as end 1 then those as end 2, each with the
+// other end, the arms (one where every term's arms are equal, as on the
+// plain lattice), the weight and the inverse length; K x is one pass over
+// the runs on the worker pool, each term's W d made at both its ends by
+// the same operations (no term force is stored); the dot products are
+// summed in node order, by whichever thread
 // continues the chain of the terms already written while the pass runs,
 // the restriction to the aggregates in fixed blocks of nodes while the
 // residual is made, the coarse levels' sums in fixed blocks of aggregates
