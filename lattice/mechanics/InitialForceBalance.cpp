@@ -434,7 +434,7 @@ public:
     // Level 1's b and bq from the blocks' slots.
     void finishRestriction() {
         Level& l = levels_.front();
-        runBlocks(l.count, lightBlock(l.count), [&](size_t from, size_t to) {
+        runBlocks(l.count, itemBlock(l.count), [&](size_t from, size_t to) {
             for (size_t a = from; a < to; ++a) {
                 double s[6] = {}, t[6] = {};
                 for (int64_t k = slotStart_[a]; k < slotStart_[a + 1]; ++k) {
