@@ -161,19 +161,50 @@ bool hasFacet(const SpringML& s) {
 // (their sum is the branch p1 - p2, so the unit normal n is (arm1 + arm2)
 // / L): wn (d . n) n + ws (d - (d . n) n), wn = weight, ws =
 // shearWeightRatio wn.
-inline DVect3 contactForce(const DVect3& arm1, const DVect3& arm2, float inverseLength, float weight, const DVect3& d) {
+// V a vector of S: DVect3 of double, or Pair3 of two terms' lanes (the
+// same operations in each lane, so the same bits).
+template <class V, class S>
+inline V contactForceOf(const V& arm1, const V& arm2, S inverseLength, S weight, const V& d) {
     constexpr double normalShare = 1.0 - shearWeightRatio;
-    const DVect3 n = (arm1 + arm2) * double(inverseLength);
-    return (d * shearWeightRatio + n * (d.dot(n) * normalShare)) * double(weight);
+    const V n = (arm1 + arm2) * inverseLength;
+    return (d * shearWeightRatio + n * (d.dot(n) * normalShare)) * weight;
+}
+inline DVect3 contactForce(const DVect3& arm1, const DVect3& arm2, float inverseLength, float weight, const DVect3& d) {
+    return contactForceOf(arm1, arm2, double(inverseLength), double(weight), d);
 }
 // Motion of the contact point, end 1 (translation u1, rotation w1) against
 // end 2, the contact law's relative velocity.
-inline DVect3 contactMotion(bool spin, const DVect3& u1, const DVect3& w1, const DVect3& u2, const DVect3& w2,
-                            const DVect3& arm1, const DVect3& arm2) {
-    DVect3 d = u1 - u2;
+template <class V>
+inline V contactMotion(bool spin, const V& u1, const V& w1, const V& u2, const V& w2, const V& arm1, const V& arm2) {
+    V d = u1 - u2;
     if (spin) d -= w1.cross(arm1) + w2.cross(arm2);
     return d;
 }
+
+// Two lanes of doubles (SSE2 on x86-64; the compiler splits them where
+// the target has no such registers), and vectors of them: the product
+// takes two terms of a node's run at once.
+typedef double Lanes __attribute__((vector_size(16)));
+inline Lanes lanes(double a, double b) { return Lanes{a, b}; }
+struct Pair3 {
+    Lanes x, y, z;
+    Pair3() = default;
+    Pair3(Lanes a, Lanes b, Lanes c) : x(a), y(b), z(c) {}
+    Pair3(const DVect3& a, const DVect3& b) : x(lanes(a[0], b[0])), y(lanes(a[1], b[1])), z(lanes(a[2], b[2])) {}
+    DVect3 lane(int k) const { return DVect3(x[k], y[k], z[k]); }
+    Pair3 operator+(const Pair3& o) const { return {x + o.x, y + o.y, z + o.z}; }
+    Pair3 operator-(const Pair3& o) const { return {x - o.x, y - o.y, z - o.z}; }
+    Pair3 operator*(Lanes s) const { return {x * s, y * s, z * s}; }
+    Pair3 operator*(double s) const { return {x * s, y * s, z * s}; }
+    Pair3& operator-=(const Pair3& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Lanes dot(const Pair3& o) const { return x * o.x + y * o.y + z * o.z; }
+    Pair3 cross(const Pair3& o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }
+};
 
 // A corrected spring while the solve is set up: its ends, its arms and its
 // weight wn = A / L (m), the force of a contact motion by contactForce.
@@ -1775,24 +1806,8 @@ private:
                 const size_t start = size_t(first[i] + offsets[i]);
                 const size_t middle = start + size_t(first[i + 1] - first[i]);
                 const size_t end = size_t(first[i + 1] + offsets[i + 1]);
-                for (size_t k = start; k < middle; ++k) {
-                    if (k + termsAhead < count) prefetchNode(size_t(run[k + termsAhead].other), x);
-                    const Run& r = run[k];
-                    const size_t j = size_t(r.other);
-                    const DVect3 df =
-                        runForce(r, contactMotion(spin, u, w, x.force(j), x.moment(j), r.arm1(), r.arm2()));
-                    f += df;
-                    if (spin) m -= r.arm1().cross(df);
-                }
-                for (size_t k = middle; k < end; ++k) {
-                    if (k + termsAhead < count) prefetchNode(size_t(run[k + termsAhead].other), x);
-                    const Run& r = run[k];
-                    const size_t j = size_t(r.other);
-                    const DVect3 df =
-                        runForce(r, contactMotion(spin, x.force(j), x.moment(j), u, w, r.arm1(), r.arm2()));
-                    f -= df;
-                    if (spin) m -= r.arm2().cross(df);
-                }
+                runTerms<false, spin>(run, start, middle, count, x, u, w, f, m);
+                runTerms<true, spin>(run, middle, end, count, x, u, w, f, m);
                 mask(f, m, free_[i]);
                 y.force(i) = f;
                 y.moment(i) = m;
@@ -1801,6 +1816,54 @@ private:
             xySum->done(from, to);
             return n;
         });
+    }
+    // Node i's terms from .. to of its run, as end 1 (dF and -arm1 x dF) or
+    // end 2 (-dF and -arm2 x dF), added in order to its sums f and m; u and
+    // w its translation and rotation. Two terms at once, their forces then
+    // added one after the other.
+    template <bool End2, bool spin, class Run>
+    void runTerms(const Run* run, size_t from, size_t to, size_t count, const Sums& x, const DVect3& u, const DVect3& w,
+                  DVect3& f, DVect3& m) const {
+        size_t k = from;
+        const Pair3 u2(u, u), w2(w, w);
+        for (; k + 1 < to; k += 2) {
+            if (k + termsAhead + 1 < count) {
+                prefetchNode(size_t(run[k + termsAhead].other), x);
+                prefetchNode(size_t(run[k + termsAhead + 1].other), x);
+            }
+            const Run &r0 = run[k], &r1 = run[k + 1];
+            const size_t j0 = size_t(r0.other), j1 = size_t(r1.other);
+            const Pair3 uj(x.force(j0), x.force(j1)), wj(x.moment(j0), x.moment(j1));
+            const Pair3 arm1(r0.arm1(), r1.arm1()), arm2(r0.arm2(), r1.arm2());
+            const Pair3 d = End2 ? contactMotion(spin, uj, wj, u2, w2, arm1, arm2)
+                                 : contactMotion(spin, u2, w2, uj, wj, arm1, arm2);
+            const Pair3 df = contactForceOf(arm1, arm2, lanes(double(r0.inverseLength), double(r1.inverseLength)),
+                                            lanes(double(r0.weight), double(r1.weight)), d);
+            if (End2) {
+                f -= df.lane(0);
+                f -= df.lane(1);
+            } else {
+                f += df.lane(0);
+                f += df.lane(1);
+            }
+            if (spin) {
+                const Pair3 c = (End2 ? arm2 : arm1).cross(df);
+                m -= c.lane(0);
+                m -= c.lane(1);
+            }
+        }
+        if (k < to) {
+            const Run& r = run[k];
+            const size_t j = size_t(r.other);
+            const DVect3 df = End2
+                                  ? runForce(r, contactMotion(spin, x.force(j), x.moment(j), u, w, r.arm1(), r.arm2()))
+                                  : runForce(r, contactMotion(spin, u, w, x.force(j), x.moment(j), r.arm1(), r.arm2()));
+            if (End2)
+                f -= df;
+            else
+                f += df;
+            if (spin) m -= (End2 ? r.arm2() : r.arm1()).cross(df);
+        }
     }
     // The motion of a node termsAhead runs on: the product reads the other
     // ends out of memory order.
