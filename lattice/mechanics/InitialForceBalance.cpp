@@ -1867,7 +1867,7 @@ private:
     }
     // The motion of a node termsAhead runs on: the product reads the other
     // ends out of memory order.
-    static constexpr size_t termsAhead = 8;
+    static constexpr size_t termsAhead = 24;
     void prefetchNode(size_t i, const Sums& x) const {
         // A node's pair spans one or two cache lines: its first and last byte.
         __builtin_prefetch(&x.force(i).x());
