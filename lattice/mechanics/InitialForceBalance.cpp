@@ -592,6 +592,30 @@ inline void rigidMotions(const Term& t, bool end2, FreeMask free, const DVect3& 
     }
 }
 
+// W g[c] of term t for the six motions g, two at a time (wg may be g).
+inline void forces(const Term& t, const DVect3 (&g)[6], DVect3 (&wg)[6]) {
+    const Pair3 arm1(t.arms.arm1, t.arms.arm1), arm2(t.arms.arm2, t.arms.arm2);
+    const Lanes inverseLength = lanes(double(t.inverseLength), double(t.inverseLength));
+    const Lanes weight = lanes(double(t.weight), double(t.weight));
+    for (int c = 0; c < 6; c += 2) {
+        const Pair3 f = contactForceOf(arm1, arm2, inverseLength, weight, Pair3(g[c], g[c + 1]));
+        wg[c] = f.lane(0);
+        wg[c + 1] = f.lane(1);
+    }
+}
+
+// a[6 r + c] += g[r] . wg[c], two columns at a time.
+inline void addProducts(double* a, const DVect3 (&g)[6], const DVect3 (&wg)[6]) {
+    for (int c = 0; c < 6; c += 2) {
+        const Pair3 w(wg[c], wg[c + 1]);
+        for (int r = 0; r < 6; ++r) {
+            const Lanes v = Pair3(g[r], g[r]).dot(w);
+            a[r * 6 + c] += v[0];
+            a[r * 6 + c + 1] += v[1];
+        }
+    }
+}
+
 // The inverse of the symmetric 6 x 6 block k over the axes free keeps,
 // packed as NodeBlock; an axis whose diagonal is not above small[c], or
 // whose Cholesky pivot falls below 1e-10 of its diagonal (it repeats the
@@ -920,20 +944,13 @@ void CoarseLevels::assembleFine(const Fine& fine, Level& l) {
                     if (b == int32_t(a) && fine.free[i] == allAxes && fine.free[j] == allAxes) return;
                     DVect3 g[6], wg[6];
                     coarse::rigidMotions(t, end2, fine.free[i], fineOffset_[i], g);
-                    for (int c = 0; c < 6; ++c)
-                        wg[c] = t.force(g[c]);
-                    double* const aa = values[self].a;
-                    for (int r = 0; r < 6; ++r)
-                        for (int c = 0; c < 6; ++c)
-                            aa[r * 6 + c] += g[r].dot(wg[c]);
+                    coarse::forces(t, g, wg);
+                    coarse::addProducts(values[self].a, g, wg);
                     if (b < 0) return;
                     coarse::rigidMotions(t, !end2, fine.free[j], fineOffset_[j], wg);
-                    for (int c = 0; c < 6; ++c)
-                        wg[c] = t.force(wg[c]);
-                    double* const ab = values[coarse::columnOf(l.column.data(), row, row + list.size(), b) - row].a;
-                    for (int r = 0; r < 6; ++r)
-                        for (int c = 0; c < 6; ++c)
-                            ab[r * 6 + c] += g[r].dot(wg[c]);
+                    coarse::forces(t, wg, wg);
+                    coarse::addProducts(values[coarse::columnOf(l.column.data(), row, row + list.size(), b) - row].a, g,
+                                        wg);
                 });
             }
         }
