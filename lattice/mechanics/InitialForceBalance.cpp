@@ -125,17 +125,6 @@ size_t nodeEntries(size_t count, size_t n, EndsOf ends, UntouchedVector<int64_t>
     return count;
 }
 
-// The entries of node i (2 k for end 1, 2 k + 1 for end 2 of term k) in
-// order: its run of terms as end 1 (first[i] .. first[i + 1]), then its
-// list as end 2.
-template <typename F>
-inline void forEachEntry(const int64_t* first, const int64_t* offsets, const uint32_t* entries, size_t i, F f) {
-    for (int64_t k = first[i]; k < first[i + 1]; ++k)
-        f(uint32_t(2 * k));
-    for (int64_t e = offsets[i]; e < offsets[i + 1]; ++e)
-        f(entries[size_t(e)]);
-}
-
 // The arms of a spring's moments on its ends as the contact law applies
 // them (end 1 gets -F and arm1 x F, end 2 gets F and arm2 x F): p1 - c and
 // c - p2 at a facet, the half branch along the joint normal for a joint,
@@ -217,7 +206,6 @@ struct Term {
     Arms arms;
     float inverseLength = 0.0f; // 1 / m
     float weight = 0.0f;
-    DVect3 force(const DVect3& d) const { return contactForce(arms.arm1, arms.arm2, inverseLength, weight, d); }
 };
 
 // A term as the product meets it at one of its ends, in that node's run
@@ -253,6 +241,24 @@ struct GeneralRun {
 template <class Run> inline DVect3 runForce(const Run& r, const DVect3& d) {
     return contactForce(r.arm1(), r.arm2(), r.inverseLength, r.weight, d);
 }
+
+// Every node's run in node order: node i's terms as end 1 (first[i] ..
+// first[i + 1] among the terms ordered by end 1), then those as end 2
+// (offsets[i] .. offsets[i + 1] among the lists of end 2), from
+// first[i] + offsets[i] on.
+template <class Run> struct NodeRuns {
+    const Run* runs;
+    const int64_t* first;
+    const int64_t* offsets;
+    // f(run, end2) for each term of node i's run in order.
+    template <typename F> void forEach(size_t i, F f) const {
+        const Run* r = runs + first[i] + offsets[i];
+        for (int64_t k = first[i]; k < first[i + 1]; ++k)
+            f(*r++, false);
+        for (int64_t e = offsets[i]; e < offsets[i + 1]; ++e)
+            f(*r++, true);
+    }
+};
 
 // A node's force and moment (or translation and rotation) side by side:
 // a pass that reads the nodes out of order takes one or two cache lines
@@ -422,15 +428,11 @@ public:
     struct Fine {
         size_t n;
         const FreeMask* free;
-        const Term* terms;
-        const int64_t* first; // per node, its run of terms as end 1
-        const int64_t* offsets;
-        const uint32_t* entries;
         const Lattice* lattice;
         double resolution;
     };
 
-    void build(const Fine& fine);
+    template <class Run> void build(const Fine& fine, const NodeRuns<Run>& runs);
     bool empty() const { return levels_.empty(); }
     // Bytes the levels hold.
     size_t bytes() const;
@@ -527,7 +529,7 @@ private:
     };
 
     void aggregateFine(const Fine& fine, Level& l);
-    void assembleFine(const Fine& fine, Level& l);
+    template <class Run> void assembleFine(const Fine& fine, const NodeRuns<Run>& runs, Level& l);
     void aggregate(Level& finer, Level& l, size_t level);
     void assemble(const Level& finer, Level& l);
     void factorBlocks(Level& l);
@@ -573,10 +575,9 @@ void lowerInverse(const double (&l)[6][6], double (&li)[6][6]) {
 namespace coarse {
 
 // The contact motions (end 1 against end 2) of the six rigid motions of a
-// node's item, the node at end end2 of term t, offset from the item's
-// centre, moving on its free axes.
-inline void rigidMotions(const Term& t, bool end2, FreeMask free, const DVect3& offset, DVect3 (&g)[6]) {
-    const DVect3& arm = end2 ? t.arms.arm2 : t.arms.arm1;
+// node's item, the node at end end2 of a term with its arm there, offset
+// from the item's centre, moving on its free axes.
+inline void rigidMotions(const DVect3& arm, bool end2, FreeMask free, const DVect3& offset, DVect3 (&g)[6]) {
     const double sign = end2 ? -1.0 : 1.0;
     for (int a = 0; a < 3; ++a) {
         DVect3 e;
@@ -593,8 +594,8 @@ inline void rigidMotions(const Term& t, bool end2, FreeMask free, const DVect3& 
 }
 
 // W g[c] of term t for the six motions g, two at a time (wg may be g).
-inline void forces(const Term& t, const DVect3 (&g)[6], DVect3 (&wg)[6]) {
-    const Pair3 arm1(t.arms.arm1, t.arms.arm1), arm2(t.arms.arm2, t.arms.arm2);
+template <class Run> inline void forces(const Run& t, const DVect3 (&g)[6], DVect3 (&wg)[6]) {
+    const Pair3 arm1(t.arm1(), t.arm1()), arm2(t.arm2(), t.arm2());
     const Lanes inverseLength = lanes(double(t.inverseLength), double(t.inverseLength));
     const Lanes weight = lanes(double(t.weight), double(t.weight));
     for (int c = 0; c < 6; c += 2) {
@@ -704,7 +705,7 @@ void groupByCells(size_t n, int64_t cells, Key key, std::vector<int32_t>& up, st
         if (up[i] >= 0) members[size_t(next[size_t(up[i])]++)] = int32_t(i);
 }
 
-void CoarseLevels::build(const Fine& fine) {
+template <class Run> void CoarseLevels::build(const Fine& fine, const NodeRuns<Run>& runs) {
     levels_.clear();
     const size_t n = fine.n;
     // The grid's origin: the least coordinates of the nodes with a free
@@ -776,7 +777,7 @@ void CoarseLevels::build(const Fine& fine) {
         }
         return first.count;
     });
-    assembleFine(fine, first);
+    assembleFine(fine, runs, first);
     factorBlocks(first);
     int64_t levelDims[3] = {dims[0], dims[1], dims[2]};
     while (levels_.back().count > bottomItems) {
@@ -905,7 +906,7 @@ template <class L, class Neighbours> void sizeRows(L& l, size_t count, size_t bl
 // Level 1's operator P^T K P: row by row, over the item's members in order
 // and each member's terms in order, the member's rigid motions
 // against its own and the other end's.
-void CoarseLevels::assembleFine(const Fine& fine, Level& l) {
+template <class Run> void CoarseLevels::assembleFine(const Fine& fine, const NodeRuns<Run>& runs, Level& l) {
     const size_t count = l.count;
     l.rowStart.assign(count + 1, 0);
     const size_t block = std::max(size_t(64), count / 256 + 1);
@@ -914,9 +915,8 @@ void CoarseLevels::assembleFine(const Fine& fine, Level& l) {
         list.push_back(int32_t(a));
         for (int64_t m = l.memberStart[a]; m < l.memberStart[a + 1]; ++m) {
             const size_t i = size_t(l.members[size_t(m)]);
-            forEachEntry(fine.first, fine.offsets, fine.entries, i, [&](uint32_t entry) {
-                const Term& t = fine.terms[entry >> 1];
-                const int32_t b = fineUp_[size_t((entry & 1u) ? t.end1 : t.end2)];
+            runs.forEach(i, [&](const Run& r, bool) {
+                const int32_t b = fineUp_[size_t(r.other)];
                 if (b >= 0) list.push_back(b);
             });
         }
@@ -934,21 +934,19 @@ void CoarseLevels::assembleFine(const Fine& fine, Level& l) {
             const size_t self = coarse::columnOf(l.column.data(), row, row + list.size(), int32_t(a)) - row;
             for (int64_t m = l.memberStart[a]; m < l.memberStart[a + 1]; ++m) {
                 const size_t i = size_t(l.members[size_t(m)]);
-                forEachEntry(fine.first, fine.offsets, fine.entries, i, [&](uint32_t entry) {
-                    const Term& t = fine.terms[entry >> 1];
-                    const bool end2 = (entry & 1u) != 0;
-                    const size_t j = size_t(end2 ? t.end1 : t.end2);
+                runs.forEach(i, [&](const Run& r, bool end2) {
+                    const size_t j = size_t(r.other);
                     const int32_t b = fineUp_[j];
                     // A rigid motion does not move a contact between two
                     // nodes of the item free on every axis.
                     if (b == int32_t(a) && fine.free[i] == allAxes && fine.free[j] == allAxes) return;
                     DVect3 g[6], wg[6];
-                    coarse::rigidMotions(t, end2, fine.free[i], fineOffset_[i], g);
-                    coarse::forces(t, g, wg);
+                    coarse::rigidMotions(end2 ? r.arm2() : r.arm1(), end2, fine.free[i], fineOffset_[i], g);
+                    coarse::forces(r, g, wg);
                     coarse::addProducts(values[self].a, g, wg);
                     if (b < 0) return;
-                    coarse::rigidMotions(t, !end2, fine.free[j], fineOffset_[j], wg);
-                    coarse::forces(t, wg, wg);
+                    coarse::rigidMotions(end2 ? r.arm1() : r.arm2(), !end2, fine.free[j], fineOffset_[j], wg);
+                    coarse::forces(r, wg, wg);
                     coarse::addProducts(values[coarse::columnOf(l.column.data(), row, row + list.size(), b) - row].a, g,
                                         wg);
                 });
@@ -1453,7 +1451,11 @@ public:
         const size_t n = free_.size();
         const double fTolerance = forceTolerance * typicalForce;
         const double mTolerance = fTolerance * resolution;
-        diagonal();
+        makeRuns();
+        if (symmetricArms_)
+            diagonal(NodeRuns<SymmetricRun>{symmetricRuns_.data(), first_.data(), offsets_.data()});
+        else
+            diagonal(NodeRuns<GeneralRun>{generalRuns_.data(), first_.data(), offsets_.data()});
         // Node by node on the worker pool; the dot products are summed from
         // per-node terms in node order, the bits of a serial sum.
         const size_t block = blockFor(n);
@@ -1467,11 +1469,14 @@ public:
         // The coarse levels, over the nodes' free axes (their set-up's
         // buffers freed before the solve's are made).
         CoarseLevels coarse;
-        if (withCoarseLevels)
-            coarse.build({n, free_.data(), terms_.data(), first_.data(), offsets_.data(), entries_.data(), &lattice_,
-                          resolution});
+        if (withCoarseLevels) {
+            const CoarseLevels::Fine fine{n, free_.data(), &lattice_, resolution};
+            if (symmetricArms_)
+                coarse.build(fine, NodeRuns<SymmetricRun>{symmetricRuns_.data(), first_.data(), offsets_.data()});
+            else
+                coarse.build(fine, NodeRuns<GeneralRun>{generalRuns_.data(), first_.data(), offsets_.data()});
+        }
         coarseBytes_ = coarse.bytes();
-        makeRuns();
         // Whether a node's residual exceeds the tolerance: noted once per
         // block, so that the threads do not write one flag node by node.
         // With chains, the block's terms are added to both sums: in blocks
@@ -1758,10 +1763,10 @@ private:
         return t.weight > 0.0f;
     }
 
-    // Each node's run of terms for the product, in node order: node i's
-    // terms as end 1 in order, then those as end 2 (runStart(i) ..
-    // runStart(i + 1)); the terms and the lists of end 2 are freed, since
-    // only the product and the correction read the terms from here on.
+    // Each node's run of terms (NodeRuns), in node order: node i's terms as
+    // end 1 in order, then those as end 2 (runStart(i) .. runStart(i + 1));
+    // the terms and the lists of end 2 are freed, since the node blocks, the
+    // coarse levels, the product and the correction read the runs.
     size_t runStart(size_t i) const { return size_t(first_[i] + offsets_[i]); }
     void makeRuns() {
         if (symmetricArms_)
@@ -1915,7 +1920,7 @@ private:
     // stiffness is held. Node by
     // node on the worker pool over the node's terms in order, end 1
     // before end 2: the sums of a serial pass over the terms.
-    void diagonal() {
+    template <class Run> void diagonal(const NodeRuns<Run>& runs) {
         const size_t n = free_.size();
         blocks_.clear();
         blocks_.resize(n);
@@ -1923,9 +1928,8 @@ private:
             for (size_t i = from; i < to; ++i) {
                 DVect3 df, dm;
                 double k[NodeBlock::size] = {};
-                forEachEntry(first_.data(), offsets_.data(), entries_.data(), i, [&](uint32_t entry) {
-                    const Term& t = terms_[entry >> 1];
-                    const DVect3& arm = (entry & 1u) ? t.arms.arm2 : t.arms.arm1;
+                runs.forEach(i, [&](const Run& t, bool end2) {
+                    const DVect3& arm = end2 ? t.arm2() : t.arm1();
                     // The contact motion of a unit motion along axis c of the
                     // node, up to a sign common to the six (which the block
                     // does not see): e_c for a translation, arm1 x e_c for a
@@ -1936,11 +1940,11 @@ private:
                         if (spin_) {
                             DVect3 u;
                             u[a] = 1.0;
-                            motion[3 + a] = (entry & 1u) ? u.cross(arm) : arm.cross(u);
+                            motion[3 + a] = end2 ? u.cross(arm) : arm.cross(u);
                         }
                     }
                     for (int c = 0; c < 6; ++c) {
-                        const DVect3 f = t.force(motion[c]);
+                        const DVect3 f = runForce(t, motion[c]);
                         for (int r = c; r < 6; ++r)
                             k[NodeBlock::at(r, c)] += motion[r].dot(f);
                     }
@@ -1948,10 +1952,10 @@ private:
                     for (int a = 0; a < 3; ++a) {
                         DVect3 u;
                         u[a] = 1.0;
-                        df[a] += u.dot(t.force(u));
+                        df[a] += u.dot(runForce(t, u));
                         if (spin_) {
                             const DVect3 w = u.cross(arm);
-                            dm[a] += w.dot(t.force(w));
+                            dm[a] += w.dot(runForce(t, w));
                         }
                     }
                 });
