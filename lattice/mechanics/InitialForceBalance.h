@@ -55,8 +55,8 @@
 // nodes raises Lattice::nodeAt's range error, of the lowest such spring,
 // before any force changes. The terms are
 // collected only when there is a force to balance; measure() needs none.
-// One iteration costs about 1.3 force-displacement passes; the full sample
-// takes 100 of them at 15 cm and 172 at 4.3 cm (10^6 nodes; the node
+// The full sample takes 100 iterations at 15 cm and 172 at 4.3 cm
+// (10^6 nodes; the node
 // blocks alone took 204 and 661, growing as N^(1/3)), and the coarse levels
 // hold some 90 bytes per node while the solve runs (their blocks in single
 // precision once assembled, and the restriction's slots). The solve stops once every free axis
