@@ -55,12 +55,12 @@
 // nodes raises Lattice::nodeAt's range error, of the lowest such spring,
 // before any force changes. The terms are
 // collected only when there is a force to balance; measure() needs none.
-// The full sample takes 100 iterations at 15 cm and 172 at 4.3 cm
-// (10^6 nodes; the node
-// blocks alone took 204 and 661, growing as N^(1/3)), and the coarse levels
-// hold some 90 bytes per node while the solve runs (their blocks in single
-// precision once assembled, and the restriction's slots). The solve stops once every free axis
-// is below 1e-10 of the mean spring force (moments: times the resolution),
+// The full sample takes 100 iterations at 15 cm and 172 at 4.3 cm (10^6
+// nodes; the node blocks alone took 204 and 661, growing as N^(1/3)), and
+// the runs hold 80 bytes per corrected spring (128 with a facet's two
+// arms) while the solve runs, the coarse levels some 90 bytes per node
+// (their blocks in single precision once assembled, and the restriction's
+// slots). The solve stops once every free axis is below 1e-10 of the mean spring force (moments: times the resolution),
 // at a residual of 1e-12 of the first one (2-norm) or after maxIterations.
 // A correction that leaves a larger imbalance than it found (a solve that
 // diverged: a part of the model held by no spring) is taken back.
