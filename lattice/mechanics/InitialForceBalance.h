@@ -61,7 +61,8 @@
 // arms) while the solve runs, the coarse levels some 90 bytes per node
 // (their blocks in single precision once assembled, and the restriction's
 // slots). The solve stops once every free axis is below 1e-10 of the mean
-// spring force (moments: times the resolution), at a residual of 1e-12 of the first one (2-norm) or after maxIterations.
+// spring force (moments: times the resolution), at a residual of 1e-12 of
+// the first one (2-norm) or after maxIterations.
 // A correction that leaves a larger imbalance than it found (a solve that
 // diverged: a part of the model held by no spring) is taken back.
 // The balanced plain lattice is softer than its tractions: the mean stress
