@@ -1852,6 +1852,7 @@ private:
             if (k + termsAhead + 1 < count) {
                 prefetchNode(size_t(run[k + termsAhead].other), x);
                 prefetchNode(size_t(run[k + termsAhead + 1].other), x);
+                __builtin_prefetch(&run[k + 2 * termsAhead]);
             }
             const Run &r0 = run[k], &r1 = run[k + 1];
             const size_t j0 = size_t(r0.other), j1 = size_t(r1.other);
@@ -1888,7 +1889,7 @@ private:
         }
     }
     // The motion of a node termsAhead runs on: the product reads the other
-    // ends out of memory order.
+    // ends out of memory order (and the runs, 2 termsAhead on, in order).
     static constexpr size_t termsAhead = 24;
     void prefetchNode(size_t i, const Sums& x) const {
         // A node's pair spans one or two cache lines: its first and last byte.
