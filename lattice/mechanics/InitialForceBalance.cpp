@@ -1852,8 +1852,8 @@ private:
             if (k + termsAhead + 1 < count) {
                 prefetchNode(size_t(run[k + termsAhead].other), x);
                 prefetchNode(size_t(run[k + termsAhead + 1].other), x);
-                __builtin_prefetch(&run[k + 2 * termsAhead]);
             }
+            if (k + 2 * termsAhead < count) __builtin_prefetch(&run[k + 2 * termsAhead]);
             const Run &r0 = run[k], &r1 = run[k + 1];
             const size_t j0 = size_t(r0.other), j1 = size_t(r1.other);
             const Pair3 uj(x.force(j0), x.force(j1)), wj(x.moment(j0), x.moment(j1));
