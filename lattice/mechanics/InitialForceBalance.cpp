@@ -1977,14 +1977,16 @@ private:
         const double v[6] = {r.force(i)[0],  r.force(i)[1],  r.force(i)[2],
                              r.moment(i)[0], r.moment(i)[1], r.moment(i)[2]};
         double out[6];
-        // Unrolled, so that the packed indices are constants.
-#pragma GCC unroll 6
-        for (int row = 0; row < 6; ++row) {
-            double s = 0.0;
+        // Two rows at a time, unrolled, so that the packed indices are
+        // constants.
+#pragma GCC unroll 3
+        for (int row = 0; row < 6; row += 2) {
+            Lanes s = lanes(0.0, 0.0);
 #pragma GCC unroll 6
             for (int c = 0; c < 6; ++c)
-                s += b[NodeBlock::at(row, c)] * v[c];
-            out[row] = s;
+                s += lanes(double(b[NodeBlock::at(row, c)]), double(b[NodeBlock::at(row + 1, c)])) * v[c];
+            out[row] = s[0];
+            out[row + 1] = s[1];
         }
         for (int a = 0; a < 3; ++a) {
             z.force(i)[a] = (free_[i] & translation(a)) ? out[a] : 0.0;
