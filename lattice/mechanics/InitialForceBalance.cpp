@@ -1944,20 +1944,17 @@ private:
                             motion[3 + a] = end2 ? u.cross(arm) : arm.cross(u);
                         }
                     }
-                    for (int c = 0; c < 6; ++c) {
-                        const DVect3 f = runForce(t, motion[c]);
+                    DVect3 f[6];
+                    coarse::forces(t, motion, f);
+                    for (int c = 0; c < 6; ++c)
                         for (int r = c; r < 6; ++r)
-                            k[NodeBlock::at(r, c)] += motion[r].dot(f);
-                    }
-                    // e_k . W e_k for a translation, (e_k x b) . W (e_k x b) for a rotation
+                            k[NodeBlock::at(r, c)] += motion[r].dot(f[c]);
+                    // e_k . W e_k for a translation, (e_k x b) . W (e_k x b)
+                    // for a rotation (the motion up to its sign, which the
+                    // product does not see)
                     for (int a = 0; a < 3; ++a) {
-                        DVect3 u;
-                        u[a] = 1.0;
-                        df[a] += u.dot(runForce(t, u));
-                        if (spin_) {
-                            const DVect3 w = u.cross(arm);
-                            dm[a] += w.dot(runForce(t, w));
-                        }
+                        df[a] += motion[a].dot(f[a]);
+                        if (spin_) dm[a] += motion[3 + a].dot(f[3 + a]);
                     }
                 });
                 for (int a = 0; a < 3; ++a) {
