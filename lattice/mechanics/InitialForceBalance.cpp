@@ -1116,17 +1116,24 @@ void CoarseLevels::solveDense(Level& l) {
 void CoarseLevels::multiply(Level& l, const std::vector<Six>& x, std::vector<Six>& y) {
     runBlocks(l.count, heavyBlock(l.count), [&](size_t from, size_t to) {
         for (size_t a = from; a < to; ++a) {
-            double s[6] = {};
+            // Two rows at a time.
+            Lanes s[3] = {};
             for (int64_t e = l.rowStart[a]; e < l.rowStart[a + 1]; ++e) {
                 const float* const k = l.single[size_t(e)].a;
                 const double* const v = x[size_t(l.column[size_t(e)])].v;
-#pragma GCC unroll 6
-                for (int r = 0; r < 6; ++r)
-                    s[r] += k[r * 6] * v[0] + k[r * 6 + 1] * v[1] + k[r * 6 + 2] * v[2] + k[r * 6 + 3] * v[3] +
-                            k[r * 6 + 4] * v[4] + k[r * 6 + 5] * v[5];
+#pragma GCC unroll 3
+                for (int r = 0; r < 6; r += 2) {
+                    const float* const k0 = k + r * 6;
+                    const float* const k1 = k0 + 6;
+                    Lanes t = lanes(double(k0[0]), double(k1[0])) * v[0];
+#pragma GCC unroll 5
+                    for (int c = 1; c < 6; ++c)
+                        t += lanes(double(k0[c]), double(k1[c])) * v[c];
+                    s[r / 2] += t;
+                }
             }
             for (int r = 0; r < 6; ++r)
-                y[a].v[r] = s[r];
+                y[a].v[r] = s[r / 2][r % 2];
         }
         return l.count;
     });
