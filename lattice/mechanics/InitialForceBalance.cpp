@@ -26,6 +26,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace morvellattice {
@@ -124,17 +125,6 @@ size_t nodeEntries(size_t count, size_t n, EndsOf ends, UntouchedVector<int64_t>
     return count;
 }
 
-// The entries of node i (2 k for end 1, 2 k + 1 for end 2 of term k) in
-// order: its run of terms as end 1 (first[i] .. first[i + 1]), then its
-// list as end 2.
-template <typename F>
-inline void forEachEntry(const int64_t* first, const int64_t* offsets, const uint32_t* entries, size_t i, F f) {
-    for (int64_t k = first[i]; k < first[i + 1]; ++k)
-        f(uint32_t(2 * k));
-    for (int64_t e = offsets[i]; e < offsets[i + 1]; ++e)
-        f(entries[size_t(e)]);
-}
-
 // The arms of a spring's moments on its ends as the contact law applies
 // them (end 1 gets -F and arm1 x F, end 2 gets F and arm2 x F): p1 - c and
 // c - p2 at a facet, the half branch along the joint normal for a joint,
@@ -156,10 +146,57 @@ bool hasFacet(const SpringML& s) {
     return s.area_ != 0.0 && !(s.kindMask() & SpringStore::Joint) && s.getBrokenState() == 0;
 }
 
-// A corrected spring, as small as the gather can read it: its ends, its
-// arms (their sum is the branch p1 - p2, so the unit normal n is
-// (arm1 + arm2) / L) and its weight wn = A / L (m); the force of a contact
-// motion d is wn (d . n) n + ws (d - (d . n) n), ws = shearWeightRatio wn.
+// The force W d of a contact motion d on a spring of arms arm1 and arm2
+// (their sum is the branch p1 - p2, so the unit normal n is (arm1 + arm2)
+// / L): wn (d . n) n + ws (d - (d . n) n), wn = weight, ws =
+// shearWeightRatio wn.
+// V a vector of S: DVect3 of double, or Pair3 of two terms' lanes (the
+// same operations in each lane, so the same bits).
+template <class V, class S>
+inline V contactForceOf(const V& arm1, const V& arm2, S inverseLength, S weight, const V& d) {
+    constexpr double normalShare = 1.0 - shearWeightRatio;
+    const V n = (arm1 + arm2) * inverseLength;
+    return (d * shearWeightRatio + n * (d.dot(n) * normalShare)) * weight;
+}
+inline DVect3 contactForce(const DVect3& arm1, const DVect3& arm2, float inverseLength, float weight, const DVect3& d) {
+    return contactForceOf(arm1, arm2, double(inverseLength), double(weight), d);
+}
+// Motion of the contact point, end 1 (translation u1, rotation w1) against
+// end 2, the contact law's relative velocity.
+template <class V>
+inline V contactMotion(bool spin, const V& u1, const V& w1, const V& u2, const V& w2, const V& arm1, const V& arm2) {
+    V d = u1 - u2;
+    if (spin) d -= w1.cross(arm1) + w2.cross(arm2);
+    return d;
+}
+
+// Two lanes of doubles (SSE2 on x86-64; the compiler splits them where
+// the target has no such registers), and vectors of them: the product
+// takes two terms of a node's run at once.
+typedef double Lanes __attribute__((vector_size(16)));
+inline Lanes lanes(double a, double b) { return Lanes{a, b}; }
+struct Pair3 {
+    Lanes x, y, z;
+    Pair3() = default;
+    Pair3(Lanes a, Lanes b, Lanes c) : x(a), y(b), z(c) {}
+    Pair3(const DVect3& a, const DVect3& b) : x(lanes(a[0], b[0])), y(lanes(a[1], b[1])), z(lanes(a[2], b[2])) {}
+    DVect3 lane(int k) const { return DVect3(x[k], y[k], z[k]); }
+    Pair3 operator+(const Pair3& o) const { return {x + o.x, y + o.y, z + o.z}; }
+    Pair3 operator-(const Pair3& o) const { return {x - o.x, y - o.y, z - o.z}; }
+    Pair3 operator*(Lanes s) const { return {x * s, y * s, z * s}; }
+    Pair3 operator*(double s) const { return {x * s, y * s, z * s}; }
+    Pair3& operator-=(const Pair3& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Lanes dot(const Pair3& o) const { return x * o.x + y * o.y + z * o.z; }
+    Pair3 cross(const Pair3& o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }
+};
+
+// A corrected spring while the solve is set up: its ends, its arms and its
+// weight wn = A / L (m), the force of a contact motion by contactForce.
 // The inverse length and the weight in single precision: they define the
 // contact stiffness the solve and its correction both take, whose last
 // bits do not matter (the arms, which the moments share with the law of
@@ -169,10 +206,57 @@ struct Term {
     Arms arms;
     float inverseLength = 0.0f; // 1 / m
     float weight = 0.0f;
-    DVect3 force(const DVect3& d) const {
-        constexpr double normalShare = 1.0 - shearWeightRatio;
-        const DVect3 n = (arms.arm1 + arms.arm2) * double(inverseLength);
-        return (d * shearWeightRatio + n * (d.dot(n) * normalShare)) * double(weight);
+};
+
+// A term as the product meets it at one of its ends, in that node's run
+// (its terms as end 1, then those as end 2): the other end and the term's
+// arms, inverse length and weight. Where every term's arms are equal (no
+// facet) one arm is kept.
+struct SymmetricRun {
+    int32_t other = 0;
+    DVect3 arm;
+    float inverseLength = 0.0f, weight = 0.0f;
+    const DVect3& arm1() const { return arm; }
+    const DVect3& arm2() const { return arm; }
+    void take(const Term& t, int32_t otherEnd) {
+        other = otherEnd;
+        arm = t.arms.arm1;
+        inverseLength = t.inverseLength;
+        weight = t.weight;
+    }
+};
+struct GeneralRun {
+    int32_t other = 0;
+    Arms arms;
+    float inverseLength = 0.0f, weight = 0.0f;
+    const DVect3& arm1() const { return arms.arm1; }
+    const DVect3& arm2() const { return arms.arm2; }
+    void take(const Term& t, int32_t otherEnd) {
+        other = otherEnd;
+        arms = t.arms;
+        inverseLength = t.inverseLength;
+        weight = t.weight;
+    }
+};
+template <class Run> inline DVect3 runForce(const Run& r, const DVect3& d) {
+    return contactForce(r.arm1(), r.arm2(), r.inverseLength, r.weight, d);
+}
+
+// Every node's run in node order: node i's terms as end 1 (first[i] ..
+// first[i + 1] among the terms ordered by end 1), then those as end 2
+// (offsets[i] .. offsets[i + 1] among the lists of end 2), from
+// first[i] + offsets[i] on.
+template <class Run> struct NodeRuns {
+    const Run* runs;
+    const int64_t* first;
+    const int64_t* offsets;
+    // f(run, end2) for each term of node i's run in order.
+    template <typename F> void forEach(size_t i, F f) const {
+        const Run* r = runs + first[i] + offsets[i];
+        for (int64_t k = first[i]; k < first[i + 1]; ++k)
+            f(*r++, false);
+        for (int64_t e = offsets[i]; e < offsets[i + 1]; ++e)
+            f(*r++, true);
     }
 };
 
@@ -344,15 +428,11 @@ public:
     struct Fine {
         size_t n;
         const FreeMask* free;
-        const Term* terms;
-        const int64_t* first; // per node, its run of terms as end 1
-        const int64_t* offsets;
-        const uint32_t* entries;
         const Lattice* lattice;
         double resolution;
     };
 
-    void build(const Fine& fine);
+    template <class Run> void build(const Fine& fine, const NodeRuns<Run>& runs);
     bool empty() const { return levels_.empty(); }
     // Bytes the levels hold.
     size_t bytes() const;
@@ -387,7 +467,7 @@ public:
     // Level 1's b and bq from the blocks' slots.
     void finishRestriction() {
         Level& l = levels_.front();
-        runBlocks(l.count, lightBlock(l.count), [&](size_t from, size_t to) {
+        runBlocks(l.count, itemBlock(l.count), [&](size_t from, size_t to) {
             for (size_t a = from; a < to; ++a) {
                 double s[6] = {}, t[6] = {};
                 for (int64_t k = slotStart_[a]; k < slotStart_[a + 1]; ++k) {
@@ -449,7 +529,7 @@ private:
     };
 
     void aggregateFine(const Fine& fine, Level& l);
-    void assembleFine(const Fine& fine, Level& l);
+    template <class Run> void assembleFine(const Fine& fine, const NodeRuns<Run>& runs, Level& l);
     void aggregate(Level& finer, Level& l, size_t level);
     void assemble(const Level& finer, Level& l);
     void factorBlocks(Level& l);
@@ -495,10 +575,9 @@ void lowerInverse(const double (&l)[6][6], double (&li)[6][6]) {
 namespace coarse {
 
 // The contact motions (end 1 against end 2) of the six rigid motions of a
-// node's item, the node at end end2 of term t, offset from the item's
-// centre, moving on its free axes.
-inline void rigidMotions(const Term& t, bool end2, FreeMask free, const DVect3& offset, DVect3 (&g)[6]) {
-    const DVect3& arm = end2 ? t.arms.arm2 : t.arms.arm1;
+// node's item, the node at end end2 of a term with its arm there, offset
+// from the item's centre, moving on its free axes.
+inline void rigidMotions(const DVect3& arm, bool end2, FreeMask free, const DVect3& offset, DVect3 (&g)[6]) {
     const double sign = end2 ? -1.0 : 1.0;
     for (int a = 0; a < 3; ++a) {
         DVect3 e;
@@ -511,6 +590,30 @@ inline void rigidMotions(const Term& t, bool end2, FreeMask free, const DVect3& 
         }
         g[3 + a] = u * sign + arm.cross(w);
         g[a] = (free & translation(a)) ? e * sign : DVect3();
+    }
+}
+
+// W g[c] of term t for the six motions g, two at a time (wg may be g).
+template <class Run> inline void forces(const Run& t, const DVect3 (&g)[6], DVect3 (&wg)[6]) {
+    const Pair3 arm1(t.arm1(), t.arm1()), arm2(t.arm2(), t.arm2());
+    const Lanes inverseLength = lanes(double(t.inverseLength), double(t.inverseLength));
+    const Lanes weight = lanes(double(t.weight), double(t.weight));
+    for (int c = 0; c < 6; c += 2) {
+        const Pair3 f = contactForceOf(arm1, arm2, inverseLength, weight, Pair3(g[c], g[c + 1]));
+        wg[c] = f.lane(0);
+        wg[c + 1] = f.lane(1);
+    }
+}
+
+// a[6 r + c] += g[r] . wg[c], two columns at a time.
+inline void addProducts(double* a, const DVect3 (&g)[6], const DVect3 (&wg)[6]) {
+    for (int c = 0; c < 6; c += 2) {
+        const Pair3 w(wg[c], wg[c + 1]);
+        for (int r = 0; r < 6; ++r) {
+            const Lanes v = Pair3(g[r], g[r]).dot(w);
+            a[r * 6 + c] += v[0];
+            a[r * 6 + c + 1] += v[1];
+        }
     }
 }
 
@@ -602,7 +705,7 @@ void groupByCells(size_t n, int64_t cells, Key key, std::vector<int32_t>& up, st
         if (up[i] >= 0) members[size_t(next[size_t(up[i])]++)] = int32_t(i);
 }
 
-void CoarseLevels::build(const Fine& fine) {
+template <class Run> void CoarseLevels::build(const Fine& fine, const NodeRuns<Run>& runs) {
     levels_.clear();
     const size_t n = fine.n;
     // The grid's origin: the least coordinates of the nodes with a free
@@ -674,7 +777,7 @@ void CoarseLevels::build(const Fine& fine) {
         }
         return first.count;
     });
-    assembleFine(fine, first);
+    assembleFine(fine, runs, first);
     factorBlocks(first);
     int64_t levelDims[3] = {dims[0], dims[1], dims[2]};
     while (levels_.back().count > bottomItems) {
@@ -803,7 +906,7 @@ template <class L, class Neighbours> void sizeRows(L& l, size_t count, size_t bl
 // Level 1's operator P^T K P: row by row, over the item's members in order
 // and each member's terms in order, the member's rigid motions
 // against its own and the other end's.
-void CoarseLevels::assembleFine(const Fine& fine, Level& l) {
+template <class Run> void CoarseLevels::assembleFine(const Fine& fine, const NodeRuns<Run>& runs, Level& l) {
     const size_t count = l.count;
     l.rowStart.assign(count + 1, 0);
     const size_t block = std::max(size_t(64), count / 256 + 1);
@@ -812,9 +915,8 @@ void CoarseLevels::assembleFine(const Fine& fine, Level& l) {
         list.push_back(int32_t(a));
         for (int64_t m = l.memberStart[a]; m < l.memberStart[a + 1]; ++m) {
             const size_t i = size_t(l.members[size_t(m)]);
-            forEachEntry(fine.first, fine.offsets, fine.entries, i, [&](uint32_t entry) {
-                const Term& t = fine.terms[entry >> 1];
-                const int32_t b = fineUp_[size_t((entry & 1u) ? t.end1 : t.end2)];
+            runs.forEach(i, [&](const Run& r, bool) {
+                const int32_t b = fineUp_[size_t(r.other)];
                 if (b >= 0) list.push_back(b);
             });
         }
@@ -832,30 +934,21 @@ void CoarseLevels::assembleFine(const Fine& fine, Level& l) {
             const size_t self = coarse::columnOf(l.column.data(), row, row + list.size(), int32_t(a)) - row;
             for (int64_t m = l.memberStart[a]; m < l.memberStart[a + 1]; ++m) {
                 const size_t i = size_t(l.members[size_t(m)]);
-                forEachEntry(fine.first, fine.offsets, fine.entries, i, [&](uint32_t entry) {
-                    const Term& t = fine.terms[entry >> 1];
-                    const bool end2 = (entry & 1u) != 0;
-                    const size_t j = size_t(end2 ? t.end1 : t.end2);
+                runs.forEach(i, [&](const Run& r, bool end2) {
+                    const size_t j = size_t(r.other);
                     const int32_t b = fineUp_[j];
                     // A rigid motion does not move a contact between two
                     // nodes of the item free on every axis.
                     if (b == int32_t(a) && fine.free[i] == allAxes && fine.free[j] == allAxes) return;
                     DVect3 g[6], wg[6];
-                    coarse::rigidMotions(t, end2, fine.free[i], fineOffset_[i], g);
-                    for (int c = 0; c < 6; ++c)
-                        wg[c] = t.force(g[c]);
-                    double* const aa = values[self].a;
-                    for (int r = 0; r < 6; ++r)
-                        for (int c = 0; c < 6; ++c)
-                            aa[r * 6 + c] += g[r].dot(wg[c]);
+                    coarse::rigidMotions(end2 ? r.arm2() : r.arm1(), end2, fine.free[i], fineOffset_[i], g);
+                    coarse::forces(r, g, wg);
+                    coarse::addProducts(values[self].a, g, wg);
                     if (b < 0) return;
-                    coarse::rigidMotions(t, !end2, fine.free[j], fineOffset_[j], wg);
-                    for (int c = 0; c < 6; ++c)
-                        wg[c] = t.force(wg[c]);
-                    double* const ab = values[coarse::columnOf(l.column.data(), row, row + list.size(), b) - row].a;
-                    for (int r = 0; r < 6; ++r)
-                        for (int c = 0; c < 6; ++c)
-                            ab[r * 6 + c] += g[r].dot(wg[c]);
+                    coarse::rigidMotions(end2 ? r.arm1() : r.arm2(), !end2, fine.free[j], fineOffset_[j], wg);
+                    coarse::forces(r, wg, wg);
+                    coarse::addProducts(values[coarse::columnOf(l.column.data(), row, row + list.size(), b) - row].a, g,
+                                        wg);
                 });
             }
         }
@@ -1023,17 +1116,24 @@ void CoarseLevels::solveDense(Level& l) {
 void CoarseLevels::multiply(Level& l, const std::vector<Six>& x, std::vector<Six>& y) {
     runBlocks(l.count, heavyBlock(l.count), [&](size_t from, size_t to) {
         for (size_t a = from; a < to; ++a) {
-            double s[6] = {};
+            // Two rows at a time.
+            Lanes s[3] = {};
             for (int64_t e = l.rowStart[a]; e < l.rowStart[a + 1]; ++e) {
                 const float* const k = l.single[size_t(e)].a;
                 const double* const v = x[size_t(l.column[size_t(e)])].v;
-#pragma GCC unroll 6
-                for (int r = 0; r < 6; ++r)
-                    s[r] += k[r * 6] * v[0] + k[r * 6 + 1] * v[1] + k[r * 6 + 2] * v[2] + k[r * 6 + 3] * v[3] +
-                            k[r * 6 + 4] * v[4] + k[r * 6 + 5] * v[5];
+#pragma GCC unroll 3
+                for (int r = 0; r < 6; r += 2) {
+                    const float* const k0 = k + r * 6;
+                    const float* const k1 = k0 + 6;
+                    Lanes t = lanes(double(k0[0]), double(k1[0])) * v[0];
+#pragma GCC unroll 5
+                    for (int c = 1; c < 6; ++c)
+                        t += lanes(double(k0[c]), double(k1[c])) * v[c];
+                    s[r / 2] += t;
+                }
             }
             for (int r = 0; r < 6; ++r)
-                y[a].v[r] = s[r];
+                y[a].v[r] = s[r / 2][r % 2];
         }
         return l.count;
     });
@@ -1358,7 +1458,11 @@ public:
         const size_t n = free_.size();
         const double fTolerance = forceTolerance * typicalForce;
         const double mTolerance = fTolerance * resolution;
-        diagonal();
+        makeRuns();
+        if (symmetricArms_)
+            diagonal(NodeRuns<SymmetricRun>{symmetricRuns_.data(), first_.data(), offsets_.data()});
+        else
+            diagonal(NodeRuns<GeneralRun>{generalRuns_.data(), first_.data(), offsets_.data()});
         // Node by node on the worker pool; the dot products are summed from
         // per-node terms in node order, the bits of a serial sum.
         const size_t block = blockFor(n);
@@ -1372,9 +1476,13 @@ public:
         // The coarse levels, over the nodes' free axes (their set-up's
         // buffers freed before the solve's are made).
         CoarseLevels coarse;
-        if (withCoarseLevels)
-            coarse.build({n, free_.data(), terms_.data(), first_.data(), offsets_.data(), entries_.data(), &lattice_,
-                          resolution});
+        if (withCoarseLevels) {
+            const CoarseLevels::Fine fine{n, free_.data(), &lattice_, resolution};
+            if (symmetricArms_)
+                coarse.build(fine, NodeRuns<SymmetricRun>{symmetricRuns_.data(), first_.data(), offsets_.data()});
+            else
+                coarse.build(fine, NodeRuns<GeneralRun>{generalRuns_.data(), first_.data(), offsets_.data()});
+        }
         coarseBytes_ = coarse.bytes();
         // Whether a node's residual exceeds the tolerance: noted once per
         // block, so that the threads do not write one flag node by node.
@@ -1467,7 +1575,7 @@ public:
         while (!done && it < InitialForceBalance::maxIterations) {
             ++it;
             pqSum.restart();
-            apply(lattice.nodeArray(), p, q, pqTerm.data(), &pqSum);
+            apply(p, q, pqTerm.data(), &pqSum);
             const double pq = pqSum.finish();
             if (!(pq > 0.0)) break;
             const double alpha = rz / pq;
@@ -1496,22 +1604,18 @@ public:
             rz = rzNext;
             direction(beta);
         }
-        // Only x is left to read: the rest goes before the correction, whose
-        // forces before it take the buffer of the last product's term forces.
+        // Only x and the runs are left to read: the rest goes before the
+        // correction keeps the forces it changes.
         freeOnPool(z.v, p.v, q.v, rzTerm, rrTerm, pqTerm, zqTerm);
         coarse = CoarseLevels();
         SpringList& springs = lattice.springs();
         kept_.clear();
-        freeOnPool(termForce_);
-        kept_.resize(terms_.size());
-        runBlocks(terms_.size(), blockFor(terms_.size()), [&](size_t from, size_t to) {
-            for (size_t k = from; k < to; ++k) {
-                DVect3& force = springs[size_t(springOf_[k])]->normalForceRef();
-                kept_[k] = force;
-                force += terms_[k].force(contactMotion(terms_[k], x));
-            }
-            return terms_.size();
-        });
+        kept_.resize(termCount_);
+        if (symmetricArms_)
+            correct(springs, x, symmetricRuns_);
+        else
+            correct(springs, x, generalRuns_);
+        freeOnPool(symmetricRuns_, generalRuns_);
         freeOnPool(x.v);
         return done ? it : -it;
     }
@@ -1531,9 +1635,9 @@ public:
 
     void releaseCorrections() { freeOnPool(springOf_, kept_); }
 
-    void releaseSolve() { freeOnPool(free_, terms_, termForce_, first_, offsets_, entries_, blocks_); }
+    void releaseSolve() { freeOnPool(free_, terms_, first_, offsets_, entries_, blocks_); }
 
-    int64_t correctedCount() const { return int64_t(terms_.size()); }
+    int64_t correctedCount() const { return int64_t(termCount_); }
     size_t coarseBytes() const { return coarseBytes_; }
 
     // The terms and the lists of them at every node, on the worker pool:
@@ -1600,12 +1704,18 @@ public:
         freeOnPool(next, taken);
         terms_.clear();
         terms_.resize(size_t(termCount));
+        std::atomic<bool> asymmetric{false};
         runBlocks(size_t(termCount), blockFor(size_t(termCount)), [&](size_t from, size_t to) {
-            for (size_t k = from; k < to; ++k)
+            bool differ = false;
+            for (size_t k = from; k < to; ++k) {
                 termOf(springs[size_t(springOf_[k])], model, terms_[k]);
+                differ |= terms_[k].arms.arm1 != terms_[k].arms.arm2;
+            }
+            if (differ) asymmetric.store(true, std::memory_order_relaxed);
             return size_t(termCount);
         });
-        assignOnPool(termForce_, terms_.size(), NodePair());
+        symmetricArms_ = !asymmetric.load();
+        termCount_ = size_t(termCount);
 
         // Entries offsets_[i] .. offsets_[i + 1]: 2 k + 1 for each term k
         // with node i at end 2, in order (its terms as end 1 are the run
@@ -1660,103 +1770,165 @@ private:
         return t.weight > 0.0f;
     }
 
-    // Motion of the contact point, end 1 against end 2, for translations
-    // and rotations x of the nodes (the contact law's relative velocity).
-    DVect3 contactMotion(const Term& t, const Sums& x) const {
-        DVect3 d = x.force(size_t(t.end1)) - x.force(size_t(t.end2));
-        if (spin_) d -= x.moment(size_t(t.end1)).cross(t.arms.arm1) + x.moment(size_t(t.end2)).cross(t.arms.arm2);
-        return d;
+    // Each node's run of terms (NodeRuns), in node order: node i's terms as
+    // end 1 in order, then those as end 2 (runStart(i) .. runStart(i + 1));
+    // the terms and the lists of end 2 are freed, since the node blocks, the
+    // coarse levels, the product and the correction read the runs.
+    size_t runStart(size_t i) const { return size_t(first_[i] + offsets_[i]); }
+    void makeRuns() {
+        if (symmetricArms_)
+            fillRuns(symmetricRuns_);
+        else
+            fillRuns(generalRuns_);
+        freeOnPool(terms_, entries_);
     }
-
-    // y = K x on the free axes, in two passes on the worker pool: the force
-    // W d of every term once, then node by node the sum over the node's
-    // terms in order, so that the sums do not depend on the number of
-    // threads.
-    struct ApplyPass {
-        const Balance* balance;
-        const Sums* x;
-        Sums* y;
-        double* xyTerm;    // per node, its term of the dot product x . y
-        ChainedSum* xySum; // their sum
-        NodeArray::Iterator firstNode;
-    };
-    void apply(NodeArray& nodes, const Sums& x, Sums& y, double* xyTerm, ChainedSum* xySum) {
-        const size_t count = terms_.size(), n = free_.size();
-        const Term* const terms = terms_.data();
-        NodePair* const termForce = termForce_.data();
-        const int64_t* const first = first_.data();
-        const bool spin = spin_;
-        // Node by node over its run of terms as end 1: each term's W d, and
-        // the node's sum of them (end 1 takes dF and -arm1 x dF).
+    template <class Run> void fillRuns(UntouchedVector<Run>& runs) {
+        const size_t n = free_.size();
+        runs.clear();
+        runs.resize(runStart(n)); // written whole below
         runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i) {
-                DVect3 f, m;
-                for (size_t k = size_t(first[i]), end = size_t(first[i + 1]); k < end; ++k) {
-                    if (k + termsAhead < count) prefetchMotion(k + termsAhead, x);
-                    const DVect3 df = terms[k].force(contactMotion(terms[k], x));
-                    termForce[k].f = df;
-                    f += df;
-                    if (spin) {
-                        m -= terms[k].arms.arm1.cross(df);
-                        termForce[k].m = terms[k].arms.arm2.cross(df);
-                    }
+                Run* r = runs.data() + runStart(i);
+                for (int64_t k = first_[i]; k < first_[i + 1]; ++k)
+                    (r++)->take(terms_[size_t(k)], terms_[size_t(k)].end2);
+                for (int64_t e = offsets_[i]; e < offsets_[i + 1]; ++e) {
+                    const Term& t = terms_[entries_[size_t(e)] >> 1];
+                    (r++)->take(t, t.end1);
                 }
-                y.force(i) = f;
-                y.moment(i) = m;
             }
             return n;
         });
-        ApplyPass pass{this, &x, &y, xyTerm, xySum, nodes.begin()};
-        nodes.run(&nodeChunk, &pass, true, morvel::ThreadPool::global_);
     }
-    // The ends' motions of the term termsAhead on, and the term force and
-    // arm of the entry entriesAhead on: both passes read them out of memory
-    // order.
-    static constexpr size_t termsAhead = 8;
-    static constexpr int64_t entriesAhead = 24;
-    void prefetchMotion(size_t t, const Sums& x) const {
-        const Term& term = terms_[t];
-        // A node's pair spans one or two cache lines: its first and last byte.
-        for (const int32_t i : {term.end1, term.end2}) {
-            __builtin_prefetch(&x.force(size_t(i)).x());
-            __builtin_prefetch(spin_ ? &x.moment(size_t(i)).z() : &x.force(size_t(i)).z());
-        }
+
+    // y = K x on the free axes, node by node on the worker pool, each node
+    // over its run: its terms as end 1 (W d of the contact motion d = x_1 -
+    // x_2 - (w_1 x arm1 + w_2 x arm2), dF and -arm1 x dF), then those as
+    // end 2 (-dF and -arm2 x dF), each term's force made at both its ends
+    // by the same operations. A node sums its terms in the same order
+    // whatever the blocks: the result does not depend on the number of
+    // threads.
+    void apply(const Sums& x, Sums& y, double* xyTerm, ChainedSum* xySum) {
+        using yes = std::true_type;
+        using no = std::false_type;
+        if (symmetricArms_) {
+            if (spin_)
+                applyRuns(symmetricRuns_, yes(), x, y, xyTerm, xySum);
+            else
+                applyRuns(symmetricRuns_, no(), x, y, xyTerm, xySum);
+        } else if (spin_)
+            applyRuns(generalRuns_, yes(), x, y, xyTerm, xySum);
+        else
+            applyRuns(generalRuns_, no(), x, y, xyTerm, xySum);
     }
-    static void nodeChunk(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t, uint32_t, void* data) {
-        const ApplyPass& p = *static_cast<const ApplyPass*>(data);
-        const Balance& b = *p.balance;
-        const int64_t* const offsets = b.offsets_.data();
-        const uint32_t* const entries = b.entries_.data();
-        const NodePair* const termForce = b.termForce_.data();
-        const int64_t entryCount = int64_t(b.entries_.size());
-        const bool spin = b.spin_;
-        for (int64_t i = first - p.firstNode, end = last - p.firstNode; i < end; ++i) {
-            // The sum over its terms as end 1, then those as end 2: -dF and
-            // -arm2 x dF.
-            DVect3 f = p.y->force(size_t(i)), m = p.y->moment(size_t(i));
-            for (int64_t e = offsets[i], eEnd = offsets[i + 1]; e < eEnd; ++e) {
-                if (e + entriesAhead < entryCount) {
-                    const uint32_t ahead = entries[e + entriesAhead] >> 1;
-                    __builtin_prefetch(&termForce[ahead].f.x());
-                    __builtin_prefetch(spin ? &termForce[ahead].m.z() : &termForce[ahead].f.z());
-                }
-                const uint32_t k = entries[e] >> 1;
-                f -= termForce[k].f;
-                if (spin) m -= termForce[k].m;
+    template <class Run, class Spin>
+    void applyRuns(const UntouchedVector<Run>& runs, Spin, const Sums& x, Sums& y, double* xyTerm,
+                   ChainedSum* xySum) const {
+        constexpr bool spin = Spin::value;
+        const size_t n = free_.size(), count = runs.size();
+        const Run* const run = runs.data();
+        const int64_t* const first = first_.data();
+        const int64_t* const offsets = offsets_.data();
+        runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) {
+                const DVect3 u = x.force(i), w = x.moment(i);
+                DVect3 f, m;
+                const size_t start = size_t(first[i] + offsets[i]);
+                const size_t middle = start + size_t(first[i + 1] - first[i]);
+                const size_t end = size_t(first[i + 1] + offsets[i + 1]);
+                runTerms<false, spin>(run, start, middle, count, x, u, w, f, m);
+                runTerms<true, spin>(run, middle, end, count, x, u, w, f, m);
+                mask(f, m, free_[i]);
+                y.force(i) = f;
+                y.moment(i) = m;
+                xyTerm[i] = dotTerm(x, y, i);
             }
-            mask(f, m, b.free_[size_t(i)]);
-            p.y->force(size_t(i)) = f;
-            p.y->moment(size_t(i)) = m;
-            p.xyTerm[i] = dotTerm(*p.x, *p.y, size_t(i));
+            xySum->done(from, to);
+            return n;
+        });
+    }
+    // Node i's terms from .. to of its run, as end 1 (dF and -arm1 x dF) or
+    // end 2 (-dF and -arm2 x dF), added in order to its sums f and m; u and
+    // w its translation and rotation. Two terms at once, their forces then
+    // added one after the other.
+    template <bool End2, bool spin, class Run>
+    void runTerms(const Run* run, size_t from, size_t to, size_t count, const Sums& x, const DVect3& u, const DVect3& w,
+                  DVect3& f, DVect3& m) const {
+        size_t k = from;
+        const Pair3 u2(u, u), w2(w, w);
+        for (; k + 1 < to; k += 2) {
+            if (k + termsAhead + 1 < count) {
+                prefetchNode(size_t(run[k + termsAhead].other), x);
+                prefetchNode(size_t(run[k + termsAhead + 1].other), x);
+            }
+            if (k + 2 * termsAhead < count) __builtin_prefetch(&run[k + 2 * termsAhead]);
+            const Run &r0 = run[k], &r1 = run[k + 1];
+            const size_t j0 = size_t(r0.other), j1 = size_t(r1.other);
+            const Pair3 uj(x.force(j0), x.force(j1)), wj(x.moment(j0), x.moment(j1));
+            const Pair3 arm1(r0.arm1(), r1.arm1()), arm2(r0.arm2(), r1.arm2());
+            const Pair3 d = End2 ? contactMotion(spin, uj, wj, u2, w2, arm1, arm2)
+                                 : contactMotion(spin, u2, w2, uj, wj, arm1, arm2);
+            const Pair3 df = contactForceOf(arm1, arm2, lanes(double(r0.inverseLength), double(r1.inverseLength)),
+                                            lanes(double(r0.weight), double(r1.weight)), d);
+            if (End2) {
+                f -= df.lane(0);
+                f -= df.lane(1);
+            } else {
+                f += df.lane(0);
+                f += df.lane(1);
+            }
+            if (spin) {
+                const Pair3 c = (End2 ? arm2 : arm1).cross(df);
+                m -= c.lane(0);
+                m -= c.lane(1);
+            }
         }
-        p.xySum->done(size_t(first - p.firstNode), size_t(last - p.firstNode));
+        if (k < to) {
+            const Run& r = run[k];
+            const size_t j = size_t(r.other);
+            const DVect3 df = End2
+                                  ? runForce(r, contactMotion(spin, x.force(j), x.moment(j), u, w, r.arm1(), r.arm2()))
+                                  : runForce(r, contactMotion(spin, u, w, x.force(j), x.moment(j), r.arm1(), r.arm2()));
+            if (End2)
+                f -= df;
+            else
+                f += df;
+            if (spin) m -= (End2 ? r.arm2() : r.arm1()).cross(df);
+        }
+    }
+    // The motion of a node termsAhead runs on: the product reads the other
+    // ends out of memory order (and the runs, 2 termsAhead on, in order).
+    static constexpr size_t termsAhead = 24;
+    void prefetchNode(size_t i, const Sums& x) const {
+        // A node's pair spans one or two cache lines: its first and last byte.
+        __builtin_prefetch(&x.force(i).x());
+        __builtin_prefetch(spin_ ? &x.moment(i).z() : &x.force(i).z());
+    }
+
+    // The correction dF = W d(x) added to every corrected spring, node by
+    // node over its terms as end 1, the force before it kept.
+    template <class Run> void correct(SpringList& springs, const Sums& x, const UntouchedVector<Run>& runs) {
+        const size_t n = free_.size();
+        runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) {
+                const Run* r = runs.data() + runStart(i);
+                for (int64_t k = first_[i]; k < first_[i + 1]; ++k, ++r) {
+                    const size_t j = size_t(r->other);
+                    const DVect3 d =
+                        contactMotion(spin_, x.force(i), x.moment(i), x.force(j), x.moment(j), r->arm1(), r->arm2());
+                    DVect3& force = springs[size_t(springOf_[size_t(k)])]->normalForceRef();
+                    kept_[size_t(k)] = force;
+                    force += runForce(*r, d);
+                }
+            }
+            return n;
+        });
     }
 
     // The diagonal of K and each node's block of it; a free axis without
     // stiffness is held. Node by
     // node on the worker pool over the node's terms in order, end 1
     // before end 2: the sums of a serial pass over the terms.
-    void diagonal() {
+    template <class Run> void diagonal(const NodeRuns<Run>& runs) {
         const size_t n = free_.size();
         blocks_.clear();
         blocks_.resize(n);
@@ -1764,9 +1936,8 @@ private:
             for (size_t i = from; i < to; ++i) {
                 DVect3 df, dm;
                 double k[NodeBlock::size] = {};
-                forEachEntry(first_.data(), offsets_.data(), entries_.data(), i, [&](uint32_t entry) {
-                    const Term& t = terms_[entry >> 1];
-                    const DVect3& arm = (entry & 1u) ? t.arms.arm2 : t.arms.arm1;
+                runs.forEach(i, [&](const Run& t, bool end2) {
+                    const DVect3& arm = end2 ? t.arm2() : t.arm1();
                     // The contact motion of a unit motion along axis c of the
                     // node, up to a sign common to the six (which the block
                     // does not see): e_c for a translation, arm1 x e_c for a
@@ -1777,23 +1948,20 @@ private:
                         if (spin_) {
                             DVect3 u;
                             u[a] = 1.0;
-                            motion[3 + a] = (entry & 1u) ? u.cross(arm) : arm.cross(u);
+                            motion[3 + a] = end2 ? u.cross(arm) : arm.cross(u);
                         }
                     }
-                    for (int c = 0; c < 6; ++c) {
-                        const DVect3 f = t.force(motion[c]);
+                    DVect3 f[6];
+                    coarse::forces(t, motion, f);
+                    for (int c = 0; c < 6; ++c)
                         for (int r = c; r < 6; ++r)
-                            k[NodeBlock::at(r, c)] += motion[r].dot(f);
-                    }
-                    // e_k . W e_k for a translation, (e_k x b) . W (e_k x b) for a rotation
+                            k[NodeBlock::at(r, c)] += motion[r].dot(f[c]);
+                    // e_k . W e_k for a translation, (e_k x b) . W (e_k x b)
+                    // for a rotation (the motion up to its sign, which the
+                    // product does not see)
                     for (int a = 0; a < 3; ++a) {
-                        DVect3 u;
-                        u[a] = 1.0;
-                        df[a] += u.dot(t.force(u));
-                        if (spin_) {
-                            const DVect3 w = u.cross(arm);
-                            dm[a] += w.dot(t.force(w));
-                        }
+                        df[a] += motion[a].dot(f[a]);
+                        if (spin_) dm[a] += motion[3 + a].dot(f[3 + a]);
                     }
                 });
                 for (int a = 0; a < 3; ++a) {
@@ -1813,14 +1981,16 @@ private:
         const double v[6] = {r.force(i)[0],  r.force(i)[1],  r.force(i)[2],
                              r.moment(i)[0], r.moment(i)[1], r.moment(i)[2]};
         double out[6];
-        // Unrolled, so that the packed indices are constants.
-#pragma GCC unroll 6
-        for (int row = 0; row < 6; ++row) {
-            double s = 0.0;
+        // Two rows at a time, unrolled, so that the packed indices are
+        // constants.
+#pragma GCC unroll 3
+        for (int row = 0; row < 6; row += 2) {
+            Lanes s = lanes(0.0, 0.0);
 #pragma GCC unroll 6
             for (int c = 0; c < 6; ++c)
-                s += b[NodeBlock::at(row, c)] * v[c];
-            out[row] = s;
+                s += lanes(double(b[NodeBlock::at(row, c)]), double(b[NodeBlock::at(row + 1, c)])) * v[c];
+            out[row] = s[0];
+            out[row + 1] = s[1];
         }
         for (int a = 0; a < 3; ++a) {
             z.force(i)[a] = (free_[i] & translation(a)) ? out[a] : 0.0;
@@ -1901,11 +2071,14 @@ private:
     std::vector<FreeMask> measured_;     // the law of motion's
     UntouchedVector<double> nodeWeight_; // N along z
     UntouchedVector<Term> terms_;
-    UntouchedVector<uint32_t> springOf_;  // the spring-list index of each term (by end 1, then spring)
-    UntouchedVector<DVect3> kept_;        // each term's spring force before the correction
-    UntouchedVector<NodePair> termForce_; // W d of each term in the current product, and arm2 x W d
-    UntouchedVector<int64_t> first_;      // per node, its first term as end 1 (the terms are ordered by it)
-    UntouchedVector<int64_t> offsets_;    // per node, its entries as end 2
+    UntouchedVector<uint32_t> springOf_; // the spring-list index of each term (by end 1, then spring)
+    UntouchedVector<DVect3> kept_;       // each term's spring force before the correction
+    size_t termCount_ = 0;               // corrected springs
+    bool symmetricArms_ = false;         // every term's arms equal (no facet): the runs keep one
+    UntouchedVector<SymmetricRun> symmetricRuns_;
+    UntouchedVector<GeneralRun> generalRuns_;
+    UntouchedVector<int64_t> first_;   // per node, its first term as end 1 (the terms are ordered by it)
+    UntouchedVector<int64_t> offsets_; // per node, its entries as end 2
     UntouchedVector<uint32_t> entries_;
     UntouchedVector<NodeBlockF> blocks_; // the preconditioner, in single precision
     size_t coarseBytes_ = 0;             // what the coarse levels held

@@ -38,10 +38,13 @@
 // a level solved by its dense factor; each coarse level is solved by two
 // iterations of its own flexible conjugate gradients with the same
 // preconditioner. The corrected springs' terms are kept ordered by the
-// node at their end 1, then by spring. K x takes two passes on the worker
-// pool: node by node its run of terms as end 1, each term's W d once
-// (kept with its moment at end 2) and their sum, then every node's sum
-// over its terms as end 2 in order; the dot products are summed in node order, by whichever thread
+// node at their end 1, then by spring. For the solve each node gets its
+// run of terms, its terms as end 1 then those as end 2, each with the
+// other end, the arms (one where every term's arms are equal, as on the
+// plain lattice), the weight and the inverse length; K x is one pass over
+// the runs on the worker pool, each term's W d made at both its ends by
+// the same operations (no term force is stored); the dot products are
+// summed in node order, by whichever thread
 // continues the chain of the terms already written while the pass runs,
 // the restriction to the aggregates in fixed blocks of nodes while the
 // residual is made, the coarse levels' sums in fixed blocks of aggregates
@@ -52,13 +55,14 @@
 // nodes raises Lattice::nodeAt's range error, of the lowest such spring,
 // before any force changes. The terms are
 // collected only when there is a force to balance; measure() needs none.
-// One iteration costs about 1.3 force-displacement passes; the full sample
-// takes 100 of them at 15 cm and 172 at 4.3 cm (10^6 nodes; the node
-// blocks alone took 204 and 661, growing as N^(1/3)), and the coarse levels
-// hold some 90 bytes per node while the solve runs (their blocks in single
-// precision once assembled, and the restriction's slots). The solve stops once every free axis
-// is below 1e-10 of the mean spring force (moments: times the resolution),
-// at a residual of 1e-12 of the first one (2-norm) or after maxIterations.
+// The full sample takes 100 iterations at 15 cm and 172 at 4.3 cm (10^6
+// nodes; the node blocks alone took 204 and 661, growing as N^(1/3)), and
+// the runs hold 80 bytes per corrected spring (128 with a facet's two
+// arms) while the solve runs, the coarse levels some 90 bytes per node
+// (their blocks in single precision once assembled, and the restriction's
+// slots). The solve stops once every free axis is below 1e-10 of the mean
+// spring force (moments: times the resolution), at a residual of 1e-12 of
+// the first one (2-norm) or after maxIterations.
 // A correction that leaves a larger imbalance than it found (a solve that
 // diverged: a part of the model held by no spring) is taken back.
 // The balanced plain lattice is softer than its tractions: the mean stress
