@@ -123,8 +123,6 @@ void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worke
     const int64_t prefetchEnd = std::min(end, due.nodeCount);
     constexpr uint64_t all = ~uint64_t(0);
     const PairBits noSpin = p.spin ? PairBits{0, 0} : PairBits{all, all};
-    // The platen reaction, read in calibration mode only.
-    const int64_t reactionEnd = p.calibration ? p.reactionCount : 0;
     for (int64_t i = begin; i < end; ++i) {
         if (i + ahead < prefetchEnd) gather::prefetchNode(due, i + ahead);
         const NodeStore::State& st = states[i];
@@ -169,7 +167,9 @@ void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worke
         const Pair hs = Pair{p.dt, p.dt} / Pair{m, m * sf * p.inertiaScale};
         const Pair h0 = {hs[0], hs[0]}, h1 = hs, h2 = {hs[1], hs[1]};
         const uint64_t fixX = (s & fixedX) ? all : 0, fixY = (s & fixedY) ? all : 0, fixZ = (s & fixedZ) ? all : 0;
-        if (fixZ && i < reactionEnd) reaction += std::fabs(f[2]);
+        // The platen reaction, read in calibration mode only (tested node by
+        // node: a bound kept in a register slows the loop on one thread).
+        if (p.calibration && fixZ && i < p.reactionCount) reaction += std::fabs(f[2]);
         double* const vw = &motions[i].velocity.x();
         const Pair v01 = dampedStep(loadPair(vw), loadPair(fm), h0, PairBits{fixX, fixY});
         Pair v23 = dampedStep(loadPair(vw + 2), loadPair(fm + 2), h1, PairBits{fixZ, noSpin[1]});
