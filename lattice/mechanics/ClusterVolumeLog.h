@@ -21,7 +21,9 @@ struct ClusterVolumeChange {
     double change;    // m3
 };
 
-class ClusterVolumeLog {
+// On cache lines of its own: a worker notes every spring of its laws here
+// while the others note theirs in the logs beside it.
+class alignas(64) ClusterVolumeLog {
 public:
     // The spring whose law runs next: the changes that follow are its own.
     void setSpring(int64_t k) { spring_ = k; }

@@ -76,6 +76,12 @@ inline void storePair(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
 
 using NodeIterator = NodeArray::Iterator;
 
+// A worker's platen reaction on a cache line of its own: each worker adds
+// to its sum node after node while the others add to theirs.
+struct alignas(64) WorkerReaction {
+    morvel::Accumulator sum;
+};
+
 struct MotionPass {
     const LatticeMaterial* materials = nullptr;
     int64_t materialCount = 0;
@@ -93,10 +99,11 @@ struct MotionPass {
     double inertiaScale = 0.0; // 0.1 res^2
     int32_t looseCriterion = 0;
     bool calibration = false;
+    bool reactions = false; // the model has platen nodes (on any process)
     bool confinement = false;
     bool spin = false;
     double sideForce[4] = {0.0, 0.0, 0.0, 0.0}; // +x, -x, +y, -y
-    morvel::Accumulator* reaction = nullptr;    // one per worker
+    WorkerReaction* reaction = nullptr;         // one per worker
 };
 
 // Moves nodes begin .. last_ - 1 (ghosts among them only settled).
@@ -110,7 +117,7 @@ void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worke
     const NodeStore::Sums* const sums = store.sums.data();
     uint8_t* const restart = store.restart.data();
     double* const weight = store.weight.data();
-    morvel::Accumulator& reaction = p.reaction[worker];
+    morvel::Accumulator& reaction = p.reaction[worker].sum;
     constexpr int64_t ahead = 4; // slots fetched this many nodes ahead (some 40 slots)
     const NodeStore::DueTake take = store.dueTake();
     const GatherSlots& due = take.due;
@@ -161,7 +168,9 @@ void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worke
         const Pair hs = Pair{p.dt, p.dt} / Pair{m, m * sf * p.inertiaScale};
         const Pair h0 = {hs[0], hs[0]}, h1 = hs, h2 = {hs[1], hs[1]};
         const uint64_t fixX = (s & fixedX) ? all : 0, fixY = (s & fixedY) ? all : 0, fixZ = (s & fixedZ) ? all : 0;
-        if (fixZ && i < p.reactionCount) reaction += std::fabs(f[2]);
+        // The platen reaction, read in calibration mode only (tested node by
+        // node: a bound kept in a register slows the loop on one thread).
+        if (p.reactions && fixZ && i < p.reactionCount) reaction += std::fabs(f[2]);
         double* const vw = &motions[i].velocity.x();
         const Pair v01 = dampedStep(loadPair(vw), loadPair(fm), h0, PairBits{fixX, fixY});
         Pair v23 = dampedStep(loadPair(vw + 2), loadPair(fm + 2), h1, PairBits{fixZ, noSpin[1]});
@@ -238,7 +247,7 @@ void resetVelocities(NodeIterator& first, NodeIterator& last, uint32_t, uint32_t
 // worker, with the reaction limit. A pass kept from step to step is stored
 // only where it changed: the workers of the last pass read it.
 void preparePass(NodeArray& nodes, const LatticeRunSettings& run, const CalibrationState& calibration,
-                 const Global& model, MotionPass& pass, morvel::Accumulator* reaction) {
+                 const Global& model, MotionPass& pass, WorkerReaction* reaction) {
     using morvel::storeChanged;
     storeChanged(pass.materials, run.materials.data());
     storeChanged(pass.materialCount, int64_t(run.materials.size()));
@@ -264,6 +273,7 @@ void preparePass(NodeArray& nodes, const LatticeRunSettings& run, const Calibrat
     storeChanged(pass.inertiaScale, 0.1 * model.geometry().resolution * model.geometry().resolution);
     storeChanged(pass.looseCriterion, model.mechanics().looseNodeCriterion);
     storeChanged(pass.calibration, !calibration.nodes.empty());
+    storeChanged(pass.reactions, pass.calibration || calibration.modelPlatenNodes > 0);
     storeChanged(pass.confinement, pass.calibration && model.calibration().calibrationConfinement != 0.0);
     storeChanged(pass.spin, run.spin);
     for (int i = 0; i < 4; ++i)
@@ -313,15 +323,15 @@ void LawOfMotion::lawOfMotion(NodeArray& nodes, const LatticeRunSettings& run, c
     // Platen reactions per worker (NodeStore::reactionLimit: fixed point
     // and order-free in the deterministic modes).
     constexpr uint32_t inlineWorkers = 32;
-    morvel::Accumulator inlineSums[inlineWorkers];
-    std::vector<morvel::Accumulator> heapSums;
-    morvel::Accumulator* sums = inlineSums;
+    WorkerReaction inlineSums[inlineWorkers];
+    std::vector<WorkerReaction> heapSums;
+    WorkerReaction* sums = inlineSums;
     if (workers > inlineWorkers) {
         heapSums.resize(workers);
         sums = heapSums.data();
     }
     const double limit = NodeStore::reactionLimit();
-    sums[0].setLimit(limit);
+    sums[0].sum.setLimit(limit);
     for (uint32_t i = 1; i < workers; ++i)
         sums[i] = sums[0]; // empty, with the limit
 
@@ -338,10 +348,10 @@ void LawOfMotion::lawOfMotion(NodeArray& nodes, const LatticeRunSettings& run, c
 
     // Both loaded platens react: half the sum (read in calibration mode
     // only; a process of a split run without platen nodes keeps its share).
-    if (pass.calibration || calibration.modelPlatenNodes > 0) {
+    if (pass.reactions) {
         morvel::Accumulator total(limit);
         for (uint32_t i = 0; i < workers; ++i)
-            total.merge(sums[i]);
+            total.merge(sums[i].sum);
         calibration.platenReaction = total;
         calibration.platenForce = 0.5 * total.toDouble();
     }
@@ -349,7 +359,7 @@ void LawOfMotion::lawOfMotion(NodeArray& nodes, const LatticeRunSettings& run, c
 
 struct MotionRanges::Pass {
     MotionPass motion;
-    std::vector<morvel::Accumulator> reaction;
+    std::vector<WorkerReaction> reaction;
 };
 
 MotionRanges::MotionRanges() = default;
@@ -361,7 +371,7 @@ bool MotionRanges::begin(NodeArray& nodes, const LatticeRunSettings& run, const 
     if (nodes.empty() || !calibration.nodes.empty()) return false;
     if (const morvelxd::IMPIDomain* domain = nodes.domain(); domain && domain->isInitialized()) return false;
     pass_ = std::make_unique<Pass>();
-    // Unread without calibration; the law adds the fixed nodes' reactions anyway.
+    // Unread: a pass in calibration mode does not take the ranges.
     pass_->reaction.resize(workers);
     preparePass(nodes, run, calibration, model, pass_->motion, pass_->reaction.data());
     return true;
