@@ -52,6 +52,7 @@ SpringStore::SpringStore() : serial_(storeSerials.fetch_add(1, std::memory_order
 void SpringStore::reserve(size_t n) {
     link.reserve(n);
     load.reserve(n);
+    pressure.reserve(n);
 }
 
 void SpringStore::checkRoom() const {
@@ -62,6 +63,7 @@ int64_t SpringStore::appendNew() {
     checkRoom();
     link.emplace_back();
     load.emplace_back();
+    pressure.emplace_back(0.0);
     coverValues();
     noteEdit();
     return size() - 1;
@@ -73,14 +75,16 @@ int64_t SpringStore::appendNew(size_t n) {
         throw Exception("A spring list holds at most %1 springs", qint64(INT32_MAX));
     // Each array grown (and its pages first touched) by one participant.
     const size_t m = link.size() + n;
-    runBlocks(2, 1, [&](size_t from, size_t to) {
+    runBlocks(3, 1, [&](size_t from, size_t to) {
         for (size_t a = from; a < to; ++a) {
             if (a == 0)
                 link.resize(m);
-            else
+            else if (a == 1)
                 load.resize(m);
+            else
+                pressure.resize(m, 0.0);
         }
-        return size_t(2);
+        return size_t(3);
     });
     coverValues();
     noteEdit();
@@ -92,6 +96,7 @@ int64_t SpringStore::appendCopy(const SpringStore& from, int64_t slot) {
     const size_t i = size_t(slot);
     link.push_back(from.link[i]);
     load.push_back(from.load[i]);
+    pressure.push_back(from.pressure[i]);
     coverValues();
     noteEdit();
     const int64_t k = size() - 1;
@@ -117,7 +122,7 @@ SpringStore::~SpringStore() {
 }
 
 std::vector<PageSpan> SpringStore::recordPages() const {
-    return {pagesOf(link), pagesOf(load), {values_, valueCount_ * sizeof(Values)}};
+    return {pagesOf(link), pagesOf(load), pagesOf(pressure), {values_, valueCount_ * sizeof(Values)}};
 }
 
 void SpringStore::releasePagesBeforeDrop() {
@@ -143,6 +148,7 @@ void SpringStore::copyWithin(int64_t to, int64_t from) {
     const size_t t = size_t(to), f = size_t(from);
     link[t] = link[f];
     load[t] = load[f];
+    pressure[t] = pressure[f];
     noteEdit();
     if (Values* table = valueTable()) table[t] = table[f];
 }
@@ -151,6 +157,7 @@ void SpringStore::copyFrom(int64_t to, const SpringStore& from, int64_t slot) {
     const size_t t = size_t(to), f = size_t(slot);
     link[t] = from.link[f];
     load[t] = from.load[f];
+    pressure[t] = from.pressure[f];
     noteEdit();
     const Values* theirs = from.valueTable();
     Values* mine = valueTable();
@@ -170,6 +177,7 @@ void SpringStore::truncate(size_t n) {
     if (Values* table = valueTable()) std::memset(static_cast<void*>(table + n), 0, (link.size() - n) * sizeof(Values));
     link.resize(n);
     load.resize(n);
+    pressure.resize(n);
     noteEdit();
 }
 
