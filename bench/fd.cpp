@@ -139,11 +139,10 @@ void timeForcePass(benchmark::State& state, Lattices kind) {
     // line of its facet record (the contact point).
     const double facetBytes = voronoi ? 2.0 * 64.0 : 0.0;
     // A crack (one spring in five) reads its object's line with the area, the
-    // line of its fluid-joint link and its row of the aperture table, and
-    // writes that row.
-    const double crackBytes = kind != Lattices::plain && kind != Lattices::voronoi
-                                  ? 0.2 * (2.0 * 64.0 + 2.0 * sizeof(SpringStore::Values))
-                                  : 0.0;
+    // line of its fluid-joint link and its entry of the aperture column, and
+    // writes that entry.
+    const double crackBytes =
+        kind != Lattices::plain && kind != Lattices::voronoi ? 0.2 * (2.0 * 64.0 + 2.0 * sizeof(double)) : 0.0;
     const double bytesPerSpring = springBytes + endBytes + slotBytes + facetBytes + crackBytes;
     state.SetItemsProcessed(int64_t(state.iterations()) * springs);
     state.counters["springs"] = double(springs);

@@ -190,7 +190,7 @@ protected:
 
 private:
     static constexpr size_t blockBytes = size_t(1) << 20;
-    static constexpr size_t heldBytes = size_t(16) << 20; // a round of pooled records
+    static constexpr size_t heldBytes = size_t(8) << 20; // two rounds of pooled records
     static constexpr uint64_t syncBytes = uint64_t(8) << 20;
 
     // blockBytes of storage, or a buffer taken over; size of them filled.

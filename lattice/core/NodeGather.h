@@ -41,7 +41,7 @@ static_assert(sizeof(SpringSlot) == 6 * sizeof(double), "the gather reads a slot
 
 // The slots of one force pass and the springs of each node.
 struct GatherSlots {
-    const int64_t* offsets = nullptr; // node i: entries offsets[i] .. offsets[i + 1]
+    const uint32_t* offsets = nullptr; // node i: entries offsets[i] .. offsets[i + 1]
     const uint32_t* entries = nullptr;
     const DVect3* forces = nullptr;          // without spin
     const SpringSlot* springSlots = nullptr; // with spin, instead of forces

@@ -79,24 +79,33 @@ void readPooledRecords(Archive& ar, size_t count, size_t length, Make make, Deco
     }
 }
 
+// Bytes of packed records a save's round aims at: the stream holds a round
+// or two more while they are hashed and written.
+inline constexpr size_t pooledWriteBytes = size_t(4) << 20;
+
 // Writes count records, record i appended by pack(out, i) (any thread, each
 // once; it may throw), about recordBytes each: a round of them packed on the
 // pool, then written in record order (a stream that takes packed bytes over
-// keeps them without a copy). The first failure in record order is rethrown
-// before its round is written.
+// keeps them without a copy). The first round takes a few thousand records,
+// each later one as many as the last one's mean record fits in
+// pooledWriteBytes, so records longer than recordBytes do not make a round
+// of many times that; the bytes written do not depend on the rounds. The
+// first failure in record order is rethrown before its round is written.
 template <typename Pack> void writePooledRecords(Archive& ar, size_t count, size_t recordBytes, Pack pack) {
-    const size_t perRound = std::max<size_t>(1, pooledRecordBytes / std::max<size_t>(1, recordBytes));
+    size_t perRecord = std::max<size_t>(1, recordBytes);
     std::vector<PackedWriter> packed;
     std::vector<std::exception_ptr> failures;
-    for (size_t first = 0; first < count; first += perRound) {
-        const size_t n = std::min(perRound, count - first);
+    constexpr size_t firstRound = 4096;
+    for (size_t first = 0, n = 0; first < count; first += n) {
+        const size_t fits = std::max<size_t>(1, pooledWriteBytes / perRecord);
+        n = std::min(first == 0 ? std::min(fits, firstRound) : fits, count - first);
         const size_t chunk = pooledRecordChunk(n);
         packed.resize((n + chunk - 1) / chunk);
         failures.assign(packed.size(), nullptr);
         const size_t bad = runBlocks(n, chunk, [&](size_t from, size_t to) {
             PackedWriter& out = packed[from / chunk];
             out.clear();
-            out.reserve((to - from) * recordBytes);
+            out.reserve((to - from) * perRecord);
             for (size_t k = from; k < to; ++k) {
                 try {
                     pack(out, first + k);
@@ -108,6 +117,10 @@ template <typename Pack> void writePooledRecords(Archive& ar, size_t count, size
             return n;
         });
         if (bad < n) std::rethrow_exception(failures[bad / chunk]);
+        size_t bytes = 0;
+        for (size_t b = 0; b * chunk < n; ++b)
+            bytes += packed[b].size();
+        perRecord = std::max<size_t>(1, (bytes + n - 1) / n);
         for (size_t b = 0; b * chunk < n; ++b)
             ar.archivePacked(packed[b]);
     }

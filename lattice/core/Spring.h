@@ -332,6 +332,17 @@ public:
         return r ? *r : noSideRecords_;
     }
     bool hasSideRecords() const { return currentSideRecords() != nullptr; }
+    // After fields went back to their defaults: an objects record of null
+    // pointers goes, then the set once it holds nothing. No other thread
+    // may use the spring's side records meanwhile.
+    void releaseEmptySideRecords() {
+        SpringSideRecords* r = currentSideRecords();
+        if (!r) return;
+        r->dropEmptyObjects();
+        if (!r->holdsNothing()) return;
+        __atomic_store_n(&sideRecords_, nullptr, __ATOMIC_RELEASE);
+        delete r;
+    }
     // The side records, created on first use (atomically: workers that
     // write different fields of one spring keep one set).
     SpringSideRecords& editSideRecords() const {

@@ -78,11 +78,9 @@ public:
     DVect3 direction() const override;
     int32_t jointId() const override;
     double temperature(bool imperial) const override;
-    double thermalValue() const final { return store().values(slot()).thermalValue; }
+    double thermalValue() const final { return store().value(slot(), SpringStore::ThermalValue); }
     double aperture(bool imperial) const override;
-    void setAperture(const double& aperture) final {
-        store().setValue(slot(), &SpringStore::Values::aperture, aperture);
-    }
+    void setAperture(const double& aperture) final { store().setValue(slot(), SpringStore::Aperture, aperture); }
     double breakTime() const final { return sideRecords().breakRecord.get().breakTime; }
     const IFlatJoint* flatJoint() const override;
     const char* jointSetName() const override;
@@ -172,17 +170,17 @@ public:
     }
     DVect3 pointAlong(const DVect3& p1, const DVect3& p2) const override;
 
-    // Value record (SpringValueRecord), in SI units.
-    double apertureValue() const { return store().values(slot()).aperture; }                             // m
-    double relativeMatrixPressureValue() const { return store().values(slot()).relativeMatrixPressure; } // Pa
+    // The store's value columns, in SI units.
+    double apertureValue() const { return store().value(slot(), SpringStore::Aperture); } // m
+    double relativeMatrixPressureValue() const {
+        return store().value(slot(), SpringStore::RelativeMatrixPressure);
+    } // Pa
     void setRelativeMatrixPressure(double pressure) {
-        store().setValue(slot(), &SpringStore::Values::relativeMatrixPressure, pressure);
+        store().setValue(slot(), SpringStore::RelativeMatrixPressure, pressure);
     }
-    double temperatureValue() const { return store().values(slot()).temperature; } // degrees C
-    void setTemperature(double temperature) {
-        store().setValue(slot(), &SpringStore::Values::temperature, temperature);
-    }
-    void setThermalValue(double value) { store().setValue(slot(), &SpringStore::Values::thermalValue, value); }
+    double temperatureValue() const { return store().value(slot(), SpringStore::Temperature); } // degrees C
+    void setTemperature(double temperature) { store().setValue(slot(), SpringStore::Temperature, temperature); }
+    void setThermalValue(double value) { store().setValue(slot(), SpringStore::ThermalValue, value); }
 
     // The joint that cuts the spring (owned by the lattice), null when uncut;
     // the flat joint (owned), null while the flat-joint model is off.
@@ -226,6 +224,9 @@ public:
     // factors are written only through their setters (the kind mask).
     uint8_t jointFlag_ = 1; // impermeable joint; bit 0 mirrored in IMPERMEABLE_JOINT
     CheapSpinLock lock_;
+    // Main lattice only: claimed by a tension event that has closed since
+    // (SpringML::claimedByClosedEvent).
+    uint8_t closedClaim_ = 0;
     double youngsModulusFactor_ = 0.0; // the four variability factors stay together, in this order
     double tensileStrengthFactor_ = 0.0;
     double ucsFactor_ = 0.0;

@@ -127,6 +127,11 @@ public:
     void setTensionEvent(AETensionEvent* event) {
         setSide(&SpringSideRecords::objects, &SpringObjectRecord::tensionEvent, event);
     }
+    // Whether the spring was last claimed by a tension event that closed,
+    // its link given up then (AEContainer::releaseClosedClaims): a claim
+    // treats it as held by a closed event. Never set with a link.
+    bool claimedByClosedEvent() const { return closedClaim_ != 0; }
+    void setClaimedByClosedEvent(bool on) { closedClaim_ = on ? 1 : 0; }
     // The fluid element's value of kind 0..6 (elementValue), 1.0 for kind 7;
     // 0 without an element or for any other kind.
     double fluidValue(bool imperial, const double& apertureArgument, int kind) const override;

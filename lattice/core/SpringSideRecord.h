@@ -194,6 +194,22 @@ struct SpringSideRecords {
     FJoint* fluidElement = nullptr;
     // Main lattice only: raised by near sub-lattice springs, atomically.
     std::atomic<uint32_t> subLatticeLinkCount{0};
+
+    // Drops the objects record once every pointer in it is null.
+    void dropEmptyObjects() {
+        if (!objects.exists()) return;
+        const SpringObjectRecord& o = objects.get();
+        if (!o.springModel && !o.neighbourhood && !o.boreholeLink && !o.recordChain && !o.modelState && !o.tensionEvent)
+            objects.clear();
+    }
+    // Whether no group holds a record and the set's own fields have their
+    // defaults.
+    bool holdsNothing() const {
+        const DVect3 none;
+        return !joint.exists() && !breakRecord.exists() && !link.exists() && !restored.exists() && !objects.exists() &&
+               !aux.exists() && !crack.exists() && std::memcmp(&facet.contactPoint, &none, sizeof none) == 0 &&
+               !flatJoint && !fluidElement && subLatticeLinkCount.load(std::memory_order_relaxed) == 0;
+    }
 };
 
 } // namespace morvellattice

@@ -100,29 +100,35 @@ int64_t SpringStore::appendCopy(const SpringStore& from, int64_t slot) {
     coverValues();
     noteEdit();
     const int64_t k = size() - 1;
-    if (const Values* table = from.valueTable()) {
-        const Values& v = table[i];
-        if (!isZero(v.aperture) || !isZero(v.relativeMatrixPressure) || !isZero(v.temperature) ||
-            !isZero(v.thermalValue)) {
-            Values* mine = valueTable();
-            if (!mine) mine = makeValueTable();
-            mine[k] = v;
-        }
-    }
+    for (int v = 0; v < valueKinds; ++v)
+        if (from.valueColumn(Value(v))) copyValue(Value(v), k, from, slot);
     return k;
 }
 
-const SpringStore::Values SpringStore::noValues_{};
+void SpringStore::copyValue(Value v, int64_t to, const SpringStore& from, int64_t slot) {
+    const double* theirs = from.valueColumn(v);
+    double* mine = valueColumn(v);
+    const double x = theirs ? theirs[slot] : 0.0;
+    if (!mine) {
+        if (isZero(x)) return;
+        mine = makeValueColumn(v);
+    }
+    mine[to] = x;
+}
 
 SpringStore::~SpringStore() {
     if (!pagesReleased_)
         for (const PageSpan& span : recordPages())
             releasePages(span.data, span.bytes);
-    std::free(values_);
+    for (double* column : values_)
+        std::free(column);
 }
 
 std::vector<PageSpan> SpringStore::recordPages() const {
-    return {pagesOf(link), pagesOf(load), pagesOf(pressure), {values_, valueCount_ * sizeof(Values)}};
+    std::vector<PageSpan> pages{pagesOf(link), pagesOf(load), pagesOf(pressure)};
+    for (int v = 0; v < valueKinds; ++v)
+        if (values_[v]) pages.push_back({values_[v], valueCount_[v] * sizeof(double)});
+    return pages;
 }
 
 void SpringStore::releasePagesBeforeDrop() {
@@ -131,17 +137,17 @@ void SpringStore::releasePagesBeforeDrop() {
     pagesReleased_ = true;
 }
 
-SpringStore::Values* SpringStore::makeValueTable() {
+double* SpringStore::makeValueColumn(Value v) {
     static std::mutex making;
     std::lock_guard<std::mutex> lock(making);
-    if (Values* table = valueTable()) return table; // another worker made it
+    if (double* column = valueColumn(v)) return column; // another worker made it
     // Zeroed for the whole capacity, so appends within it need no growth.
     const size_t n = std::max<size_t>(link.capacity(), 1);
-    Values* table = static_cast<Values*>(std::calloc(n, sizeof(Values)));
-    if (!table) throw std::bad_alloc();
-    valueCount_ = n;
-    __atomic_store_n(&values_, table, __ATOMIC_RELEASE);
-    return table;
+    double* column = static_cast<double*>(std::calloc(n, sizeof(double)));
+    if (!column) throw std::bad_alloc();
+    valueCount_[v] = n;
+    __atomic_store_n(&values_[v], column, __ATOMIC_RELEASE);
+    return column;
 }
 
 void SpringStore::copyWithin(int64_t to, int64_t from) {
@@ -150,7 +156,8 @@ void SpringStore::copyWithin(int64_t to, int64_t from) {
     load[t] = load[f];
     pressure[t] = pressure[f];
     noteEdit();
-    if (Values* table = valueTable()) table[t] = table[f];
+    for (double* column : values_)
+        if (column) column[t] = column[f];
 }
 
 void SpringStore::copyFrom(int64_t to, const SpringStore& from, int64_t slot) {
@@ -159,22 +166,14 @@ void SpringStore::copyFrom(int64_t to, const SpringStore& from, int64_t slot) {
     load[t] = from.load[f];
     pressure[t] = from.pressure[f];
     noteEdit();
-    const Values* theirs = from.valueTable();
-    Values* mine = valueTable();
-    if (theirs) {
-        const Values& v = theirs[f];
-        const bool zero =
-            isZero(v.aperture) && isZero(v.relativeMatrixPressure) && isZero(v.temperature) && isZero(v.thermalValue);
-        if (!zero && !mine) mine = makeValueTable();
-        if (mine) mine[t] = v;
-    } else if (mine) {
-        mine[t] = Values();
-    }
+    for (int v = 0; v < valueKinds; ++v)
+        if (from.valueColumn(Value(v)) || valueColumn(Value(v))) copyValue(Value(v), to, from, slot);
 }
 
 void SpringStore::truncate(size_t n) {
     if (n >= link.size()) return;
-    if (Values* table = valueTable()) std::memset(static_cast<void*>(table + n), 0, (link.size() - n) * sizeof(Values));
+    for (double* column : values_)
+        if (column) std::memset(static_cast<void*>(column + n), 0, (link.size() - n) * sizeof(double));
     link.resize(n);
     load.resize(n);
     pressure.resize(n);
@@ -182,14 +181,16 @@ void SpringStore::truncate(size_t n) {
 }
 
 void SpringStore::coverValues() {
-    // Appends run while no pass reads the store, so the table may move.
-    if (!values_ || link.size() <= valueCount_) return;
-    const size_t n = link.capacity();
-    Values* table = static_cast<Values*>(std::realloc(values_, n * sizeof(Values)));
-    if (!table) throw std::bad_alloc();
-    std::memset(static_cast<void*>(table + valueCount_), 0, (n - valueCount_) * sizeof(Values));
-    valueCount_ = n;
-    __atomic_store_n(&values_, table, __ATOMIC_RELEASE);
+    // Appends run while no pass reads the store, so a column may move.
+    for (int v = 0; v < valueKinds; ++v) {
+        if (!values_[v] || link.size() <= valueCount_[v]) continue;
+        const size_t n = link.capacity();
+        double* column = static_cast<double*>(std::realloc(values_[v], n * sizeof(double)));
+        if (!column) throw std::bad_alloc();
+        std::memset(static_cast<void*>(column + valueCount_[v]), 0, (n - valueCount_[v]) * sizeof(double));
+        valueCount_[v] = n;
+        __atomic_store_n(&values_[v], column, __ATOMIC_RELEASE);
+    }
 }
 
 } // namespace morvellattice

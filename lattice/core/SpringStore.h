@@ -2,10 +2,10 @@
 // The hot state of main-lattice springs, in arrays indexed by a slot: the end
 // node indices, the flag word, the broken state, the kind mask and the
 // low-connectivity flag (Link), the total force (Load) and the matrix
-// pressure (an array of its own: the plain laws write back only the force,
-// and read the pressure alone). A SpringList keeps one store whose slot k holds the spring at
-// index k, so the force pass reads plain arrays; a spring outside any list
-// keeps its record in its thread's nursery store.
+// pressure (an array of its own: the plain laws write back only the force
+// and read the pressure alone). A SpringList keeps one store whose slot k
+// holds the spring at index k, so the force pass reads plain arrays; a
+// spring outside any list keeps its record in its thread's nursery store.
 //
 // A store is shared by the springs whose records it holds and by at most one
 // SpringList; each holder keeps one reference and the store is freed with
@@ -60,32 +60,47 @@ public:
         DVect3 force; // N, the total force of the contact law
     };
     // The fluid and thermal values of a spring, written by the fluid,
-    // matrix-flow and thermal passes: a table of its own, indexed like the
-    // records, made on the first value other than 0 (none in a plain
-    // mechanical run).
+    // matrix-flow and thermal passes: a column of its own for each, indexed
+    // like the records, made on the first value other than 0 in it (none in
+    // a plain mechanical run; only the apertures without matrix flow and
+    // heat).
+    enum Value : uint8_t {
+        Aperture,               // m
+        RelativeMatrixPressure, // Pa
+        Temperature,            // degrees C
+        ThermalValue,
+    };
+    static constexpr int valueKinds = 4;
+    // The four values of one spring, as a record's reader gathers them.
     struct Values {
-        double aperture = 0.0;               // m
-        double relativeMatrixPressure = 0.0; // Pa
-        double temperature = 0.0;            // degrees C
+        double aperture = 0.0;
+        double relativeMatrixPressure = 0.0;
+        double temperature = 0.0;
         double thermalValue = 0.0;
     };
 
-    // Record i's values; zeros while the store has no table.
-    const Values& values(int64_t i) const {
-        const Values* table = valueTable();
-        return table ? table[i] : noValues_;
+    // Value v of record i; 0 while the store has no column for it.
+    double value(int64_t i, Value v) const {
+        const double* column = valueColumn(v);
+        return column ? column[i] : 0.0;
     }
-    bool hasValueTable() const { return valueTable() != nullptr; }
-    // Writes one value of record i; a 0 written while the store has no
-    // table makes none. Workers may write the values of different records
-    // at once, the first of them making the table.
-    void setValue(int64_t i, double Values::*field, double value) {
-        Values* table = valueTable();
-        if (!table) {
+    // Whether the store holds a column for some value, or for v.
+    bool hasValueTable() const {
+        for (int v = 0; v < valueKinds; ++v)
+            if (valueColumn(Value(v))) return true;
+        return false;
+    }
+    bool hasValueColumn(Value v) const { return valueColumn(v) != nullptr; }
+    // Writes value v of record i; a 0 written while the store has no column
+    // for v makes none. Workers may write the values of different records
+    // at once, the first of them making the column.
+    void setValue(int64_t i, Value v, double value) {
+        double* column = valueColumn(v);
+        if (!column) {
             if (isZero(value)) return;
-            table = makeValueTable();
+            column = makeValueColumn(v);
         }
-        table[i].*field = value;
+        column[i] = value;
     }
 
     // Sets or clears kind bit of record i. A change is an edit (below) but
@@ -164,10 +179,13 @@ private:
         std::memcpy(&bits, &v, sizeof bits);
         return bits == 0;
     }
-    Values* valueTable() const { return __atomic_load_n(&values_, __ATOMIC_ACQUIRE); }
-    Values* makeValueTable();
-    // After an append: the table, if any, covers every record.
+    double* valueColumn(Value v) const { return __atomic_load_n(&values_[v], __ATOMIC_ACQUIRE); }
+    double* makeValueColumn(Value v);
+    // After an append: the columns made cover every record.
     void coverValues();
+    // Value v of record slot of from copied over record to; a column made
+    // for a value other than 0.
+    void copyValue(Value v, int64_t to, const SpringStore& from, int64_t slot);
 
     SpringStore();
     ~SpringStore();
@@ -195,10 +213,9 @@ private:
     NotedCount edited_;
     NotedCount broke_;
     const uint64_t serial_;
-    Values* values_ = nullptr; // owned (malloc); null until made
-    size_t valueCount_ = 0;    // records the table covers
+    double* values_[valueKinds] = {};    // owned (malloc); null until made
+    size_t valueCount_[valueKinds] = {}; // records each column covers
     bool pagesReleased_ = false;
-    static const Values noValues_;
     // The record arrays' buffers, whose pages go back when the store goes.
     std::vector<PageSpan> recordPages() const;
 };

@@ -279,6 +279,11 @@ namespace {
 void claim(SpringML& g, AETensionEvent& e, const NodeArray& nodes) {
     AETensionEvent* c = g.tensionEvent();
     if (!c) {
+        // A closed event's claim, its link given up: as the link would.
+        if (g.claimedByClosedEvent()) {
+            g.setStrainEnergy(0.0);
+            g.setClaimedByClosedEvent(false);
+        }
         g.setTensionEvent(&e);
     } else if (c->updatesLeft_ == 0) {
         g.setStrainEnergy(0.0);
@@ -300,6 +305,20 @@ void claimBlock(Spring* const* springs, size_t count, void* data) {
     // only its own spring.
     for (size_t i = 0; i < count; ++i)
         claim(*static_cast<SpringML*>(springs[i]), *d.event, *d.nodes);
+}
+
+// A spring that closed event e still holds gives up its link for the mark.
+void releaseClaim(SpringML& g, const AETensionEvent& e) {
+    if (g.tensionEvent() != &e) return;
+    g.setTensionEvent(nullptr);
+    g.setClaimedByClosedEvent(true);
+    g.releaseEmptySideRecords();
+}
+
+void releaseBlock(Spring* const* springs, size_t count, void* data) {
+    const AETensionEvent& e = *static_cast<const AETensionEvent*>(data);
+    for (size_t i = 0; i < count; ++i)
+        releaseClaim(*static_cast<SpringML*>(springs[i]), e);
 }
 
 } // namespace
@@ -359,9 +378,28 @@ void AEContainer::updateEvents() {
     if (n - open < serialAgeingBelow) {
         for (size_t i = open; i < n; ++i)
             ageEvent(*tensionEvents_[i]);
+    } else {
+        tensionEvents_.run(&ageEvents, true, morvel::ThreadPool::global_);
+    }
+    // The events closed by now give up their claims, in list order.
+    for (size_t i = open; i < n; ++i) {
+        AETensionEvent& e = *tensionEvents_[i];
+        if (e.updatesLeft_ > 0 || e.absorbed_.load() > 0 || e.claimsReleased_) continue;
+        releaseClosedClaims(e);
+        e.claimsReleased_ = true;
+    }
+}
+
+void AEContainer::releaseClosedClaims(AETensionEvent& e) {
+    const NodeArray& nodes = owner_.nodeArray();
+    // The springs it claimed lie within its radius (the merge fixed both),
+    // but for the few that moved out since, which keep their link.
+    if (const SpringBucket* cells = owner_.springCells()) {
+        cells->listSpringsNear(nodes, e.position_, e.radius_, nearCellSprings_, &releaseBlock, &e);
         return;
     }
-    tensionEvents_.run(&ageEvents, true, morvel::ThreadPool::global_);
+    for (SpringML* g : owner_.springs())
+        if (g) releaseClaim(*g, e);
 }
 
 void AEContainer::updateMagnitudesAndFilter(double minimumMagnitude) {
@@ -491,9 +529,13 @@ void AEContainer::detachTensionEvents() {
             s->setTensionEvent(nullptr);
         e->springs_.clear();
     }
-    // Springs claimed by an event without being among its springs.
-    for (SpringML* s : owner_.springs())
-        if (s && s->tensionEvent() && mine.count(s->tensionEvent())) s->setTensionEvent(nullptr);
+    // Springs claimed by an event without being among its springs, and the
+    // marks of claims given up by closed ones.
+    for (SpringML* s : owner_.springs()) {
+        if (!s) continue;
+        if (s->tensionEvent() && mine.count(s->tensionEvent())) s->setTensionEvent(nullptr);
+        s->setClaimedByClosedEvent(false);
+    }
 }
 
 void AEContainer::clear() {

@@ -111,7 +111,9 @@ public:
     // that pointed to them.
     void purgeAbsorbedTensionEvents();
     // Every open tension event: age + 1, updatesLeft - 1, magnitude from its
-    // value (AETensionEvent::magnitudeOfValue).
+    // value (AETensionEvent::magnitudeOfValue). Each event closed by then
+    // and not absorbed gives up its claims once (releaseClosedClaims): a
+    // spring keeps the mark, not the link, which a claim treats alike.
     void updateEvents();
     // Slip magnitudes from their moments (AESlipJoint::magnitudeOfMoment);
     // inactive slip events below minimumMagnitude (strictly) are destroyed,
@@ -217,6 +219,9 @@ private:
     void replaceTensionEvents();
     void mergeTensionEvent(AETensionEvent& e);
     void claimSprings(AETensionEvent& e);
+    // Closed event e's claims: the springs that still hold it are marked
+    // claimedByClosedEvent instead, their side records going once empty.
+    void releaseClosedClaims(AETensionEvent& e);
 
     Lattice& owner_;
     // Entries of slipEventOfSpring_, readable without lock_ so that a pass

@@ -2,7 +2,8 @@
 // A tension event: springs that broke close together in space and time,
 // gathered by the AEContainer merge. Open while updatesLeft_ > 0: a newer
 // event near it may absorb it and the springs it claimed keep their link to
-// it; closed (0) it neither absorbs, is absorbed nor takes springs.
+// it; closed (0) it neither absorbs, is absorbed nor takes springs, and the
+// springs it still holds trade the link for a mark (AEContainer::updateEvents).
 //
 // Records (AE.h) append age, updatesLeft (int32), radius, value (double);
 // absorbed_ is never written. The dump adds "age updatesLeft radius value".
@@ -46,6 +47,7 @@ public:
     double value_ = 0.0;               // accumulated value (energy, J)
     std::atomic<int32_t> absorbed_{0}; // times absorbed into another event
     uint64_t creationOrder_ = 0;       // place among the container's new events; not saved
+    bool claimsReleased_ = false;      // closed, its claims given up (AEContainer::updateEvents); not saved
 
     // Where one process holds the event, for a split save (none saved; a
     // merge keeps the new event's): a restored one at its place in the

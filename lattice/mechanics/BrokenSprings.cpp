@@ -82,7 +82,7 @@ BrokenSprings::Outcome BrokenSprings::apply(int64_t k, SpringML& s, SpringGather
     FJoint* const joint = s.getFluidElement();
     if ((joint || usableCluster_) && !contact_->connectivityCarried)
         CrackConnectivity::update(s, *nodes_[e1], *nodes_[e2], contact_->connectivity, switches_.fluidActive);
-    double a = store_->values(k).aperture;
+    double a = store_->value(k, SpringStore::Aperture);
     if (joint) {
         ContactLaw::crackWithJoint(*contact_, *joint, s, switches_, kn, Fn, dt_, vn, dFn, thermalStrain, Ap, a,
                                    clusterVolumeChange);
@@ -105,7 +105,7 @@ BrokenSprings::Outcome BrokenSprings::apply(int64_t k, SpringML& s, SpringGather
             }
         }
     }
-    store_->setValue(k, &SpringStore::Values::aperture, a);
+    store_->setValue(k, SpringStore::Aperture, a);
 
     // Plus the zero shear force, which turns a -0 part into +0.
     const DVect3 total = n * Fn + DVect3();

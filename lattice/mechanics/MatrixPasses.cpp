@@ -45,7 +45,7 @@ struct NodeSumPass {
     Node* const* nodes = nullptr;
     const NodeStore::State* state = nullptr;
     const DVect3* position = nullptr;
-    const int64_t* offsets = nullptr;
+    const uint32_t* offsets = nullptr;
     const uint32_t* entries = nullptr;
     const double* values = nullptr;
     const uint8_t* used = nullptr;
@@ -62,7 +62,7 @@ void nodeSums(NodeArray::Iterator& first, NodeArray::Iterator& last, uint32_t, u
         const double wz = p.zWeight * p.position[i].z();
         double sum = 0.0;
         int32_t count = 0;
-        for (int64_t j = p.offsets[i]; j < p.offsets[i + 1]; ++j) {
+        for (uint32_t j = p.offsets[i]; j < p.offsets[i + 1]; ++j) {
             const int64_t k = SpringIncidence::spring(p.entries[j]);
             if (!p.used[k]) continue;
             sum += p.values[k] + wz;

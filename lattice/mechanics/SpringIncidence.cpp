@@ -34,8 +34,8 @@ void SpringIncidence::refresh(int64_t nodeCount) {
     auto valid = [nodeCount](int64_t node) { return node >= 0 && node < nodeCount; };
     // Counts and fill slots taken on the worker pool in any order, then
     // each node's entries sorted: the lists of a serial pass.
-    assignOnPool(offsets_, n + 1, int64_t(0));
-    int64_t* const offsets = offsets_.data();
+    assignOnPool(offsets_, n + 1, uint32_t(0));
+    uint32_t* const offsets = offsets_.data();
     const size_t endBlock = blockFor(e);
     runBlocks(e, endBlock, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i)
@@ -45,16 +45,16 @@ void SpringIncidence::refresh(int64_t nodeCount) {
     // Running sum by blocks of nodes: each block's total, their prefix in
     // block order, then each block's own prefix from its start.
     const size_t nodeBlock = blockFor(n);
-    const std::vector<int64_t> base = blockBases(n, nodeBlock, [&](size_t i) { return offsets[i + 1]; });
-    next_.clear();
-    next_.resize(n);
-    int64_t* const next = next_.data();
+    const std::vector<int64_t> base = blockBases(n, nodeBlock, [&](size_t i) { return int64_t(offsets[i + 1]); });
+    // Each node's fill point, for this build only.
+    UntouchedVector<uint32_t> fill(n);
+    uint32_t* const next = fill.data();
     runBlocks(n, nodeBlock, [&](size_t from, size_t to) {
         int64_t sum = base[from / nodeBlock];
         for (size_t i = from; i < to; ++i) {
-            next[i] = sum;
+            next[i] = uint32_t(sum);
             sum += offsets[i + 1];
-            offsets[i + 1] = sum;
+            offsets[i + 1] = uint32_t(sum);
         }
         return n;
     });
@@ -73,6 +73,7 @@ void SpringIncidence::refresh(int64_t nodeCount) {
             std::sort(entries + offsets[i], entries + offsets[i + 1]);
         return n;
     });
+    releasePages(fill);
     nodes_ = nodeCount;
     ++builds_;
     changed_.store(false, std::memory_order_relaxed);

@@ -77,7 +77,7 @@ public:
     // is too long for the 32-bit entries or the node array for 32-bit ends.
     void refresh(int64_t nodeCount);
 
-    const int64_t* offsets() const { return offsets_.data(); }
+    const uint32_t* offsets() const { return offsets_.data(); }
     const uint32_t* entries() const { return entries_.data(); }
     // Whether the list was built from the ends noted for springCount
     // springs over nodeCount nodes, none changed since; the ends noted
@@ -108,7 +108,6 @@ public:
         out.push_back(pagesOf(ends_));
         out.push_back(pagesOf(offsets_));
         out.push_back(pagesOf(entries_));
-        out.push_back(pagesOf(next_));
     }
 
 private:
@@ -121,9 +120,8 @@ private:
     template <typename T> using Vector = std::vector<T, UntouchedAllocator<PageAllocator<T>>>;
     Vector<int32_t> ends_; // end 1, end 2 of every spring as last noted
     std::atomic<bool> changed_{true};
-    Vector<int64_t> offsets_;
+    Vector<uint32_t> offsets_; // entries fit in 32 bits (refresh)
     Vector<uint32_t> entries_;
-    UntouchedVector<int64_t> next_; // refresh's fill point of every node, kept from build to build
     int64_t nodes_ = -1;
     uint64_t builds_ = 0;
     SpringEndsKey allNoted_;

@@ -70,7 +70,7 @@ void StepTiles::allow(bool allowed) { tilesAllowed.store(allowed, std::memory_or
 bool StepTiles::allowed() { return tilesAllowed.load(std::memory_order_relaxed); }
 
 void StepTiles::build(const SpringIncidence& incidence, int64_t springs, int64_t nodes) {
-    const int64_t* const offsets = incidence.offsets();
+    const uint32_t* const offsets = incidence.offsets();
     const uint32_t* const entries = incidence.entries();
     // Runs of consecutive nodes, each ready once its nodes' last springs are
     // done; a node without springs is ready from the start.

@@ -34,7 +34,7 @@ struct OneNode {
     std::vector<uint8_t> second;
     std::vector<DVect3> secondMoments;
     std::vector<uint32_t> entries;
-    int64_t offsets[3] = {0, 0, 0};
+    uint32_t offsets[3] = {0, 0, 0};
 
     void add(const DVect3& f, const DVect3& m, bool end2, const DVect3* m2 = nullptr) {
         const uint32_t k = uint32_t(slots.size());
@@ -43,7 +43,7 @@ struct OneNode {
         second.push_back(m2 ? 1 : 0);
         secondMoments.push_back(m2 ? *m2 : DVect3());
         entries.push_back(2 * k + (end2 ? 1 : 0));
-        offsets[1] = offsets[2] = int64_t(entries.size());
+        offsets[1] = offsets[2] = uint32_t(entries.size());
     }
     GatherSlots terms(bool spin) const {
         GatherSlots g;

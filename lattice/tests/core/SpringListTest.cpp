@@ -212,6 +212,22 @@ TEST(SpringListStore, valueTableIsMadeByTheFirstValueOtherThanZero) {
     o.list.bind();
     EXPECT_EQ(o.list.back()->relativeMatrixPressureValue(), 0.0);
     EXPECT_EQ(o.list[3999]->relativeMatrixPressureValue(), 4000.0);
+    // Each value has its own column: the pressures made none for the others.
+    EXPECT_FALSE(o.list.store().hasValueColumn(SpringStore::Aperture));
+    EXPECT_FALSE(o.list.store().hasValueColumn(SpringStore::Temperature));
+    // A column made later, at the grown capacity, grows with the others.
+    o.list.back()->setAperture(1e-4);
+    EXPECT_TRUE(o.list.store().hasValueColumn(SpringStore::Aperture));
+    EXPECT_FALSE(o.list.store().hasValueColumn(SpringStore::ThermalValue));
+    for (int k = 0; k < 20000; ++k)
+        o.list.push_back(o.add(0));
+    o.list.bind();
+    EXPECT_EQ(o.list[8999]->apertureValue(), 1e-4);
+    EXPECT_EQ(o.list[8999]->relativeMatrixPressureValue(), 0.0);
+    EXPECT_EQ(o.list[3999]->relativeMatrixPressureValue(), 4000.0);
+    EXPECT_EQ(o.list[3999]->apertureValue(), 0.0);
+    EXPECT_EQ(o.list.back()->apertureValue(), 0.0);
+    EXPECT_EQ(o.list.back()->relativeMatrixPressureValue(), 0.0);
 }
 
 TEST(SpringListStore, springsAndListsGoInEitherOrder) {

@@ -123,6 +123,53 @@ TEST(TensionEvents, closedEventsNeitherAbsorbNorKeepNearSprings) {
     EXPECT_EQ(m.spring(1).tensionEvent(), e); // left the closed event too
 }
 
+// A closed event's claims: the springs it still holds keep a mark instead
+// of the link (an intact one then without side records), which the next
+// claim treats as that link: the strain energy goes back to 0. A spring an
+// open event took over keeps its link.
+class ClosedClaims : public ::testing::TestWithParam<bool> {}; // with the spring cell space
+
+TEST_P(ClosedClaims, becomeMarksThatTheNextClaimTreatsAsTheLink) {
+    EventModel m({0.0, 1.0, 2.0, 2.5, 4.0}, GetParam(), 1);
+    m.breakSprings({0});
+    AETensionEvent* a = &m.tension(0);
+    m.spring(2).setStrainEnergy(5.0);
+    for (int k = 0; k < 4; ++k)
+        m.events().updateEvents();
+    m.breakSprings({4});
+    ASSERT_EQ(m.events().tensionEvents_.size(), 2u);
+    AETensionEvent* c = &m.tension(1);
+    ASSERT_EQ(m.spring(3).tensionEvent(), c); // 1.5 m x 3 m < 2.5 m x 3 m
+    ASSERT_EQ(m.spring(1).tensionEvent(), a);
+    for (int k = 0; k < 4; ++k)
+        m.events().updateEvents();
+    ASSERT_EQ(a->updatesLeft_, 0);
+    ASSERT_GT(c->updatesLeft_, 0);
+    for (int k : {0, 1, 2}) {
+        EXPECT_EQ(m.spring(k).tensionEvent(), nullptr) << "spring " << k;
+        EXPECT_TRUE(m.spring(k).claimedByClosedEvent()) << "spring " << k;
+    }
+    EXPECT_FALSE(m.spring(1).hasSideRecords());
+    EXPECT_EQ(m.spring(2).strainEnergy(), 5.0);
+    EXPECT_EQ(m.spring(3).tensionEvent(), c);
+    EXPECT_FALSE(m.spring(3).claimedByClosedEvent());
+
+    m.breakSprings({1});
+    ASSERT_EQ(m.events().tensionEvents_.size(), 3u);
+    const AETensionEvent* b = &m.tension(2);
+    EXPECT_EQ(m.spring(2).tensionEvent(), b);
+    EXPECT_EQ(m.spring(2).strainEnergy(), 0.0);
+    EXPECT_FALSE(m.spring(2).claimedByClosedEvent());
+    // Detached, no spring keeps a link or a mark.
+    m.events().detachTensionEvents();
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(m.spring(k).tensionEvent(), nullptr) << "spring " << k;
+        EXPECT_FALSE(m.spring(k).claimedByClosedEvent()) << "spring " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CellSpace, ClosedClaims, ::testing::Bool());
+
 // Merges pass over the closed events at the front of the list: an open one
 // behind them is still absorbed, one closed since (now at the front once
 // the absorbed one is purged) absorbs nothing, and after the list is

@@ -263,7 +263,7 @@ TEST(SpringIncidence, listsEachNodesSpringsInListOrderAndDropsEndsOutsideTheNode
     // A changed end is noticed by the next refresh.
     incidence.noteEnds(1, 2, 1);
     incidence.refresh(3);
-    EXPECT_EQ(incidence.offsets()[2] - incidence.offsets()[1], 3);
+    EXPECT_EQ(incidence.offsets()[2] - incidence.offsets()[1], 3u);
 }
 
 TEST(SpringIncidence, poolBuildGivesTheSerialListsOverManyBlocks) {
@@ -302,7 +302,7 @@ TEST(SpringIncidence, poolBuildGivesTheSerialListsOverManyBlocks) {
             std::vector<std::vector<uint32_t>> expected(static_cast<size_t>(nodes));
             for (size_t e = 0; e < ends.size(); ++e)
                 if (ends[e] >= 0 && ends[e] < nodes) expected[size_t(ends[e])].push_back(uint32_t(e));
-            ASSERT_EQ(incidence.offsets()[0], 0);
+            ASSERT_EQ(incidence.offsets()[0], 0u);
             for (int64_t n = 0; n < nodes; ++n) {
                 const std::vector<uint32_t> got(incidence.entries() + incidence.offsets()[n],
                                                 incidence.entries() + incidence.offsets()[n + 1]);
@@ -371,14 +371,14 @@ TEST(NodeGather, wideLanesGiveTheSameBitsAsPairs) {
         }
     }
     // Node i: springs i, i + 6, ... at end 1 and springs 3 i + 1 ... at end 2.
-    std::vector<int64_t> offsets = {0};
+    std::vector<uint32_t> offsets = {0};
     std::vector<uint32_t> entries;
     for (int i = 0; i < nodes; ++i) {
         for (int k = i; k < springs; k += nodes)
             entries.push_back(uint32_t(2 * k));
         for (int k = 3 * i + 1; k < springs; k += 7)
             entries.push_back(uint32_t(2 * k + 1));
-        offsets.push_back(int64_t(entries.size()));
+        offsets.push_back(uint32_t(entries.size()));
     }
     GatherSlots g;
     g.offsets = offsets.data();
