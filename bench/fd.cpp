@@ -130,8 +130,9 @@ void timeForcePass(benchmark::State& state, Lattices kind) {
     }
     const int64_t springs = int64_t(m.lattice->springs().size());
     // The hot record read, its load written back (dense arrays: no partial
-    // lines) and the spring's pointer.
-    const double springBytes = double(sizeof(SpringStore::Link) + 2 * sizeof(SpringStore::Load) + sizeof(SpringML*));
+    // lines), its matrix pressure read and the spring's pointer.
+    const double springBytes =
+        double(sizeof(SpringStore::Link) + 2 * sizeof(SpringStore::Load) + sizeof(double) + sizeof(SpringML*));
     const double endBytes = double(2 * (sizeof(NodeStore::State) + sizeof(NodeStore::Motion) + sizeof(DVect3)));
     const double slotBytes = double(sizeof(DVect3) + SpringGather::momentSlotBytes + 2 * sizeof(int32_t));
     // A facet spring also reads its object's line with the area and the

@@ -124,13 +124,14 @@ double motionNodeBytes(double entriesPerNode) {
 
 // The bytes of one spring-step of an intact plain spring with spin, from
 // the layouts: the spring phase's link record, load record (read and
-// written back), slot streamed out and second-moment mark (its line read
-// and written), the end nodes' state, motion and position records once a
-// pass; the law of motion's node records, and the slot read back at both
-// ends (an upper bound: the second read may hit the caches).
+// written back), matrix pressure (read), slot streamed out and
+// second-moment mark (its line read and written), the end nodes' state,
+// motion and position records once a pass; the law of motion's node
+// records, and the slot read back at both ends (an upper bound: the second
+// read may hit the caches).
 double layoutBytesPerSpring(double springsPerNode) {
-    const double spring =
-        double(sizeof(SpringStore::Link) + 2 * sizeof(SpringStore::Load) + sizeof(SpringSlot) + 2 * sizeof(uint8_t));
+    const double spring = double(sizeof(SpringStore::Link) + 2 * sizeof(SpringStore::Load) + sizeof(double) +
+                                 sizeof(SpringSlot) + 2 * sizeof(uint8_t));
     const double ends = double(sizeof(NodeStore::State) + sizeof(NodeStore::Motion) + sizeof(DVect3)) / springsPerNode;
     const double motion = motionNodeBytes(2.0 * springsPerNode) / springsPerNode + 2.0 * double(sizeof(SpringSlot));
     return spring + ends + motion;

@@ -387,6 +387,8 @@ protected:
     const SpringStore::Link& link() const { return store_->link[size_t(slot_)]; }
     SpringStore::Load& load() { return store_->load[size_t(slot_)]; }
     const SpringStore::Load& load() const { return store_->load[size_t(slot_)]; }
+    double& pressure() { return store_->pressure[size_t(slot_)]; }
+    const double& pressure() const { return store_->pressure[size_t(slot_)]; }
     SpringStore& store() const { return *store_; }
     int64_t slot() const { return slot_; }
 

@@ -72,7 +72,7 @@ public:
     double shearStiffness() const override { return sideRecords().joint.get().shearStiffness; }
     int32_t jointNumber() const override;
     double matrixPressure(bool imperial) const override;
-    void setMatrixPressure(const double& pressure) final { load().matrixPressure = pressure; }
+    void setMatrixPressure(const double& value) final { pressure() = value; }
     double relativeMatrixPressure(bool imperial) const override;
     DVect3 jointNormal() const override;
     DVect3 direction() const override;
@@ -190,8 +190,8 @@ public:
     // The hot state, in the spring's store record.
     DVect3& normalForceRef() { return load().force; } // N, the total force of the contact law
     const DVect3& normalForceRef() const { return load().force; }
-    double& matrixPressureRef() { return load().matrixPressure; } // Pa
-    const double& matrixPressureRef() const { return load().matrixPressure; }
+    double& matrixPressureRef() { return pressure(); } // Pa
+    const double& matrixPressureRef() const { return pressure(); }
     // Setters of the fields behind the kind mask.
     void setJointProp(JointProp* joint) {
         setSide(&SpringSideRecords::joint, &SpringJointRecord::prop, joint);

@@ -52,6 +52,7 @@ SpringStore::SpringStore() : serial_(storeSerials.fetch_add(1, std::memory_order
 void SpringStore::reserve(size_t n) {
     link.reserve(n);
     load.reserve(n);
+    pressure.reserve(n);
 }
 
 void SpringStore::checkRoom() const {
@@ -62,6 +63,7 @@ int64_t SpringStore::appendNew() {
     checkRoom();
     link.emplace_back();
     load.emplace_back();
+    pressure.emplace_back(0.0);
     coverValues();
     noteEdit();
     return size() - 1;
@@ -73,14 +75,16 @@ int64_t SpringStore::appendNew(size_t n) {
         throw Exception("A spring list holds at most %1 springs", qint64(INT32_MAX));
     // Each array grown (and its pages first touched) by one participant.
     const size_t m = link.size() + n;
-    runBlocks(2, 1, [&](size_t from, size_t to) {
+    runBlocks(3, 1, [&](size_t from, size_t to) {
         for (size_t a = from; a < to; ++a) {
             if (a == 0)
                 link.resize(m);
-            else
+            else if (a == 1)
                 load.resize(m);
+            else
+                pressure.resize(m, 0.0);
         }
-        return size_t(2);
+        return size_t(3);
     });
     coverValues();
     noteEdit();
@@ -92,6 +96,7 @@ int64_t SpringStore::appendCopy(const SpringStore& from, int64_t slot) {
     const size_t i = size_t(slot);
     link.push_back(from.link[i]);
     load.push_back(from.load[i]);
+    pressure.push_back(from.pressure[i]);
     coverValues();
     noteEdit();
     const int64_t k = size() - 1;
@@ -120,7 +125,7 @@ SpringStore::~SpringStore() {
 }
 
 std::vector<PageSpan> SpringStore::recordPages() const {
-    std::vector<PageSpan> pages{pagesOf(link), pagesOf(load)};
+    std::vector<PageSpan> pages{pagesOf(link), pagesOf(load), pagesOf(pressure)};
     for (int v = 0; v < valueKinds; ++v)
         if (values_[v]) pages.push_back({values_[v], valueCount_[v] * sizeof(double)});
     return pages;
@@ -149,6 +154,7 @@ void SpringStore::copyWithin(int64_t to, int64_t from) {
     const size_t t = size_t(to), f = size_t(from);
     link[t] = link[f];
     load[t] = load[f];
+    pressure[t] = pressure[f];
     noteEdit();
     for (double* column : values_)
         if (column) column[t] = column[f];
@@ -158,6 +164,7 @@ void SpringStore::copyFrom(int64_t to, const SpringStore& from, int64_t slot) {
     const size_t t = size_t(to), f = size_t(slot);
     link[t] = from.link[f];
     load[t] = from.load[f];
+    pressure[t] = from.pressure[f];
     noteEdit();
     for (int v = 0; v < valueKinds; ++v)
         if (from.valueColumn(Value(v)) || valueColumn(Value(v))) copyValue(Value(v), to, from, slot);
@@ -169,6 +176,7 @@ void SpringStore::truncate(size_t n) {
         if (column) std::memset(static_cast<void*>(column + n), 0, (link.size() - n) * sizeof(double));
     link.resize(n);
     load.resize(n);
+    pressure.resize(n);
     noteEdit();
 }
 

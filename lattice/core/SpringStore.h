@@ -1,10 +1,11 @@
 #pragma once
 // The hot state of main-lattice springs, in arrays indexed by a slot: the end
 // node indices, the flag word, the broken state, the kind mask and the
-// low-connectivity flag (Link), the total force and the matrix pressure
-// (Load). A SpringList keeps one store whose slot k holds the spring at
-// index k, so the force pass reads plain arrays; a spring outside any list
-// keeps its record in its thread's nursery store.
+// low-connectivity flag (Link), the total force (Load) and the matrix
+// pressure (an array of its own: the plain laws write back only the force
+// and read the pressure alone). A SpringList keeps one store whose slot k
+// holds the spring at index k, so the force pass reads plain arrays; a
+// spring outside any list keeps its record in its thread's nursery store.
 //
 // A store is shared by the springs whose records it holds and by at most one
 // SpringList; each holder keeps one reference and the store is freed with
@@ -56,8 +57,7 @@ public:
         uint8_t lowConnectivity = 0;
     };
     struct Load {
-        DVect3 force;                // N, the total force of the contact law
-        double matrixPressure = 0.0; // Pa
+        DVect3 force; // N, the total force of the contact law
     };
     // The fluid and thermal values of a spring, written by the fluid,
     // matrix-flow and thermal passes: a column of its own for each, indexed
@@ -171,6 +171,7 @@ public:
 
     PageVector<Link> link;
     PageVector<Load> load;
+    PageVector<double> pressure; // Pa, the matrix pressure
 
 private:
     static bool isZero(double v) {

@@ -40,7 +40,7 @@ double NodeCountEstimate::bytesPerNode() {
     // The spring incidence of the gather passes: a 64-bit offset per node;
     // per spring its two 32-bit ends and its two 32-bit entries.
     const size_t incidenceNode = 8, incidenceSpring = 16;
-    const size_t springStore = sizeof(SpringStore::Link) + sizeof(SpringStore::Load);
+    const size_t springStore = sizeof(SpringStore::Link) + sizeof(SpringStore::Load) + sizeof(double);
     return double(sizeof(Node) + sizeof(Node*) + store + incidenceNode) +
            springsPerNode * double(sizeof(SpringML) + sizeof(SpringML*) + springStore + incidenceSpring);
 }

@@ -87,7 +87,7 @@ BrokenSprings::Outcome BrokenSprings::apply(int64_t k, SpringML& s, SpringGather
         ContactLaw::crackWithJoint(*contact_, *joint, s, switches_, kn, Fn, dt_, vn, dFn, thermalStrain, Ap, a,
                                    clusterVolumeChange);
     } else {
-        const double pm = load.matrixPressure;
+        const double pm = pressure_[size_t(k)];
         if (a > 0.0) {
             // Open: widens with vn dt and carries the matrix pressure.
             a += vn * dt_;

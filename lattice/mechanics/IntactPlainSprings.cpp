@@ -141,7 +141,7 @@ inline Mask both(Mask a, Mask b) { return _mm256_and_si256(a, b); }
 
 // The law's inputs of lanes j .. j + 3 of a full block.
 [[gnu::always_inline]] inline void fullBlockIn(const FullBlock& in, int j, const SpringStore::Load* loads,
-                                               int64_t holdMask, LawIn& v) {
+                                               const double* pressures, int64_t holdMask, LawIn& v) {
     const __m128d xy0 = endsXY(in, j), xy1 = endsXY(in, j + 1), xy2 = endsXY(in, j + 2), xy3 = endsXY(in, j + 3);
     const __m256d d02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(xy0), xy2, 1);
     const __m256d d13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(xy1), xy3, 1);
@@ -152,10 +152,18 @@ inline Mask both(Mask a, Mask b) { return _mm256_and_si256(a, b); }
     transpose(velocityDifference(in, j), velocityDifference(in, j + 1), velocityDifference(in, j + 2),
               velocityDifference(in, j + 3), v.vx, v.vy, v.vz, unused);
     transpose(spinSum(in, j), spinSum(in, j + 1), spinSum(in, j + 2), spinSum(in, j + 3), unused, v.wx, v.wy, v.wz);
-    // (Fx, Fy, Fz, pm) of each load record.
-    const SpringStore::Load* const r = loads + j;
-    transpose(_mm256_loadu_pd(&r[0].force.x()), _mm256_loadu_pd(&r[1].force.x()), _mm256_loadu_pd(&r[2].force.x()),
-              _mm256_loadu_pd(&r[3].force.x()), v.fx, v.fy, v.fz, v.pm);
+    // The four load records' (Fx, Fy, Fz) as three rows, (x0 y0 z0 x1), (y1 z1 x2 y2),
+    // (z2 x3 y3 z3), into columns; pm from its own array.
+    static_assert(sizeof(SpringStore::Load) == 3 * sizeof(double), "load records of three doubles, side by side");
+    const double* const r = &loads[j].force.x();
+    const __m256d a = _mm256_loadu_pd(r), b = _mm256_loadu_pd(r + 4), c = _mm256_loadu_pd(r + 8);
+    const __m256d p = _mm256_blend_pd(a, b, 0xC);         // x0 y0 x2 y2
+    const __m256d q = _mm256_permute2f128_pd(a, c, 0x21); // z0 x1 z2 x3
+    const __m256d t = _mm256_blend_pd(b, c, 0xC);         // y1 z1 y3 z3
+    v.fx = _mm256_blend_pd(p, q, 0xA);
+    v.fy = _mm256_shuffle_pd(p, t, 0x5);
+    v.fz = _mm256_blend_pd(q, t, 0xA);
+    v.pm = _mm256_loadu_pd(pressures + j);
     v.sf = _mm256_load_pd(in.sf + j);
     v.knSum = _mm256_load_pd(in.knSum + j);
     v.tSum = _mm256_load_pd(in.tSum + j);
@@ -166,8 +174,8 @@ inline Mask both(Mask a, Mask b) { return _mm256_and_si256(a, b); }
 }
 
 // Lanes j .. j + 3's results: four slots (Fx, Fy, Fz, mx, my, mz) from
-// six rows of four, streamed (s on 32 bytes), and each spring's (Fx, Fy,
-// Fz) with its record's pm kept.
+// six rows of four, streamed (s on 32 bytes), and the four springs' load
+// records (Fx, Fy, Fz) as three rows.
 [[gnu::always_inline]] inline void fullBlockOut(const LawOut& o, SpringStore::Load* loads, double* s) {
     const __m256d a0 = _mm256_unpacklo_pd(o.tx, o.ty), a1 = _mm256_unpackhi_pd(o.tx, o.ty);
     const __m256d b0 = _mm256_unpacklo_pd(o.tz, o.mx), b1 = _mm256_unpackhi_pd(o.tz, o.mx);
@@ -184,11 +192,12 @@ inline Mask both(Mask a, Mask b) { return _mm256_and_si256(a, b); }
     _mm256_stream_pd(s + 12, row3);
     _mm256_stream_pd(s + 16, row4);
     _mm256_stream_pd(s + 20, row5);
+    const __m256d q = _mm256_shuffle_pd(o.tz, o.tx, 0xA); // z0 x1 z2 x3
+    const __m256d t = _mm256_unpackhi_pd(o.ty, o.tz);     // y1 z1 y3 z3
     double* const l = &loads[0].force.x();
-    _mm256_storeu_pd(l, _mm256_blend_pd(_mm256_loadu_pd(l), row0, 7));
-    _mm256_storeu_pd(l + 4, _mm256_blend_pd(_mm256_loadu_pd(l + 4), _mm256_permute2f128_pd(row1, row2, 0x21), 7));
-    _mm256_storeu_pd(l + 8, _mm256_blend_pd(_mm256_loadu_pd(l + 8), row3, 7));
-    _mm256_storeu_pd(l + 12, _mm256_blend_pd(_mm256_loadu_pd(l + 12), _mm256_permute2f128_pd(row4, row5, 0x21), 7));
+    _mm256_storeu_pd(l, _mm256_permute2f128_pd(a0, q, 0x20));     // x0 y0 z0 x1
+    _mm256_storeu_pd(l + 4, _mm256_permute2f128_pd(t, a0, 0x30)); // y1 z1 x2 y2
+    _mm256_storeu_pd(l + 8, _mm256_permute2f128_pd(q, t, 0x31));  // z2 x3 y3 z3
 }
 
 // A full block with spin, its lanes filled in registers from the records
@@ -199,16 +208,16 @@ inline Mask both(Mask a, Mask b) { return _mm256_and_si256(a, b); }
 // writes nothing, leaves the results in b as applyLaw does and returns
 // the failing lanes.
 inline unsigned fullBlock(const FullBlock& in, const LawConstants& c, bool mayFail, int64_t holdMask,
-                          SpringStore::Load* loads, SpringSlot* slots, BlockLanes& b) {
+                          SpringStore::Load* loads, const double* pressures, SpringSlot* slots, BlockLanes& b) {
     LawOut out0, out1;
     {
         LawIn v;
-        fullBlockIn(in, 0, loads, holdMask, v);
+        fullBlockIn(in, 0, loads, pressures, holdMask, v);
         lawPack<true>(v, out0, c);
     }
     {
         LawIn v;
-        fullBlockIn(in, 4, loads, holdMask, v);
+        fullBlockIn(in, 4, loads, pressures, holdMask, v);
         lawPack<true>(v, out1, c);
     }
     unsigned fail = 0;
@@ -337,7 +346,7 @@ bool IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
         const SpringStore::Load& load = load_[size_t(k)];
         putPair(b.fx, b.fy, j, loadPair(&load.force.x()));
         b.fz[j] = load.force.z();
-        b.pm[j] = load.matrixPressure;
+        b.pm[j] = pressure_[size_t(k)];
         b.sf[j] = 0.5 * (st1.sizeFactor + st2.sizeFactor);
         // (kn1 + kn2, T1 + T2) in one pair: the two fields are adjacent.
         static_assert(offsetof(LatticeMaterial, tensileStrength) ==
@@ -486,7 +495,7 @@ IntactPlainSprings::Whole IntactPlainSprings::fullBlock(int64_t k0, [[maybe_unus
         links[__builtin_ctz(low)].lowConnectivity = 1;
     const LawConstants constants{pressureAreaScale_, halfStiffnessMultiplier_, dt_, shearScale_};
     BlockLanes b;
-    const unsigned fail = quads::fullBlock(in, constants, mayFail_, holdMask_, load_ + k0, slots, b);
+    const unsigned fail = quads::fullBlock(in, constants, mayFail_, holdMask_, load_ + k0, pressure_ + k0, slots, b);
     for (int j = 0; j < lanes; ++j)
         outcome[j] = Outcome::applied;
     if (fail == 0) {

@@ -191,7 +191,7 @@ inline IntactPlainSprings::Outcome IntactPlainSprings::apply(int64_t k, SpringML
     Fs += (v - n * vn) * (kn * dt_ * 0.1 * shearScale_);
 
     // Failure on Fn + pm Ap > T; a failing spring is the general path's.
-    const double pm = load.matrixPressure;
+    const double pm = pressure_[size_t(k)];
     const bool unbreakable = (flags & Spring::UNBREAKABLE) != 0;
     const bool connected = st1.connectionCount > looseNodeCriterion_ && st2.connectionCount > looseNodeCriterion_;
     if (holdBelowLimits_ && !unbreakable && connected && Fn + pm * Ap > T) Fn = 0.9 * (T - pm * Ap);

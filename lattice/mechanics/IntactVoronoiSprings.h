@@ -135,7 +135,7 @@ inline IntactVoronoiSprings::Outcome IntactVoronoiSprings::apply(int64_t k, Spri
     const bool unbreakable = (flags & Spring::UNBREAKABLE) != 0;
     const bool connected = st1.connectionCount > looseNodeCriterion_ && st2.connectionCount > looseNodeCriterion_;
     if ((holdBelowLimits_ || mayFail_) && !unbreakable && connected) {
-        const double pm = load.matrixPressure;
+        const double pm = pressure_[size_t(k)];
         const double T = springterms::facetStrength(m1, m2, facetScales_, A);
         const double sf = 0.5 * (st1.sizeFactor + st2.sizeFactor);
         const double G = springterms::facetToughness(m1, m2, facetScales_, A, sf);

@@ -118,7 +118,7 @@ void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worke
     uint8_t* const restart = store.restart.data();
     double* const weight = store.weight.data();
     morvel::Accumulator& reaction = p.reaction[worker].sum;
-    constexpr int64_t ahead = 4; // slots fetched this many nodes ahead (some 40 slots)
+    constexpr int64_t ahead = 8; // slots fetched this many nodes ahead (some 80 slots)
     const NodeStore::DueTake take = store.dueTake();
     const GatherSlots& due = take.due;
     const int64_t prefetchEnd = std::min(end, due.nodeCount);

@@ -30,6 +30,7 @@ bool OwnSpringLoop::beginShared(Lattice& lattice, const Global& model, const Spr
     SpringStore& springs = lattice.springs().store();
     t.link_ = springs.link.data();
     t.load_ = springs.load.data();
+    t.pressure_ = springs.pressure.data();
     lattice.nodeArray().bind();
     const NodeStore& store = lattice.nodeArray().store();
     t.state_ = store.state.data();

@@ -28,6 +28,7 @@ struct OwnSpringLoopTables {
     const Global* model_ = nullptr;
     SpringStore::Link* link_ = nullptr;
     SpringStore::Load* load_ = nullptr;
+    double* pressure_ = nullptr; // the matrix pressures
     const NodeStore::State* state_ = nullptr;
     const NodeStore::Motion* motion_ = nullptr;
     const DVect3* position_ = nullptr;
@@ -46,7 +47,7 @@ struct OwnSpringLoopTables {
     uint8_t unused_[2] = {0, 0}; // the bytes up to the next pointer, defined
 };
 // The sum of the members' sizes.
-static_assert(sizeof(OwnSpringLoopTables) == 7 * sizeof(void*) + sizeof(FacetScales) + 2 * sizeof(double) +
+static_assert(sizeof(OwnSpringLoopTables) == 8 * sizeof(void*) + sizeof(FacetScales) + 2 * sizeof(double) +
                                                  2 * sizeof(int32_t) + 6 * sizeof(bool) + 2,
               "the tables are compared as bytes: no padding");
 

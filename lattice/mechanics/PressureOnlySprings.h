@@ -177,7 +177,7 @@ inline PressureOnlySprings::Outcome PressureOnlySprings::apply(int64_t k, Spring
 
     SpringStore::Load& load = load_[size_t(k)];
     double Fn = 0.0;
-    if (FJoint* fluid = s.getFluidElement()) Fn = law_.normalForce(*fluid, v, n, A, Ac, load.matrixPressure);
+    if (FJoint* fluid = s.getFluidElement()) Fn = law_.normalForce(*fluid, v, n, A, Ac, pressure_[size_t(k)]);
     // Plus the zero shear force, which turns a -0 part into +0.
     const DVect3 F = n * Fn + DVect3();
     load.force = F;

@@ -72,6 +72,7 @@ void expectTagsAtIndices(SpringList& a, const std::vector<int>& tags) {
         EXPECT_EQ(st.link[i].end2, 100 + k);
         EXPECT_EQ(st.link[i].kind, s.kindMask());
         EXPECT_EQ(st.load[i].force, s.normalForceRef());
+        EXPECT_EQ(st.pressure[i], s.matrixPressureRef());
     }
 }
 
