@@ -41,6 +41,10 @@ public:
     void note(const char* block);
     // A mask of the same reference noted over other records.
     void join(const RecordMask& other);
+    // While building: per column the bits in which some noted record
+    // differed from the reference (length() bytes), for a join of masks
+    // noted on other processes (a bitwise or) before finish().
+    uint8_t* differences() { return differs_.data(); }
     void finish();
 
     // Records of exactly the block's length (else Exception), as the

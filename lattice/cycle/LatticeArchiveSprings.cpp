@@ -101,7 +101,7 @@ int64_t restoreSpringBlocks(Lattice& lattice, int64_t count, int nodeCount, Arch
     std::vector<void*> memory;
     std::vector<size_t> chosen;                    // the records made, by place in the block
     std::vector<std::pair<int32_t, int32_t>> ends; // and their ends in a share
-    if (!share) springs.reserve(size_t(count));
+    springs.reserve(size_t(share ? share->expectedSprings(count) : count));
     int64_t restored = 0;
     size_t held = 0; // bytes read and not yet taken
     bytes.reserve(readBytes + chunkBytes);

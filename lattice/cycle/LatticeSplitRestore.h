@@ -19,6 +19,7 @@
 
 #include "gorsk/Vector.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -54,6 +55,14 @@ public:
     const std::vector<int64_t>& filePositions() const { return fileOfLocal_; }
     int64_t fileSpringCount() const { return fileSprings_; }
     void setFileSpringCount(int64_t n) { fileSprings_ = n; }
+    // The springs of the file's count that this share is likely to hold:
+    // the share of the file's nodes it keeps and a twentieth more (a
+    // reservation, not a bound), at most count.
+    int64_t expectedSprings(int64_t count) const {
+        if (localOfFile_.empty() || count <= 0) return std::max<int64_t>(count, 0);
+        const double share = double(fileOfLocal_.size()) / double(localOfFile_.size());
+        return std::min<int64_t>(count, int64_t(double(count) * share * 1.05) + 1024);
+    }
 
     // Collective: the longest spring over every rank's springs (each spring
     // has its ends held on its first end's rank). Exception on every rank

@@ -200,6 +200,82 @@ void LatticeSplitSave::packSpring(PackedWriter& out, const Batch& batch, size_t 
     out.writeRawData(r + springHeadBytes, batch.length(k) - springHeadBytes);
 }
 
+void LatticeSplitSave::reduceNodes(const std::vector<int64_t>& keys) {
+    // The first record in key order is the mask's reference: the smallest
+    // key's process sends it to every process.
+    const int32_t length = Node::packedBytes();
+    int rank = 0, size = 1;
+    mpiCheck(MPI_Comm_rank(MPI_COMM_WORLD, &rank), "MPI_Comm_rank");
+    mpiCheck(MPI_Comm_size(MPI_COMM_WORLD, &size), "MPI_Comm_size");
+    size_t smallest = 0;
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (keys[i] < keys[smallest]) smallest = i;
+    long long least = keys.empty() ? LLONG_MAX : (long long)keys[smallest], leastOfAll = LLONG_MAX;
+    mpiCheck(MPI_Allreduce(&least, &leastOfAll, 1, MPI_LONG_LONG, MPI_MIN, MPI_COMM_WORLD), "MPI_Allreduce");
+    int holder = !keys.empty() && least == leastOfAll ? rank : size, firstHolder = size;
+    mpiCheck(MPI_Allreduce(&holder, &firstHolder, 1, MPI_INT, MPI_MIN, MPI_COMM_WORLD), "MPI_Allreduce");
+
+    // Each process's record mask against the reference, or-ed on rank 0:
+    // the columns any record varies in, as one merge of all would find.
+    if (masked_ && firstHolder < size) {
+        std::vector<char> reference(size_t(length), 0);
+        std::exception_ptr failure;
+        try {
+            if (rank == firstHolder) {
+                PackedWriter out;
+                stores_.nodes[nodeIndex_[smallest]]->packStateTo(out);
+                if (out.size() != size_t(length))
+                    throw Exception("Unable to save model state: node %1 came with a record of %2 bytes, not %3",
+                                    keys[smallest], int64_t(out.size()), int64_t(length));
+                std::memcpy(reference.data(), out.data(), reference.size());
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        agree(failure);
+        mpiCheck(MPI_Bcast(reference.data(), length, MPI_BYTE, firstHolder, MPI_COMM_WORLD), "MPI_Bcast");
+        RecordMask mask{size_t(length)};
+        mask.setReference(reference.data(), reference.size());
+        try {
+            noteMoreRecords(mask, nodeIndex_.size(),
+                            [&](PackedWriter& out, size_t k) { stores_.nodes[nodeIndex_[k]]->packStateTo(out); });
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        agree(failure);
+        nodeMask_ = mask;
+        mpiCheck(MPI_Reduce(rank == 0 ? MPI_IN_PLACE : mask.differences(), nodeMask_.differences(), length, MPI_BYTE,
+                            MPI_BOR, 0, MPI_COMM_WORLD),
+                 "MPI_Reduce");
+        nodeMask_.finish();
+    }
+
+    // The nodes' global ids in record order on rank 0.
+    int count = int(keys.size());
+    std::vector<int> counts(size_t(rank == 0 ? size : 0)), starts;
+    mpiCheck(MPI_Gather(&count, 1, MPI_INT, counts.data(), 1, MPI_INT, 0, MPI_COMM_WORLD), "MPI_Gather");
+    long long held = count, total = 0;
+    mpiCheck(MPI_Allreduce(&held, &total, 1, MPI_LONG_LONG, MPI_SUM, MPI_COMM_WORLD), "MPI_Allreduce");
+    if (total > (long long)INT32_MAX)
+        throw Exception("Unable to save model state: %1 nodes exceed the format's count", int64_t(total));
+    int at = 0;
+    for (const int c : counts) {
+        starts.push_back(at);
+        at += c;
+    }
+    if (rank == 0) nodeIds_.resize(size_t(total));
+    mpiCheck(MPI_Gatherv(keys.data(), count, MPI_LONG_LONG, nodeIds_.data(), counts.data(), starts.data(),
+                         MPI_LONG_LONG, 0, MPI_COMM_WORLD),
+             "MPI_Gatherv");
+    if (rank != 0) return;
+    std::sort(nodeIds_.begin(), nodeIds_.end());
+    nodeIds_.erase(std::unique(nodeIds_.begin(), nodeIds_.end()), nodeIds_.end());
+    nodeCount_ = int64_t(nodeIds_.size());
+    for (size_t k = 0; k < nodeIds_.size() && nodeIdsArePositions_; ++k)
+        nodeIdsArePositions_ = nodeIds_[k] == int64_t(k);
+    if (nodeIdsArePositions_) std::vector<int64_t>().swap(nodeIds_);
+}
+
 LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, SavedSpringIds& savedSpringIds,
                                    const LatticeRunSettings& run, const LatticeFailures& failures,
                                    const morvelxd::MPIDomainSimple& domain)
@@ -286,27 +362,19 @@ LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, SavedSpringIds& 
     sourceBuffer_.gatherToMap(source.bytes, source.index, sourceNodes_);
     latencyBuffer_.gatherToMap(latency.bytes, latency.index, latency_, sameSpringEntry);
 
-    // The first merges: the masks over the records as they will be written,
-    // the counts, the nodes' positions and the springs' numbers (the sections
-    // that follow name a spring by its global id).
+    // The first merge, of the springs: their masks over the records as they
+    // will be written, the counts and their numbers (the sections that
+    // follow name a spring by its global id). The nodes need none: their
+    // records are written as packed.
     masked_ = StateVersion::inForce() >= StateVersion::maskedRecords;
     nodeMask_ = RecordMask{size_t(Node::packedBytes())};
+    try {
+        reduceNodes(nodeKeys);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    agree(failure);
     bool first = true;
-    mergeNodes([&](const Batch& batch, bool last) {
-        const auto pack = [&](PackedWriter& out, size_t k) { out.writeRawData(batch.at(k), batch.length(k)); };
-        if (masked_ && first && batch.size()) nodeMask_.setReference(batch.at(0), batch.length(0));
-        if (masked_) noteMoreRecords(nodeMask_, batch.size(), pack);
-        if (batch.size()) first = false;
-        nodeIds_.insert(nodeIds_.end(), batch.keys.begin(), batch.keys.end());
-        nodeCount_ += int64_t(batch.size());
-        if (nodeCount_ > int64_t(INT32_MAX))
-            throw Exception("Unable to save model state: %1 nodes exceed the format's count", nodeCount_);
-        if (!last) return;
-        if (masked_) nodeMask_.finish();
-        for (size_t k = 0; k < nodeIds_.size() && nodeIdsArePositions_; ++k)
-            nodeIdsArePositions_ = nodeIds_[k] == int64_t(k);
-        if (nodeIdsArePositions_) std::vector<int64_t>().swap(nodeIds_);
-    });
 
     // The numbers by global id, sorted once all are known.
     std::vector<std::pair<int64_t, int64_t>> numbers;

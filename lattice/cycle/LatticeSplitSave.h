@@ -15,8 +15,9 @@
 //
 // The nodes and springs are not gathered: each process packs its records
 // as they are due, and rank 0 merges the processes' streams by key
-// (MPIRecordMerge) a chunk at a time, once in the constructor to find the column masks, the
-// numbers and the counts, and once again to write them; a boundary spring
+// (MPIRecordMerge) a chunk at a time, the springs once in the constructor to find their
+// column masks, numbers and counts, and once again to write them (the node mask is
+// reduced from each process's own mask over its records, no merge); a boundary spring
 // that two processes send is written once, with the marks of both. The
 // source nodes and latency entries are few and gathered.
 //
@@ -83,6 +84,11 @@ private:
     // A spring record as one process packs it: its number and its ends'
     // record positions in place of the global ids it came with.
     void packSpring(PackedWriter& out, const Batch& batch, size_t k) const;
+    // Collective, in the constructor: the node mask reduced from every
+    // process's own records (no merge), and on rank 0 the nodes' count and
+    // global ids in record order. keys: this process's nodes' global ids,
+    // by place in nodeIndex_.
+    void reduceNodes(const std::vector<int64_t>& keys);
     // Rank 0: the record position of a node by global id, -1 when none.
     int64_t nodePosition(int64_t global) const;
 

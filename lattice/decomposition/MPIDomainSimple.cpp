@@ -74,9 +74,11 @@ void MPIDomainSimple::setUp(const ProcessSplit& split, const DVect3& boxBegin, c
     ownNodeCount_ = ownFJointCount_ = localFJointCount_ = localSpringCount_ = localNodeCount_ = 0;
     realSpringCount_ = realNodeCount_ = realFJointCount_ = realPipeCount_ = localPipeCount_ = 0;
     ownNodeSBCount_ = localSpringSBCount_ = localNodeSBCount_ = realSpringSBCount_ = realNodeSBCount_ = 0;
-    for (IdTable<int64_t>* table : {&nodeTable_, &springTable_, &fjointTable_, &pipeTable_, &nodeSBTable_})
+    nodeTable_.clear();
+    springTable_.clear();
+    for (IdTable<int64_t>* table : {&fjointTable_, &pipeTable_, &nodeSBTable_})
         table->clear();
-    springFileIds_.clear();
+    std::vector<int64_t>().swap(springFileIds_);
     fjointFileIds_.clear();
     pipeFileIds_.clear();
     fjointTimes_.clear();

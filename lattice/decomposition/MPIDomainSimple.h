@@ -14,6 +14,7 @@
 
 #include "decomposition/ProcessBoxes.h"
 #include "decomposition/RankList.h"
+#include "decomposition/SortedIdTable.h"
 
 #include "core/IMPIDomain.h"
 
@@ -143,13 +144,18 @@ public:
     void addSpringSBId(int32_t zone, int32_t index, int64_t global) override {
         addSpringSBId(SpringSBLocation{zone, index}, global);
     }
-    int64_t nodeGlobalId(int64_t local) const { return nodeTable_.ids.value(local, -1); }
-    int64_t nodeLocalIndex(int64_t global) const { return nodeTable_.indices.value(global, -1); }
-    int64_t springGlobalId(int64_t local) const { return springTable_.ids.value(local, -1); }
+    int64_t nodeGlobalId(int64_t local) const { return nodeTable_.global(local); }
+    int64_t nodeLocalIndex(int64_t global) const { return nodeTable_.local(global); }
+    int64_t springGlobalId(int64_t local) const { return springTable_.global(local); }
     // The spring's number in the state file this split restored (its place
     // in the one-process order), -1 for a spring the file did not hold.
-    int64_t springFileId(int64_t local) const { return springFileIds_.value(local, -1); }
-    int64_t springLocalIndex(int64_t global) const { return springTable_.indices.value(global, -1); }
+    int64_t springFileId(int64_t local) const {
+        return local >= 0 && uint64_t(local) < springFileIds_.size() &&
+                       springFileIds_[size_t(local)] != SortedIdTable::none
+                   ? springFileIds_[size_t(local)]
+                   : -1;
+    }
+    int64_t springLocalIndex(int64_t global) const { return springTable_.local(global); }
     int64_t fjointGlobalId(int64_t local) const { return fjointTable_.ids.value(local, -1); }
     int64_t fjointLocalIndex(int64_t global) const { return fjointTable_.indices.value(global, -1); }
     int64_t pipeGlobalId(int64_t local) const { return pipeTable_.ids.value(local, -1); }
@@ -368,9 +374,9 @@ private:
     const morvellattice::NodeArray* latticeNodes_ = nullptr;
     const morvellattice::NodeArray* subLatticeNodes_ = nullptr;
 
-    IdTable<int64_t> nodeTable_;
-    IdTable<int64_t> springTable_;
-    QHash<int64_t, int64_t> springFileIds_; // local -> number in the restored state file
+    SortedIdTable nodeTable_;
+    SortedIdTable springTable_;
+    std::vector<int64_t> springFileIds_;    // by local: number in the restored state file (SortedIdTable::none)
     QHash<int64_t, int64_t> fjointFileIds_; // the same for fluid joints
     QHash<int64_t, int64_t> pipeFileIds_;   // and pipes
     QHash<int64_t, double> fjointTimes_;    // local -> model time a joint made since was made at

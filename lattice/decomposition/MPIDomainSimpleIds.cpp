@@ -83,19 +83,42 @@ int64_t MPIDomainSimple::positionKey(const DVect3& p, const char* failure) const
 }
 
 void MPIDomainSimple::renumberLattice(const morvellattice::NodeArray& nodes, const morvellattice::SpringList& springs) {
-    for (const int64_t n : sortedKeys(nodeTable_.ids))
-        positionKey(nodeAt(nodes, n).pos(), " bad new global node ID!");
-    IdTable<int64_t> renumbered;
-    for (const int64_t s : sortedKeys(springTable_.ids)) {
-        if (s < 0 || uint64_t(s) >= springs.size() || !springs[size_t(s)])
-            throw std::out_of_range("invalid vector subscript");
-        const morvellattice::SpringML& spring = *springs[size_t(s)];
+    const std::vector<int64_t>& nodeIds = nodeTable_.globals();
+    for (size_t n = 0; n < nodeIds.size(); ++n)
+        if (nodeIds[n] != SortedIdTable::none) positionKey(nodeAt(nodes, int64_t(n)).pos(), " bad new global node ID!");
+    const std::vector<int64_t>& springIds = springTable_.globals();
+    std::vector<int64_t> keys(springIds.size(), SortedIdTable::none);
+    std::vector<std::pair<int64_t, int64_t>> byKey; // (key, local)
+    byKey.reserve(springIds.size());
+    for (size_t s = 0; s < springIds.size(); ++s) {
+        if (springIds[s] == SortedIdTable::none) continue;
+        if (s >= springs.size() || !springs[s]) throw std::out_of_range("invalid vector subscript");
+        const morvellattice::SpringML& spring = *springs[s];
         const DVect3 p = midpoint(nodeAt(nodes, spring.end1()).pos(), nodeAt(nodes, spring.end2()).pos());
-        addUnique(renumbered, s, positionKey(p, " bad new global spring ID!"), "springs");
+        keys[s] = positionKey(p, " bad new global spring ID!");
+        byKey.emplace_back(keys[s], int64_t(s));
     }
+    // Two springs in one fine cell would share one id and the later would
+    // hide the earlier from every lookup: the first spring (in local order)
+    // to meet a taken key is named with the one that took it.
+    std::sort(byKey.begin(), byKey.end());
+    int64_t taken = -1, refused = -1, key = 0;
+    for (size_t k = 1; k < byKey.size(); ++k)
+        if (byKey[k].first == byKey[k - 1].first && (k < 2 || byKey[k - 2].first != byKey[k].first) &&
+            (refused < 0 || byKey[k].second < refused)) {
+            taken = byKey[k - 1].second;
+            refused = byKey[k].second;
+            key = byKey[k].first;
+        }
+    if (refused >= 0)
+        throw Exception(
+            QStringLiteral(" springs %1 and %2 lie in one fine cell (key %3): they would share one global id!")
+                .arg(taken)
+                .arg(refused)
+                .arg(key));
     // the file's numbers keep the one-process order for the next save
-    springFileIds_ = springTable_.ids;
-    springTable_ = renumbered;
+    springFileIds_ = springTable_.takeGlobals();
+    springTable_.assign(std::move(keys));
 }
 
 void MPIDomainSimple::renumberFJoints(const morvellattice::FJointArray& joints) {

@@ -34,6 +34,12 @@ public:
     void remap(IdTable<int64_t>& table) const {
         remap(table, [](int64_t key) { return key; });
     }
+    void remap(SortedIdTable& table) const {
+        std::vector<int64_t> kept(order_.size(), SortedIdTable::none);
+        for (size_t k = 0; k < order_.size(); ++k)
+            if (table.has(int64_t(order_[k]))) kept[k] = table.global(int64_t(order_[k]));
+        table.assign(std::move(kept));
+    }
     // The same for a table keyed otherwise: oldIndex(key) gives the old
     // index of a key (negative when it has none).
     template <typename OldIndex> void remap(IdTable<int64_t>& table, OldIndex oldIndex) const {
