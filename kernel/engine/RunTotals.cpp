@@ -5,7 +5,6 @@
 #include "assembly/Lattice.h"
 #include "core/FixedSum.h"
 #include "core/IMPIDomain.h"
-#include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "events/AESlipJoint.h"
@@ -49,15 +48,15 @@ RunTotals RunTotals::measure(bool withVolumes) {
         return t;
     }
     // Each process of a split run holds the joints it owns: the stored
-    // volume and the shortfall are the sums over the processes, added in
-    // rank order. Every process books the whole network's balance.
-    double v[2] = {network->heldVolume(), network->shortfall_};
-    if (splitDomain()) mpiSumInRankOrder(v, 2);
-    t.stored = v[0];
+    // volume and the shortfall are the exact sums of every process's terms,
+    // the one-process bits. Every process books the whole network's balance.
+    FixedSum v[2] = {network->heldVolumeTerms(), network->shortfallTerms_};
+    if (splitDomain()) FixedSum::allReduce(v, 2);
+    t.stored = v[0].value();
     t.taken = network->balance_.injected;
     t.drawn = network->balance_.drawnFromMatrix;
     t.leakedOff = network->balance_.leakedOff();
-    t.shortfall = v[1];
+    t.shortfall = v[1].value();
     return t;
 }
 

@@ -45,8 +45,9 @@ struct RunTotals {
 
     // The totals of the current model without injected; all zero without a
     // model. The volumes stored and leakedOff walk every fluid joint, so
-    // only withVolumes asks for them; on a split run they are the sums over
-    // the processes (added in rank order), and withVolumes is collective.
+    // only withVolumes asks for them; on a split run they are the exact sums
+    // over the processes (the one-process bits), and withVolumes is
+    // collective.
     static RunTotals measure(bool withVolumes);
 
     // The model's size for the closing summary. On a split run this

@@ -5,8 +5,8 @@
 // (the interfaces convert) and go through QSaveFile: a failed write leaves
 // the earlier file as it was. In a run spread over several processes each
 // process sends the event rows of the events whose centre lies in its box
-// and rank 0 writes them, the slip events by time and position id, the
-// tension events in the order one process holds them; the cluster
+// and rank 0 writes them, each kind in the order one process holds its
+// events; the cluster
 // export is refused there by all processes together, as each holds only
 // its own clusters.
 
@@ -62,51 +62,31 @@ void writeFixed3(QTextStream& out, const DVect3& p) {
 
 const char* const header = "X, Y, Z, Layer, Time, Type, Moment, Energy, Magnitude, Labels\n";
 
-// A key that orders as the time does (every double, NaN after +inf) and is
-// never negative.
-int64_t timeKey(double t) {
-    uint64_t u = 0;
-    std::memcpy(&u, &t, sizeof u);
-    u = (u >> 63) ? ~u : (u | (uint64_t(1) << 63));
-    return static_cast<int64_t>(u >> 1);
-}
-
-// The gathered rows of one event kind by time, then position id, then as
-// gathered (no row is dropped: each event came from its one owner). The
-// number of rows, or -1 for a block cut short inside a row.
-int64_t writeByTime(QTextStream& out, const QByteArray& block) {
+// The gathered rows of one event kind in the order one process holds its
+// events (AE::HeldOrder, the first 32 bytes of each row's text, which are
+// not written), where that ties by the event's id (the row's second key);
+// no row is dropped: each event came from its one owner. The number of
+// rows, or -1 for a block cut short.
+int64_t writeInHeldOrder(QTextStream& out, const QByteArray& block) {
+    constexpr int keyBytes = int(sizeof(AE::HeldOrder::v));
     struct Row {
-        int64_t time, id;
+        AE::HeldOrder order;
+        int64_t id;
         QByteArray text;
     };
     std::vector<Row> rows;
-    const bool whole = RankGather::readRows(block, [&](int64_t time, int64_t id, const QByteArray& text) {
-        rows.push_back({time, id, text});
+    bool whole = RankGather::readRows(block, [&](int64_t, int64_t id, const QByteArray& text) {
+        if (text.size() < keyBytes) return;
+        Row r{AE::HeldOrder{}, id, text.mid(keyBytes)};
+        std::memcpy(r.order.v, text.constData(), keyBytes);
+        rows.push_back(std::move(r));
     });
     if (!whole) return -1;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Row& a, const Row& b) { return a.time != b.time ? a.time < b.time : a.id < b.id; });
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.order < b.order || (!(b.order < a.order) && a.id < b.id);
+    });
     for (const Row& r : rows)
         out << QString::fromUtf8(r.text);
-    return static_cast<int64_t>(rows.size());
-}
-
-// The gathered tension rows in the order one process holds its tension
-// events (AE::HeldOrder, the first 32 bytes of each row's text, which are
-// not written). The number of rows, or -1 for a block cut short.
-int64_t writeInHeldOrder(QTextStream& out, const QByteArray& block) {
-    constexpr int keyBytes = int(sizeof(AE::HeldOrder::v));
-    std::vector<std::pair<AE::HeldOrder, QByteArray>> rows;
-    bool whole = RankGather::readRows(block, [&](int64_t, int64_t, const QByteArray& text) {
-        if (text.size() < keyBytes) return;
-        AE::HeldOrder order;
-        std::memcpy(order.v, text.constData(), keyBytes);
-        rows.push_back({order, text.mid(keyBytes)});
-    });
-    if (!whole) return -1;
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& r : rows)
-        out << QString::fromUtf8(r.second);
     return static_cast<int64_t>(rows.size());
 }
 
@@ -206,12 +186,14 @@ void AcousticEmissionExport::writeEvents(const char* fileName, bool globalCoordi
         flush(false);
         if (stopped.isEmpty()) out << '\n';
     } else {
-        // Every process sends the rows of the events whose centre it owns;
-        // rank 0 writes the slip rows by time and position id, then the
-        // tension rows in the order one process holds them.
+        // Every process sends the rows of the slip events whose centre it
+        // owns (one on a cut is held on both sides) and of every tension
+        // event it holds (each is held by one process, whose box its centre
+        // may have left by merging); rank 0 writes the slip rows, then the
+        // tension rows, each in the order one process holds them.
         QByteArray slipBlock, tensionBlock;
         auto send = [&](const IAE& e, QByteArray& block, bool slip) {
-            if (!ranks.ownsPoint(e.getPosition(false))) return;
+            if (slip && !ranks.ownsPoint(e.getPosition(false))) return;
             QString text;
             QTextStream row(&text);
             if (slip)
@@ -219,16 +201,18 @@ void AcousticEmissionExport::writeEvents(const char* fileName, bool globalCoordi
             else
                 tensionRow(e, row);
             row.flush();
-            const auto* known = dynamic_cast<const AE*>(&e);
-            QByteArray bytes = text.toUtf8();
-            if (!slip) {
-                // where one process holds the event, before the text
-                const auto* tension = dynamic_cast<const AETensionEvent*>(&e);
-                const AE::HeldOrder order =
-                    tension && session_.domain() ? tension->heldOrder(*session_.domain()) : AE::HeldOrder{};
-                bytes.prepend(reinterpret_cast<const char*>(order.v), int(sizeof order.v));
+            // where one process holds the event, before the text
+            AE::HeldOrder order;
+            if (const morvelxd::IMPIDomain* domain = session_.domain()) {
+                if (const auto* tension = dynamic_cast<const AETensionEvent*>(&e))
+                    order = tension->heldOrder(*domain);
+                else if (const auto* slipping = dynamic_cast<const AESlipJoint*>(&e))
+                    order = slipping->heldOrder(*domain);
             }
-            RankGather::appendRow(block, timeKey(e.time()), known ? known->id_ : -1, bytes);
+            QByteArray bytes = text.toUtf8();
+            bytes.prepend(reinterpret_cast<const char*>(order.v), int(sizeof order.v));
+            const auto* known = dynamic_cast<const AE*>(&e);
+            RankGather::appendRow(block, 0, known ? known->id_ : -1, bytes);
         };
         for (int i = 0; i < slips && stopped.isEmpty(); ++i) {
             if (!goOn(i, i)) break;
@@ -250,7 +234,7 @@ void AcousticEmissionExport::writeEvents(const char* fileName, bool globalCoordi
         if (ranks.writer()) {
             out << header;
             // either block cut short fails the whole file
-            const int64_t slipCount = writeByTime(out, slipRows);
+            const int64_t slipCount = writeInHeldOrder(out, slipRows);
             const int64_t tensionCount = slipCount < 0 ? -1 : writeInHeldOrder(out, tensionRows);
             written = tensionCount < 0 ? -1 : slipCount + tensionCount;
             if (written >= 0) out << '\n';

@@ -22,8 +22,8 @@
 // In a run spread over several processes every process takes part in the
 // event export: the events whose centre lies in a process's box are that
 // process's rows, and rank 0 writes the slip rows, then the tension rows,
-// each ordered by event time and position id (one process keeps the
-// lattice's event order). The cluster export is refused there, as each
+// each in the order one process holds its events (AE::HeldOrder, then the
+// event's id). The cluster export is refused there, as each
 // process holds only its own clusters.
 
 #include "exports/ExportSession.h"

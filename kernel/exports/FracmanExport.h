@@ -24,9 +24,9 @@ public:
     void writeMicrocracks(const QString& fileName, const FracmanMicrocrackSettings& settings, bool* cancel) const;
     void writeJointSets(const QString& fileName, bool useGlobalCoordinates, bool* cancel) const;
     // The fracture bodies (number left out) of the selected springs of the
-    // walk (sub-lattice when grid is given), keyed by global spring id or
-    // by zone and list place, and their count added to count; false when
-    // cancelled.
+    // walk (sub-lattice when grid is given), keyed as SpringWalk.h keys
+    // them (the one-process order of the springs, or zone and list place),
+    // and their count added to count; false when cancelled.
     bool fractures(QByteArray& rows, int64_t& count, const ILattice* lattice, const IGrid* grid,
                    const FracmanMicrocrackSettings& settings, bool useThreshold, bool* cancel) const;
 

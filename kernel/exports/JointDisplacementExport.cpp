@@ -3,7 +3,7 @@
 // with the fluid pressure, the normal displacement across the element, its
 // aperture and the midpoint of its spring. One process writes the elements
 // in container order; a split run gathers the elements each rank owns to
-// rank 0, which writes them by position id and global id.
+// rank 0, which writes them in that order too (FluidJoint::splitJointOrder).
 
 #include "exports/JointDisplacementExport.h"
 
@@ -16,16 +16,18 @@
 #include "core/INode.h"
 #include "core/ISpring.h"
 #include "cycle/LatticeInterface.h"
-#include "events/PositionId.h"
+#include "fluid/FJoint.h"
+#include "fluid/FluidJoint.h"
 #include "fluid/IFJoint.h"
 #include "fluid/IFJointContainer.h"
-#include "model/ModelData.h"
 
 #include <QSaveFile>
 #include <QTextStream>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 namespace morvellattice {
@@ -34,7 +36,8 @@ namespace {
 
 const char* const title = "Export Joint Normal Displacement";
 
-// Values in output units; posId from the midpoint in metres.
+// Values in output units; in a split run the element's global id and its
+// place in the one-process order.
 struct JointDisplacementRecord {
     uint8_t joint; // 1 "PEJ", 0 "MC"
     uint8_t unused[7];
@@ -43,7 +46,7 @@ struct JointDisplacementRecord {
     double normalDisplacement;
     double aperture;
     int64_t globalId;
-    int64_t posId;
+    int64_t order[3];
 };
 
 // d.n with d the relative displacement of end 1 to end 2 and n the joint
@@ -63,7 +66,7 @@ double normalDisplacement(const ISpring* spring, const INode* a, const INode* b,
     return d.x() * n.x() + d.y() * n.y() + d.z() * n.z();
 }
 
-bool record(const ILattice* lattice, const IFJoint* e, bool field, const ModelData* data, JointDisplacementRecord& r) {
+bool record(const ILattice* lattice, const IFJoint* e, bool field, JointDisplacementRecord& r) {
     if (!e || !e->isOpen()) return false;
     const ISpring* s = e->getSpring();
     if (!s) return false;
@@ -79,7 +82,6 @@ bool record(const ILattice* lattice, const IFJoint* e, bool field, const ModelDa
     r.pressure = e->getPressure(field);
     r.normalDisplacement = normalDisplacement(s, a, b, field);
     r.aperture = e->getAperture(field);
-    r.posId = PositionId::of(data, (a->position(false) + b->position(false)) * 0.5);
     return true;
 }
 
@@ -88,11 +90,11 @@ void writeLine(QTextStream& out, const JointDisplacementRecord& r) {
         << r.midpoint[0] << ", " << r.midpoint[1] << ", " << r.midpoint[2] << '\n';
 }
 
-QString header(bool split, bool field) {
-    const QString first = split ? QStringLiteral("\"ID\"") : QStringLiteral("\"PEJ-MC\"");
-    return first + (field ? QStringLiteral(",Pressure(psi),\"Normal Displacement(in)\", Aperture(in), x(ft), y(ft), "
-                                           "z(ft)")
-                          : QStringLiteral(",Pressure(Pa),\"Normal Displacement(m)\", Aperture(m), x(m), y(m), z(m)"));
+QString header(bool field) {
+    return QStringLiteral("\"PEJ-MC\"") +
+           (field ? QStringLiteral(",Pressure(psi),\"Normal Displacement(in)\", Aperture(in), x(ft), y(ft), "
+                                   "z(ft)")
+                  : QStringLiteral(",Pressure(Pa),\"Normal Displacement(m)\", Aperture(m), x(m), y(m), z(m)"));
 }
 
 } // namespace
@@ -131,12 +133,12 @@ void JointDisplacementExport::write(const char* fileName) const {
             return;
         }
         QTextStream out(&file);
-        out << header(false, field) << '\n';
+        out << header(field) << '\n';
         const uint64_t count = joints->getNumberFJoints();
         JointDisplacementRecord r;
         for (uint64_t i = 0; i < count; ++i) {
             if (!model->isModelReady()) break;
-            if (record(lattice, joints->getFJoint(i), field, session_.data(), r)) writeLine(out, r);
+            if (record(lattice, joints->getFJoint(i), field, r)) writeLine(out, r);
         }
         if (commitExport(out, file, error))
             session_.written();
@@ -158,8 +160,10 @@ void JointDisplacementExport::write(const char* fileName) const {
         const DVect3 at = e->getPosition(false);
         const double point[3] = {at.x(), at.y(), at.z()};
         if (domain->fjointOwnership(point, nullptr, nullptr) != 1) continue;
-        if (!record(lattice, e, field, session_.data(), r)) continue;
+        if (!record(lattice, e, field, r)) continue;
         r.globalId = domain->globalFJointId(static_cast<int64_t>(i));
+        const std::array<int64_t, 3> order = FluidJoint::splitJointOrder(*domain, *static_cast<const FJoint*>(e));
+        std::copy(order.begin(), order.end(), r.order);
         mine.push_back(r);
     }
     const QByteArray all = ranks.toRankZero(QByteArray::fromRawData(
@@ -168,22 +172,22 @@ void JointDisplacementExport::write(const char* fileName) const {
     if (ranks.writer()) {
         std::vector<JointDisplacementRecord> rows(static_cast<size_t>(all.size()) / sizeof(JointDisplacementRecord));
         if (!rows.empty()) std::memcpy(rows.data(), all.constData(), rows.size() * sizeof(JointDisplacementRecord));
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const JointDisplacementRecord& a, const JointDisplacementRecord& b) {
-                             return a.posId != b.posId ? a.posId < b.posId : a.globalId < b.globalId;
-                         });
+        const auto key = [](const JointDisplacementRecord& x) {
+            return std::tie(x.order[0], x.order[1], x.order[2], x.globalId);
+        };
+        std::stable_sort(
+            rows.begin(), rows.end(),
+            [&](const JointDisplacementRecord& a, const JointDisplacementRecord& b) { return key(a) < key(b); });
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
             error = QStringLiteral("Failed to open file %1. Error %2").arg(file.fileName(), file.errorString());
             session_.warning(QStringLiteral("Export Joint and Microcrack Normal Displacement: ") + error);
         } else {
             QTextStream out(&file);
-            out << header(true, field) << '\n';
+            out << header(field) << '\n';
             for (size_t k = 0; k < rows.size(); ++k) {
                 // an element gathered twice is written once, the later copy; one
                 // without a global id (negative) keeps its row
-                if (k + 1 < rows.size() && rows[k].globalId >= 0 && rows[k + 1].posId == rows[k].posId &&
-                    rows[k + 1].globalId == rows[k].globalId)
-                    continue;
+                if (k + 1 < rows.size() && rows[k].globalId >= 0 && key(rows[k + 1]) == key(rows[k])) continue;
                 writeLine(out, rows[k]);
             }
             committed = commitExport(out, file, error);

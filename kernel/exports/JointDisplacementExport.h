@@ -2,7 +2,8 @@
 // The joint normal-displacement table: one line per open fluid element
 // with a spring (PEJ or MC, pressure, normal displacement across it,
 // aperture, midpoint of its spring); a split run gathers the lines to rank
-// 0, which writes them by position id and global id. The outcome is kept
+// 0, which writes them in the order one process holds its fluid elements
+// (FluidJoint::splitJointOrder). The outcome is kept
 // for Kernel::exportFailure.
 
 #include "exports/ExportSession.h"

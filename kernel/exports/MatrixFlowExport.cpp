@@ -8,13 +8,13 @@
 
 #include "exports/ExportFile.h"
 #include "exports/RankGather.h"
+#include "exports/SpringWalk.h"
 
 #include "core/IGlobal.h"
 #include "core/ILattice.h"
 #include "core/IMPIDomain.h"
 #include "core/ISpring.h"
 #include "cycle/LatticeInterface.h"
-#include "events/PositionId.h"
 #include "model/ModelData.h"
 #include "model/UnitFactors.h"
 #include "zones/IGrid.h"
@@ -33,8 +33,8 @@ namespace morvellattice {
 
 namespace {
 
-// Output units; end nodes as global node ids; posId of the midpoint in
-// metres and the spring's global id order the rows.
+// Output units; end nodes as global node ids; order, the spring's place in
+// the one-process order (splitSpringKey), orders the rows.
 struct MatrixSpringRecord {
     int32_t index;
     int32_t unused;
@@ -44,8 +44,7 @@ struct MatrixSpringRecord {
     double temperature;
     int64_t end1;
     int64_t end2;
-    int64_t posId;
-    int64_t globalId;
+    int64_t order;
 };
 
 void writeRow(QTextStream& out, const MatrixSpringRecord& r) {
@@ -157,8 +156,7 @@ void MatrixFlowExport::writeSprings(const QString& fileName, bool* cancel) const
         fill(i, s, r);
         r.end1 = domain->globalNodeId(s->end1());
         r.end2 = domain->globalNodeId(s->end2());
-        r.posId = PositionId::of(session_.data(), mid);
-        r.globalId = domain->globalSpringId(i);
+        r.order = splitSpringKey(*domain, i);
         mine.push_back(r);
     }
     const QByteArray all = ranks.toRankZero(QByteArray::fromRawData(
@@ -167,15 +165,12 @@ void MatrixFlowExport::writeSprings(const QString& fileName, bool* cancel) const
     if (ranks.writer()) {
         std::vector<MatrixSpringRecord> rows(static_cast<size_t>(all.size()) / sizeof(MatrixSpringRecord));
         if (!rows.empty()) std::memcpy(rows.data(), all.constData(), rows.size() * sizeof(MatrixSpringRecord));
-        std::stable_sort(rows.begin(), rows.end(), [](const MatrixSpringRecord& a, const MatrixSpringRecord& b) {
-            return a.posId != b.posId ? a.posId < b.posId : a.globalId < b.globalId;
-        });
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const MatrixSpringRecord& a, const MatrixSpringRecord& b) { return a.order < b.order; });
         for (size_t k = 0; k < rows.size(); ++k) {
             // a spring gathered twice is written once, the later copy; one without
             // a global id (negative) keeps its row
-            if (k + 1 < rows.size() && rows[k].globalId >= 0 && rows[k + 1].posId == rows[k].posId &&
-                rows[k + 1].globalId == rows[k].globalId)
-                continue;
+            if (k + 1 < rows.size() && rows[k].order >= 0 && rows[k + 1].order == rows[k].order) continue;
             writeRow(out, rows[k]);
         }
         committed = commitExport(out, file, message);

@@ -2,8 +2,9 @@
 // main lattice (walked by index) or of the sub-lattice (walked zone by zone
 // through its grid), with location, layer, orientation and fluid state.
 // A split run: every rank formats the lines of the springs it owns (by
-// midpoint) and rank 0 writes them all, by global spring id (main lattice)
-// or by zone, rank and place in the zone's list (sub-lattice).
+// midpoint) and rank 0 writes them all, in the one-process order of the
+// springs (main lattice) or by zone, rank and place in the zone's list
+// (sub-lattice).
 
 #include "exports/MicrocrackTableExport.h"
 

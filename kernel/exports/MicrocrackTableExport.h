@@ -5,8 +5,9 @@
 // settings' reference point and turned by their rotation (degrees) about
 // the vertical, layer, orientation and fluid state. A split run: every rank
 // formats the lines of the springs it owns (by midpoint) and rank 0 writes
-// them all, by global spring id (main lattice) or by zone, rank and place
-// in the zone's list (sub-lattice). Reports through the kernel's status;
+// them all, in the one-process order of the springs (main lattice; see
+// SpringWalk.h) or by zone, rank and place in the zone's list
+// (sub-lattice). Reports through the kernel's status;
 // the outcome is kept for Kernel::exportFailure.
 
 #include "exports/ExportSession.h"

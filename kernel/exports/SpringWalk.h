@@ -5,7 +5,10 @@
 // key a split run orders its rows by. In a split run a rank keeps the
 // springs whose midpoint (model frame, m) it owns.
 //
-// Keys: main lattice (global spring id in a split run, else the index, 0);
+// Keys: main lattice (the index, 0; in a split run the spring's number in
+// the state file the split restored, its place in the one-process order,
+// and for a spring the file did not hold 2^62 + its global id, after
+// those: -1 without a global id);
 // sub-lattice (zone, rank << 40 + place in the zone's list), since a zone's
 // list is the rank's own.
 //
@@ -41,6 +44,14 @@ namespace morvellattice {
 enum class SpringPick { Skip, Take, Stop };
 enum class WalkPause { Go, Resumed, Stop };
 
+// A split run's key of the main lattice's spring of local index i.
+inline int64_t splitSpringKey(const morvelxd::IMPIDomain& domain, int64_t i) {
+    const int64_t number = domain.springFileNumber(i);
+    if (number >= 0) return number;
+    const int64_t id = domain.globalSpringId(i);
+    return id >= 0 ? (int64_t(1) << 62) + id : -1;
+}
+
 template <class Pause, class Pick, class Visit>
 bool walkSprings(const ILattice* lattice, const IGrid* grid, const RankGather& ranks,
                  const morvelxd::IMPIDomain* domain, Pause&& pause, Pick&& pick, Visit&& visit,
@@ -69,7 +80,7 @@ bool walkSprings(const ILattice* lattice, const IGrid* grid, const RankGather& r
                 if (!ranks.ownsPoint(mid)) continue;
             }
             visit(s, static_cast<const INode*>(nullptr), static_cast<const INode*>(nullptr),
-                  ranks.split() ? domain->globalSpringId(i) : i, int64_t(0));
+                  ranks.split() ? splitSpringKey(*domain, i) : i, int64_t(0));
         }
         return true;
     }

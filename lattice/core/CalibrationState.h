@@ -3,6 +3,7 @@
 // Created zeroed on first use; its node list can be released on its own.
 
 #include "gorsk/Vector.h"
+#include "worrin/Accumulator.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,6 +22,14 @@ struct CalibrationState {
     double platenForce = 0.0;   // N, reaction of the platens in the last law-of-motion pass
     DVect3 platenPoint;         // m, a point of the platen plane
     DVect3 platenNormal;        // unit normal of the platen plane
+    // The reactions of that pass summed (twice platenForce) with the
+    // reaction limit (NodeStore::reactionLimit), of this process's own
+    // nodes in a split run: the calibration history adds every process's.
+    morvel::Accumulator platenReaction;
+    // The platen nodes of the whole model (in a split run the sum of every
+    // process's own): while there are any, every process keeps its
+    // reactions, the bottom's too where it holds no platen node.
+    int64_t modelPlatenNodes = 0;
 
     // Node filter of the platen selection: true leaves the node out.
     using NodeFilter = bool (*)(const Global& model, const DVect3& position);
@@ -31,7 +40,8 @@ struct CalibrationState {
     // Platen nodes: every node within one resolution of the plane through
     // point with normal normal (in index order) that the filter keeps; for
     // axis 0..2 their velocity along that axis becomes prescribed (state
-    // bit 16 + axis). latticeNodes: the lattice's.
+    // bit 16 + axis). latticeNodes: the lattice's. Collective in a split
+    // run (modelPlatenNodes).
     void selectPlatenNodes(const Global& model, NodeArray& latticeNodes, int32_t axis, const DVect3& point,
                            const DVect3& normal, double velocity, double rampPeriod, NodeFilter filter);
     // Sets the platen nodes' velocity along the axis to the ramped

@@ -106,15 +106,16 @@ public:
         (void)local;
         return -1;
     }
-    // The step a fluid joint made during the run was made at; -1 unless
-    // noted.
-    virtual void noteFJointStep(int64_t local, uint32_t step) {
+    // The model time (s) a fluid joint made during the run was made at
+    // (it grows from step to step, also from one cycle to the next, whose
+    // step counts start again); -1 unless noted.
+    virtual void noteFJointTime(int64_t local, double time) {
         (void)local;
-        (void)step;
+        (void)time;
     }
-    virtual int64_t fjointStep(int64_t local) const {
+    virtual double fjointTime(int64_t local) const {
         (void)local;
-        return -1;
+        return -1.0;
     }
     // A spring's place in the order its step breaks springs in (from 1, as
     // rank 0 selects them, ForcePass); 0 unless noted.

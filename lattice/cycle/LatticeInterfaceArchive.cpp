@@ -11,6 +11,7 @@
 #include "cycle/ImportedMicroseismicEvent.h"
 #include "cycle/ModelArchive.h"
 #include "decomposition/MPIDomainSimple.h"
+#include "events/AEContainer.h"
 #include "fluid/FluidJoint.h"
 #include "model/ModelData.h"
 #include "sublattice/SBLattice.h"
@@ -50,13 +51,15 @@ bool atEnd(const Archive& ar) {
 
 // After a failed restore the model is not whole, or the body it came in
 // is damaged: it is deleted so that no reader meets it.
-// A split restore ends with position ids for lattice springs, fluid
-// joints and sub-lattice nodes and springs, once every section has resolved the file's ids; lattice nodes
-// keep their record positions.
+// A split restore ends with position ids for lattice springs (the tension
+// events' lists of springs follow them), fluid joints and sub-lattice nodes
+// and springs, once every section has resolved the file's ids; lattice
+// nodes keep their record positions.
 void renumberSplitRestore(Global& global) {
     auto* domain = dynamic_cast<morvelxd::MPIDomainSimple*>(splitDomain());
     if (!domain || !global.L()) return;
     domain->renumberLattice(global.L()->nodeArray(), global.L()->springs());
+    global.L()->acousticEmission().renumberRestoredSprings(*domain);
     if (FluidJoint* fluid = global.fluidNetwork()) domain->renumberFJoints(fluid->joints());
     if (global.isSubLatticeActive()) domain->renumberSubLattice(global.subLattice()->grid());
 }

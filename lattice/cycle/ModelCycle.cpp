@@ -63,6 +63,8 @@ double referenceViscosity(const FluidJoint& network) {
 // Fluid flow initialisation, once per model: the flow passes repeat until
 // the imbalance of the fixed-pressure joints' flows, refreshed every tenth
 // pass, is at most the convergence factor (a factor of 1 or more: none).
+// The imbalance is the whole network's, so that every process of a split
+// run leaves at the pass one process leaves at.
 void initialiseFlow(Global& model, FluidJoint& network, const double& convergenceFactor, bool mechanical) {
     Lattice& lattice = *model.L();
     model.run().fluidInitialised = true;
@@ -72,7 +74,7 @@ void initialiseFlow(Global& model, FluidJoint& network, const double& convergenc
     for (int64_t pass = 1; convergenceFactor < 1.0; ++pass) {
         if (!model.runControl().pollEvents()) break;
         if (pass % 10 == 0) {
-            residual = network.computeFlowTotals();
+            residual = network.computeModelFlowImbalance();
             progress.update(1.0 - (convergenceFactor + residual));
         }
         network.computeFlowRates(true, false);

@@ -79,7 +79,7 @@ void MPIDomainSimple::setUp(const ProcessSplit& split, const DVect3& boxBegin, c
     springFileIds_.clear();
     fjointFileIds_.clear();
     pipeFileIds_.clear();
-    fjointSteps_.clear();
+    fjointTimes_.clear();
     springBreaks_.clear();
     springSBTable_.clear();
     // The boxes stand even when a check below fails, so that the geometry

@@ -320,8 +320,8 @@ public:
     int64_t fjointFileId(int64_t local) const override { return fjointFileIds_.value(local, -1); }
     int64_t pipeFileId(int64_t local) const override { return pipeFileIds_.value(local, -1); }
     int64_t springFileNumber(int64_t local) const override { return springFileId(local); }
-    void noteFJointStep(int64_t local, uint32_t step) override { fjointSteps_.insert(local, step); }
-    int64_t fjointStep(int64_t local) const override { return fjointSteps_.contains(local) ? fjointSteps_[local] : -1; }
+    void noteFJointTime(int64_t local, double time) override { fjointTimes_.insert(local, time); }
+    double fjointTime(int64_t local) const override { return fjointTimes_.value(local, -1.0); }
     void noteSpringBreak(int64_t local, double order) override { springBreaks_.insert(local, order); }
     double springBreakOrder(int64_t local) const override { return springBreaks_.value(local, 0.0); }
     int32_t pipeOwnership(const double* point1, const double* point2, std::vector<int32_t>* ranks,
@@ -372,7 +372,7 @@ private:
     QHash<int64_t, int64_t> springFileIds_; // local -> number in the restored state file
     QHash<int64_t, int64_t> fjointFileIds_; // the same for fluid joints
     QHash<int64_t, int64_t> pipeFileIds_;   // and pipes
-    QHash<int64_t, uint32_t> fjointSteps_;  // local -> step a joint made since was made at
+    QHash<int64_t, double> fjointTimes_;    // local -> model time a joint made since was made at
     QHash<int64_t, double> springBreaks_;   // local spring -> its place in its step's breaks
     IdTable<int64_t> fjointTable_;
     IdTable<int64_t> pipeTable_;

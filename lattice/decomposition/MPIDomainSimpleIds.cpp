@@ -110,7 +110,7 @@ void MPIDomainSimple::renumberFJoints(const morvellattice::FJointArray& joints) 
     // restored pipes still carry theirs
     fjointFileIds_ = fjointTable_.ids;
     pipeFileIds_ = pipeTable_.ids;
-    fjointSteps_.clear();
+    fjointTimes_.clear();
     fjointTable_ = renumbered;
 }
 

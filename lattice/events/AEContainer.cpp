@@ -9,6 +9,7 @@
 #include "core/SpringML.h"
 #include "events/AESlipJointVector.h"
 #include "events/PositionId.h"
+#include "events/SplitTensionMerge.h"
 
 #include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
@@ -167,7 +168,7 @@ bool AEContainer::releaseInactiveSlipEvent(const SpringML& spring, double now) {
     return true;
 }
 
-void AEContainer::mergeWorkerEvents() {
+void AEContainer::mergeWorkerEvents(bool acrossProcesses) {
     if (!active_) return;
     // Which worker met a spring depends on the thread count; the new events
     // are taken in an order that does not: slip events by spring id (one
@@ -192,7 +193,10 @@ void AEContainer::mergeWorkerEvents() {
         slipListsEmptiedAt_ = slipEventsMade_;
     }
     const uint64_t tensionsMade = nextCreationOrder_.load();
-    if (!recordsTension(mode_) || tensionsMade == tensionListsEmptiedAt_) return;
+    // A merge across processes is collective: every process takes part,
+    // with new events or without.
+    const bool collective = acrossProcesses && splitDomain();
+    if (!recordsTension(mode_) || (tensionsMade == tensionListsEmptiedAt_ && !collective)) return;
     newTensionEvents_.clear();
     for (std::vector<AETensionEvent*>& list : workerTensionEvents_) {
         newTensionEvents_.insert(newTensionEvents_.end(), list.begin(), list.end());
@@ -203,15 +207,25 @@ void AEContainer::mergeWorkerEvents() {
     std::sort(newTensionEvents_.begin(), newTensionEvents_.end(),
               [](const AETensionEvent* a, const AETensionEvent* b) { return a->creationOrder_ < b->creationOrder_; });
     morvelxd::IMPIDomain* domain = splitDomain();
+    if (domain) {
+        // Each new event is kept by the process whose box holds its first
+        // spring's midpoint.
+        size_t kept = 0;
+        for (AETensionEvent* e : newTensionEvents_) {
+            const double p[3] = {e->position_.x(), e->position_.y(), e->position_.z()};
+            if (domain->processOfPoint(p) != domain->getRank())
+                delete e;
+            else
+                newTensionEvents_[kept++] = e;
+        }
+        newTensionEvents_.resize(kept);
+    }
+    if (domain && acrossProcesses) {
+        mergeAcrossProcesses(*domain);
+        return;
+    }
     bool appended = false;
     for (AETensionEvent* e : newTensionEvents_) {
-        if (domain) {
-            const double p[3] = {e->position_.x(), e->position_.y(), e->position_.z()};
-            if (domain->processOfPoint(p) != domain->getRank()) {
-                delete e;
-                continue;
-            }
-        }
         tensionEvents_.push_back(e);
         mergeTensionEvent(*e);
         appended = true;
@@ -230,6 +244,9 @@ void AEContainer::mergeTensionEvent(AETensionEvent& e) {
     const int32_t u0 = e.updatesLeft_;
     const DVect3 m0 = AE::springMidpoint(s0, nodes);
     const double reach = absorptionRadiusFactor * w;
+    // A split run's process merging alone keeps the global list with springs_.
+    const morvelxd::IMPIDomain* domain = splitDomain();
+    if (domain) fillGlobalSprings(e, *domain);
 
     // Absorb every open event with a spring near the first spring; the
     // closed ones at the front stay closed and are passed over.
@@ -249,6 +266,11 @@ void AEContainer::mergeTensionEvent(AETensionEvent& e) {
         e.value_ += t->value_;
         e.age_ = std::max(e.age_, t->age_);
         e.time_ = std::min(e.time_, t->time_);
+        if (domain) {
+            fillGlobalSprings(*t, *domain);
+            e.globalSprings_.insert(e.globalSprings_.end(), t->globalSprings_.begin(), t->globalSprings_.end());
+            t->globalSprings_.clear();
+        }
         e.springs_.append(t->springs_);
         t->springs_.clear();
         t->updatesLeft_ = 0;
@@ -257,20 +279,113 @@ void AEContainer::mergeTensionEvent(AETensionEvent& e) {
     }
 
     // Centre and extent of the springs now held.
-    DVect3 sum;
+    std::vector<DVect3>& midpoints = mergeMidpoints_;
+    midpoints.clear();
     for (const SpringML* g : e.springs_)
-        sum += AE::springMidpoint(*g, nodes);
-    e.position_ = sum / double(e.springs_.size());
-    double spread = 0.0;
-    for (const SpringML* g : e.springs_)
-        spread = std::max(spread, 2.0 * (AE::springMidpoint(*g, nodes) - e.position_).mag());
-    e.radius_ = 3.0 * (spread + w);
-    // The ratio is capped so that the int32 product cannot overflow.
-    const double widths = std::min(std::trunc((spread + w) / w), 1e8);
-    int32_t left = u0 * int32_t(widths) - e.age_;
-    e.updatesLeft_ = left < 3 ? 2 : left;
+        midpoints.push_back(AE::springMidpoint(*g, nodes));
+    const AETensionEvent::Shape shape = AETensionEvent::shapeOf(midpoints.data(), midpoints.size(), w, u0, e.age_);
+    e.position_ = shape.position;
+    e.radius_ = shape.radius;
+    e.updatesLeft_ = shape.updatesLeft;
 
     claimSprings(e);
+}
+
+void AEContainer::fillGlobalSprings(AETensionEvent& e, const morvelxd::IMPIDomain& domain) {
+    if (!e.globalSprings_.empty() || e.springs_.isEmpty()) return;
+    for (const SpringML* s : e.springs_)
+        e.globalSprings_.push_back(domain.globalSpringId(s->id_));
+}
+
+SpringML* AEContainer::heldSpring(int64_t local) const {
+    if (local < 0) return nullptr;
+    const SpringList& springs = owner_.springs();
+    // A spring's local id is its place in the list; the search is the
+    // fallback of a list that does not keep to it.
+    if (uint64_t(local) < springs.size() && springs[size_t(local)] && springs[size_t(local)]->id_ == local)
+        return springs[size_t(local)];
+    for (SpringML* s : springs)
+        if (s && s->id_ == local) return s;
+    return nullptr;
+}
+
+void AEContainer::mergeAcrossProcesses(const morvelxd::IMPIDomain& domain) {
+    // This process's share: its open events, then its new ones.
+    std::vector<SplitTensionMerge::Entry> share;
+    std::vector<AETensionEvent*>& held = mergeHeld_;
+    held.clear();
+    const auto add = [&](AETensionEvent& e, bool isNew) {
+        SplitTensionMerge::Entry entry;
+        entry.index = int64_t(share.size());
+        entry.isNew = isNew;
+        entry.order = e.heldOrder(domain);
+        entry.updatesLeft = e.updatesLeft_;
+        entry.age = e.age_;
+        entry.value = e.value_;
+        entry.time = e.time_;
+        if (isNew) entry.springRadius = owner_.springRadius(e.springs_.first());
+        fillGlobalSprings(e, domain);
+        entry.springs = e.globalSprings_;
+        share.push_back(std::move(entry));
+        held.push_back(&e);
+    };
+    const size_t n = tensionEvents_.size();
+    const size_t open = mergeFront_.skip(tensionEvents_, [](const AETensionEvent& t) { return t.updatesLeft_ == 0; });
+    for (size_t i = open; i < n; ++i) {
+        AETensionEvent* t = tensionEvents_[i];
+        if (t->absorbed_.load() > 0 || t->updatesLeft_ == 0 || (t->springs_.isEmpty() && t->globalSprings_.empty()))
+            continue;
+        add(*t, false);
+    }
+    for (AETensionEvent* e : newTensionEvents_)
+        add(*e, true);
+    newTensionEvents_.clear();
+
+    std::vector<SplitTensionMerge::Entry> entries = SplitTensionMerge::exchange(share);
+    if (entries.empty()) return;
+    const NodeArray& nodes = owner_.nodeArray();
+    const auto spring = [this, &domain](int64_t globalId) { return heldSpring(domain.localSpringId(globalId)); };
+    const auto midpoints = SplitTensionMerge::exchangeMidpoints(entries, [&](int64_t id, DVect3& m) {
+        const SpringML* s = spring(id);
+        if (s) m = AE::springMidpoint(*s, nodes);
+        return s != nullptr;
+    });
+    SplitTensionMerge::merge(entries, midpoints, absorptionRadiusFactor);
+
+    // This process's part of the outcome, in the order one process makes
+    // it: each new event closes the events it absorbed, is appended with
+    // all its springs and claims the springs here near it.
+    const int32_t rank = domain.getRank();
+    bool appended = false;
+    for (const SplitTensionMerge::Entry& e : entries) {
+        if (!e.isNew) continue;
+        for (const size_t k : e.absorbedEntries) {
+            const SplitTensionMerge::Entry& t = entries[k];
+            if (t.rank != rank) continue;
+            AETensionEvent& absorbed = *held[size_t(t.index)];
+            absorbed.springs_.clear();
+            absorbed.globalSprings_.clear();
+            absorbed.updatesLeft_ = 0;
+            absorbed.absorbed_.fetch_add(1);
+            absorbedFlag_ = true;
+        }
+        if (e.rank != rank) continue;
+        AETensionEvent& made = *held[size_t(e.index)];
+        made.value_ = e.value;
+        made.age_ = e.age;
+        made.time_ = e.time;
+        made.position_ = e.position;
+        made.radius_ = e.radius;
+        made.updatesLeft_ = e.updatesLeft;
+        made.globalSprings_ = e.springs;
+        made.springs_.clear();
+        for (const int64_t id : e.springs)
+            if (SpringML* s = spring(id)) made.springs_.append(s);
+        tensionEvents_.push_back(&made);
+        appended = true;
+        claimSprings(made);
+    }
+    if (appended) tensionEvents_.updateChunks(true, morvel::ThreadPool::global_);
 }
 
 namespace {
@@ -450,8 +565,19 @@ void AEContainer::rebuildSlipEventMap() {
 void AEContainer::removeSprings(const std::unordered_set<const ISpring*>& springs) {
     for (AESlipJoint* e : slipEvents_)
         e->removeSprings(springs);
-    for (AETensionEvent* e : tensionEvents_)
+    // A split run's lists of all the springs lose the removed ones held here.
+    std::unordered_set<int64_t> removedIds;
+    if (const morvelxd::IMPIDomain* domain = splitDomain())
+        for (AETensionEvent* e : tensionEvents_)
+            for (const SpringML* s : e->springs_)
+                if (!e->globalSprings_.empty() && springs.count(s)) removedIds.insert(domain->globalSpringId(s->id_));
+    for (AETensionEvent* e : tensionEvents_) {
         e->removeSprings(springs);
+        if (removedIds.empty()) continue;
+        e->globalSprings_.erase(std::remove_if(e->globalSprings_.begin(), e->globalSprings_.end(),
+                                               [&removedIds](int64_t id) { return removedIds.count(id) > 0; }),
+                                e->globalSprings_.end());
+    }
     // The map must not keep a removed spring as key.
     rebuildSlipEventMap();
 }

@@ -35,6 +35,7 @@
 #include <atomic>
 #include <cstdint>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace morvellattice {
@@ -105,7 +106,16 @@ public:
     // its event is closed (its strain energy reset to 0), or when
     // |c - g| rc > |g - e| re (c, e the centres, rc, re the radii, g the
     // midpoint). Nothing inactive.
-    void mergeWorkerEvents();
+    //
+    // Split run with acrossProcesses (a step in which every process calls
+    // the merge, as when a break was selected on any): collective; the new
+    // events merge with every process's open events as on one process
+    // (SplitTensionMerge), each held by the process that kept it, with the
+    // global ids of all its springs and those held here; a process closes
+    // its events that another's new event absorbed. Only the springs held
+    // by the new event's process are claimed. Without acrossProcesses each
+    // process merges with its own events only.
+    void mergeWorkerEvents(bool acrossProcesses = false);
     // Destroys the absorbed tension events (active, a merge absorbed one,
     // mode not 0), keeping the order of the others, and clears every link
     // that pointed to them.
@@ -181,6 +191,11 @@ public:
     // events left without springs are dropped. Exception on every rank when
     // rank 0 refuses what it gathered.
     void archiveSlipEvents(Archive& ar, Lattice* lattice);
+    // After a split restore that read tension events, once the domain has
+    // given the springs their new global ids: the events' lists of all
+    // their springs (the file's numbers) become those ids, springs that no
+    // process holds dropped. Collective; nothing when no restore is pending.
+    void renumberRestoredSprings(const morvelxd::IMPIDomain& domain);
 
     // The new events by worker index (owned), until the merge or the next
     // preparation empties the lists; only createSlipEvent and
@@ -216,6 +231,11 @@ private:
     void rebuildSlipEventMap();
     void replaceTensionEvents();
     void mergeTensionEvent(AETensionEvent& e);
+    void mergeAcrossProcesses(const morvelxd::IMPIDomain& domain);
+    // The spring of a local id that this process holds, else null.
+    SpringML* heldSpring(int64_t local) const;
+    // The global ids of e's springs, when e has none yet.
+    static void fillGlobalSprings(AETensionEvent& e, const morvelxd::IMPIDomain& domain);
     void claimSprings(AETensionEvent& e);
 
     Lattice& owner_;
@@ -225,6 +245,12 @@ private:
     std::vector<Spring*> nearCellSprings_;           // scratch of claimSprings
     std::vector<AETensionEvent*> newTensionEvents_;  // scratch of mergeWorkerEvents
     std::vector<AETensionEvent*> deadTensionEvents_; // scratch of the purge
+    std::vector<DVect3> mergeMidpoints_;             // scratch of mergeTensionEvent
+    std::vector<AETensionEvent*> mergeHeld_;         // scratch of mergeAcrossProcesses
+    // Split restore: (file number, local id) of the listed springs held
+    // here, until renumberRestoredSprings.
+    std::vector<std::pair<int64_t, int64_t>> restoredSpringLocals_;
+    bool restoredNumbersPending_ = false;
     struct KeyedSlipEvent {
         int64_t springId;
         size_t met;

@@ -13,6 +13,7 @@
 #include "core/SpringML.h"
 #include "core/StateVersion.h"
 #include "events/GatheredEvents.h"
+#include "events/SplitTensionMerge.h"
 
 #include "gorsk/Exception.h"
 
@@ -25,6 +26,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace morvellattice {
@@ -72,6 +75,23 @@ constexpr int orderTrailerBytes = int(sizeof(OrderKey::v));
 // absorbed, as one process lists them), a slip event's ascending.
 void orderSprings(std::vector<int64_t>& springs, const AETensionEvent*) { (void)springs; }
 void orderSprings(std::vector<int64_t>& springs, const AESlipJoint*) { std::sort(springs.begin(), springs.end()); }
+
+// The global ids of an event's springs for the gather: a tension event's
+// all of them (those of other boxes too), a slip event's those held here.
+void globalSpringIds(const AE& e, const morvelxd::IMPIDomain& domain, QList<int64_t>& ids) {
+    ids.clear();
+    for (const SpringML* s : e.springs_)
+        ids.append(domain.globalSpringId(s->id_));
+}
+void globalSpringIds(const AETensionEvent& e, const morvelxd::IMPIDomain& domain, QList<int64_t>& ids) {
+    if (e.globalSprings_.empty()) {
+        globalSpringIds(static_cast<const AE&>(e), domain, ids);
+        return;
+    }
+    ids.clear();
+    for (const int64_t id : e.globalSprings_)
+        ids.append(id);
+}
 
 // Rank 0 of a split run: each gathered event packed again with the union of
 // its copies' springs, as the springs' state-file numbers (springs that the
@@ -125,9 +145,7 @@ void writeGatheredRecords(Archive& ar, const std::vector<Event*>& events, const 
     if (!lattice) throw Exception("Unable to save model state: the events of a split run need their lattice");
     QByteArray send;
     for (Event* e : events) {
-        e->springIds_.clear();
-        for (const SpringML* s : e->springs_)
-            e->springIds_.append(domain.globalSpringId(s->id_));
+        globalSpringIds(*e, domain, e->springIds_);
         QByteArray record = packed(*e, false);
         e->springIds_.clear();
         const OrderKey order = e->heldOrder(domain);
@@ -163,9 +181,28 @@ const Lattice& springsOf(const Lattice* lattice, const char* kind) {
     return *lattice;
 }
 
-// A restored tension event keeps its place in the file's list.
-void markRestored(AETensionEvent& e, int32_t place) { e.fileOrder_ = place; }
-void markRestored(AESlipJoint&, int32_t) {}
+// A restored tension event keeps its place in the file's list; in a split
+// run also the global ids of all its springs (the file's values), held here
+// or not; held notes the local id of each listed spring this process holds.
+void markRestored(AETensionEvent& e, int32_t place, const QByteArray& record, const morvelxd::IMPIDomain* domain,
+                  std::vector<std::pair<int64_t, int64_t>>& held) {
+    e.fileOrder_ = place;
+    if (!domain) return;
+    QByteArray bytes = record;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream in(&buffer);
+    setupDataStream(in);
+    AETensionEvent values;
+    values.unpack(in, nullptr);
+    e.globalSprings_.assign(values.springIds_.begin(), values.springIds_.end());
+    for (const int64_t v : e.globalSprings_) {
+        const int64_t local = domain->localSpringId(v);
+        if (local >= 0) held.emplace_back(v, local);
+    }
+}
+void markRestored(AESlipJoint&, int32_t, const QByteArray&, const morvelxd::IMPIDomain*,
+                  std::vector<std::pair<int64_t, int64_t>>&) {}
 
 // A restored tension event, held by one process, keeps every spring that
 // process holds (ghosts too), so that its centre, its merges and its save
@@ -180,7 +217,7 @@ bool keepsOnlyBoxSprings(const AESlipJoint&) { return true; }
 // process's box or cross into it, a tension event all this process holds.
 template <typename Event>
 std::vector<Event*> readRecords(Archive& ar, int32_t n, const char* kind, const Lattice& lattice,
-                                const morvelxd::IMPIDomain* domain) {
+                                const morvelxd::IMPIDomain* domain, std::vector<std::pair<int64_t, int64_t>>& held) {
     std::vector<std::unique_ptr<Event>> read;
     // The count is checked against the bytes left only where the stream's
     // length is known; elsewhere the list grows as records arrive.
@@ -205,7 +242,7 @@ std::vector<Event*> readRecords(Archive& ar, int32_t n, const char* kind, const 
         } catch (const Exception& error) {
             throw Exception("Unable to restore model state: %1 record %2 of %3: %4", kind, i + 1, n, error.what());
         }
-        markRestored(*e, i);
+        markRestored(*e, i, record, domain, held);
         if (domain) {
             const double centre[3] = {e->position_.x(), e->position_.y(), e->position_.z()};
             if (domain->processOfPoint(centre) != domain->getRank()) continue;
@@ -276,8 +313,10 @@ void AEContainer::archiveTensionEvents(Archive& ar, Lattice* lattice) {
     int32_t n = 0;
     ar.archiveCount(n, minStreamRecordBytes);
     if (n == 0) return;
-    std::vector<AETensionEvent*> read =
-        readRecords<AETensionEvent>(ar, n, "Tension event", springsOf(lattice, "Tension event"), domain);
+    restoredSpringLocals_.clear();
+    std::vector<AETensionEvent*> read = readRecords<AETensionEvent>(
+        ar, n, "Tension event", springsOf(lattice, "Tension event"), domain, restoredSpringLocals_);
+    restoredNumbersPending_ = domain != nullptr;
     replaceTensionEvents();
     tensionEvents_.assign(read.begin(), read.end());
     tensionEvents_.resetChunks();
@@ -296,8 +335,9 @@ void AEContainer::archiveSlipEvents(Archive& ar, Lattice* lattice) {
     int32_t n = 0;
     ar.archiveCount(n, minStreamRecordBytes);
     if (n == 0) return;
+    std::vector<std::pair<int64_t, int64_t>> none;
     std::vector<AESlipJoint*> read =
-        readRecords<AESlipJoint>(ar, n, "Slip event", springsOf(lattice, "Slip event"), domain);
+        readRecords<AESlipJoint>(ar, n, "Slip event", springsOf(lattice, "Slip event"), domain, none);
     for (AESlipJoint* e : slipEvents_)
         delete e;
     slipEvents_ = std::move(read);
@@ -310,6 +350,39 @@ void AEContainer::archiveSlipEvents(Archive& ar, Lattice* lattice) {
             for (SpringML* spring : e->springs_)
                 slipEventOfSpring_.insert(spring, e);
     mappedSprings_.store(int32_t(slipEventOfSpring_.size()));
+}
+
+void AEContainer::renumberRestoredSprings(const morvelxd::IMPIDomain& domain) {
+    if (!restoredNumbersPending_) return;
+    restoredNumbersPending_ = false;
+    // (file number, new global id) of every listed spring some process
+    // holds, the lowest rank's first.
+    std::vector<char> mine;
+    for (const auto& held : restoredSpringLocals_) {
+        const int64_t pair[2] = {held.first, domain.globalSpringId(held.second)};
+        const char* bytes = reinterpret_cast<const char*>(pair);
+        mine.insert(mine.end(), bytes, bytes + sizeof pair);
+    }
+    restoredSpringLocals_.clear();
+    std::vector<int64_t> offsets;
+    const std::vector<char> all = SplitTensionMerge::allGather(mine, offsets);
+    if (all.size() % (2 * sizeof(int64_t)) != 0)
+        throw Exception("The restored tension events' spring numbers arrive cut short");
+    std::unordered_map<int64_t, int64_t> renumbered;
+    for (size_t at = 0; at < all.size(); at += 2 * sizeof(int64_t)) {
+        int64_t pair[2];
+        std::memcpy(pair, all.data() + at, sizeof pair);
+        renumbered.emplace(pair[0], pair[1]);
+    }
+    // Springs no process holds are dropped, as one process drops them.
+    for (AETensionEvent* e : tensionEvents_) {
+        size_t kept = 0;
+        for (const int64_t v : e->globalSprings_) {
+            const auto it = renumbered.find(v);
+            if (it != renumbered.end() && it->second >= 0) e->globalSprings_[kept++] = it->second;
+        }
+        e->globalSprings_.resize(kept);
+    }
 }
 
 void AEContainer::replaceTensionEvents() {

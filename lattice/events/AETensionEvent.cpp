@@ -6,6 +6,7 @@
 
 #include <QDataStream>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ostream>
@@ -45,6 +46,23 @@ void AETensionEvent::unpack(QDataStream& in, const Lattice* springsOf) {
 void AETensionEvent::dump(std::ostream& out) const {
     AE::dump(out);
     out << age_ << " " << updatesLeft_ << " " << radius_ << " " << value_ << "\n";
+}
+
+AETensionEvent::Shape AETensionEvent::shapeOf(const DVect3* midpoints, size_t n, double w, int32_t u0, int32_t age) {
+    Shape shape;
+    DVect3 sum;
+    for (size_t i = 0; i < n; ++i)
+        sum += midpoints[i];
+    shape.position = sum / double(n);
+    double spread = 0.0;
+    for (size_t i = 0; i < n; ++i)
+        spread = std::max(spread, 2.0 * (midpoints[i] - shape.position).mag());
+    shape.radius = 3.0 * (spread + w);
+    // The ratio is capped so that the int32 product cannot overflow.
+    const double widths = std::min(std::trunc((spread + w) / w), 1e8);
+    const int32_t left = u0 * int32_t(widths) - age;
+    shape.updatesLeft = left < 3 ? 2 : left;
+    return shape;
 }
 
 AETensionEvent& AETensionEvent::copyFrom(const AETensionEvent& other) {

@@ -11,7 +11,9 @@
 #include "events/AE.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace morvellattice {
 
@@ -40,6 +42,19 @@ public:
     // M = (2/3) log10(0.01 V) - 3.2 for V > 0, else -10.
     static double magnitudeOfValue(double value);
 
+    // What a merge makes of an event with the n > 0 spring midpoints (m), w
+    // the spring radius of its first spring, u0 its updates before the
+    // merge and age its age after it:
+    //   position = mean midpoint, spread = max 2 |midpoint - position|
+    //   radius = 3 (spread + w)
+    //   updatesLeft = u0 trunc((spread + w) / w) - age, at least 2 when below 3
+    struct Shape {
+        DVect3 position;
+        double radius = 0.0;
+        int32_t updatesLeft = 0;
+    };
+    static Shape shapeOf(const DVect3* midpoints, size_t n, double w, int32_t u0, int32_t age);
+
     int32_t age_ = 0;                  // update passes taken part in
     int32_t updatesLeft_ = 0;          // update passes to come; 0 closed
     double radius_ = 0.0;              // m, radius of influence set by the merge
@@ -57,6 +72,11 @@ public:
     double madeAt_ = 0.0;
     double madePlace_ = 0.0;
     int64_t madeBy_ = -1;
+    // Split run: the global ids of all the event's springs, held by this
+    // process or not, in the event's order (springs_ keeps those held
+    // here, in the same order); a merge and the save read them. Empty on
+    // one process.
+    std::vector<int64_t> globalSprings_;
 };
 
 } // namespace morvellattice

@@ -441,9 +441,14 @@ void Clust::archive(Archive& ar, const Lattice& lattice) {
         // not yet folded in, the aperture statistics, proppant, Carter
         // increment and flow-volume sums, and the set-up counts.
         ar.archiveBool(firstActivation_);
-        for (double* v : {&areaIncrement_, &maxAperture_, &placedProppant_, &stagePropConcInc_, &carterIncVol_,
+        double areaIncrement = areaIncrement_.value();
+        for (double* v : {&areaIncrement, &maxAperture_, &placedProppant_, &stagePropConcInc_, &carterIncVol_,
                           &flowVolumeSum_, &oldFlowVolumeSum_})
             ar.archiveDouble(*v);
+        if (!ar.isStore()) {
+            areaIncrement_.clear();
+            areaIncrement_.add(areaIncrement);
+        }
         ar.archiveInt32(avgApertureCount_);
         ar.archiveBool(dropExceeded_);
         ar.archiveInt32(springsInCount_);

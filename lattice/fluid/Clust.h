@@ -23,8 +23,10 @@
 // packed spring stores that id.
 //
 // Built and changed on the model thread; fluid joints add to areaIncrement_
-// from worker threads under lock_.
+// from worker threads under lock_. That sum is exact, so that the joints'
+// cross-sections add to the same area in any order and over any processes.
 
+#include "core/FixedSum.h"
 #include "fluid/ClusterKey.h"
 #include "fluid/ICluster.h"
 
@@ -250,7 +252,7 @@ public:
     int32_t ballsPlugged_ = 0;
     double pressureDrop_ = 0.0;         // Pa, perforation pressure drop (the whole model's on every process)
     double area_ = 0.0;                 // m2
-    double areaIncrement_ = 0.0;        // m2, added since the last area update
+    FixedSum areaIncrement_;            // m2, added since the last area update
     double oldArea_ = 0.0;              // m2
     double finesVolume_ = 0.0;          // m3, fines budget
     double placedFines_ = 0.0;          // m3

@@ -65,26 +65,24 @@ bool PerforationClusters::exchangeClusterValues(const std::vector<Clust*>& clust
     if (!splitRun()) return false;
     if (clusters.empty()) return true;
 
-    std::vector<double> local(clusters.size());
+    // The exact sums of every process's shares: one process's bits.
+    std::vector<FixedSum> sum(clusters.size());
     for (size_t i = 0; i < clusters.size(); ++i) {
         Clust& cluster = *clusters[i];
         cluster.lock_.acquire();
-        local[i] = cluster.areaIncrement_;
+        sum[i] = cluster.areaIncrement_;
         cluster.lock_.release();
     }
-    std::vector<double> sum = local;
     {
         morvel::ScopedTimer timer("Cluster comm time");
-        if (mpiAvailable())
-            mpiCheck(MPI_Allreduce(local.data(), sum.data(), int(local.size()), MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD),
-                     "MPI_Allreduce");
+        if (mpiAvailable()) FixedSum::allReduce(sum.data(), sum.size());
     }
 
     for (size_t i = 0; i < clusters.size(); ++i) {
         Clust& cluster = *clusters[i];
         cluster.oldArea_ = cluster.area_;
-        cluster.area_ += sum[i];
-        cluster.areaIncrement_ = 0.0;
+        cluster.area_ += sum[i].value();
+        cluster.areaIncrement_.clear();
     }
     return true;
 }

@@ -339,7 +339,7 @@ void FJoint::setCluster(Clust* cluster) {
         const double s = lattice->springRadius(spring_);
         const double area = M_PI * 0.25 * s * s;
         std::lock_guard<CheapSpinLock> guard(cluster->lock_);
-        cluster->areaIncrement_ += area;
+        cluster->areaIncrement_.add(area);
     }
     if (cluster != cluster_) {
         upstream_ = nullptr;

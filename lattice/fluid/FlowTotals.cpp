@@ -33,6 +33,13 @@ constexpr double totalsPressureLimit = 2e7; // Pa: joints at or above it hold no
 
 using fluidpass::modelOf;
 
+// |I + O| / max(|I|, O) of an inflow I <= 0 and an outflow O >= 0; with one
+// side 0: 0 when both are, else 1.
+double flowImbalance(double I, double O) {
+    if (I * O != 0.0) return std::fabs(I + O) / std::max(std::fabs(I), O);
+    return I == O ? 0.0 : 1.0;
+}
+
 // ---- Flow totals ----
 
 struct TotalsRecord {
@@ -148,12 +155,14 @@ double FluidJoint::computeFlowTotals() {
     totalInflow_ = totalInflowTerms_.value();
     totalOutflow_ = totalOutflowTerms_.value();
     totalVolume_ = totalVolumeTerms_.value();
+    return flowImbalance(totalInflow_, totalOutflow_);
+}
 
-    // |I + O| / max(|I|, O); with one side 0: 0 when both are, else 1.
-    const double I = totalInflow_;
-    const double O = totalOutflow_;
-    if (I * O != 0.0) return std::fabs(I + O) / std::max(std::fabs(I), O);
-    return I == O ? 0.0 : 1.0;
+double FluidJoint::computeModelFlowImbalance() {
+    computeFlowTotals();
+    FixedSum sums[2] = {totalInflowTerms_, totalOutflowTerms_};
+    if (splitRun() && mpiAvailable()) FixedSum::allReduce(sums, 2);
+    return flowImbalance(sums[0].value(), sums[1].value());
 }
 
 void FluidJoint::resizeClusterSums(const std::vector<Clust*>& clusters, size_t slotCount) {

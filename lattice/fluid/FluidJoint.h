@@ -49,6 +49,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -238,6 +239,14 @@ public:
     // joint that lacks them, once: the joints made from then on are born
     // with them. The passes that write a group call it before their loops.
     void ensureColdGroups(uint8_t mask);
+
+    // Where one process holds a fluid joint of a split run, as three keys
+    // in lexicographic order: a restored joint (0, its place in the file
+    // the split restored, 0); one made since after those, (the bits of the
+    // model time it was made at + 1, the bits of its spring's place in
+    // that step's breaks, its spring's number), as the force pass breaks
+    // their springs.
+    static std::array<int64_t, 3> splitJointOrder(const morvelxd::IMPIDomain& domain, const FJoint& joint);
 
     // ---- Members (declaration order of the data model) ----
     MPI_Datatype mpiDoubleBlock_ = MPI_DATATYPE_NULL; // four doubles; under a process domain only
@@ -436,11 +445,11 @@ public:
     // holds the whole sink's values, the one-process bits.
     void sumSinkInflow();
     // One joint's flows into sink joints (bit 27 joints of an active sink
-    // owned here). Flow mode: inflow[0] += q, inflow[1] += q T. Heat mode:
-    // e = ((T + temperature) / 2 - referenceTemperature) q factor1 factor2;
-    // monitor's power += e, energy += e dt (the model's step).
-    void sinkNeighbourFlux(SinkRecord& monitor, FJoint& joint, double temperature, double factor1, double factor2,
-                           double referenceTemperature, bool heatMode, FixedSum* inflow = nullptr) const;
+    // owned here), added to sums[0] and sums[1]. Flow mode: q and q T. Heat
+    // mode: the power e = ((T + temperature) / 2 - referenceTemperature) q
+    // factor1 factor2 and the energy e dt (the model's step).
+    void sinkNeighbourFlux(FJoint& joint, double temperature, double factor1, double factor2,
+                           double referenceTemperature, bool heatMode, FixedSum* sums) const;
 
     // ---- Fluid initialisation (FluidInitialisation.cpp) ----
     // Once per model initialisation, after createFJoints and after the model
@@ -505,7 +514,8 @@ public:
     // sink_.joints; failures are information messages.
     void identifySinkJoints();
     // Fixes the sink joints at the sink pressure and activates the sink;
-    // returns the message lines (none on success).
+    // returns the message lines (none on success). In a split run the sink
+    // opens on every process when any holds a sink joint (collective).
     QStringList activateSink();
     // The held clusters' inside joints: freed when the hold mode is 0,
     // fixed without injection when it is 1.
@@ -655,7 +665,9 @@ public:
     // Fluid the updates were asked to take from joints beyond what they
     // held (m3, since the network was built; not saved): 0 unless the step
     // is too long for the network. In a split run booked by the joint's
-    // owner, as balance_ is.
+    // owner, as balance_ is: shortfallTerms_ holds this process's terms
+    // exactly, shortfall_ their sum rounded once.
+    FixedSum shortfallTerms_;
     double shortfall_ = 0.0;
     // The fluid the rock lent the joints a step held open beyond their
     // faces' opening (CrackJointCoupling::followOpening), in units of
@@ -672,11 +684,13 @@ public:
     bool jointsAdded_ = false;
     // Set by createFJoint, cleared by populateGrowth.
     bool populateDue_ = true;
-    // Sum of V (s + p / K) over the open joints held here, in container
-    // order (K divided by the step multiplier when its option is on); in a
-    // split run over the joints this process owns, so that the sum over
-    // the processes counts each joint once.
-    double heldVolume() const;
+    // The terms V (s + p / K) of the open joints held here (K divided by
+    // the step multiplier when its option is on), summed exactly; in a
+    // split run of the joints this process owns, so that the terms of
+    // every process count each joint once. heldVolume: their sum rounded
+    // once.
+    FixedSum heldVolumeTerms() const;
+    double heldVolume() const { return heldVolumeTerms().value(); }
     // Which joints book into balance_ in a split run (1 where this process
     // owns the joint; its copies on other processes book nothing), filled
     // anew for each pass; null in a single process: every joint books.
@@ -788,6 +802,10 @@ public:
     // totals are the exact sums of this process's terms, which stay in
     // the *Terms_ sums for the histories to add over the processes.
     double computeFlowTotals();
+    // computeFlowTotals, then the imbalance of the whole network: in a split
+    // run that of every process's fixed joints (collective), the same on
+    // every process and the one-process value.
+    double computeModelFlowImbalance();
     // Each cluster's volume_, volumeInc_ (volume - oldVolume), propVolume_
     // and placedProppant_ (joints wider than threshold, m) from the owned
     // open joints attached to it, summed over all processes (collective

@@ -368,12 +368,25 @@ void append(QByteArray& buffer, const QByteArray& bytes) {
 
 } // namespace
 
+std::array<int64_t, 3> FluidJoint::splitJointOrder(const morvelxd::IMPIDomain& domain, const FJoint& joint) {
+    const int64_t file = domain.fjointFileId(joint.seq_);
+    if (file >= 0) return {0, file, 0};
+    int64_t spring = joint.spring_ ? domain.springFileNumber(joint.spring_->id_) : -1;
+    if (spring < 0) spring = INT64_MAX;
+    // a non-negative double's bits order as the double does
+    const auto bitsOf = [](double x) {
+        if (!(x >= 0.0)) x = 0.0;
+        int64_t bits = 0;
+        std::memcpy(&bits, &x, sizeof x);
+        return bits;
+    };
+    const double place = joint.spring_ ? domain.springBreakOrder(joint.spring_->id_) : 0.0;
+    return {bitsOf(domain.fjointTime(joint.seq_)) + 1, bitsOf(place), spring};
+}
+
 namespace {
 
-// Where one process holds a fluid joint: a restored one at its place in the
-// file the split restored, one made since after those, by the step it was
-// made at and, within a step, in the order the force pass breaks their
-// springs (the break's place in its step, then spring number).
+// Where one process holds a fluid joint (FluidJoint::splitJointOrder).
 struct JointOrder {
     int64_t v[3] = {0, 0, 0};
     bool operator<(const JointOrder& o) const { return std::lexicographical_compare(v, v + 3, o.v, o.v + 3); }
@@ -382,20 +395,8 @@ struct JointOrder {
 
 JointOrder jointOrder(const morvelxd::IMPIDomain& domain, const FJoint& joint) {
     JointOrder order;
-    const int64_t file = domain.fjointFileId(joint.seq_);
-    if (file >= 0) {
-        order.v[1] = file;
-        return order;
-    }
-    const int64_t step = std::max<int64_t>(domain.fjointStep(joint.seq_), 0);
-    int64_t spring = joint.spring_ ? domain.springFileNumber(joint.spring_->id_) : -1;
-    if (spring < 0) spring = INT64_MAX;
-    // a non-negative double's bits order as the double does
-    double place = joint.spring_ ? domain.springBreakOrder(joint.spring_->id_) : 0.0;
-    if (!(place >= 0.0)) place = 0.0;
-    order.v[0] = step + 1;
-    std::memcpy(&order.v[1], &place, sizeof place);
-    order.v[2] = spring;
+    const std::array<int64_t, 3> v = FluidJoint::splitJointOrder(domain, joint);
+    std::copy(v.begin(), v.end(), order.v);
     return order;
 }
 

@@ -117,7 +117,7 @@ FJoint* FluidJoint::createFJoint(SpringML& spring, const Global& model, const La
         const double p[3] = {position.x(), position.y(), position.z()};
         domain->registerFJoint(seq, domain->cellKeyOfPoint(p));
         // a split save writes it where one process would have made it
-        domain->noteFJointStep(seq, model.clock().stepCount);
+        domain->noteFJointTime(seq, model.clock().time);
         if (morvelxd::IDomainInterComm* comm = defaultProcessCommunicator()) comm->addFJointToMaps(joint);
     }
 

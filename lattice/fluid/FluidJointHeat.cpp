@@ -6,6 +6,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "fluid/FluidPassSupport.h"
@@ -126,13 +127,13 @@ struct ExchangePass {
     double specificHeat; // fluid, J/(kg C)
     double injectedTemperature;
     bool sinkHistories;
-    SinkRecord* records; // one per block
+    FixedSum* sinkSums; // per block: the sink's power and energy terms
 };
 
 void exchangeBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const ExchangePass& p = *static_cast<const ExchangePass*>(data);
     FJoint* const* element = p.joints->data();
-    SinkRecord& record = p.records[block];
+    FixedSum* sink = p.sinkSums + 2 * block;
     for (uint64_t i = begin; i < end; ++i) {
         FJoint& j = *element[i];
         if (p.joints->isGhost(&j) || !j.isOpen()) continue;
@@ -161,8 +162,8 @@ void exchangeBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
             if (j.volume_ > 0.0) next -= j.flowRate_.toDouble() * T * p.factor * p.dt / j.volume_;
             j.setTemperature(next);
             if (p.sinkHistories)
-                p.network->sinkNeighbourFlux(record, j, j.temperature_, p.density, p.specificHeat,
-                                             p.injectedTemperature, true);
+                p.network->sinkNeighbourFlux(j, j.temperature_, p.density, p.specificHeat, p.injectedTemperature, true,
+                                             sink);
         }
         heat.heatExchange.reset();
     }
@@ -228,7 +229,7 @@ void FluidJoint::exchangeHeat() {
     const Lattice* lattice = model.L();
     ensureColdGroups(FJoint::thermalGroup);
 
-    std::array<SinkRecord, JointBlocks::maxBlocks> records;
+    std::array<FixedSum, 2 * JointBlocks::maxBlocks> sinkSums;
     ExchangePass pass{};
     pass.network = this;
     pass.model = &model;
@@ -242,14 +243,14 @@ void FluidJoint::exchangeHeat() {
     pass.specificHeat = fluid.specificHeat;
     pass.injectedTemperature = model.thermal().injectedFluidTemperature;
     pass.sinkHistories = model.sinkHistoriesNeeded();
-    pass.records = records.data();
+    pass.sinkSums = sinkSums.data();
 
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     size_t used = 0;
     forDueLevels(jointLevels_, fjoints_, multistepping(model), model.clock().stepCount,
                  [&](FJointArray& joints, double factor) {
-                     // Fixed blocks: each block's sink sums are one record,
-                     // folded in block order below.
+                     // Fixed blocks: each block's sink terms are summed
+                     // exactly, and merged below.
                      JointBlocks blocks;
                      used = std::max(used, blocks.plan(uint64_t(joints.size())));
                      pass.joints = &joints;
@@ -257,15 +258,18 @@ void FluidJoint::exchangeHeat() {
                      blocks.run(&exchangeBlock, &pass, pool);
                  });
 
-    sink_.power.reset();
+    // The step's power and energy: the exact sums of every joint's terms,
+    // in a split run of every process's (collective), so that each process
+    // holds the whole sink's, the one-process bits.
+    FixedSum step[2];
     for (size_t b = 0; b < used; ++b) {
-        const SinkRecord& r = records[b];
-        sink_.energy.accumulate(r.energy.toDouble());
-        sink_.power.accumulate(r.power.toDouble());
-        sink_.flowRate += r.flowRate;
-        sink_.temperature += r.temperature;
-        sink_.pressureSum += r.pressureSum;
+        step[0].merge(sinkSums[2 * b]);
+        step[1].merge(sinkSums[2 * b + 1]);
     }
+    if (pass.sinkHistories && splitRun() && mpiAvailable()) FixedSum::allReduce(step, 2);
+    sink_.power.reset();
+    sink_.power.accumulate(step[0].value());
+    sink_.energy.accumulate(step[1].value());
 }
 
 } // namespace morvellattice

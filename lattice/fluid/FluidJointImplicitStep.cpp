@@ -96,7 +96,7 @@ struct ImplicitPass {
     double theta;              // weight of the fluxes at the new heads
     double* maxChange;         // per block
     FluidBalanceTerms* booked; // per block
-    double* shortfall;         // per block
+    FixedSum* shortfall;       // per block
     const uint8_t* owned;      // per joint in a split run (else null: all)
     const double* bulkFactors; // FluidJoint::stepBulkFactors
 };
@@ -551,14 +551,14 @@ void bookBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const FJointArray& joints = pass.network->joints();
     FJoint* const* element = joints.data();
     FluidBalanceTerms& booked = pass.booked[block];
-    double& shortfall = pass.shortfall[block];
+    FixedSum& shortfall = pass.shortfall[block];
     for (uint64_t i = begin; i < end; ++i) {
         const FJoint& j = *element[i];
         if (!isVisited(joints, j) || !isUnknown(j) || !ownedAt(pass.owned, i)) continue;
         booked.injected.add(j.injectionRate_ * pass.dt);
         booked.carterLeakoff.add(j.leakoff().leakoffRate * pass.dt);
         const double c = j.implicitValues_[NeighbourSum];
-        if (c < 0.0) shortfall -= c;
+        if (c < 0.0) shortfall.add(-c);
     }
 }
 
@@ -764,7 +764,7 @@ void FluidJoint::finishImplicitStep(bool multiplierOption) {
     solvePlan(*this).plan(uint64_t(fjoints_.size()));
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     FluidBalanceTerms booked[JointBlocks::maxBlocks];
-    double shortfall[JointBlocks::maxBlocks] = {};
+    FixedSum shortfall[JointBlocks::maxBlocks];
     ImplicitPass pass = implicitPass(*this, model, multiplierOption, nullptr);
     pass.booked = booked;
     pass.shortfall = shortfall;
@@ -776,8 +776,9 @@ void FluidJoint::finishImplicitStep(bool multiplierOption) {
     FluidBalanceTerms total;
     for (size_t b = 0; b < blocks; ++b) {
         total.merge(booked[b]);
-        shortfall_ += shortfall[b];
+        shortfallTerms_.merge(shortfall[b]);
     }
+    shortfall_ = shortfallTerms_.value();
     bookBalance(total);
 }
 

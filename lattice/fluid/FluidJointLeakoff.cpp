@@ -293,15 +293,15 @@ void FluidJoint::sumSinkInflow() {
     for (FJoint* j : sink_.orderedJoints()) {
         if (!j->isOwnedHere() || !j->isOpen() || (j->stateFlags_ & SinkRecord::sinkJointBit)) continue;
         if (j->spring_ && Clust::ofSpring(*j->spring_)) continue;
-        sinkNeighbourFlux(sink_, *j, 0.0, 0.0, 0.0, 0.0, false, inflow);
+        sinkNeighbourFlux(*j, 0.0, 0.0, 0.0, 0.0, false, inflow);
     }
     if (splitRun() && mpiAvailable()) FixedSum::allReduce(inflow, 2);
     sink_.flowRate = inflow[0].value();
     sink_.temperature = inflow[1].value() / (sink_.flowRate != 0.0 ? std::fabs(sink_.flowRate) : 1.0);
 }
 
-void FluidJoint::sinkNeighbourFlux(SinkRecord& monitor, FJoint& joint, double temperature, double factor1,
-                                   double factor2, double referenceTemperature, bool heatMode, FixedSum* inflow) const {
+void FluidJoint::sinkNeighbourFlux(FJoint& joint, double temperature, double factor1, double factor2,
+                                   double referenceTemperature, bool heatMode, FixedSum* sums) const {
     if (!joint.isOwnedHere() || !(joint.stateFlags_ & SinkRecord::sinkNeighbourBit) || !sink_.active) return;
     const double dt = model_ ? model_->clock().timeStep : 0.0;
     for (Pipe* p : joint.pipes_) {
@@ -315,15 +315,13 @@ void FluidJoint::sinkNeighbourFlux(SinkRecord& monitor, FJoint& joint, double te
             q = -p->flowRate_;
         if (q == 0.0) continue;
         if (!heatMode) {
-            if (inflow) {
-                inflow[0].add(q);
-                inflow[1].add(q * joint.temperature_);
-            }
+            sums[0].add(q);
+            sums[1].add(q * joint.temperature_);
         } else {
             // e = ((T + T_other) / 2 - T_ref) q f1 f2
             const double e = ((joint.temperature_ + temperature) / 2.0 - referenceTemperature) * q * factor1 * factor2;
-            monitor.power.accumulate(e);
-            monitor.energy.accumulate(e * dt);
+            sums[0].add(e);
+            sums[1].add(e * dt);
         }
     }
 }

@@ -195,7 +195,7 @@ void timeStepBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
 struct PressureRecord {
     double minAdvection;
     FluidBalanceTerms booked; // what this block's joints took in and gave off (m3)
-    double shortfall;         // m3 the joints were asked to give beyond what they held
+    FixedSum shortfall;       // m3 the joints were asked to give beyond what they held
 };
 
 struct PressurePass {
@@ -270,7 +270,7 @@ void explicitPressure(FJoint& j, const PressurePass& pass, double K, double m, b
     }
     double c = heldFluid(j, K) - taken;
     if (!j.group_) c += (j.flowRate_.toDouble() + j.injectionRate_) * dt;
-    if (c < 0.0 && books) r.shortfall -= c;
+    if (c < 0.0 && books) r.shortfall.add(-c);
     holdFluid(j, c, K, pass.cavitation);
 }
 
@@ -306,7 +306,7 @@ void pressureBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
             double c = heldFluid(j, Ka) - m * pass.dt;
             if (booksHere(pass, i)) {
                 r.booked.matrixLeakoff.add(m * pass.dt);
-                if (c < 0.0) r.shortfall -= c;
+                if (c < 0.0) r.shortfall.add(-c);
             }
             holdFluid(j, c, Ka, pass.cavitation);
         }
@@ -502,7 +502,7 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
     PressureRecord records[JointBlocks::maxBlocks];
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     for (size_t b = 0; b < blocks; ++b)
-        records[b] = {advectionTimeStep_, FluidBalanceTerms(), 0.0};
+        records[b] = {advectionTimeStep_, FluidBalanceTerms(), FixedSum()};
     if (upstreamCandidates_.size() < blocks) upstreamCandidates_.resize(blocks);
 
     PressurePass pass{};
@@ -547,8 +547,9 @@ void FluidJoint::updatePressures(const StepOptions& options, bool mechanicalCoup
     for (size_t b = 0; b < blocks; ++b) {
         minimum = std::min(minimum, records[b].minAdvection);
         booked.merge(records[b].booked);
-        shortfall_ += records[b].shortfall;
+        shortfallTerms_.merge(records[b].shortfall);
     }
+    shortfall_ = shortfallTerms_.value();
     bookBalance(booked);
     if (options.thermal && splitRun() && mpiAvailable()) {
         // The thermal sub-steps of a split run are those of all its joints.
@@ -587,7 +588,7 @@ void FluidJoint::computeAdvectionTimeStep(double factor) {
     PressureRecord records[JointBlocks::maxBlocks];
     const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
     for (size_t b = 0; b < blocks; ++b)
-        records[b] = {1e50, FluidBalanceTerms(), 0.0};
+        records[b] = {1e50, FluidBalanceTerms(), FixedSum()};
     PressurePass pass{};
     pass.network = this;
     pass.advection = advectionInputs(*this, model);
@@ -612,13 +613,13 @@ const uint8_t* FluidJoint::markBookingOwners() {
     return bookingOwners_.data();
 }
 
-double FluidJoint::heldVolume() const {
+FixedSum FluidJoint::heldVolumeTerms() const {
     const double a = model_ ? fluidpass::stepMultiplier(*model_) : 1.0;
     const bool split = splitRun();
-    double held = 0.0;
+    FixedSum held;
     for (const FJoint* j : fjoints_)
         if (!fjoints_.isGhost(j) && j->isOpen() && (!split || j->isOwnedHere()))
-            held += heldFluid(*j, fluidpass::jointModulus(*j, fluidTable_, a));
+            held.add(heldFluid(*j, fluidpass::jointModulus(*j, fluidTable_, a)));
     return held;
 }
 

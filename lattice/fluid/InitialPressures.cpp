@@ -7,7 +7,9 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "cells/SpringBucket.h"
+#include "core/MpiReduce.h"
 #include "core/Node.h"
+#include "core/ProcessDomain.h"
 #include "core/SpringML.h"
 #include "fluid/Clust.h"
 #include "geometry/Util.h"
@@ -322,6 +324,13 @@ QStringList FluidJoint::activateSink() {
                            : (zs - j->position_.z()) * sink.constantPressure - sink.minStressReference;
         j->pressureFree_ = false;
         ++set;
+    }
+    // A split run's sink opens on every process once any holds a sink joint
+    // (collective), so that they all go on alike.
+    if (splitRun() && mpiAvailable()) {
+        double any = double(set);
+        mpiSumInPlace(&any, 1);
+        set = int64_t(any);
     }
     if (set > 0) {
         sink_.active = true;

@@ -296,8 +296,8 @@ void StagePumping::foldClusterAreasOnStageChange(Lattice* lattice, FluidJoint* n
     for (Clust* c : lattice->clusters()) {
         c->oldArea_ = c->area_;
         std::lock_guard<CheapSpinLock> guard(c->lock_);
-        c->area_ += c->areaIncrement_;
-        c->areaIncrement_ = 0.0;
+        c->area_ += c->areaIncrement_.value();
+        c->areaIncrement_.clear();
     }
 }
 

@@ -168,7 +168,7 @@ void HistContainer::sample(uint32_t step, bool force, const RunControl& run, Glo
         }
         double v = h->value();
         if (i < numPerRecord_ && h->addExactTerms(exactTerms_[size_t(i)])) {
-            v = exactTerms_[size_t(i)].value();
+            v = h->exactValue(exactTerms_[size_t(i)]);
             exactColumn_[size_t(i)] = 1;
             anyExact = true;
         }
@@ -187,7 +187,7 @@ void HistContainer::sample(uint32_t step, bool force, const RunControl& run, Glo
             FixedSum::allReduce(exactTerms_.data(), exactTerms_.size());
             if (rank == 0)
                 for (size_t j = 1; j < exactTerms_.size(); ++j)
-                    if (exactColumn_[j]) record[j] = exactTerms_[j].value();
+                    if (exactColumn_[j]) record[j] = reductionList_[j]->exactValue(exactTerms_[j]);
         }
     }
 

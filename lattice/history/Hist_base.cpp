@@ -1,12 +1,15 @@
 #include "history/Hist_base.h"
 
 #include "core/Archive.h"
+#include "core/FixedSum.h"
 #include "core/MpiReduce.h"
 #include "core/ProcessDomain.h"
 
 #include <mpi.h>
 
 namespace morvellattice {
+
+double Hist_base::exactValue(const FixedSum& terms) const { return terms.value(); }
 
 void Hist_base::archive(Archive& ar, morvelxd::IMPIDomain* domain) { archiveActive(ar, domain); }
 

@@ -36,6 +36,10 @@ public:
     // records their exact sum rounded once and, in a split run, the sum of
     // every process's terms (collective), the one-process bits.
     virtual bool addExactTerms(FixedSum&) const { return false; }
+    // The column's value from the exact sum of the terms (of every
+    // process in a split run): the sum rounded once, unless the kind's
+    // terms are in other units.
+    virtual double exactValue(const FixedSum& terms) const;
 
     int32_t code() const { return code_; }
     bool isActive() const { return active_; }

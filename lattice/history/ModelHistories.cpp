@@ -3,8 +3,13 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "core/Archive.h"
+#include "core/CalibrationState.h"
+#include "core/FixedSum.h"
 #include "core/LatticeStepViews.h"
 #include "fluid/FluidJoint.h"
+
+#include <cmath>
+#include <cstring>
 
 namespace morvellattice {
 
@@ -30,6 +35,30 @@ latCalibrationForceHist::latCalibrationForceHist(Global* model) : Hist_base(12),
 void latCalibrationForceHist::attach(Global* model) { lattice_ = latticeOf(model); }
 double latCalibrationForceHist::value() {
     return active_ && lattice_ ? lattice_->motionView().calibrationState().platenForce : 0.0;
+}
+bool latCalibrationForceHist::addExactTerms(FixedSum& terms) const {
+    if (!active_ || !lattice_) return true;
+    const morvel::Accumulator::State s = lattice_->motionView().calibrationState().platenReaction.state();
+    if (s.fixedPoint) {
+        // the units, exactly: their high and low 32 bits
+        int64_t units = 0;
+        std::memcpy(&units, &s.first, sizeof units);
+        const int64_t high = units >> 32;
+        terms.add(std::ldexp(double(high), 32));
+        terms.add(double(units - high * (int64_t(1) << 32)));
+        return true;
+    }
+    double words[2] = {0.0, 0.0}; // sum and compensation
+    std::memcpy(&words[0], &s.first, sizeof words[0]);
+    std::memcpy(&words[1], &s.second, sizeof words[1]);
+    terms.add(words[0]);
+    terms.add(words[1]);
+    return true;
+}
+double latCalibrationForceHist::exactValue(const FixedSum& terms) const {
+    // half the reactions, as Accumulator::toDouble reads the sum
+    const double scale = lattice_ ? lattice_->motionView().calibrationState().platenReaction.scale() : 0.0;
+    return 0.5 * (scale > 0.0 ? terms.value() / scale : terms.value());
 }
 
 CracksHist::CracksHist(Global* model) : Hist_base(13), lattice_(latticeOf(model)) {}

@@ -6,7 +6,8 @@
 // an inactive kind, or one without its target, yields 0.
 //
 // Across processes: TimeHist is column 0 (rank 0's value); the platen
-// force and the crack count are summed; the sheared volume and the
+// force is the exact sum of every process's reactions; the crack count is
+// summed; the sheared volume and the
 // stimulated area, which every process holds whole (StimulatedArea), and
 // the others take the owner's value.
 
@@ -39,13 +40,17 @@ private:
     Global* global_;
 };
 
-// Code 12: platen force of the calibration test (N).
+// Code 12: platen force of the calibration test (N): half the platen
+// reactions of the last law-of-motion pass (CalibrationState), whose exact
+// sums a sample adds over the processes, rounded as one process rounds its
+// own (fixed-point units, or a compensated sum's two words).
 class latCalibrationForceHist : public Hist_base {
 public:
     explicit latCalibrationForceHist(Global* model);
     double value() override;
     void attach(Global* model) override;
-    bool isSummedOverRanks() const override { return true; }
+    bool addExactTerms(FixedSum& terms) const override;
+    double exactValue(const FixedSum& terms) const override;
 
 private:
     Lattice* lattice_;

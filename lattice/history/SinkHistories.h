@@ -3,10 +3,10 @@
 // SinkFlowRateHist 60 inflow into the sink joints (m3/s), SinkTotalEnergyHist
 // 61 heat energy carried into the sink (J), SinkProducedPowerHist 62 power
 // of the last thermal step (W), SinkTemperatureHist 64 flow-weighted mean
-// temperature of the inflow (C). The energy and the power are summed over
-// the processes; the inflow and its temperature every process holds whole
-// (FluidJoint::sumSinkInflow). Every kind makes the sample compute the sink
-// sums first. 0 without a fluid network.
+// temperature of the inflow (C). Every process of a split run holds the
+// whole sink's values (FluidJoint::exchangeHeat, FluidJoint::sumSinkInflow),
+// so that a sample takes the owner's. Every kind makes the sample compute
+// the sink sums first. 0 without a fluid network.
 
 #include "history/Hist_base.h"
 
@@ -18,7 +18,6 @@ class SinkHist : public Hist_base {
 public:
     SinkHist(int32_t code, Global* model) : Hist_base(code), global_(model) {}
     void attach(Global* model) override { global_ = model; }
-    bool isSummedOverRanks() const override { return true; }
     bool isSinkHistory() const override { return true; }
 
 protected:
@@ -34,7 +33,6 @@ class SinkFlowRateHist : public SinkHist {
 public:
     explicit SinkFlowRateHist(Global* model) : SinkHist(60, model) {}
     double value() override;
-    bool isSummedOverRanks() const override { return false; }
 };
 
 class SinkTotalEnergyHist : public SinkHist {
@@ -53,7 +51,6 @@ class SinkTemperatureHist : public SinkHist {
 public:
     explicit SinkTemperatureHist(Global* model) : SinkHist(64, model) {}
     double value() override;
-    bool isSummedOverRanks() const override { return false; }
 };
 
 } // namespace morvellattice

@@ -9,7 +9,9 @@
 #include "assembly/ModelBuildStages.h"
 #include "core/CalibrationState.h"
 #include "core/IMPIDomain.h"
+#include "core/MpiReduce.h"
 #include "core/Node.h"
+#include "core/ProcessDomain.h"
 #include "model/ModelData.h"
 #include "model/ModelInSI.h"
 
@@ -69,6 +71,15 @@ void CalibrationState::selectPlatenNodes(const Global& model, NodeArray& lattice
         if (std::fabs((p - point).dot(normal)) < d) selected.push_back(int64_t(i));
     }
     qDebug(" number of source nodes = %i, axis = %i\n", int(selected.size()), axis);
+    // the model's platen nodes: in a split run every process's own
+    double count = double(selected.size());
+    if (splitRun() && mpiAvailable()) {
+        const morvelxd::IMPIDomain* domain = latticeNodes.domain();
+        const int64_t own = domain && domain->isInitialized() ? domain->ownNodeCount() : int64_t(latticeNodes.size());
+        count = double(std::count_if(selected.begin(), selected.end(), [own](int64_t i) { return i < own; }));
+        mpiSumInPlace(&count, 1);
+    }
+    modelPlatenNodes = int64_t(count);
     nodes = std::move(selected);
     if (axis >= 0 && axis <= 2)
         for (int64_t i : nodes)

@@ -261,6 +261,9 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
 
     int32_t candidateCount = 0;
     int32_t latencyLength = 0;
+    // Split run: a break was selected on some process, so that every
+    // process merges the step's tension events with all the others'.
+    bool brokeAcrossProcesses = false;
     if (!domain) {
         candidateCount = int32_t(keys.size());
         Lattice::GuardedFailures& latencyList = lattice.failures().failureLatencyList;
@@ -425,6 +428,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
             }
         }
         finishBreakage();
+        brokeAcrossProcesses = anySelected;
         if (anySelected) {
             mechanics::synchronizeTimeSteps(model.clock());
             if (morvelxd::IDomainInterComm* comm = defaultProcessCommunicator()) comm->updateFJMultiMaps();
@@ -436,7 +440,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     StimulatedArea::addInSpringOrder(StimulatedAreaRecords::of(lattice), settings.stimulatedArea, areaSprings,
                                      SpringForceWorkers::samplesArea(settings));
 
-    lattice.acousticEmission().mergeWorkerEvents();
+    lattice.acousticEmission().mergeWorkerEvents(brokeAcrossProcesses);
     lattice.acousticEmission().purgeAbsorbedTensionEvents();
     // After a step that made joints (nothing otherwise).
     if (FluidJoint* network = model.fluidNetwork()) {
@@ -712,26 +716,38 @@ void ForcePass::updateClustersAfterMechanicalStep(Lattice& lattice, bool simplif
         const int32_t count = allocateClusterExchangeBuffers(lattice);
         morvel::ScopedTimer fluidJointComm(fluidJointCommTimer);
         morvel::ScopedTimer clusterComm(clusterCommTimer);
-        for (size_t c = 0; c < n; ++c) {
-            Clust& cl = *clusters[c];
-            sendBuffer_[c] = {totals[c], cl.areaIncrement_};
-            if (!simplifiedRegime) cl.areaIncrement_ = 0.0;
-        }
+        // Beside each volume change: whether this process's joints added
+        // area to the cluster.
+        for (size_t c = 0; c < n; ++c)
+            sendBuffer_[c] = {totals[c], clusters[c]->areaIncrement_.isZero() ? 0.0 : 1.0};
         gatherClusterPairs(sendBuffer_, receiveBuffer_, count, pairType_);
         const size_t ranks = receiveBuffer_.size() / size_t(count);
         if (orderFree)
             for (size_t c = 0; c < n; ++c)
                 clusters[c]->accVolumeChange_ += totals[c];
+        bool anyArea = false;
         for (size_t r = 0; r < ranks; ++r) {
             for (size_t c = 0; c < n; ++c) {
                 const std::pair<double, double>& pair = receiveBuffer_[r * size_t(count) + c];
+                if (!orderFree) clusters[c]->accVolumeChange_ += pair.first;
+                anyArea = anyArea || pair.second != 0.0;
+            }
+        }
+        // Every process read the same flags: all reduce the exact area
+        // sums, or none does.
+        if (!simplifiedRegime && anyArea) {
+            std::vector<FixedSum>& areas = clusterAreaSums_;
+            areas.resize(n);
+            for (size_t c = 0; c < n; ++c) {
                 Clust& cl = *clusters[c];
-                if (!orderFree) cl.accVolumeChange_ += pair.first;
-                if (!simplifiedRegime) {
-                    cl.lock_.acquire();
-                    cl.areaIncrement_ += pair.second;
-                    cl.lock_.release();
-                }
+                std::lock_guard<CheapSpinLock> guard(cl.lock_);
+                areas[c] = cl.areaIncrement_;
+            }
+            FixedSum::allReduce(areas.data(), n);
+            for (size_t c = 0; c < n; ++c) {
+                Clust& cl = *clusters[c];
+                std::lock_guard<CheapSpinLock> guard(cl.lock_);
+                cl.areaIncrement_ = areas[c];
             }
         }
     } else {
@@ -741,8 +757,8 @@ void ForcePass::updateClustersAfterMechanicalStep(Lattice& lattice, bool simplif
     if (simplifiedRegime) return;
     for (Clust* cl : clusters) {
         cl->lock_.acquire();
-        cl->area_ += cl->areaIncrement_;
-        cl->areaIncrement_ = 0.0;
+        cl->area_ += cl->areaIncrement_.value();
+        cl->areaIncrement_.clear();
         cl->oldArea_ = cl->area_;
         cl->lock_.release();
     }

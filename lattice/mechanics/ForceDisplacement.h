@@ -16,6 +16,7 @@
 // tension events of the lattice's acoustic-emission container
 // (events/AEContainer.h).
 
+#include "core/FixedSum.h"
 #include "core/LatticeStepViews.h"
 #include "core/MpiReduce.h"
 #include "mechanics/BreakCandidateRecord.h"
@@ -219,6 +220,7 @@ private:
     MPI_Datatype pairType_ = MPI_DATATYPE_NULL;
     std::vector<std::pair<double, double>> sendBuffer_;    // one pair per cluster
     std::vector<std::pair<double, double>> receiveBuffer_; // one pair per cluster and process
+    std::vector<FixedSum> clusterAreaSums_;                // split run: the clusters' area increments
     std::vector<GlobalLatencyEntry> globalLatencyList_;    // rank 0 of a decomposed run
     bool globalLatencySeeded_ = false;                     // from the lattice's latency lists, at the first split step
     int32_t maxSpringCandidates_ = 0;

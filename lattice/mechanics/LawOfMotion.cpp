@@ -336,11 +336,13 @@ void LawOfMotion::lawOfMotion(NodeArray& nodes, const LatticeRunSettings& run, c
     // Every node took the force pass's due gather.
     nodes.store().gatherTaken();
 
-    // Both loaded platens react: half the sum (read in calibration mode only).
-    if (pass.calibration) {
+    // Both loaded platens react: half the sum (read in calibration mode
+    // only; a process of a split run without platen nodes keeps its share).
+    if (pass.calibration || calibration.modelPlatenNodes > 0) {
         morvel::Accumulator total(limit);
         for (uint32_t i = 0; i < workers; ++i)
             total.merge(sums[i]);
+        calibration.platenReaction = total;
         calibration.platenForce = 0.5 * total.toDouble();
     }
 }

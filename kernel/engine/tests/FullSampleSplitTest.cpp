@@ -1,20 +1,20 @@
 // The full sample continued over process boxes as on one process: the
 // sample shortened to 25 ms (some two hundred springs broken, the latest
-// breaks still holding back their neighbours), initialised and run by one
-// process with compensated sums (-acc d), and its state run on for 25 ms
-// more (some two hundred breaks more, from the first steps on) by one
-// process and by mpirun on 2x1x1 and 2x2x1 process boxes. The runs write
-// the same history table byte for byte and break the same springs; on
-// 2x1x1 boxes the saved state and the microseismicity table are the
-// one-process files byte for byte. On 2x2x1 boxes, whose cuts run through
-// the clusters, the saved state restores to the same model in the same
-// order (the nodes bit for bit, the springs with their numbers and states,
-// the fluid joints and pipes, the failure latency entries, record by
-// record), but not yet the same file: there a new tension event does not
-// absorb an open event that another process holds (one process absorbs
-// every open event with a spring near the new one's first), so that a few
-// more events stay apart, and the clusters' areas (which their front
-// velocity samples follow) add the processes' shares in rank order.
+// breaks still holding back their neighbours), and to 15 ms, initialised
+// and run by one process with compensated sums (-acc d), and its state run
+// on for as long again (some two hundred breaks more at 25 ms, from the
+// first steps on) by one process and by mpirun on 2x1x1 and 2x2x1 process
+// boxes. The runs write the same history, microcrack and microseismicity
+// tables byte for byte, break the same springs and hold the same
+// microseismic events;
+// on 2x1x1 boxes the saved state is the one-process file byte for byte. On
+// 2x2x1 boxes, whose cuts run through the clusters, the saved state
+// restores to the same model in the same order (the nodes bit for bit, the
+// springs with their numbers and states, the fluid joints and pipes, the
+// microseismic events, the failure latency entries, record by record), but
+// is not yet the same file: a cluster's accumulated volume change takes a
+// new joint's change a step later, when the joint's path to the cluster
+// crosses a cut.
 
 #include "../../../common/tests/RunProgram.h"
 
@@ -158,77 +158,91 @@ constexpr const char* eventsLine = "microseismic events: ";
 TEST(FullSampleSplit, aOneProcessStateContinuedOnProcessBoxesGoesOnAsOnOneProcess) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QByteArray xml = readAll(sample);
     const QByteArray full = "<item name=\"simulation time\" type=\"double\">8.000000000e-02</item>";
-    ASSERT_EQ(1, xml.count(full));
-    xml.replace(full, "<item name=\"simulation time\" type=\"double\">2.500000000e-02</item>");
-    const QString start = dir.filePath("start");
-    ASSERT_TRUE(QDir().mkpath(start));
-    ASSERT_TRUE(writeAll(start + "/s.xml", xml));
-    const ProgramResult first = programtest::runProgram(engine, {"-in", start + "/s.xml", "-procs", "4", "-acc", "d"});
-    ASSERT_EQ(0, first.exitCode) << first.out << first.err;
-    const std::string startCounts = summaryLine(first.out, brokenLine);
-    // Its latest breaks hold back their neighbours' in the first steps on.
-    ASSERT_FALSE(restored(start + "/s.xml").latency.isEmpty());
+    // The sample shortened to T and run on for T more; holdsBack: the
+    // latest breaks of the start hold back their neighbours'.
+    const struct {
+        const char* time;
+        const char* name;
+        bool holdsBack;
+    } starts[] = {{"2.500000000e-02", "25ms", true}, {"1.500000000e-02", "15ms", false}};
+    for (const auto& s : starts) {
+        SCOPED_TRACE(s.name);
+        QByteArray xml = readAll(sample);
+        ASSERT_EQ(1, xml.count(full));
+        xml.replace(full, QByteArray("<item name=\"simulation time\" type=\"double\">") + s.time + "</item>");
+        const QString run = dir.filePath(QLatin1String(s.name));
+        const QString start = run + "/start";
+        ASSERT_TRUE(QDir().mkpath(start));
+        ASSERT_TRUE(writeAll(start + "/s.xml", xml));
+        const ProgramResult first =
+            programtest::runProgram(engine, {"-in", start + "/s.xml", "-procs", "4", "-acc", "d"});
+        ASSERT_EQ(0, first.exitCode) << first.out << first.err;
+        const std::string startCounts = summaryLine(first.out, brokenLine);
+        if (s.holdsBack) ASSERT_FALSE(restored(start + "/s.xml").latency.isEmpty());
 
-    struct Outcome {
-        std::string counts, events;
-        QByteArray history, eventsTable, file;
-        Restored state;
-    };
-    std::vector<Outcome> outcomes;
-    const Boxes splits[] = {{1, 1, 1, true}, {2, 1, 1, true}, {2, 2, 1, false}};
-    for (const Boxes& b : splits) {
-        const int processes = b.nx * b.ny * b.nz;
-        const QString folder = dir.filePath(QStringLiteral("np%1").arg(processes));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        for (const char* file : {"/s.xml", "/s.sav"})
-            ASSERT_TRUE(QFile::copy(start + file, folder + file));
-        const QStringList options{"-in", folder + "/s.xml", "-procs", "1", "-acc", "d"};
-        ProgramResult r;
-        if (processes == 1) {
-            r = programtest::runProgram(engine, options);
-        } else {
-            QStringList arguments{"--oversubscribe",
-                                  "-np",
-                                  QString::number(processes),
-                                  engine,
-                                  "-doms",
-                                  QString::number(b.nx),
-                                  QString::number(b.ny),
-                                  QString::number(b.nz)};
-            r = programtest::runProgram(mpirun, arguments + options,
-                                        programtest::mpirunEnvironment(dir.filePath("mpi-session")));
+        struct Outcome {
+            std::string counts, events;
+            QByteArray history, microcracks, eventsTable, file;
+            Restored state;
+        };
+        std::vector<Outcome> outcomes;
+        const Boxes splits[] = {{1, 1, 1, true}, {2, 1, 1, true}, {2, 2, 1, false}};
+        for (const Boxes& b : splits) {
+            const int processes = b.nx * b.ny * b.nz;
+            const QString folder = run + QStringLiteral("/np%1").arg(processes);
+            ASSERT_TRUE(QDir().mkpath(folder));
+            for (const char* file : {"/s.xml", "/s.sav"})
+                ASSERT_TRUE(QFile::copy(start + file, folder + file));
+            const QStringList options{"-in", folder + "/s.xml", "-procs", "1", "-acc", "d"};
+            ProgramResult r;
+            if (processes == 1) {
+                r = programtest::runProgram(engine, options);
+            } else {
+                QStringList arguments{"--oversubscribe",
+                                      "-np",
+                                      QString::number(processes),
+                                      engine,
+                                      "-doms",
+                                      QString::number(b.nx),
+                                      QString::number(b.ny),
+                                      QString::number(b.nz)};
+                r = programtest::runProgram(mpirun, arguments + options,
+                                            programtest::mpirunEnvironment(dir.filePath("mpi-session")));
+            }
+            ASSERT_EQ(0, r.exitCode) << r.out << r.err;
+            outcomes.push_back({summaryLine(r.out, brokenLine), summaryLine(r.out, eventsLine),
+                                readAll(folder + "/s_history.csv"), readAll(folder + "/s_mc.csv"),
+                                readAll(folder + "/s_mseis.csv"), readAll(folder + "/s.sav"),
+                                restored(folder + "/s.xml")});
+            ASSERT_FALSE(::testing::Test::HasFailure());
         }
-        ASSERT_EQ(0, r.exitCode) << r.out << r.err;
-        outcomes.push_back({summaryLine(r.out, brokenLine), summaryLine(r.out, eventsLine),
-                            readAll(folder + "/s_history.csv"), readAll(folder + "/s_mseis.csv"),
-                            readAll(folder + "/s.sav"), restored(folder + "/s.xml")});
-        ASSERT_FALSE(::testing::Test::HasFailure());
-    }
 
-    const Outcome& one = outcomes.front();
-    ASSERT_FALSE(one.history.isEmpty());
-    ASSERT_FALSE(one.counts.empty());
-    ASSERT_FALSE(one.events.empty());
-    ASSERT_FALSE(one.state.events.isEmpty());
-    ASSERT_FALSE(one.state.joints.isEmpty());
-    // The continuation breaks springs of its own.
-    EXPECT_NE(startCounts, one.counts);
-    for (size_t i = 1; i < outcomes.size(); ++i) {
-        SCOPED_TRACE(i == 1 ? "2x1x1" : "2x2x1");
-        const Outcome& o = outcomes[i];
-        EXPECT_EQ(one.counts, o.counts);
-        EXPECT_EQ(-1, firstDifference(one.history, o.history)) << "history table";
-        EXPECT_EQ(-1, firstDifference(one.state.nodes, o.state.nodes)) << "nodes";
-        EXPECT_EQ(-1, firstDifference(one.state.springs, o.state.springs)) << "springs";
-        EXPECT_EQ(-1, firstDifference(one.state.joints, o.state.joints)) << "fluid joints";
-        EXPECT_EQ(-1, firstDifference(one.state.pipes, o.state.pipes)) << "pipes";
-        EXPECT_EQ(-1, firstDifference(one.state.latency, o.state.latency)) << "failure latency";
-        if (!splits[i].fileAsOnOneProcess) continue;
-        EXPECT_EQ(one.events, o.events);
-        EXPECT_EQ(-1, firstDifference(one.state.events, o.state.events)) << "microseismic events";
-        EXPECT_EQ(-1, firstDifference(one.eventsTable, o.eventsTable)) << "microseismicity table";
-        EXPECT_EQ(-1, firstDifference(one.file, o.file)) << "state file";
+        const Outcome& one = outcomes.front();
+        ASSERT_FALSE(one.history.isEmpty());
+        ASSERT_GT(one.microcracks.count('\n'), 100);
+        ASSERT_FALSE(one.counts.empty());
+        ASSERT_FALSE(one.events.empty());
+        ASSERT_FALSE(one.state.events.isEmpty());
+        ASSERT_FALSE(one.state.joints.isEmpty());
+        // The continuation breaks springs of its own.
+        EXPECT_NE(startCounts, one.counts);
+        for (size_t i = 1; i < outcomes.size(); ++i) {
+            SCOPED_TRACE(i == 1 ? "2x1x1" : "2x2x1");
+            const Outcome& o = outcomes[i];
+            EXPECT_EQ(one.counts, o.counts);
+            EXPECT_EQ(-1, firstDifference(one.history, o.history)) << "history table";
+            EXPECT_EQ(-1, firstDifference(one.microcracks, o.microcracks)) << "microcrack table";
+            EXPECT_EQ(-1, firstDifference(one.state.nodes, o.state.nodes)) << "nodes";
+            EXPECT_EQ(-1, firstDifference(one.state.springs, o.state.springs)) << "springs";
+            EXPECT_EQ(-1, firstDifference(one.state.joints, o.state.joints)) << "fluid joints";
+            EXPECT_EQ(-1, firstDifference(one.state.pipes, o.state.pipes)) << "pipes";
+            EXPECT_EQ(-1, firstDifference(one.state.latency, o.state.latency)) << "failure latency";
+            EXPECT_EQ(one.events, o.events);
+            EXPECT_EQ(-1, firstDifference(one.state.events, o.state.events)) << "microseismic events";
+            EXPECT_EQ(-1, firstDifference(one.eventsTable, o.eventsTable)) << "microseismicity table";
+            if (!splits[i].fileAsOnOneProcess) continue;
+            EXPECT_EQ(-1, firstDifference(one.file, o.file)) << "state file";
+        }
     }
 }

@@ -78,14 +78,6 @@ QByteArray simplifiedSample(const char* seconds, const char* carter = nullptr) {
     return text.toUtf8();
 }
 
-std::vector<QByteArray> sortedRows(const QByteArray& table) {
-    QList<QByteArray> lines = table.split('\n');
-    if (!lines.isEmpty()) lines.removeFirst();
-    std::vector<QByteArray> rows(lines.begin(), lines.end());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 // The lines of out that hold key, in order.
 std::string linesWith(const std::string& out, const char* key) {
     std::string lines;
@@ -123,7 +115,7 @@ struct Outcome {
     std::string counts;
     std::vector<double> fluid;
     QByteArray history;
-    std::vector<QByteArray> microcracks;
+    QByteArray microcracks;
 };
 
 struct Split {
@@ -150,7 +142,7 @@ Outcome runOn(const QString& start, const QString& root, const Split& s) {
     o.counts = linesWith(r.out, " broken springs\n") + linesWith(r.out, "microseismic events: ");
     o.fluid = summaryFluid(r.out);
     o.history = postProcessed(folder, "_history.csv");
-    o.microcracks = sortedRows(postProcessed(folder, "_mc.csv"));
+    o.microcracks = postProcessed(folder, "_mc.csv");
     return o;
 }
 
@@ -184,7 +176,8 @@ void expectRunsAsOnOneProcess(const char* accumulation, const char* carter = nul
     EXPECT_EQ(one.steps, two.steps);
     EXPECT_EQ(one.counts, two.counts);
     EXPECT_EQ(one.history, two.history);
-    EXPECT_EQ(one.microcracks, two.microcracks);
+    // in the one-process order of the springs
+    EXPECT_TRUE(one.microcracks == two.microcracks);
     ASSERT_EQ(one.fluid.size(), two.fluid.size());
     double scale = 0.0;
     for (double v : one.fluid)

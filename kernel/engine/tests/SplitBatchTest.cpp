@@ -6,11 +6,12 @@
 // mpirun on one process (-doms 1 1 1) and on two process boxes across the
 // well (-doms 2 1 1). Both runs reset the lattice before each step,
 // post-process each step under post_process and save their state; they
-// write the same files, named alike, with the same content: byte for byte,
-// except the row order of the four tables a split run gathers from the
-// processes by position (microcracks, joint normal displacement, matrix,
-// microseismicity), whose rows are the same, and the first column name of
-// the joint table in a split run ("ID"). The summaries count the same
+// write the same files, named alike, with the same content, byte for byte:
+// the tables a split run gathers from the processes (microcracks, joint
+// normal displacement, matrix, microseismicity) list their rows in the
+// order one process holds the springs, joints and events; so do the saved
+// states (the joints the second step made after those of the first). The
+// summaries count the same
 // nodes, springs, broken springs and events, and the events table lists as
 // many events as the summary counts.
 
@@ -41,29 +42,6 @@ const QString fixture = QStringLiteral(DRAVO_ENGINE_FIXTURES "/two-steps.xml");
 QByteArray readAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The tables a split run gathers by position: their rows come in the order
-// of the position ids, a one-process run's in container order.
-bool gatheredByPosition(const QString& name) {
-    for (const char* suffix : {"_mc.csv", "_JointNormDisp.csv", "_mseis.csv", "_matrix.csv"})
-        if (name.endsWith(QLatin1String(suffix))) return true;
-    return false;
-}
-
-// A table's header and its other lines sorted.
-struct Table {
-    QByteArray header;
-    std::vector<QByteArray> rows;
-};
-
-Table table(const QByteArray& text) {
-    QList<QByteArray> lines = text.split('\n');
-    Table t;
-    if (!lines.isEmpty()) t.header = lines.takeFirst();
-    t.rows.assign(lines.begin(), lines.end());
-    std::sort(t.rows.begin(), t.rows.end());
-    return t;
 }
 
 // The first line of the run's summary that holds what, empty when none does.
@@ -121,6 +99,8 @@ protected:
     // Both runs wrote the same post_process files, named by the steps' end
     // times, alike in content as the header comment says.
     static void expectSameFiles(const Run& one, const Run& two) {
+        EXPECT_TRUE(readAll(one.folder + "/two-steps.sav") == readAll(two.folder + "/two-steps.sav"))
+            << "the saved states differ";
         const QDir post1(one.folder + "/post_process"), post2(two.folder + "/post_process");
         const QStringList files = post1.entryList(QDir::Files, QDir::Name);
         EXPECT_EQ(files.join(' ').toStdString(), post2.entryList(QDir::Files, QDir::Name).join(' ').toStdString());
@@ -145,20 +125,13 @@ protected:
             SCOPED_TRACE(f.toStdString());
             const QByteArray a = readAll(post1.filePath(f)), b = readAll(post2.filePath(f));
             ASSERT_FALSE(a.isEmpty());
-            if (!gatheredByPosition(f)) {
-                EXPECT_TRUE(a == b) << "first difference at byte "
-                                    << std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
-                continue;
-            }
-            const Table ta = table(a), tb = table(b);
-            if (f.endsWith(QLatin1String("_JointNormDisp.csv"))) {
-                EXPECT_TRUE(ta.header.startsWith("\"PEJ-MC\",")) << ta.header.toStdString();
-                EXPECT_EQ(ta.header.mid(8), tb.header.mid(4)) << tb.header.toStdString();
-            } else {
-                EXPECT_EQ(ta.header, tb.header);
-            }
-            EXPECT_GT(ta.rows.size(), 1u);
-            EXPECT_TRUE(ta.rows == tb.rows);
+            EXPECT_TRUE(a == b) << "first difference at byte "
+                                << std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
+            // the gathered tables hold rows from both processes
+            for (const char* gathered : {"_mc.csv", "_JointNormDisp.csv", "_mseis.csv", "_matrix.csv"})
+                if (f.endsWith(QLatin1String(gathered))) {
+                    EXPECT_GT(a.count('\n'), 2);
+                }
         }
     }
 

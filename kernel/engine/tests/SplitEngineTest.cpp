@@ -75,16 +75,6 @@ int64_t bitsOf(double x) {
     return bits;
 }
 
-// The lines of a table after its header, sorted: rows a split run gathers
-// by position may come in another order.
-std::vector<QByteArray> sortedRows(const QByteArray& table) {
-    QList<QByteArray> lines = table.split('\n');
-    if (!lines.isEmpty()) lines.removeFirst();
-    std::vector<QByteArray> rows(lines.begin(), lines.end());
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 // What a saved state holds of the run, restored in this process.
 struct SavedRun {
     uint64_t steps = 0;
@@ -408,16 +398,6 @@ std::vector<double> summaryFluid(const std::string& out) {
     return values;
 }
 
-// Volumes that agree to round-off: within 1e-12 of the largest of them.
-void expectSameVolumes(const std::vector<double>& one, const std::vector<double>& other) {
-    ASSERT_EQ(one.size(), other.size());
-    double scale = 0.0;
-    for (double v : one)
-        scale = std::max(scale, std::fabs(v));
-    for (size_t i = 0; i < one.size(); ++i)
-        EXPECT_NEAR(one[i], other[i], 1e-12 * scale) << "value " << i;
-}
-
 // A file of the folder's post_process/ whose name ends with suffix.
 QByteArray postProcessed(const QString& folder, const QString& suffix) {
     const QStringList files = QDir(folder + "/post_process").entryList({"*" + suffix}, QDir::Files, QDir::Name);
@@ -447,7 +427,7 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits, boo
         std::vector<double> fluid;
         QByteArray history;
         QByteArray state;
-        std::vector<QByteArray> microcracks;
+        QByteArray microcracks;
         SavedRun saved;
     };
     std::vector<Outcome> outcomes;
@@ -473,7 +453,7 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits, boo
         o.fluid = summaryFluid(r.out);
         o.history = postProcessed(folder, "_history.csv");
         o.state = sharedruns::readFile(folder + "/sample.sav");
-        o.microcracks = sortedRows(postProcessed(folder, "_mc.csv"));
+        o.microcracks = postProcessed(folder, "_mc.csv");
         o.saved = unflattened(sharedruns::keptNumbers(name));
         ASSERT_FALSE(o.end.empty()) << r.out << r.err;
         ASSERT_FALSE(o.history.isEmpty());
@@ -498,8 +478,9 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits, boo
         EXPECT_EQ(one.end, o.end);
         // Summed over the processes, each node, spring and event once.
         EXPECT_EQ(one.counts, o.counts);
-        // Each fluid joint books and holds its fluid on one process.
-        expectSameVolumes(one.fluid, o.fluid);
+        // Each fluid joint books and holds its fluid on one process, and
+        // the sums are exact.
+        EXPECT_EQ(one.fluid, o.fluid);
         // The status line shows the delivery of every process (to its 6
         // digits), as the summary does.
         EXPECT_NEAR(o.fluid[3], o.endInjected, 1e-5 * o.fluid[3]);
@@ -511,7 +492,9 @@ void SplitEngine::expectRunsAsOnOneProcess(const std::vector<Split>& splits, boo
             ++byte;
         EXPECT_EQ(one.state.size(), o.state.size());
         EXPECT_EQ(byte, one.state.size()) << "first differing byte of the state file";
-        EXPECT_EQ(one.microcracks, o.microcracks);
+        // in the one-process order of the springs
+        EXPECT_GT(one.microcracks.count('\n'), 2);
+        EXPECT_TRUE(one.microcracks == o.microcracks);
         EXPECT_EQ(one.saved.steps, o.saved.steps);
         EXPECT_EQ(one.saved.time, o.saved.time);
         EXPECT_EQ(one.saved.broken, o.saved.broken);

@@ -2,7 +2,8 @@
 // the model box is cut into slabs along x, one per rank, and each rank owns
 // what lies in its slab. The node, matrix, joint displacement, microcrack,
 // FracMan and fluid element exports gathered to rank 0 hold the same rows
-// as the same model exported by one process; the pipe rows do not depend on
+// as the same model exported by one process (the matrix, joint displacement
+// and microcrack tables in its order); the pipe rows do not depend on
 // how the box is cut. The sub-lattice files are those of one process (a
 // spring across a cut is gathered from both its ranks and written once).
 
@@ -107,6 +108,9 @@ TEST(GatheredExportsRanks, rowsOfAllRanksMatchOneProcess) {
         EXPECT_GT(one.size(), 0) << c.name;
         EXPECT_EQ(one, sortedRows(m.lines(QStringLiteral("slabs-") + c.name), c.header)) << c.name;
     }
+    // the springs' and joints' tables in the one-process order, header included
+    for (const char* name : {"matrix.csv", "joints.csv", "cracks.csv"})
+        EXPECT_EQ(m.lines(QStringLiteral("one-") + name), m.lines(QStringLiteral("slabs-") + name)) << name;
     // rows without global ids: none folded into another (the matrix rows
     // name their end nodes by global id, so only their count is compared)
     for (const Case& c : {Case{"nodes.csv", 2}, Case{"matrix.csv", 1}, Case{"joints.csv", 1}, Case{"cracks.csv", 1},

@@ -1,8 +1,10 @@
 // Under mpirun (1, 2 and 4 processes): every process runs the same cube
-// with a well sampling its cluster's histories and holds the same events at
-// places across the model box, which is cut into slabs along x, one per
-// rank. Rank 0 writes the microseismicity file with each event once (sent by
-// the process whose slab holds its centre), each kind by time, and the
+// with a well sampling its cluster's histories and holds the same slip
+// events at places across the model box, which is cut into slabs along x,
+// one per rank, and the tension events that it holds (each is held by one
+// process, not always the one whose slab holds its centre). Rank 0 writes
+// the microseismicity file with each event once (a slip event sent by the
+// process whose slab holds its centre), each kind by time, and the
 // batch step's post-processing files (a generated export grid and the
 // cracks mapped onto it among them) with the rows one process writes and
 // the same peak files; a stop or a refusal on one rank ends the export on
@@ -58,6 +60,22 @@ struct RanksModel : exporttest::PostProcessModel {
             events.tensionEvents_.push_back(tension);
         }
     }
+    // A split run holds each tension event on one process: here the one
+    // after the process whose slab holds its centre, as a merge may move an
+    // event's centre out of its process's box.
+    void keepHeldTensionEvents(const morvelxd::IMPIDomain& domain) {
+        AEContainer& events = Global::instance()->L()->acousticEmission();
+        std::vector<AETensionEvent*> held;
+        for (AETensionEvent* e : events.tensionEvents_) {
+            const double p[3] = {e->position_.x(), e->position_.y(), e->position_.z()};
+            if ((domain.processOfPoint(p) + 1) % worldSize() == worldRank())
+                held.push_back(e);
+            else
+                delete e;
+        }
+        events.tensionEvents_.assign(held.begin(), held.end());
+        events.tensionEvents_.resetChunks();
+    }
     void exportEvents(const QString& name, bool cancelled = false) {
         bool cancel = cancelled;
         kernel->exportAcousticEmissions(path(name).toUtf8().constData(), false, &cancel);
@@ -91,6 +109,7 @@ TEST(PostProcessRanks, eventsOfAllRanksOnceEachKindByTime) {
     m.exportEvents("one.csv");
     ranktest::OwnedSlabs slabs(m.model.width, worldSize());
     m.facade().setMPIDomain(&slabs);
+    m.keepHeldTensionEvents(slabs);
     m.exportEvents("slabs.csv");
     const QString finished = m.lastStatus();
     const QString failure = m.kernel->exportFailure();
@@ -149,6 +168,7 @@ TEST(PostProcessRanks, stepFilesOfASplitRunMatchOneProcess) {
 
     ranktest::OwnedSlabs slabs(m.model.width, worldSize());
     m.facade().setMPIDomain(&slabs);
+    m.keepHeldTensionEvents(slabs);
     m.output.warnings.clear();
     PostProcessBatch batch;
     const bool written = m.kernel->postProcessExecute(asked, split, "case.xml", &batch);

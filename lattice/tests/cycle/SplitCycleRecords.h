@@ -8,7 +8,9 @@
 // line per fluid joint (the bits of pressure, aperture and temperature) by
 // position id; with matrix flow or heat one "spring KEY P T" line per spring
 // (the bits of its matrix pressure and temperature); with the implicit
-// solver "iterations N" (of the last fluid sub-step); with cut joints one
+// solver "iterations N" (of the last fluid sub-step); with a platen or a
+// sink "samples B" (the samples of their histories, folded);
+// with cut joints one
 // "scale J B" line per joint (the bits of its stiffness scale) and one
 // "cut J KEY" line per spring it cut.
 
@@ -36,6 +38,7 @@ struct Outcome {
     std::map<int64_t, std::array<int64_t, 3>> joints;
     std::map<int64_t, std::array<int64_t, 2>> springs;
     int64_t iterations = -1;
+    int64_t samples = 0;
     std::map<int64_t, int64_t> scales;
     std::set<std::pair<int64_t, int64_t>> cuts; // (joint, spring key)
 };
@@ -104,6 +107,7 @@ inline void write(const Outcome& o, const std::string& path) {
     for (const auto& [key, v] : o.springs)
         out << "spring " << key << ' ' << v[0] << ' ' << v[1] << '\n';
     out << "iterations " << o.iterations << '\n';
+    out << "samples " << o.samples << '\n';
     for (const auto& [joint, bits] : o.scales)
         out << "scale " << joint << ' ' << bits << '\n';
     for (const auto& [joint, key] : o.cuts)
@@ -139,6 +143,8 @@ inline Outcome read(const std::string& path) {
             fields >> v[0] >> v[1];
         } else if (kind == "iterations") {
             o.iterations = id;
+        } else if (kind == "samples") {
+            o.samples = id;
         } else if (kind == "scale") {
             fields >> o.scales[id];
         } else if (kind == "cut") {

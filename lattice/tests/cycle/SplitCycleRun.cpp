@@ -1,7 +1,7 @@
 // One run of the rock cube's saved state over process boxes, started by
 // mpirun from the split-cycle tests:
 //   lattice_split_cycle_run STATE NX NY NZ STEPS OUT
-//                           [fluid|heat|matrix|implicit|implicit-cg|joints|mechanics][+d]
+//                           [fluid|initial|heat|sink|matrix|implicit|implicit-cg|joints|platen|mechanics][+d]
 // restores STATE (the model of SplitCycleModel.h with that physics, saved
 // by one process) on the
 // NX x NY x NZ split (1 1 1: one process, no process boxes, as the console
@@ -14,10 +14,20 @@
 // position id; with heat the thermal step runs too, from rock and joints
 // cooled to 20 C where x < -0.6 m, with a conduction step of one time step;
 // with matrix flow the pore pressure is raised to 1 MPa where x < -0.6 m;
+// initial opens the joints and pipes to 0.1 mm, holds the joints at
+// x < -0.8 m at 1 MPa and those at -0.7 < x < -0.55 m at 0 Pa and
+// initialises the flow to an imbalance of 0.005 before the steps (the
+// boxes beyond x = -0.5 m hold no fixed joint);
 // implicit runs the implicit fluid solver (implicit-cg with few iterations
 // and a tight criterion, so that conjugate gradients take over from the
 // sweeps). With heat or matrix flow OUT holds every spring's matrix
-// pressure and temperature. joints cuts the saved mechanical cube with a
+// pressure and temperature. platen presses a calibration platen, the
+// nodes at the top of the cube, down at 1 m/s onto its bottom layer, held
+// in z, and OUT holds the calibration force history's samples, one a step;
+// sink opens a sink of 0 Pa through the joint around x = -0.5 m, which the
+// joints, opened and at 1 MPa, drain into, and OUT holds the sink energy
+// and power histories' samples, one a step. joints cuts the saved
+// mechanical cube with a
 // rectangle and a repeated disk joint instead of cycling, and OUT holds
 // their stiffness scales and the springs each cut. A mode ending in +d
 // runs with the compensated node sums of accumulation mode 1 (the state
@@ -31,7 +41,9 @@
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
 #include "cells/SpringBucket.h"
+#include "core/CalibrationState.h"
 #include "core/JointProp.h"
+#include "core/LatticeStepViews.h"
 #include "core/Node.h"
 #include "core/SpringML.h"
 #include "cycle/LatticeInterface.h"
@@ -39,13 +51,19 @@
 #include "decomposition/MPIDomainSimple.h"
 #include "fluid/FJoint.h"
 #include "fluid/FluidJoint.h"
+#include "fluid/Pipe.h"
 #include "generation/JointSets.h"
+#include "history/HistContainer.h"
+#include "history/ModelHistories.h"
+#include "history/SinkHistories.h"
+#include "mechanics/LawOfMotion.h"
 #include "model/Distribution.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
 
 #include <mpi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,13 +99,14 @@ std::vector<int64_t> gatheredOnRankZero(const std::vector<int64_t>& mine) {
 using splitcycle::Physics;
 
 Physics physicsOf(const std::string& mode) {
-    if (mode.empty() || mode == "joints" || mode == "mechanics") return Physics::Mechanics;
-    if (mode == "fluid") return Physics::Fluid;
-    if (mode == "heat") return Physics::Heat;
+    if (mode.empty() || mode == "joints" || mode == "platen" || mode == "mechanics") return Physics::Mechanics;
+    if (mode == "fluid" || mode == "initial") return Physics::Fluid;
+    if (mode == "heat" || mode == "sink") return Physics::Heat;
     if (mode == "matrix") return Physics::Matrix;
     if (mode == "implicit" || mode == "implicit-cg") return Physics::Implicit;
     throw std::runtime_error(
-        "usage: STATE NX NY NZ STEPS OUT [fluid|heat|matrix|implicit|implicit-cg|joints|mechanics][+d]");
+        "usage: STATE NX NY NZ STEPS OUT [fluid|initial|heat|sink|matrix|implicit|implicit-cg|joints|platen|mechanics]"
+        "[+d]");
 }
 
 // A spring by its end nodes' global ids, counted once over the processes:
@@ -121,6 +140,38 @@ void cutJoints(Lattice& lattice, std::vector<JointProp>& joints) {
     joints[2].normal_ = (v2 - v1).cross(v3 - v1).unit();
     lattice.applyFacetJoint(*cells, lattice.nodeArray(), v1, v2, v3, v2 - v1, v3 - v1, &joints[2], 1e-4, 2e9, 1e9,
                             false, false, false);
+}
+
+// The model's histories (the model time, restored) sample the kinds given
+// too, active, at every step.
+void sampleEveryStep(Global& global, std::initializer_list<Hist_base*> kinds) {
+    HistContainer& histories = *global.histories();
+    const int32_t columns = histories.numPerRecord();
+    for (Hist_base* h : kinds) {
+        h->setActive(true);
+        histories.addHistory(h);
+    }
+    if (columns < 1 || histories.numPerRecord() != columns + int32_t(kinds.size()) || histories.numRecords() != 0)
+        throw std::runtime_error("the cube's histories take no further kind");
+    global.runControl().setHistSamplingInterval(1);
+}
+
+// Every column but the time of every record folded into one number (FNV-1a
+// over their bits); 0 unless the run sampled each of its steps and some
+// sample is not 0.
+int64_t foldedSamples(HistContainer& histories, int steps) {
+    const int32_t columns = histories.numPerRecord();
+    std::vector<double> record(static_cast<size_t>(columns));
+    uint64_t folded = 1469598103934665603ull;
+    bool any = false;
+    for (int32_t i = 0; i < histories.numRecords(); ++i) {
+        histories.getRecord(i, record.data(), uint32_t(columns));
+        for (size_t c = 1; c < record.size(); ++c) {
+            folded = (folded ^ uint64_t(splitcycle::bitsOf(record[c]))) * 1099511628211ull;
+            any = any || record[c] != 0.0;
+        }
+    }
+    return histories.numRecords() == steps && any ? int64_t(folded) : 0;
 }
 
 int run(int argc, char** argv) {
@@ -164,6 +215,58 @@ int run(int argc, char** argv) {
             if (nodes[size_t(s->end1())]->pos().x() + nodes[size_t(s->end2())]->pos().x() < -1.2)
                 s->setRelativeMatrixPressure(1e6);
     }
+    double convergence = 1.0;
+    if (mode == "initial") {
+        for (FJoint* j : global.fluidNetwork()->joints()) {
+            const double x = j->getLocation().x();
+            j->aperture_ = 1e-4;
+            if (x < -0.8 || (x > -0.7 && x < -0.55)) {
+                j->pressureFree_ = false;
+                j->pressure_ = x < -0.8 ? 1e6 : 0.0;
+            }
+        }
+        for (Pipe* p : global.fluidNetwork()->pipes())
+            p->aperture_ = 1e-4;
+        convergence = 0.005;
+    }
+    if (mode == "platen") {
+        // the top and bottom of the whole cube: the highest and lowest node
+        // of any process; the bottom layer is held in z too
+        double extremes[2] = {-1e300, -1e300}; // top, -bottom
+        for (const Node* n : global.L()->nodeArray()) {
+            extremes[0] = std::max(extremes[0], n->pos().z());
+            extremes[1] = std::max(extremes[1], -n->pos().z());
+        }
+        MPI_Allreduce(MPI_IN_PLACE, extremes, 2, MPI_DOUBLE, MPI_MAX, MPI_COMM_WORLD);
+        const double top = extremes[0], bottom = -extremes[1];
+        for (Node* n : global.L()->nodeArray())
+            if (n->pos().z() < bottom + global.geometry().resolution) n->state() |= Node::bit(18);
+        sampleEveryStep(global, {new latCalibrationForceHist(&global)});
+        global.L()->motion().calibrationState().selectPlatenNodes(
+            global, global.L()->nodeArray(), 2, DVect3(0.0, 0.0, top), DVect3(0.0, 0.0, 1.0), -1.0, 0.0, nullptr);
+    }
+    if (mode == "sink") {
+        // a sink of 0 Pa around x = -0.5 m, y = 0.1 m through the joint,
+        // which the open network at 1 MPa drains into
+        FluidJoint& network = *global.fluidNetwork();
+        for (FJoint* j : network.joints()) {
+            j->aperture_ = 1e-4;
+            j->pressure_ = 1e6;
+        }
+        for (Pipe* p : network.pipes())
+            p->aperture_ = 1e-4;
+        FluidSettings& sink = model.fluid;
+        sink.sinkLength = 0.3;
+        sink.sinkRadius = 0.15;
+        sink.sinkDip = 90.0;
+        sink.sinkCoordinate = DVect3(-0.5, 0.1, -0.25);
+        sink.sinkConstantPressureActive = true;
+        sink.sinkConstantPressure = 0.0;
+        network.identifySinkJoints();
+        if (!network.activateSink().isEmpty()) throw std::runtime_error("the sink does not open");
+        global.histories()->setSinkValuesNeeded(true);
+        sampleEveryStep(global, {new SinkTotalEnergyHist(&global), new SinkProducedPowerHist(&global)});
+    }
     if (mode == "implicit-cg") {
         global.fluid().maxIterations = 4;
         global.fluid().minIterations = 1;
@@ -176,10 +279,11 @@ int run(int argc, char** argv) {
         cutJoints(*global.L(), cut);
     } else {
         options.duration = (double(steps) - 0.5) * global.clock().computedTimeStep;
-        if (const char* failure = scope.facade.cycle(1.0, physics == Physics::Matrix, options))
+        if (const char* failure = scope.facade.cycle(convergence, physics == Physics::Matrix, options))
             throw std::runtime_error(failure);
     }
 
+    const int64_t samples = mode == "platen" || mode == "sink" ? foldedSamples(*global.histories(), steps) : 0;
     auto nodeId = [domain](int64_t n) { return domain ? domain->nodeGlobalId(n) : n; };
     const Lattice& lattice = *global.L();
     const NodeArray& nodes = lattice.nodeArray();
@@ -241,6 +345,7 @@ int run(int argc, char** argv) {
         outcome.joints = splitcycle::jointsById(allJoints);
         outcome.springs = splitcycle::springsByKey(allSprings);
         if (physics == Physics::Implicit) outcome.iterations = global.fluid().implicitIterations;
+        outcome.samples = samples;
         for (size_t j = 0; j < cut.size(); ++j)
             outcome.scales[int64_t(j)] = splitcycle::bitsOf(cut[j].areaFactor_);
         for (size_t i = 0; i + 1 < allCuts.size(); i += 2)

@@ -34,6 +34,7 @@
 #include <cstring>
 #include <fstream>
 #include <set>
+#include <tuple>
 #include <utility>
 
 using namespace morvellattice;
@@ -192,6 +193,59 @@ TEST_F(SplitCycle, fluidHeatAndMatrixFlowAcrossTheCutsEvolveAsOnOneProcess) {
             EXPECT_EQ(split.iterations, one.iterations);
         }
     }
+}
+
+// Flow initialisation runs its passes until the whole network's fixed
+// joints balance: the boxes beyond x = -0.5 m hold none (on their own they
+// balance at once), yet they pass as long as one process does, and the
+// joints end as on one process.
+TEST_F(SplitCycle, flowInitialisationEndsAtTheOneProcessPassOnEveryBox) {
+    saveCube(splitcycle::Physics::Fluid, QStringLiteral("initial"));
+    const splitcycle::Outcome one = cycled(1, 1, 1, 1);
+    ASSERT_GT(one.joints.size(), 10u);
+    std::set<int64_t> pressures;
+    for (const auto& joint : one.joints)
+        pressures.insert(joint.second[0]);
+    EXPECT_GT(pressures.size(), 4u) << "nothing flows between the fixed joints";
+    for (const auto& [nx, ny] : {std::pair{2, 1}, std::pair{2, 2}}) {
+        SCOPED_TRACE(nx * ny);
+        const splitcycle::Outcome split = cycled(nx, ny, 1, 1);
+        EXPECT_EQ(split.steps, one.steps);
+        EXPECT_TRUE(split.joints == one.joints) << "pressures or apertures differ";
+        EXPECT_EQ(differingNodes(one, split), 0u);
+    }
+}
+
+// A calibration platen pressed into the cube: the platen force history is
+// at every step the exact sum of every process's reactions, the
+// one-process bits (two boxes stacked in z included).
+TEST_F(SplitCycle, thePlatenForceOfASplitRunIsTheOneProcessForce) {
+    saveCube(splitcycle::Physics::Mechanics, QStringLiteral("platen"));
+    const splitcycle::Outcome one = cycled(1, 1, 1, 30);
+    ASSERT_EQ(one.steps, 30);
+    ASSERT_NE(one.samples, 0) << "not one sample a step, or all 0";
+    for (const auto& [nx, ny, nz] : {std::tuple{2, 1, 1}, std::tuple{2, 2, 1}, std::tuple{1, 1, 2}}) {
+        SCOPED_TRACE(nx * 100 + ny * 10 + nz);
+        const splitcycle::Outcome split = cycled(nx, ny, nz, 30);
+        EXPECT_EQ(split.steps, one.steps);
+        EXPECT_EQ(differingNodes(one, split), 0u);
+        EXPECT_EQ(split.samples, one.samples) << "the platen force differs at some step";
+    }
+}
+
+// Hot water drained into a sink across the cut at x = -0.5 m: the sink's
+// energy and power histories are at every step the exact sums of both
+// processes' joints, the one-process bits. (Cut along y as well, this
+// strong flow with heat does not yet end in the one-process joints.)
+TEST_F(SplitCycle, theSinkEnergyAndPowerOfASplitRunAreTheOneProcessValues) {
+    saveCube(splitcycle::Physics::Heat, QStringLiteral("sink"));
+    const splitcycle::Outcome one = cycled(1, 1, 1, 30);
+    ASSERT_EQ(one.steps, 30);
+    ASSERT_NE(one.samples, 0) << "not one sample a step, or all 0";
+    const splitcycle::Outcome split = cycled(2, 1, 1, 30);
+    EXPECT_EQ(split.steps, one.steps);
+    EXPECT_TRUE(split.joints == one.joints) << "pressures, apertures or temperatures differ";
+    EXPECT_EQ(split.samples, one.samples) << "the sink energy or power differs at some step";
 }
 
 // Four boxes stacked in z: the lowest holds no fluid joint (the joint lies

@@ -5,6 +5,9 @@
 // one process writes for all the events (in the order one process makes
 // them: by time, equal times by spring), and every process must get its
 // own events back from that section and write it again unchanged.
+// Tension events that break about a box cut, where each process holds only
+// the springs near its box, merge as one process merges them: rank 0 then
+// writes what one process writes.
 
 #include "SplitEventSupport.h"
 
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -207,4 +211,82 @@ TEST(EventGather, aRefusedShareStopsEveryRank) {
         }
         EXPECT_TRUE(gathered.events.empty());
     }
+}
+
+namespace {
+
+// Merge: spring k's midpoint x (m), most of them about the cut at 10 m.
+const std::vector<double> mergeSpringXs{3.0, 9.4, 9.9, 10.6, 11.4, 13.0, 8.0};
+
+// The breaks of each step, by spring, in the order one process breaks them.
+const std::vector<std::vector<int>> mergeSteps{{0, 1}, {3}, {2, 4}, {5}};
+
+constexpr double heldMargin = 0.5; // m beyond its box a process holds springs
+
+void runMergeSteps(EventModel& m, const std::function<bool(int)>& holds, bool acrossProcesses) {
+    for (size_t step = 0; step < mergeSteps.size(); ++step) {
+        m.global.clock().time = 1e-3 * double(step + 1);
+        m.events().absorbedFlag_ = false;
+        m.events().prepareWorkerLists(1);
+        for (int k : mergeSteps[step])
+            if (holds(k)) m.events().createTensionEvent(0, m.spring(k), m.global.clock().time);
+        m.events().mergeWorkerEvents(acrossProcesses);
+        m.events().purgeAbsorbedTensionEvents();
+        m.events().updateEvents();
+    }
+}
+
+std::string oneProcessMergeSection() {
+    EventModel m(mergeSpringXs);
+    runMergeSteps(
+        m, [](int) { return true; }, false);
+    const std::string section = saveSection(m);
+    m.events().detachTensionEvents();
+    return section;
+}
+
+} // namespace
+
+TEST(SplitTensionMerge, eventsAcrossACutMergeAsOnOneProcess) {
+    const int processes = mpitest::worldSize(), rank = mpitest::worldRank();
+    ASSERT_GE(processes, 2);
+    const std::string expected = oneProcessMergeSection();
+
+    EventModel m(mergeSpringXs);
+    useLocalIds(m);
+    // Only the springs near its box are this process's.
+    const auto holds = [&m, rank](int k) {
+        const double x = mergeSpringXs[size_t(k)];
+        return x >= BoxDomain::boxWidth * rank - heldMargin && x < BoxDomain::boxWidth * (rank + 1) + heldMargin;
+    };
+    for (int k = 0; k < int(mergeSpringXs.size()); ++k)
+        if (!holds(k)) m.lattice->springIndex().remove(m.spring(k).id_);
+    if (rank == 0) saveUnderGlobalIds(m);
+    BoxDomainScope scope(m.lattice, processes);
+    runMergeSteps(m, holds, true);
+
+    // Each event is held once: 9.4 to 11.4 end in one event, 3.0 and 13.0
+    // stay apart.
+    int held = m.events().tensionEventCount(), total = 0;
+    MPI_Allreduce(&held, &total, 1, MPI_INT, MPI_SUM, MPI_COMM_WORLD);
+    EXPECT_EQ(3, total);
+    const std::string written = saveSection(m, rank == 0);
+    if (rank == 1 && total == 3) {
+        // The event made at 11.4 m holds all four springs by global id
+        // (spring k is k + 1), those held here among its springs.
+        const AETensionEvent* merged = nullptr;
+        for (const AETensionEvent* e : m.events().tensionEvents_)
+            if (e->globalSprings_.size() > 1) merged = e;
+        EXPECT_NE(nullptr, merged);
+        if (merged) {
+            EXPECT_EQ((std::vector<int64_t>{5, 3, 4, 2}), merged->globalSprings_);
+            EXPECT_EQ(3, merged->springs_.size());
+            EXPECT_EQ(&m.spring(4), merged->springs_.value(0));
+        }
+    }
+    m.events().detachTensionEvents();
+    if (rank == 0)
+        EXPECT_EQ(written, expected);
+    else
+        EXPECT_TRUE(written.empty());
 }

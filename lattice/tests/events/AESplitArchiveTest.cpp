@@ -194,6 +194,29 @@ TEST(EventSplitRestore, eachRankKeepsTheEventsOfItsBox) {
     }
 }
 
+// A split run's tension event writes all its springs, those held by other
+// processes too, in its own order; springs removed here leave its list.
+TEST(EventSplitSave, aTensionEventWritesItsSpringsOfOtherBoxes) {
+    std::string expected;
+    {
+        SplitModel one;
+        one.addTension({0, 3}, DVect3(3.0, 0, 0.5), 1.0, 1);
+        expected = saveSection(one);
+    }
+    SplitModel m;
+    m.addTension({0, 1}, DVect3(3.0, 0, 0.5), 1.0, 1);
+    useLocalIds(m);
+    saveUnderGlobalIds(m);
+    BoxDomainScope scope(m.lattice, 2, 0);
+    AETensionEvent& e = m.tension(0);
+    // spring 3 (global id 4) is held by another process only
+    e.globalSprings_ = {1, 2, 4};
+    m.events().removeSprings({&m.spring(1)});
+    EXPECT_EQ((std::vector<int64_t>{1, 4}), e.globalSprings_);
+    EXPECT_EQ(1, e.springs_.size());
+    EXPECT_EQ(expected, saveSection(m));
+}
+
 // Rank 0 checks every frame and record of a share against the bytes it
 // holds and the count the rank reported.
 TEST(GatheredEvents, damagedSharesAreRefusedWithTheRecord) {

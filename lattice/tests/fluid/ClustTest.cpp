@@ -390,7 +390,7 @@ void fill(Clust& c, Borehole* owner, SpringML& in1, SpringML& in2, SpringML& cro
     c.placedFines_ = 0.0625;
     // From minor 37.
     c.firstActivation_ = false;
-    c.areaIncrement_ = 0.03125;
+    c.areaIncrement_.add(0.03125);
     c.maxAperture_ = 0.004;
     c.placedProppant_ = 0.015625;
     c.stagePropConcInc_ = 0.05;
@@ -447,7 +447,7 @@ void expectSameRecord(const Clust& a, const Clust& b) {
     EXPECT_EQ(a.volume_, b.volume_);
     EXPECT_EQ(a.placedFines_, b.placedFines_);
     EXPECT_EQ(a.firstActivation_, b.firstActivation_);
-    EXPECT_EQ(a.areaIncrement_, b.areaIncrement_);
+    EXPECT_EQ(a.areaIncrement_.value(), b.areaIncrement_.value());
     EXPECT_EQ(a.maxAperture_, b.maxAperture_);
     EXPECT_EQ(a.placedProppant_, b.placedProppant_);
     EXPECT_EQ(a.stagePropConcInc_, b.stagePropConcInc_);

@@ -255,15 +255,15 @@ TEST(FJointCluster, attachingAddsTheCrossSectionOnceAndANewClusterClearsUpstream
     EXPECT_EQ(nullptr, j.cluster_);
     j.setCluster(first.get());
     // s = resolution x mean size factor = 1 m: pi (s/2)^2.
-    EXPECT_NEAR(M_PI * 0.25, first->areaIncrement_, 1e-15);
+    EXPECT_NEAR(M_PI * 0.25, first->areaIncrement_.value(), 1e-15);
     j.upstream_ = &other;
     j.setCluster(first.get());
-    EXPECT_NEAR(M_PI * 0.25, first->areaIncrement_, 1e-15) << "the same cluster again adds nothing";
+    EXPECT_NEAR(M_PI * 0.25, first->areaIncrement_.value(), 1e-15) << "the same cluster again adds nothing";
     EXPECT_EQ(&other, j.upstream_);
     j.setCluster(second.get());
     EXPECT_EQ(second.get(), j.cluster_);
     EXPECT_EQ(nullptr, j.upstream_);
-    EXPECT_EQ(0.0, second->areaIncrement_) << "only a joint without a cluster adds its area";
+    EXPECT_EQ(0.0, second->areaIncrement_.value()) << "only a joint without a cluster adds its area";
 }
 
 TEST(FJointDepletion, pressureAndSaturationFromTheDepletionValue) {

@@ -574,7 +574,7 @@ TEST(FluidJointDomain, newJointsAndPipesAreRegisteredAndForeignJointsAddNoCluste
     Clust cluster(nullptr, DVect3(), 1.0, 1, false, 0, 0.0, 0.0, 0.0, 0, 0, DVect3(), DVect3(), QString(), 0);
     a.setCluster(&cluster);
     EXPECT_EQ(&cluster, a.cluster_);
-    EXPECT_EQ(0.0, cluster.areaIncrement_) << "another process owns the joint";
+    EXPECT_EQ(0.0, cluster.areaIncrement_.value()) << "another process owns the joint";
 }
 
 TEST(FluidJointDomain, ghostPipesAreLeftOutOfTheClosestPipe) {

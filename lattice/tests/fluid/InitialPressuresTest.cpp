@@ -326,18 +326,17 @@ TEST(Sink, heatModeCarriesEnergyAtTheMeanTemperature) {
     m.network->cellSpace_->init(1.0, DVect3(-2.0, -2.0, -2.0), 6, 4, 4);
     m.network->reinsertCellSpace();
     m.network->identifySinkJoints();
-    SinkRecord monitor;
+    FixedSum sums[2]; // power, energy
     next.temperature_ = 60.0;
     p.flowRate_ = -2e-3; // out of next (fjoint1) into the sink joint
-    m.network->sinkNeighbourFlux(monitor, next, 20.0, 3.0, 0.5, 10.0, true);
-    EXPECT_EQ(monitor.power.toDouble(), 0.0); // the sink is not active yet
+    m.network->sinkNeighbourFlux(next, 20.0, 3.0, 0.5, 10.0, true, sums);
+    EXPECT_TRUE(sums[0].isZero()); // the sink is not active yet
     m.network->activateSink();
-    m.network->sinkNeighbourFlux(monitor, next, 20.0, 3.0, 0.5, 10.0, true);
+    m.network->sinkNeighbourFlux(next, 20.0, 3.0, 0.5, 10.0, true, sums);
     // e = ((60 + 20) / 2 - 10) q f1 f2
     const double e = 30.0 * 2e-3 * 1.5;
-    EXPECT_NEAR(monitor.power.toDouble(), e, 1e-15);
-    EXPECT_NEAR(monitor.energy.toDouble(), e * 0.5, 1e-15);
-    EXPECT_EQ(monitor.flowRate, 0.0);
+    EXPECT_NEAR(sums[0].value(), e, 1e-15);
+    EXPECT_NEAR(sums[1].value(), e * 0.5, 1e-15);
 }
 
 TEST(SinkRecordArchive, fieldsFollowTheStateVersion) {

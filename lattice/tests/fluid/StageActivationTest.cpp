@@ -295,7 +295,7 @@ TEST(StageActivation, clusterAreasFoldOnlyAfterAChangeOfStage) {
     m.global.stagePumping().readSchedule(m.model);
     Clust& c = *m.lattice->clusters()[0];
     c.area_ = 2.0;
-    c.areaIncrement_ = 0.5;
+    c.areaIncrement_.add(0.5);
     m.global.stagePumping().markCycleStart(m.global.clock().time, int64_t(m.global.clock().stepCount));
     m.global.stagePumping().foldClusterAreasOnStageChange(m.global.L(), m.global.fluidNetwork(), &m.global);
     EXPECT_EQ(2.0, c.area_) << "no change of stage yet";
@@ -304,7 +304,7 @@ TEST(StageActivation, clusterAreasFoldOnlyAfterAChangeOfStage) {
     m.global.stagePumping().foldClusterAreasOnStageChange(m.global.L(), m.global.fluidNetwork(), &m.global);
     EXPECT_EQ(2.0, c.oldArea_);
     EXPECT_EQ(2.5, c.area_);
-    EXPECT_EQ(0.0, c.areaIncrement_);
+    EXPECT_EQ(0.0, c.areaIncrement_.value());
 }
 
 // The step reads the schedule as converted to SI when it was read (field

@@ -39,15 +39,15 @@ TEST(ClusterExchangeMpi, areaIncrementsAreSummedOverAllProcesses) {
     Clust* a = lattice.perforationClusters().addCluster(nullptr, {}, 1, 1, false, 0, 0, 0, 0, 0, 0, {}, {}, {});
     Clust* b = lattice.perforationClusters().addCluster(nullptr, {5, 0, 0}, 1, 2, false, 0, 0, 0, 0, 0, 0, {}, {}, {});
     a->area_ = 1.0;
-    a->areaIncrement_ = rank() + 1;
-    b->areaIncrement_ = 10.0 * (rank() + 1);
+    a->areaIncrement_.add(rank() + 1);
+    b->areaIncrement_.add(10.0 * (rank() + 1));
     SplitRunScope split;
     ASSERT_TRUE(lattice.perforationClusters().exchangeClusterValues(lattice.clusters()));
     const double n = processCount();
     EXPECT_DOUBLE_EQ(a->area_, 1.0 + n * (n + 1) / 2);
     EXPECT_DOUBLE_EQ(a->oldArea_, 1.0);
     EXPECT_DOUBLE_EQ(b->area_, 10.0 * n * (n + 1) / 2);
-    EXPECT_DOUBLE_EQ(a->areaIncrement_, 0.0);
+    EXPECT_DOUBLE_EQ(a->areaIncrement_.value(), 0.0);
 }
 
 // Process r owns r + 1 of the cluster's seed joints.

@@ -74,7 +74,7 @@ TEST(ClusterPath, seedsFollowTheClusterKindAndTheSpringState) {
             expected += kind != Clust::ClusterRecord || v.seedsRecordCluster;
         EXPECT_EQ(m.lattice->perforationClusters().buildClusterPath(m.lattice->nodeArray(), c, c.springsIn_), expected);
         EXPECT_EQ(c.fluidJointCount_, expected);
-        EXPECT_DOUBLE_EQ(c.areaIncrement_, crossSection * expected);
+        EXPECT_DOUBLE_EQ(c.areaIncrement_.value(), crossSection * expected);
         for (size_t i = 0; i < springs.size(); ++i) {
             const bool seeded = kind != Clust::ClusterRecord || variants[i].seedsRecordCluster;
             for (const int64_t e : {springs[i]->end1(), springs[i]->end2()}) {
@@ -119,12 +119,12 @@ TEST(ClusterExchange, foldsTheAreaIncrementsOnlyInASplitRun) {
         PathModel m;
         Clust& c = m.cluster(Clust::ClusterRecord);
         c.area_ = 2.0;
-        c.areaIncrement_ = 0.75;
+        c.areaIncrement_.add(0.75);
         std::unique_ptr<SplitRunScope> scope(split ? new SplitRunScope : nullptr);
         EXPECT_EQ(m.lattice->perforationClusters().exchangeClusterValues(m.lattice->clusters()), split);
         EXPECT_DOUBLE_EQ(c.area_, split ? 2.75 : 2.0);
         EXPECT_DOUBLE_EQ(c.oldArea_, split ? 2.0 : 0.0);
-        EXPECT_DOUBLE_EQ(c.areaIncrement_, split ? 0.0 : 0.75);
+        EXPECT_DOUBLE_EQ(c.areaIncrement_.value(), split ? 0.0 : 0.75);
     }
     PathModel empty;
     SplitRunScope split;

@@ -547,7 +547,7 @@ PathResult pathResult(PathCube& t, std::vector<double> clusterVolume) {
         }
     }
     for (const Clust* c : lattice.clusters())
-        out.values.push_back(c->areaIncrement_);
+        out.values.push_back(c->areaIncrement_.value());
     out.clusterVolume = std::move(clusterVolume);
     return out;
 }

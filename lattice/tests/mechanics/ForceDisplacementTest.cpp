@@ -407,20 +407,20 @@ TEST(ForceDisplacement, clusterBookkeepingAfterTheMechanicalStep) {
     logChange(l, 2, 1, 0, 2.0);
     logChange(l, 1, 2, 1, 0.5);
     l.clusters()[0]->area_ = 10.0;
-    l.clusters()[0]->areaIncrement_ = 4.0;
+    l.clusters()[0]->areaIncrement_.add(4.0);
 
     l.forcePass().updateClustersAfterMechanicalStep(l, true);
     EXPECT_DOUBLE_EQ(l.clusters()[0]->accVolumeChange_, 3.0);
     EXPECT_DOUBLE_EQ(l.clusters()[1]->accVolumeChange_, 0.5);
     EXPECT_EQ(l.clusters()[0]->area_, 10.0);
-    EXPECT_EQ(l.clusters()[0]->areaIncrement_, 4.0);
+    EXPECT_EQ(l.clusters()[0]->areaIncrement_.value(), 4.0);
 
     l.forcePass().resetWorkerClusterSums(3);
     EXPECT_TRUE(l.forcePass().workerClusterLogs()[0].changes().empty());
     l.forcePass().updateClustersAfterMechanicalStep(l, false);
     EXPECT_DOUBLE_EQ(l.clusters()[0]->accVolumeChange_, 3.0);
     EXPECT_EQ(l.clusters()[0]->area_, 14.0);
-    EXPECT_EQ(l.clusters()[0]->areaIncrement_, 0.0);
+    EXPECT_EQ(l.clusters()[0]->areaIncrement_.value(), 0.0);
     EXPECT_EQ(l.clusters()[0]->oldArea_, 14.0);
 
     l.forcePass().resetWorkerClusterSums(5);

@@ -277,6 +277,17 @@ TEST(LawOfMotion, calibrationPlatenForceAndSideConfinement) {
     c.platenForce = 9.0;
     t.lattice->motion().lawOfMotion(t.lattice->nodeArray(), t.lattice->runSettings(), t.global);
     EXPECT_EQ(c.platenForce, 9.0);
+
+    // A process of a split run without platen nodes of its own keeps its
+    // reactions while the model has platen nodes elsewhere.
+    c.modelPlatenNodes = 2;
+    for (int i = 0; i < 2; ++i) {
+        t.node(i).forceSum()[2].reset();
+        t.node(i).forceSum()[2] += i == 0 ? -5.0 : 5.0;
+    }
+    t.lattice->motion().lawOfMotion(t.lattice->nodeArray(), t.lattice->runSettings(), t.global);
+    EXPECT_DOUBLE_EQ(c.platenForce, 5.0);
+    EXPECT_DOUBLE_EQ(c.platenReaction.toDouble(), 10.0);
 }
 
 // Spin: w += damped(M, w) dt / I with I = massScale m sf^2 0.1 res^2; a
