@@ -6,6 +6,7 @@
 #include <mpi.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace morvellattice {
@@ -77,6 +78,80 @@ double BasicFixedSum<Limbs, LowestExponent, RangeExponent>::value() const {
         }
     const double magnitude = std::ldexp(double(w), 32 * low + lowestExponent);
     return negative ? -magnitude : magnitude;
+}
+
+namespace {
+
+// One record of a reduction of sums and maxima: {number of summed words,
+// the summed words, the maxima as doubles' bits}, reduced as one element
+// of a contiguous type, so that the operation sees whole records.
+void sumsThenMaxima(void* in, void* inout, int* len, MPI_Datatype* type) {
+    int bytes = 0;
+    MPI_Type_size(*type, &bytes);
+    const size_t words = size_t(bytes) / sizeof(int64_t);
+    const int64_t* a = static_cast<const int64_t*>(in);
+    int64_t* b = static_cast<int64_t*>(inout);
+    for (int r = 0; r < *len; ++r, a += words, b += words) {
+        const size_t summed = size_t(a[0]);
+        for (size_t i = 1; i <= summed; ++i)
+            b[i] += a[i];
+        for (size_t i = summed + 1; i < words; ++i) {
+            // as MPI_MAX takes them: the other's unless this one is larger
+            double x = 0.0, y = 0.0;
+            std::memcpy(&x, &a[i], sizeof x);
+            std::memcpy(&y, &b[i], sizeof y);
+            if (!(y > x)) b[i] = a[i];
+        }
+    }
+}
+
+MPI_Op sumsThenMaximaOp() {
+    static MPI_Op op = MPI_OP_NULL;
+    if (op == MPI_OP_NULL) mpiCheck(MPI_Op_create(&sumsThenMaxima, 1, &op), "MPI_Op_create");
+    return op;
+}
+
+} // namespace
+
+template <int Limbs, int LowestExponent, int RangeExponent>
+void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::allReduce(BasicFixedSum* sums, size_t count, double* maxima,
+                                                                    int maxCount) {
+    if (maxCount <= 0) {
+        allReduce(sums, count);
+        return;
+    }
+    if (!mpiAvailable()) return;
+    const size_t stride = limbCount + 1;
+    const size_t summed = count * stride;
+    std::vector<int64_t> flat(1 + summed + size_t(maxCount));
+    flat[0] = int64_t(summed);
+    for (size_t i = 0; i < count; ++i) {
+        sums[i].normalize();
+        std::memcpy(&flat[1 + i * stride], sums[i].limbs_, sizeof sums[i].limbs_);
+        flat[1 + i * stride + limbCount] = sums[i].hasOutside_ ? 1 : 0;
+    }
+    std::memcpy(&flat[1 + summed], maxima, size_t(maxCount) * sizeof(double));
+    MPI_Datatype record = MPI_DATATYPE_NULL;
+    mpiCheck(MPI_Type_contiguous(int(flat.size()), MPI_INT64_T, &record), "MPI_Type_contiguous");
+    mpiCheck(MPI_Type_commit(&record), "MPI_Type_commit");
+    const int rc = MPI_Allreduce(MPI_IN_PLACE, flat.data(), 1, record, sumsThenMaximaOp(), MPI_COMM_WORLD);
+    MPI_Type_free(&record);
+    mpiCheck(rc, "MPI_Allreduce");
+    std::memcpy(maxima, &flat[1 + summed], size_t(maxCount) * sizeof(double));
+    bool anyOutside = false;
+    for (size_t i = 0; i < count; ++i) {
+        std::memcpy(sums[i].limbs_, &flat[1 + i * stride], sizeof sums[i].limbs_);
+        sums[i].normalize();
+        sums[i].hasOutside_ = flat[1 + i * stride + limbCount] != 0;
+        anyOutside = anyOutside || sums[i].hasOutside_;
+    }
+    if (!anyOutside) return;
+    std::vector<double> outside(count);
+    for (size_t i = 0; i < count; ++i)
+        outside[i] = sums[i].outside_;
+    mpiSumInRankOrder(outside.data(), int(outside.size()));
+    for (size_t i = 0; i < count; ++i)
+        sums[i].outside_ = outside[i];
 }
 
 template <int Limbs, int LowestExponent, int RangeExponent>

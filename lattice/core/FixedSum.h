@@ -49,6 +49,10 @@ public:
     // Exception.
     static void allReduce(BasicFixedSum* sums, size_t count);
     void allReduce() { allReduce(this, 1); }
+    // The same, and in the same reduction each of the maxCount values in
+    // maxima becomes the largest of every process's (one collective where a
+    // pass needs a sum and a largest value at once).
+    static void allReduce(BasicFixedSum* sums, size_t count, double* maxima, int maxCount);
 
 private:
     void normalize();

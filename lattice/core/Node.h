@@ -106,6 +106,12 @@ public:
     const morvel::Accumulator (&forceSum() const)[3] { return settledSums().force; }
     morvel::Accumulator (&momentSum())[3] { return settledSums().moment; } // used with spin only
     const morvel::Accumulator (&momentSum() const)[3] { return settledSums().moment; }
+    // The sums for a writer that sets every force and moment sum whole next
+    // (fromDouble): a pending restart and a due gather are dropped unwritten.
+    NodeStore::Sums& sumsToOverwrite() {
+        store_->dropPending(slot_);
+        return store_->sums[size_t(slot_)];
+    }
 
     MORVEL_POOLED(pool())
     static morvel::BlockMemory& pool();

@@ -105,6 +105,36 @@ public:
         }
     }
 
+    // Drops record i's pending restart and due gather unwritten, for a
+    // caller that next sets both its sums whole (fromDouble: a split run's
+    // ghost node takes its owner's sums). The same thread rules as settleOwned.
+    void dropPending(int64_t i) {
+        __atomic_store_n(&restart[size_t(i)], uint8_t(0), __ATOMIC_RELEASE);
+        if (gatherDue(i)) __atomic_store_n(&gathered_[size_t(i)], epoch_, __ATOMIC_RELEASE);
+    }
+
+    // Asks the caches for record i's sums, state and marks, and with gather
+    // for the slots of its gather when one is due (the incidence lines of
+    // record i asked for some records before): for a pass over records far
+    // apart.
+    [[gnu::always_inline]] void prefetchRecord(int64_t i, bool gather) const {
+        const char* const s = reinterpret_cast<const char*>(&sums[size_t(i)]);
+        __builtin_prefetch(s);
+        __builtin_prefetch(s + sizeof(Sums) - 1);
+        __builtin_prefetch(&state[size_t(i)]);
+        __builtin_prefetch(&restart[size_t(i)]);
+        if (gather && dueActive_ && i < due_.nodeCount) {
+            __builtin_prefetch(&gathered_[size_t(i)]);
+            gather::prefetchNode(due_, i);
+        }
+    }
+    // The incidence lines that prefetchRecord reads for record i.
+    [[gnu::always_inline]] void prefetchIncidence(int64_t i) const {
+        if (!dueActive_ || i >= due_.nodeCount) return;
+        __builtin_prefetch(&due_.offsets[i]);
+        __builtin_prefetch(due_.entries + due_.offsets[i]);
+    }
+
     // Leaves the gather of slots due for records 0 .. due.nodeCount - 1;
     // a gather still due is completed first. The slots must stay unchanged
     // until the gather is complete.

@@ -21,7 +21,6 @@
 #include "worrin/Timer.h"
 
 #include <QDebug>
-#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -41,11 +40,33 @@ struct PassData {
     Slot* slot; // slot i for element i
     morvellattice::NodeArray* nodes;
     const std::vector<morvellattice::Clust*>* clusters;
+    const morvellattice::NodeStore* records; // the nodes' records by index, when bound
 };
+
+// The listed nodes lie apart in the node array: their objects and incidence
+// lines are asked for far ahead, their records (and the slots of a due
+// gather) nearer, while the pass works on the current node.
+constexpr ptrdiff_t farAhead = 8, nearAhead = 4;
+
+// The sums' records only for the forces; the slots of a due gather only
+// when packing them (a received node's own gather is dropped).
+template <int kind, bool packing>
+[[gnu::always_inline]] inline void prefetchAhead(const PassData& d, const Iterator& it, const Iterator& last) {
+    constexpr bool sums = kind == IDomainInterComm::Forces;
+    if (last - it > farAhead) {
+        const int64_t i = *(it + farAhead);
+        const char* const n = reinterpret_cast<const char*>((*d.nodes)[size_t(i)]);
+        __builtin_prefetch(n);
+        __builtin_prefetch(n + sizeof(Node) - 1);
+        if (sums && packing && d.records) d.records->prefetchIncidence(i);
+    }
+    if (sums && d.records && last - it > nearAhead) d.records->prefetchRecord(*(it + nearAhead), packing);
+}
 
 template <int kind> void pack(Iterator& first, Iterator& last, uint32_t, uint32_t, void* data) {
     const PassData& d = *static_cast<const PassData*>(data);
     for (auto it = first; it != last; ++it) {
+        prefetchAhead<kind, true>(d, it, last);
         Slot& s = d.slot[&*it - d.first];
         const Node& n = *(*d.nodes)[size_t(*it)];
         if constexpr (kind == IDomainInterComm::Forces) {
@@ -70,12 +91,15 @@ template <int kind> void pack(Iterator& first, Iterator& last, uint32_t, uint32_
 template <int kind> void unpack(Iterator& first, Iterator& last, uint32_t, uint32_t, void* data) {
     const PassData& d = *static_cast<const PassData*>(data);
     for (auto it = first; it != last; ++it) {
+        prefetchAhead<kind, false>(d, it, last);
         const Slot& s = d.slot[&*it - d.first];
         Node& n = *(*d.nodes)[size_t(*it)];
         if constexpr (kind == IDomainInterComm::Forces) {
+            // The owner's sums replace this copy's: its own gather is not needed.
+            morvellattice::NodeStore::Sums& sums = n.sumsToOverwrite();
             for (int k = 0; k < 3; ++k) {
-                n.forceSum()[k].fromDouble(s.value[k]);
-                n.momentSum()[k].fromDouble(s.value[3 + k]);
+                sums.force[k].fromDouble(s.value[k]);
+                sums.moment[k].fromDouble(s.value[3 + k]);
             }
             n.connectionCount() = s.count;
             n.lock_.acquire();
@@ -256,17 +280,20 @@ bool DomainCommGhost::buildGhostMaps(const double* subLatticeMargin, const doubl
     if (!agree(refusal)) return false;
     std::vector<int32_t> sorted = ranks;
     std::sort(sorted.begin(), sorted.end());
+    // Each rank's nodes once, in node order: the exchange's passes then read
+    // the node records (and the slots of a gather still due) as the law of
+    // motion does. The receiver maps the ids, so it takes the same order.
+    std::vector<int64_t> listed;
     for (int32_t r : sorted) {
-        QSet<qint64> seen;
-        int32_t count = 0;
+        listed.clear();
         auto range = pairs.equal_range(r);
         for (auto it = range.first; it != range.second; ++it)
-            if (!seen.contains(it->second)) {
-                seen.insert(it->second);
-                sendNodes_.push_back(it->second);
-                ++count;
-            }
-        sendRanks_.push_back({r, count});
+            listed.push_back(it->second);
+        std::sort(listed.begin(), listed.end());
+        listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+        for (const int64_t node : listed)
+            sendNodes_.push_back(node);
+        sendRanks_.push_back({r, int32_t(listed.size())});
     }
 
     // Counts, then the ids of the listed nodes.
@@ -492,7 +519,7 @@ bool DomainCommGhost::buildFluidMaps(const double* subLatticeMargin) {
 
 void DomainCommGhost::communicateNodeForces(MechNodeValues kind) {
     if (!split() || !nodes_) return;
-    PassData d{nullptr, sendBuffer_.data(), nodes_, clusters_};
+    PassData d{nullptr, sendBuffer_.data(), nodes_, clusters_, nodes_->isBound() ? &nodes_->store() : nullptr};
     switch (kind) {
     case Forces:
         runPasses<Forces>(sendNodes_, d, true, pool_);

@@ -7,7 +7,7 @@
 // list of every neighbour rank the spring crosses; with a sub-lattice
 // margin, every real node inside a neighbour's box widened by the margin
 // (inclusive faces) goes to that neighbour as well. A node stands once per
-// destination. Counts are swapped with every neighbour rank (zero
+// destination, in node order. Counts are swapped with every neighbour rank (zero
 // included), so a one-sided relation still meets a receive; then the send
 // lists travel as global ids (tag 3229) and the receiver maps them to its
 // local indices in the order received, so both sides agree on every slot.
@@ -19,7 +19,10 @@
 //   Forces:      force and moment sums (N, N m), intact-spring count, the
 //                cluster flag (state bit InCluster, written under the
 //                node's lock) and the cluster as its id (-1: none; the
-//                receiver takes entry id - 1 of its cluster list).
+//                receiver takes entry id - 1 of its cluster list). A
+//                node sent is gathered as it is read (a force pass leaves
+//                its gather due); a copy received drops its own due
+//                gather and restart, the owner's sums replacing them.
 //   Temperature: the thermal node sum and the contribution count.
 //   Pressure:    the matrix-flow node sum and the contribution count.
 //

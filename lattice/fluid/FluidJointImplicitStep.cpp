@@ -496,6 +496,24 @@ double largestChange(const double* values, size_t blocks, double eps, bool& conv
     return v[0];
 }
 
+// totalSum and largestChange of one pass, over every process in one
+// reduction; change takes the largest change.
+double totalSumAndLargestChange(const ExactSum* values, const double* changes, size_t blocks, double eps,
+                                bool& converged, double& change) {
+    ExactSum sum;
+    for (size_t b = 0; b < blocks; ++b)
+        sum.merge(values[b]);
+    double v[2] = {blockMax(changes, blocks), 0.0};
+    v[1] = eps >= v[0] ? 0.0 : 1.0;
+    if (splitRun() && mpiAvailable()) {
+        morvel::ScopedTimer timer("FJoint comm time");
+        ExactSum::allReduce(&sum, 1, v, 2);
+    }
+    converged = v[1] == 0.0;
+    change = v[0];
+    return sum.value();
+}
+
 // c' = c + dt ((1 - theta) Q + theta sum C W (h_j - h) + I - g), Q the
 // pipes' inflow at the old heads (flowRate_ + g), the sum over the swept
 // pipes at the final heads, W the pipe's weight in the solve (drawWeight). Every pipe's term is the negative of
@@ -653,8 +671,8 @@ int32_t FluidJoint::solveImplicitByConjugateGradients() {
     const double eps = std::fabs(st.convergenceCriterion);
     bool converged = false;
     solvePlan(*this).run(&residualBlock, &pass, pool);
-    double rz = totalSum(dot, blocks);
-    double R = largestChange(largest, blocks, eps, converged);
+    double R = 0.0;
+    double rz = totalSumAndLargestChange(dot, largest, blocks, eps, converged, R);
     int32_t count = 0;
     for (;;) {
         if (count >= st.maxIterations || (count >= st.minIterations && converged)) break;
@@ -664,8 +682,7 @@ int32_t FluidJoint::solveImplicitByConjugateGradients() {
         // a converged network (r = 0) or a vanishing direction stands still
         pass.step = dAd > 0.0 && rz > 0.0 ? rz / dAd : 0.0;
         solvePlan(*this).run(&stepBlock, &pass, pool);
-        const double next = totalSum(dot, blocks);
-        R = largestChange(largest, blocks, eps, converged);
+        const double next = totalSumAndLargestChange(dot, largest, blocks, eps, converged, R);
         pass.step = rz > 0.0 ? next / rz : 0.0;
         rz = next;
         solvePlan(*this).run(&directionBlock, &pass, pool);

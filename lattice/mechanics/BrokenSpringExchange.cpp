@@ -7,7 +7,6 @@
 #include <mpi.h>
 
 #include <cstring>
-#include <limits>
 #include <string>
 
 namespace morvellattice {
@@ -15,8 +14,6 @@ namespace morvellattice {
 namespace {
 
 constexpr int64_t recordBytes = int64_t(sizeof(BreakCandidateRecord));
-// Broadcast in place of the total when rank 0 refuses the gathered counts.
-constexpr int64_t refusedTotal = std::numeric_limits<int64_t>::min();
 
 // More than one process to talk to: MPI initialised, not finalised, and a
 // world of at least two ranks.
@@ -105,31 +102,17 @@ bool BrokenSpringExchange::gatherBreakCandidates(const std::vector<BreakCandidat
         return true;
     }
 
+    // Every rank's count on every rank in one collective (a step without
+    // candidates ends here): each checks the same counts before any of them
+    // sizes a buffer, so that a refusal stops all ranks together.
     int size = 1;
     mpiCheck(MPI_Comm_size(MPI_COMM_WORLD, &size), "MPI_Comm_size");
-    std::vector<int64_t> counts(rank == 0 ? size_t(size) : 1, 0);
+    std::vector<int64_t> counts(size_t(size), 0);
     communicate([&] {
-        mpiCheck(MPI_Gather(&localCount, 1, MPI_LONG_LONG_INT, counts.data(), 1, MPI_LONG_LONG_INT, 0, MPI_COMM_WORLD),
-                 "MPI_Gather");
+        mpiCheck(MPI_Allgather(&localCount, 1, MPI_LONG_LONG_INT, counts.data(), 1, MPI_LONG_LONG_INT, MPI_COMM_WORLD),
+                 "MPI_Allgather");
     });
-
-    // Rank 0 checks the counts before any of them sizes a buffer; a refusal
-    // reaches every rank through the total so that all ranks stop together.
-    int64_t total = 0;
-    std::string refusal;
-    if (rank == 0) {
-        try {
-            total = checkedTotal(counts);
-        } catch (const Exception& e) {
-            refusal = e.what();
-            total = refusedTotal;
-        }
-    }
-    communicate([&] { mpiCheck(MPI_Bcast(&total, 1, MPI_LONG_LONG_INT, 0, MPI_COMM_WORLD), "MPI_Bcast"); });
-    if (total == refusedTotal) {
-        if (rank == 0) throw Exception(refusal);
-        throw Exception("rank 0 refused the broken-spring candidate counts of this step");
-    }
+    const int64_t total = checkedTotal(counts);
     if (total <= 0) return false;
     if (total > maxRecordsPerStep)
         throw Exception("more than %1 broken-spring candidates in one step", maxRecordsPerStep);

@@ -8,8 +8,8 @@
 // without candidates. With one process, or without an initialised MPI, they
 // make no MPI call and act as rank 0 of a single-rank run.
 //
-// Messages: the record counts (one int64 per rank) are gathered and their
-// total broadcast; only for a positive total the 80-byte records follow
+// Messages: the record counts (one int64 per rank) go to every rank in one
+// all-gather; only for a positive total the 80-byte records follow
 // (MPI_Gatherv of bytes), then the selection's size and, when not empty,
 // its global spring ids. The timer "MPI comm Breaking springs" is started
 // and stopped before each collective call.

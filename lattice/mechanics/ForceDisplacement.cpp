@@ -383,14 +383,26 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
             if (anySelected) {
                 // Selected springs that were not candidates here, found by
                 // id; the slot of each (its place in the spring list) takes
-                // its force after the break in place of the pass's.
+                // its force after the break in place of the pass's. A split
+                // lattice's spring stands at its id; the list is walked only
+                // when one does not.
                 std::map<int64_t, std::pair<SpringML*, int64_t>> byId;
-                for (const int64_t id : local)
-                    byId[id] = {nullptr, -1};
-                for (size_t k = 0; k < lattice.springs().size(); ++k) {
-                    SpringML* spring = lattice.springs()[k];
-                    const auto slot = spring ? byId.find(spring->id_) : byId.end();
-                    if (slot != byId.end()) slot->second = {spring, int64_t(k)};
+                const SpringList& springs = lattice.springs();
+                bool walk = false;
+                for (const int64_t id : local) {
+                    SpringML* spring = id >= 0 && size_t(id) < springs.size() ? springs[size_t(id)] : nullptr;
+                    const bool placed = spring && spring->id_ == id;
+                    byId[id] = placed ? std::make_pair(spring, id) : std::make_pair(nullptr, int64_t(-1));
+                    walk = walk || !placed;
+                }
+                if (walk) {
+                    for (auto& entry : byId)
+                        entry.second = {nullptr, -1};
+                    for (size_t k = 0; k < springs.size(); ++k) {
+                        SpringML* spring = springs[k];
+                        const auto slot = spring ? byId.find(spring->id_) : byId.end();
+                        if (slot != byId.end()) slot->second = {spring, int64_t(k)};
+                    }
                 }
                 for (const auto& selected : byId) {
                     if (!selected.second.first) throw std::out_of_range("selected spring id outside the spring list");

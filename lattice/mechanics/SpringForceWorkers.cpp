@@ -509,16 +509,9 @@ void SpringForceWorkers::run(Lattice& lattice, const Global& model, const Spring
 }
 
 void SpringForceWorkers::finishPass(NodeArray& nodes, ForcePass& buffers) {
-    morvel::ThreadPool* pool = morvel::ThreadPool::global_;
-    SpringGather& gather = buffers.gather();
-    // One process: the law of motion takes the sums from the slots. A split
-    // run exchanges its boundary nodes' sums first, so they are written now.
-    const morvelxd::IMPIDomain* domain = defaultProcessDomain();
-    const int64_t ownSprings = domain && domain->isInitialized() ? domain->ownSpringCount() : -1;
-    if (ownSprings < 0)
-        gather.defer(nodes, buffers.incidence());
-    else
-        gather.gather(nodes, buffers.incidence(), pool);
+    // The law of motion takes the sums from the slots; a node read before
+    // (a split run's boundary nodes, packed for the exchange) is gathered then.
+    buffers.gather().defer(nodes, buffers.incidence());
 }
 
 void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,

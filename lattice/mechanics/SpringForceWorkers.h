@@ -137,8 +137,8 @@ public:
     // candidates' (cleared, their slot in the candidate), and its node
     // phase. Between them the caller may write the candidates' slots
     // (applySpringForce with the lattice's gather and the slot); the node
-    // phase is left due in the node store in one process and written at
-    // once in a split run.
+    // phase is left due in the node store (a split run's exchange gathers
+    // the nodes it sends when it reads them).
     // With schedule, the springs run in its ranges and the node phase is
     // due before the first of them (finishPass then leaves it as it is).
     // A companion runs beside the pass as above, or first where the pass

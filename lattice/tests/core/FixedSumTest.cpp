@@ -1,7 +1,8 @@
 // The fixed-point sum: exact whatever the order, the parts and the process
 // count, with its range's ends (terms just below 2^63, half a quantum,
 // sums near 2^79) and the terms beyond it; under mpirun on 1, 2 and 4
-// processes the terms spread over the ranks reduce to the one-process sum.
+// processes the terms spread over the ranks reduce to the one-process sum,
+// alone or with maxima in the same reduction.
 
 #include "core/FixedSum.h"
 
@@ -123,28 +124,44 @@ TEST(FixedSum, orderAndPartsLeaveTheBits) {
     EXPECT_NEAR(double(reference), forward, 1e-9 * std::fabs(forward));
 }
 
-// Terms dealt round the ranks, many sums in one reduction: every rank
-// holds the one-process sums.
-TEST(FixedSum, reducedOverTheRanksIsTheOneProcessSum) {
+// Terms dealt round the ranks, many sums in one reduction (alone, or with
+// maxima in the same reduction, for both widths): every rank holds the
+// one-process sums and the largest of every rank's values.
+template <typename Sum> void reduceOverTheRanks(bool withMaxima) {
     int rank = 0, size = 1;
     MPI_Comm_rank(MPI_COMM_WORLD, &rank);
     MPI_Comm_size(MPI_COMM_WORLD, &size);
     const std::vector<double> terms = mixedTerms();
     constexpr size_t count = 3;
-    FixedSum mine[count + 1];
+    Sum mine[count + 1];
     double expected[count + 1] = {};
     for (size_t k = 0; k < count; ++k) {
-        std::vector<double> all;
+        Sum all;
         for (size_t i = k; i < terms.size(); i += count) {
-            all.push_back(terms[i]);
+            all.add(terms[i]);
             if (int(i % size_t(size)) == rank) mine[k].add(terms[i]);
         }
-        expected[k] = sumOf(all);
+        expected[k] = all.value();
     }
     // the last sum holds a term beyond the range, on the last rank
     if (rank == size - 1) mine[count].add(std::numeric_limits<double>::infinity());
     expected[count] = std::numeric_limits<double>::infinity();
-    FixedSum::allReduce(mine, count + 1);
+    // the largest on the last rank and on the first
+    double maxima[2] = {0.5 + rank, rank == 0 ? 3.0 : -1.0};
+    if (withMaxima)
+        Sum::allReduce(mine, count + 1, maxima, 2);
+    else
+        Sum::allReduce(mine, count + 1);
     for (size_t k = 0; k <= count; ++k)
         EXPECT_EQ(mine[k].value(), expected[k]) << "sum " << k << " on rank " << rank;
+    if (withMaxima) {
+        EXPECT_EQ(0.5 + (size - 1), maxima[0]) << "on rank " << rank;
+        EXPECT_EQ(3.0, maxima[1]) << "on rank " << rank;
+    }
+}
+
+TEST(FixedSum, reducedOverTheRanksIsTheOneProcessSum) {
+    reduceOverTheRanks<FixedSum>(false);
+    reduceOverTheRanks<FixedSum>(true);
+    reduceOverTheRanks<morvellattice::ExactSum>(true);
 }

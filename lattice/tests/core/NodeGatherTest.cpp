@@ -3,7 +3,8 @@
 // lanes round in registers as nearbyint does and fall back to the saturating
 // units where they cannot), a compensated sum keeps what a plain one loses.
 // The compensated addition in lanes and the sums the law of motion takes
-// from a due gather are those of the accumulator and of the settled record.
+// from a due gather are those of the accumulator and of the settled record;
+// a record dropped for an overwrite keeps what is written over it.
 
 #include "core/NodeGather.h"
 #include "AccumulatorScope.h"
@@ -278,5 +279,45 @@ TEST(NodeGather, sumsTakenForTheLawAreThoseTheSettledRecordReads) {
                 }
             }
         }
+    }
+}
+
+TEST(NodeGather, aRecordDroppedForAnOverwriteKeepsTheSumsWrittenOverIt) {
+    // A ghost copy takes its owner's sums whole: its restart and its due
+    // gather are dropped, so that no later read resets them or adds the
+    // slots to them; the other record's gather stays due.
+    OneNode node;
+    node.add({3.0, -1.0, 2.5}, {1.0, 0.5, -2.0}, true);
+    for (const int mode : {0, 1, 2}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        accumulatortest::AccumulatorScope scope(mode, 1e17, 1e17);
+        NodeStore* st = NodeStore::create();
+        st->appendNew(2);
+        st->deferGather(node.terms(true));
+        for (int64_t i = 0; i < 2; ++i) {
+            st->restart[size_t(i)] = uint8_t(NodeStore::restartForce | NodeStore::restartMoment | NodeStore::weighted);
+            st->weight[size_t(i)] = -4.0;
+        }
+        st->dropPending(0);
+        NodeStore::Sums& s = st->sums[0];
+        double written[6];
+        for (int a = 0; a < 3; ++a) {
+            s.force[a].fromDouble(10.0 + a);
+            s.moment[a].fromDouble(-20.0 - a);
+            written[a] = s.force[a].toDouble();
+            written[3 + a] = s.moment[a].toDouble();
+        }
+        EXPECT_FALSE(st->gatherDue(0));
+        EXPECT_TRUE(st->gatherDue(1));
+        st->settle(0);
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_TRUE(sameBits(written[a], s.force[a].toDouble())) << "force " << a;
+            EXPECT_TRUE(sameBits(written[3 + a], s.moment[a].toDouble())) << "moment " << a;
+        }
+        // Node 1 holds no spring: its restart alone, the weight on z.
+        st->settle(1);
+        const morvel::Accumulator& z = st->sums[1].force[2];
+        EXPECT_TRUE(sameBits(NodeStore::restartValue(z, true, -4.0), z.toDouble()));
+        st->release();
     }
 }
