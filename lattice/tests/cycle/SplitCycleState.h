@@ -3,13 +3,15 @@
 // SplitCycleModel.h with the given physics and accumulation mode, built and
 // saved by one process to statePath (the brick file pbrick.bin in folder);
 // adjust, when given, changes the description before the build (the
-// restoring runs change it alike).
+// restoring runs change it alike); minor is the state format's minor version
+// the file is written at.
 
 #include "FacadeScope.h"
 #include "SplitCycleModel.h"
 
 #include "assembly/Global.h"
 #include "assembly/InitializationReport.h"
+#include "core/StateVersion.h"
 #include "cycle/LatticeInterface.h"
 #include "cycle/ModelBuild.h"
 #include "model/ModelData.h"
@@ -21,6 +23,7 @@
 
 #include <mpi.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -30,7 +33,8 @@
 namespace splitcycle {
 
 inline void saveCube(const QString& folder, const QString& statePath, Physics physics, int accumulation = 2,
-                     const std::function<void(morvellattice::ModelData&)>& adjust = {}) {
+                     const std::function<void(morvellattice::ModelData&)>& adjust = {},
+                     int32_t minor = morvellattice::StateVersion::current) {
     using namespace morvellattice;
     QFile brick(folder + "/pbrick.bin");
     if (!brick.open(QIODevice::WriteOnly) || brick.write(irregularBrick()) < 0)
@@ -47,7 +51,9 @@ inline void saveCube(const QString& folder, const QString& statePath, Physics ph
     report.continuePastMissing = true;
     ModelBuild(*global).initialize(scope.facade.runControl(), &model, false, folder, {}, true, &report);
     std::fstream out(statePath.toStdString(), std::ios::out | std::ios::trunc | std::ios::binary);
+    scope.facade.minorVersion() = minor;
     scope.facade.archive(true, &model, out, true, false);
+    scope.facade.minorVersion() = StateVersion::current;
     scope.facade.reset();
     morvel::Accumulator::config_ = accumulators;
 }

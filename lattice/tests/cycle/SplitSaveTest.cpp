@@ -13,7 +13,8 @@
 // members. Springs across the cuts keep the marks of their counted areas, which only the process that counts them sets,
 // and the run sums (stimulated volume and areas by layer) are the whole, not rank 0's part. And the one-process run's
 // state, restored on 2x1x1 and 2x2x1 boxes and saved again before a step, is that state's file byte for byte: every
-// element in the one-process order and numbering.
+// element in the one-process order and numbering. A state of an older minor, so restored and saved, is the
+// one-process save of it at the current minor.
 
 #include "../../../common/tests/RunProgram.h"
 #include "FacadeScope.h"
@@ -29,6 +30,7 @@
 #include "core/PackedWriter.h"
 #include "core/SourceElement.h"
 #include "core/SpringML.h"
+#include "core/StateVersion.h"
 #include "cycle/LatticeInterface.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
@@ -306,6 +308,28 @@ TEST_F(SplitSave, aRestoredStateSavedOnProcessBoxesIsItsOneProcessFile) {
             ++first;
         EXPECT_EQ(first, expected.size()) << "first differing byte";
     }
+}
+
+// A state of an older minor (39, before the sections' column masks)
+// restored on 2x1x1 boxes is saved at the current minor with its node and
+// spring records in that minor's layout: it restores to the model, and is
+// the file, that one process saves of the same state.
+TEST_F(SplitSave, anOlderMinorsStateSavedOnProcessBoxesIsItsOneProcessFile) {
+    splitcycle::saveCube(dir.path(), statePath, splitcycle::Physics::Mechanics, 2, {}, 39);
+    restored(statePath, false);
+    ASSERT_EQ(StateVersion::restoredMinor(), 39);
+    const QString oneFile = dir.filePath("one.sav"), splitFile = dir.filePath("split.sav");
+    const programtest::ProgramResult one = runSplit(mpirun, runner, 1, 1, 1, 0, oneFile, {});
+    ASSERT_EQ(one.exitCode, 0) << one.err;
+    const programtest::ProgramResult split = runSplit(mpirun, runner, 2, 1, 1, 0, splitFile, {});
+    ASSERT_EQ(split.exitCode, 0) << split.err;
+    const Restored expected = restored(oneFile, false);
+    ASSERT_GT(expected.springs.size(), 500u);
+    const Restored got = restored(splitFile, false);
+    EXPECT_EQ(got.nodes, expected.nodes);
+    EXPECT_EQ(got.springs == expected.springs, true)
+        << got.springs.size() << " springs against " << expected.springs.size();
+    EXPECT_EQ(contents(splitFile) == contents(oneFile), true);
 }
 
 // Two springs of the last process under one global id: every process
