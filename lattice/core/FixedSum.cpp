@@ -138,20 +138,7 @@ void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::allReduce(BasicFixedSu
     MPI_Type_free(&record);
     mpiCheck(rc, "MPI_Allreduce");
     std::memcpy(maxima, &flat[1 + summed], size_t(maxCount) * sizeof(double));
-    bool anyOutside = false;
-    for (size_t i = 0; i < count; ++i) {
-        std::memcpy(sums[i].limbs_, &flat[1 + i * stride], sizeof sums[i].limbs_);
-        sums[i].normalize();
-        sums[i].hasOutside_ = flat[1 + i * stride + limbCount] != 0;
-        anyOutside = anyOutside || sums[i].hasOutside_;
-    }
-    if (!anyOutside) return;
-    std::vector<double> outside(count);
-    for (size_t i = 0; i < count; ++i)
-        outside[i] = sums[i].outside_;
-    mpiSumInRankOrder(outside.data(), int(outside.size()));
-    for (size_t i = 0; i < count; ++i)
-        sums[i].outside_ = outside[i];
+    takeReduced(sums, count, &flat[1]);
 }
 
 template <int Limbs, int LowestExponent, int RangeExponent>
@@ -169,6 +156,13 @@ void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::allReduce(BasicFixedSu
     }
     mpiCheck(MPI_Allreduce(MPI_IN_PLACE, flat.data(), int(flat.size()), MPI_INT64_T, MPI_SUM, MPI_COMM_WORLD),
              "MPI_Allreduce");
+    takeReduced(sums, count, flat.data());
+}
+
+template <int Limbs, int LowestExponent, int RangeExponent>
+void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::takeReduced(BasicFixedSum* sums, size_t count,
+                                                                      const int64_t* flat) {
+    const size_t stride = limbCount + 1;
     bool anyOutside = false;
     for (size_t i = 0; i < count; ++i) {
         std::memcpy(sums[i].limbs_, &flat[i * stride], sizeof sums[i].limbs_);

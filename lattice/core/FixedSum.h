@@ -56,6 +56,9 @@ public:
 
 private:
     void normalize();
+    // Takes the reduced limbs and outside flags (limbCount + 1 values a sum),
+    // then sums the terms beyond the range in rank order where any holds one.
+    static void takeReduced(BasicFixedSum* sums, size_t count, const int64_t* flat);
 
     int64_t limbs_[limbCount] = {};
     double outside_ = 0.0; // sum of the terms beyond the range
