@@ -280,18 +280,22 @@ TEST_F(SplitCycle, everyProcessWatchesAndPlacesTheSinkAsOneProcessDoes) {
 }
 
 // Hot water drained into a sink across the cut at x = -0.5 m: the sink's
-// energy and power histories are at every step the exact sums of both
-// processes' joints, the one-process bits. (Cut along y as well, this
-// strong flow with heat does not yet end in the one-process joints.)
+// energy and power histories are at every step the exact sums of every
+// process's joints, the one-process bits, and the joints end as on one
+// process, cut along y too (the strong flow carries heat across the cuts
+// at every advection step).
 TEST_F(SplitCycle, theSinkEnergyAndPowerOfASplitRunAreTheOneProcessValues) {
     saveCube(splitcycle::Physics::Heat, QStringLiteral("sink"));
     const splitcycle::Outcome one = cycled(1, 1, 1, 30);
     ASSERT_EQ(one.steps, 30);
     ASSERT_NE(one.samples, 0) << "not one sample a step, or all 0";
-    const splitcycle::Outcome split = cycled(2, 1, 1, 30);
-    EXPECT_EQ(split.steps, one.steps);
-    EXPECT_TRUE(split.joints == one.joints) << "pressures, apertures or temperatures differ";
-    EXPECT_EQ(split.samples, one.samples) << "the sink energy or power differs at some step";
+    for (const auto& [nx, ny, nz] : {std::tuple{2, 1, 1}, std::tuple{1, 2, 1}, std::tuple{2, 2, 1}}) {
+        SCOPED_TRACE(nx * 100 + ny * 10 + nz);
+        const splitcycle::Outcome split = cycled(nx, ny, nz, 30);
+        EXPECT_EQ(split.steps, one.steps);
+        EXPECT_TRUE(split.joints == one.joints) << "pressures, apertures or temperatures differ";
+        EXPECT_EQ(split.samples, one.samples) << "the sink energy or power differs at some step";
+    }
 }
 
 // Four boxes stacked in z: the lowest holds no fluid joint (the joint lies
