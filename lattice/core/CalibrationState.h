@@ -44,6 +44,10 @@ struct CalibrationState {
     // run (modelPlatenNodes).
     void selectPlatenNodes(const Global& model, NodeArray& latticeNodes, int32_t axis, const DVect3& point,
                            const DVect3& normal, double velocity, double rampPeriod, NodeFilter filter);
+    // Takes selected (indices into latticeNodes, in index order) as the
+    // platen nodes along direction and counts the model's (collective in a
+    // split run).
+    void adoptPlatenNodes(NodeArray& latticeNodes, std::vector<int64_t> selected);
     // Sets the platen nodes' velocity along the axis to the ramped
     // velocity at the model's time; nothing without platen nodes or for an
     // axis other than 0..2.

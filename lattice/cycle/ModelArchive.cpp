@@ -28,6 +28,7 @@
 #include "fluid/PumpingState.h"
 #include "fluid/SimplifiedLogic.h"
 #include "history/HistContainer.h"
+#include "mechanics/LawOfMotion.h"
 #include "model/ModelData.h"
 #include "model/ModelInSI.h"
 
@@ -413,6 +414,10 @@ uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
         if (defaultProcessDomain()) mpiCheck(MPI_Barrier(MPI_COMM_WORLD), "MPI_Barrier");
         if (!store) {
             lattice.bindModelData(model);
+            // The state holds no platen list: the platen comes back from
+            // the restored nodes (collective in a split run).
+            if (model_.calibration().calibrationMode)
+                lattice.motion().restoreCalibration(lattice.nodeArray(), model, model_);
             // The file's spring references are resolved: the index by id
             // (about 8 bytes a spring) goes with them, and the whole free
             // pages of the read buffers and the index, which the records

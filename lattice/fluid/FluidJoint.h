@@ -438,6 +438,14 @@ public:
     // reached; otherwise, while inactive, pressureSum = sum of the open
     // owned sink joints' pressures (over all processes).
     void sinkPostStep();
+    // sink_.jointCount = the sink joints (sink_.joints) this process owns,
+    // summed over every process in a split run (collective).
+    void countSinkJoints();
+    // The joint closest to point within radius (null for none; found: 1
+    // when the model holds one). In a split run the whole model's closest
+    // (least distance, then least id), null where this process does not
+    // hold it (collective).
+    FJoint* closestSinkJoint(const DVect3& point, double radius, int64_t& found) const;
     // sink_.flowRate = inflow into sink joints from their open, owned,
     // non-sink neighbours off cluster springs; sink_.temperature its
     // flow-weighted mean (0 without inflow). Both from exact sums, of every

@@ -274,18 +274,33 @@ void FluidJoint::sinkPostStep() {
     if (sink_.pending && !sink_.active) {
         const Global& model = modelOf(model_, "FluidJoint::sinkPostStep");
         const ModelData* description = model.L()->runSettings().modelData;
+        if (sink_.jointCount < 0.0) countSinkJoints();
         if (description && sink_.thresholdReached(*description)) {
             activateSink();
             return;
         }
     }
     if (sink_.active) return;
-    double sum = 0.0;
-    for (FJoint* j : sink_.orderedJoints())
-        if (j->isOpen() && j->isOwnedHere()) sum += j->pressure_;
+    // The open owned joints' pressures and every owned joint, reduced
+    // together: the mean is the whole model's on every process.
+    double sums[2] = {0.0, 0.0};
+    for (FJoint* j : sink_.orderedJoints()) {
+        if (!j->isOwnedHere()) continue;
+        sums[1] += 1.0;
+        if (j->isOpen()) sums[0] += j->pressure_;
+    }
     if ((splitRun() && mpiAvailable()))
-        mpiCheck(MPI_Allreduce(MPI_IN_PLACE, &sum, 1, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD), "MPI_Allreduce");
-    sink_.pressureSum = sum;
+        mpiCheck(MPI_Allreduce(MPI_IN_PLACE, sums, 2, MPI_DOUBLE, MPI_SUM, MPI_COMM_WORLD), "MPI_Allreduce");
+    sink_.pressureSum = sums[0];
+    sink_.jointCount = sums[1];
+}
+
+void FluidJoint::countSinkJoints() {
+    double count = 0.0;
+    for (const FJoint* j : sink_.joints)
+        if (j->isOwnedHere()) count += 1.0;
+    if (splitRun() && mpiAvailable()) mpiSumInPlace(&count, 1);
+    sink_.jointCount = count;
 }
 
 void FluidJoint::sumSinkInflow() {

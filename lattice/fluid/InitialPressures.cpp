@@ -23,6 +23,7 @@
 #include <QByteArray>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -224,6 +225,24 @@ void FluidJoint::setFacePressure(double pressure, int32_t face) {
 
 // ---- Sink ----
 
+FJoint* FluidJoint::closestSinkJoint(const DVect3& point, double radius, int64_t& found) const {
+    FJoint* closest = cellSpace_->findClosest(point, radius, false);
+    found = closest ? 1 : 0;
+    if (!(splitRun() && mpiAvailable())) return closest;
+    // The whole model's closest joint: the least distance, then of the
+    // joints at it the least id, so that every process holding it picks it.
+    double distance = closest ? (closest->position_ - point).mag() : std::numeric_limits<double>::max();
+    mpiMinInPlace(&distance, 1);
+    found = distance <= radius ? 1 : 0;
+    if (!found) return nullptr;
+    FJoint* best = nullptr;
+    for (FJoint* j : fjoints_)
+        if ((j->position_ - point).mag() == distance && (!best || j->seq_ < best->seq_)) best = j;
+    double id = best ? double(best->seq_) : std::numeric_limits<double>::max(); // ids below 2^53: exact
+    mpiMinInPlace(&id, 1);
+    return best && double(best->seq_) == id ? best : nullptr;
+}
+
 void FluidJoint::identifySinkJoints() {
     const ModelContext ctx = contextOf(model_, "FluidJoint::identifySinkJoints");
     const ModelData& m = *ctx.description;
@@ -284,11 +303,10 @@ void FluidJoint::identifySinkJoints() {
                 if (!(other->stateFlags_ & SinkRecord::sinkJointBit)) join(other, SinkRecord::sinkNeighbourBit);
             }
         }
-    } else if (FJoint* j = cellSpace_->findClosest(C, 2.0 * ctx.model->fluid().fluidResolution, false)) {
+    } else if (FJoint* j = closestSinkJoint(C, 2.0 * ctx.model->fluid().fluidResolution, marked)) {
         join(j, SinkRecord::sinkJointBit);
         for (Pipe* p : j->pipes_)
             if (FJoint* other = p->other(j)) join(other, SinkRecord::sinkNeighbourBit);
-        ++marked;
     }
 
     if (marked == 0) {

@@ -64,8 +64,8 @@ QStringList initializeSink(FluidJoint& network, const ModelData* model) {
         SinkRecord& sink = network.sink_;
         const double entered = model->fluid.sinkConstantPressure;
         sink.thresholdPressure = ModelInSI::Sink::of(*model).constantPressure;
-        const size_t count = sink.joints.size();
-        const double current = count ? sink.pressureSum / double(count) : 0.0;
+        network.countSinkJoints();
+        const double current = sink.meanPressure();
         if (sink.thresholdPressure > current) {
             // The mean sink pressure (Pa) in the unit the threshold is entered in.
             const QString unit = fu ? QStringLiteral("psi") : QStringLiteral("Mpa");

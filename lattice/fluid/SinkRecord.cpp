@@ -20,9 +20,10 @@ bool SinkRecord::thresholdReached(const ModelData& model) {
     const FluidSettings& f = model.fluid;
     thresholdPressure = ModelInSI::Sink::of(model).constantPressure;
     if (!f.sinkFixedBoundary) return false;
-    const double mean = joints.empty() ? 0.0 : pressureSum / double(joints.size());
-    return mean > thresholdPressure;
+    return meanPressure() > thresholdPressure;
 }
+
+double SinkRecord::meanPressure() const { return jointCount > 0.0 ? pressureSum / jointCount : 0.0; }
 
 void SinkRecord::archive(Archive& ar, int32_t minorVersion, const ModelData& model) {
     if (minorVersion >= 31) {

@@ -23,13 +23,16 @@ struct SinkRecord {
     static constexpr uint32_t sinkNeighbourBit = 1u << 27;
 
     bool active = false;
-    bool pending = true;                // waits for activation
-    morvel::Accumulator energy;         // J carried into the sink
-    morvel::Accumulator power;          // W of the last thermal step
-    double flowRate = 0.0;              // m3/s into the sink joints
-    double temperature = 0.0;           // flow-weighted, then mean, temperature of that inflow (C)
-    double thresholdPressure = 0.0;     // Pa
-    double pressureSum = 0.0;           // Pa, over the joints while inactive
+    bool pending = true;            // waits for activation
+    morvel::Accumulator energy;     // J carried into the sink
+    morvel::Accumulator power;      // W of the last thermal step
+    double flowRate = 0.0;          // m3/s into the sink joints
+    double temperature = 0.0;       // flow-weighted, then mean, temperature of that inflow (C)
+    double thresholdPressure = 0.0; // Pa
+    double pressureSum = 0.0;       // Pa, over the joints while inactive
+    // The model's joints, each counted by the process that owns it; negative
+    // until counted (FluidJoint::sinkPostStep; not in the state file).
+    double jointCount = -1.0;
     std::unordered_set<FJoint*> joints; // not owned
 
     // The joints in ascending sequence number, so that sums over them do
@@ -38,8 +41,10 @@ struct SinkRecord {
 
     // thresholdPressure = "sink constant pressure" x 6894.757 (field units)
     // or x 1e6; true when "sink set fixed boundary" is set and the mean of
-    // pressureSum over the joints (0 for none) exceeds it.
+    // pressureSum over jointCount joints (0 for none) exceeds it.
     bool thresholdReached(const ModelData& model);
+    // pressureSum / jointCount, 0 without joints.
+    double meanPressure() const;
 
     // From state minor version 31: energy, flowRate; above 31 power; above
     // 32 temperature; nothing below 31. From 37 the whole state of energy

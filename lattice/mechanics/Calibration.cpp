@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace morvellattice {
 
@@ -47,6 +49,24 @@ bool calibrationBendingFilter(const Global& model, const DVect3& position) {
 void setBit(Node& n, int bit) { n.state() |= Node::bit(bit); }
 void clearBit(Node& n, int bit) { n.state() &= ~Node::bit(bit); }
 
+bool splitAndConnected() { return splitRun() && mpiAvailable(); }
+
+// Nodes of latticeNodes this process owns: the leading ones in a split run.
+int64_t ownNodeCount(const NodeArray& latticeNodes) {
+    int64_t own = int64_t(latticeNodes.size());
+    if (const morvelxd::IMPIDomain* domain = latticeNodes.domain(); domain && domain->isInitialized())
+        own = std::min(own, domain->ownNodeCount());
+    return own;
+}
+
+// The highest of the values over every process of a split run.
+double modelMaximum(double value) {
+    if (!splitAndConnected()) return value;
+    double negated = -value;
+    mpiMinInPlace(&negated, 1);
+    return -negated;
+}
+
 } // namespace
 
 double CalibrationState::rampedVelocity(double t) const {
@@ -71,19 +91,22 @@ void CalibrationState::selectPlatenNodes(const Global& model, NodeArray& lattice
         if (std::fabs((p - point).dot(normal)) < d) selected.push_back(int64_t(i));
     }
     qDebug(" number of source nodes = %i, axis = %i\n", int(selected.size()), axis);
+    adoptPlatenNodes(latticeNodes, std::move(selected));
+}
+
+void CalibrationState::adoptPlatenNodes(NodeArray& latticeNodes, std::vector<int64_t> selected) {
     // the model's platen nodes: in a split run every process's own
     double count = double(selected.size());
-    if (splitRun() && mpiAvailable()) {
-        const morvelxd::IMPIDomain* domain = latticeNodes.domain();
-        const int64_t own = domain && domain->isInitialized() ? domain->ownNodeCount() : int64_t(latticeNodes.size());
+    if (splitAndConnected()) {
+        const int64_t own = ownNodeCount(latticeNodes);
         count = double(std::count_if(selected.begin(), selected.end(), [own](int64_t i) { return i < own; }));
         mpiSumInPlace(&count, 1);
     }
     modelPlatenNodes = int64_t(count);
     nodes = std::move(selected);
-    if (axis >= 0 && axis <= 2)
+    if (direction >= 0 && direction <= 2)
         for (int64_t i : nodes)
-            setBit(*latticeNodes[size_t(i)], fixedXBit + axis);
+            setBit(*latticeNodes[size_t(i)], fixedXBit + direction);
 }
 
 void CalibrationState::applyPlatenVelocity(const IGlobal& model, NodeArray& latticeNodes) const {
@@ -121,6 +144,7 @@ void LawOfMotion::setupCalibration(NodeArray& nodes, const ModelData* descriptio
             if (n->pos().x() < -(extent.x() - d)) n->state() |= fixedAll; // clamped end
             zTop = std::max(zTop, n->pos().z());
         }
+        zTop = modelMaximum(zTop);
         const double r = description ? resolutionMetres(*description) : d;
         state.selectPlatenNodes(model, nodes, 2, DVect3(-0.5 * A * r, 0.0, zTop), DVect3(0, 0, 1), V, 0.0,
                                 &calibrationBendingFilter);
@@ -136,9 +160,7 @@ void LawOfMotion::setupCalibration(NodeArray& nodes, const ModelData* descriptio
     const bool symmetry = model.calibration().calibrationSymmetry;
     int32_t side[4] = {0, 0, 0, 0}; // +x, -x, +y, -y
     double zTop = 0.0;
-    int64_t own = int64_t(nodes.size());
-    if (const morvelxd::IMPIDomain* domain = nodes.domain(); domain && domain->isInitialized())
-        own = std::min(own, domain->ownNodeCount());
+    const int64_t own = ownNodeCount(nodes);
     for (int64_t i = 0; i < own; ++i) {
         Node& n = *nodes[size_t(i)];
         for (int axis = 0; axis < 2; ++axis) {
@@ -162,6 +184,15 @@ void LawOfMotion::setupCalibration(NodeArray& nodes, const ModelData* descriptio
         if (n.hasState(18) && n.pos().z() > lo.z() + 0.52 * extent.z()) clearBit(n, 18);
         zTop = std::max(zTop, n.pos().z());
     }
+    // The whole model's top and side counts, so that every process of a
+    // split run selects the same platen plane and shares the side loads alike.
+    zTop = modelMaximum(zTop);
+    if (splitAndConnected()) {
+        double counts[4] = {double(side[0]), double(side[1]), double(side[2]), double(side[3])};
+        mpiSumInPlace(counts, 4);
+        for (int k = 0; k < 4; ++k)
+            side[k] = int32_t(counts[k]);
+    }
     if (P != 0.0) {
         // Side load P Ly Lz (x sides) and P Lx Lz (y sides), shared by the side's nodes.
         const double Fx = P * extent.y() * extent.z();
@@ -171,6 +202,36 @@ void LawOfMotion::setupCalibration(NodeArray& nodes, const ModelData* descriptio
             if (side[k] > 0) model.calibration().calibrationState[k] = load[k] / side[k];
     }
     state.selectPlatenNodes(model, nodes, 2, DVect3(0.0, 0.0, zTop), DVect3(0, 0, 1), V, 0.0, nullptr);
+}
+
+void LawOfMotion::restoreCalibration(NodeArray& nodes, const ModelData* description, Global& model) {
+    CalibrationState& state = replaceCalibrationState();
+    state.direction = 2;
+    state.platenNormal = DVect3(0, 0, 1);
+    state.velocity = model.calibration().calibrationVelocity;
+    state.pulsePeriod = 0.0;
+    // The setup left the platen nodes the only ones held in z above the
+    // model's mid-height (compression test), or the only ones held in z
+    // alone (bending test: the clamped end is held along every axis).
+    const bool bending = description && description->calibrationBendingTest;
+    const DVect3 lo = model.geometry().outerMin, hi = model.geometry().outerMax;
+    const DVect3 extent = (hi - lo) / 1.04;
+    const double middle = lo.z() + 0.52 * extent.z();
+    std::vector<int64_t> selected;
+    double zTop = -std::numeric_limits<double>::max();
+    const int64_t own = ownNodeCount(nodes);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const Node& n = *nodes[i];
+        if (!n.hasState(fixedXBit + 2)) continue;
+        if (bending ? n.hasState(fixedXBit) : !(n.pos().z() > middle)) continue;
+        selected.push_back(int64_t(i));
+        if (int64_t(i) < own) zTop = std::max(zTop, n.pos().z());
+    }
+    zTop = modelMaximum(zTop);
+    const double x =
+        bending ? -0.5 * description->calibrationAreaResolutionFactor * resolutionMetres(*description) : 0.0;
+    state.platenPoint = DVect3(x, 0.0, zTop);
+    state.adoptPlatenNodes(nodes, std::move(selected));
 }
 
 } // namespace morvellattice

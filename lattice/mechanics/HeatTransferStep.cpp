@@ -52,6 +52,9 @@ void HeatTransfer::thermalStep(Global& model, bool fluid) const {
         if (multistepping || dc <= target - advected) {
             do {
                 setInjectedFluidTemperature(lattice, model.thermal().injectedFluidTemperature);
+                // Advection reads the upstream joint's temperature, a
+                // ghost's too: each pass starts from the owners' current ones.
+                run.exchangeFluidJoints(FluidJointValues::Temperature, 1020);
                 network->advectHeat();
                 run.exchangeFluidJoints(FluidJointValues::Temperature, 1020);
                 network->exchangeHeat();

@@ -58,6 +58,10 @@ public:
     // lattice's; description: its model description (may be null: no
     // bending test, area factor 1).
     void setupCalibration(NodeArray& nodes, const ModelData* description, Global& model);
+    // After a restore in calibration mode: the platen of the setup again,
+    // from the restored nodes' fixity (the state file holds no platen
+    // list). Collective in a split run.
+    void restoreCalibration(NodeArray& nodes, const ModelData* description, Global& model);
     void applyCalibrationVelocity(NodeArray& nodes, const IGlobal* model, const DVect3& velocity) override;
 };
 

@@ -1,7 +1,8 @@
 // One run of the rock cube's saved state over process boxes, started by
 // mpirun from the split-cycle tests:
 //   lattice_split_cycle_run STATE NX NY NZ STEPS OUT
-//                           [fluid|initial|heat|sink|matrix|implicit|implicit-cg|joints|platen|mechanics][+d]
+//                           [fluid|initial|heat|sink|matrix|implicit|implicit-cg|joints|platen|calibration|
+//                            calibration-built|sink-mean|point-sink|mechanics][+d]
 // restores STATE (the model of SplitCycleModel.h with that physics, saved
 // by one process) on the
 // NX x NY x NZ split (1 1 1: one process, no process boxes, as the console
@@ -26,7 +27,15 @@
 // in z, and OUT holds the calibration force history's samples, one a step;
 // sink opens a sink of 0 Pa through the joint around x = -0.5 m, which the
 // joints, opened and at 1 MPa, drain into, and OUT holds the sink energy
-// and power histories' samples, one a step. joints cuts the saved
+// and power histories' samples, one a step. calibration restores a state
+// saved in calibration mode (the compression test of describeCalibration)
+// and OUT holds the calibration force history's samples, one a step;
+// calibration-built (one process) builds that model in place of the
+// restore, the uninterrupted run. sink-mean watches the sink mode's sink
+// for a 1 MPa threshold instead of cycling, and OUT holds every rank's mean
+// sink pressure and whether the sink opened; point-sink places point sinks
+// about the cut instead, and OUT holds the sink joints every rank marks.
+// joints cuts the saved
 // mechanical cube with a
 // rectangle and a repeated disk joint instead of cycling, and OUT holds
 // their stiffness scales and the springs each cut. A mode ending in +d
@@ -60,6 +69,8 @@
 #include "model/Distribution.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
+
+#include <QFileInfo>
 
 #include <mpi.h>
 
@@ -99,14 +110,16 @@ std::vector<int64_t> gatheredOnRankZero(const std::vector<int64_t>& mine) {
 using splitcycle::Physics;
 
 Physics physicsOf(const std::string& mode) {
-    if (mode.empty() || mode == "joints" || mode == "platen" || mode == "mechanics") return Physics::Mechanics;
-    if (mode == "fluid" || mode == "initial") return Physics::Fluid;
+    if (mode.empty() || mode == "joints" || mode == "platen" || mode == "mechanics" || mode == "calibration" ||
+        mode == "calibration-built")
+        return Physics::Mechanics;
+    if (mode == "fluid" || mode == "initial" || mode == "sink-mean" || mode == "point-sink") return Physics::Fluid;
     if (mode == "heat" || mode == "sink") return Physics::Heat;
     if (mode == "matrix") return Physics::Matrix;
     if (mode == "implicit" || mode == "implicit-cg") return Physics::Implicit;
     throw std::runtime_error(
-        "usage: STATE NX NY NZ STEPS OUT [fluid|initial|heat|sink|matrix|implicit|implicit-cg|joints|platen|mechanics]"
-        "[+d]");
+        "usage: STATE NX NY NZ STEPS OUT [fluid|initial|heat|sink|matrix|implicit|implicit-cg|joints|platen|"
+        "calibration|calibration-built|sink-mean|point-sink|mechanics][+d]");
 }
 
 // A spring by its end nodes' global ids, counted once over the processes:
@@ -174,6 +187,57 @@ int64_t foldedSamples(HistContainer& histories, int steps) {
     return histories.numRecords() == steps && any ? int64_t(folded) : 0;
 }
 
+// The sink of the sink mode, watched with "sink set fixed boundary" at a
+// threshold of 1 MPa, over the joints opened at 1 MPa: this process's mean
+// sink pressure after one fluid step's watch and whether the next watch
+// opened the sink.
+std::vector<int64_t> sinkMean(Global& global, ModelData& model) {
+    FluidJoint& network = *global.fluidNetwork();
+    for (FJoint* j : network.joints()) {
+        j->aperture_ = 1e-4;
+        j->pressure_ = 1e6;
+    }
+    for (Pipe* p : network.pipes())
+        p->aperture_ = 1e-4;
+    FluidSettings& sink = model.fluid;
+    sink.sinkLength = 0.3;
+    sink.sinkRadius = 0.15;
+    sink.sinkDip = 90.0;
+    sink.sinkCoordinate = DVect3(-0.5, 0.1, -0.25);
+    sink.sinkFixedBoundary = true;
+    sink.sinkConstantPressureActive = true;
+    sink.sinkConstantPressure = 1.0; // MPa
+    network.identifySinkJoints();
+    network.sinkPostStep();
+    const double mean = network.sink_.pressureSum / network.sink_.jointCount;
+    network.sinkPostStep();
+    return {splitcycle::bitsOf(mean), network.sink_.active ? 1 : 0};
+}
+
+// Point sinks (radius 0) at places about the cut at x = -0.5 m, one after
+// the other: (place, position id) of every sink joint this process marks.
+std::vector<int64_t> pointSinks(Global& global, ModelData& model, LatticeInterface& facade) {
+    FluidJoint& network = *global.fluidNetwork();
+    FluidSettings& sink = model.fluid;
+    sink.sinkLength = 0.3;
+    sink.sinkRadius = 0.0;
+    const double step = global.fluid().fluidResolution / 2.0;
+    std::vector<int64_t> marked;
+    for (int k = -8; k <= 8; ++k) {
+        for (FJoint* j : network.joints())
+            j->stateFlags_ &= ~(SinkRecord::sinkJointBit | SinkRecord::sinkNeighbourBit);
+        network.sink_.joints.clear();
+        sink.sinkCoordinate = DVect3(-0.5 + k * step, 0.1 + 0.3 * k * step, -0.4);
+        network.identifySinkJoints();
+        for (const FJoint* j : network.sink_.joints)
+            if (j->stateFlags_ & SinkRecord::sinkJointBit) {
+                marked.push_back(k);
+                marked.push_back(facade.generateGlobalIDBasedOnPos(&model, j->getLocation()));
+            }
+    }
+    return marked;
+}
+
 int run(int argc, char** argv) {
     if (argc != 7 && argc != 8) physicsOf("?");
     std::string mode = argc == 8 ? argv[7] : "";
@@ -188,8 +252,15 @@ int run(int argc, char** argv) {
     facadetest::FacadeScope scope;
     ModelData model;
     splitcycle::describeCube(model, physics, accumulation);
-    splitcycle::restoreOnBoxes(scope.facade, model, argv[1], std::atoi(argv[2]), std::atoi(argv[3]),
-                               std::atoi(argv[4]));
+    if (mode == "calibration" || mode == "calibration-built") splitcycle::describeCalibration(model);
+    if (mode == "calibration-built") {
+        if (std::atoi(argv[2]) * std::atoi(argv[3]) * std::atoi(argv[4]) != 1)
+            throw std::runtime_error("calibration-built runs on one process");
+        splitcycle::buildCube(scope.facade, model, QFileInfo(QString::fromLocal8Bit(argv[1])).path(), true);
+    } else {
+        splitcycle::restoreOnBoxes(scope.facade, model, argv[1], std::atoi(argv[2]), std::atoi(argv[3]),
+                                   std::atoi(argv[4]));
+    }
     Global& global = *Global::instance();
     SimulationOptions options;
     options.mechanical = true;
@@ -267,6 +338,8 @@ int run(int argc, char** argv) {
         global.histories()->setSinkValuesNeeded(true);
         sampleEveryStep(global, {new SinkTotalEnergyHist(&global), new SinkProducedPowerHist(&global)});
     }
+    if (mode == "calibration" || mode == "calibration-built")
+        sampleEveryStep(global, {new latCalibrationForceHist(&global)});
     if (mode == "implicit-cg") {
         global.fluid().maxIterations = 4;
         global.fluid().minIterations = 1;
@@ -275,15 +348,21 @@ int run(int argc, char** argv) {
 
     const auto* domain = static_cast<morvelxd::MPIDomainSimple*>(scope.facade.MPIDomain());
     std::vector<JointProp> cut;
+    std::vector<int64_t> sinkValues, sinkJoints;
     if (mode == "joints") {
         cutJoints(*global.L(), cut);
+    } else if (mode == "sink-mean") {
+        sinkValues = sinkMean(global, model);
+    } else if (mode == "point-sink") {
+        sinkJoints = pointSinks(global, model, scope.facade);
     } else {
         options.duration = (double(steps) - 0.5) * global.clock().computedTimeStep;
         if (const char* failure = scope.facade.cycle(convergence, physics == Physics::Matrix, options))
             throw std::runtime_error(failure);
     }
 
-    const int64_t samples = mode == "platen" || mode == "sink" ? foldedSamples(*global.histories(), steps) : 0;
+    const bool sampled = mode == "platen" || mode == "sink" || mode == "calibration" || mode == "calibration-built";
+    const int64_t samples = sampled ? foldedSamples(*global.histories(), steps) : 0;
     auto nodeId = [domain](int64_t n) { return domain ? domain->nodeGlobalId(n) : n; };
     const Lattice& lattice = *global.L();
     const NodeArray& nodes = lattice.nodeArray();
@@ -333,6 +412,8 @@ int run(int argc, char** argv) {
     const std::vector<int64_t> allOwned = gatheredOnRankZero(owned);
     const std::vector<int64_t> allJoints = gatheredOnRankZero(joints);
     const std::vector<int64_t> allBroken = gatheredOnRankZero(broken);
+    const std::vector<int64_t> allSinkValues = gatheredOnRankZero(sinkValues);
+    const std::vector<int64_t> allSinkJoints = gatheredOnRankZero(sinkJoints);
     const std::vector<int64_t> allCrossing = gatheredOnRankZero(crossing);
     int rank = 0;
     MPI_Comm_rank(MPI_COMM_WORLD, &rank);
@@ -350,6 +431,10 @@ int run(int argc, char** argv) {
             outcome.scales[int64_t(j)] = splitcycle::bitsOf(cut[j].areaFactor_);
         for (size_t i = 0; i + 1 < allCuts.size(); i += 2)
             outcome.cuts.emplace(allCuts[i], allCuts[i + 1]);
+        for (size_t i = 0; i < allSinkValues.size(); ++i)
+            outcome.scales[int64_t(i)] = allSinkValues[i];
+        for (size_t i = 0; i + 1 < allSinkJoints.size(); i += 2)
+            outcome.cuts.emplace(allSinkJoints[i], allSinkJoints[i + 1]);
         splitcycle::write(outcome, argv[6]);
     }
     scope.facade.reset();

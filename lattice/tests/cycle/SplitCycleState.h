@@ -32,8 +32,28 @@
 
 namespace splitcycle {
 
+// The cube of model built by one process into facade from the brick file
+// in folder, in calibration mode when calibration is set.
+inline void buildCube(morvellattice::LatticeInterface& facade, morvellattice::ModelData& model, const QString& folder,
+                      bool calibration) {
+    using namespace morvellattice;
+    auto* global = new Global(nullptr);
+    facade.setGlobal(global, true);
+    InitializationReport report;
+    report.continuePastMissing = true;
+    ModelBuild(*global).initialize(facade.runControl(), &model, calibration, folder, {}, true, &report);
+}
+
+// The compression test of the calibration mode: the platen pressed down at
+// 1 m/s, the sides free.
+inline void describeCalibration(morvellattice::ModelData& model) {
+    model.calibrationMode = true;
+    model.calibrationVelocity = -1.0;
+    model.calibrationSymmetry = false;
+}
+
 inline void saveCube(const QString& folder, const QString& statePath, Physics physics, int accumulation = 2,
-                     const std::function<void(morvellattice::ModelData&)>& adjust = {},
+                     const std::function<void(morvellattice::ModelData&)>& adjust = {}, bool calibration = false,
                      int32_t minor = morvellattice::StateVersion::current) {
     using namespace morvellattice;
     QFile brick(folder + "/pbrick.bin");
@@ -45,11 +65,7 @@ inline void saveCube(const QString& folder, const QString& statePath, Physics ph
     ModelData model;
     describeCube(model, physics, accumulation);
     if (adjust) adjust(model);
-    auto* global = new Global(nullptr);
-    scope.facade.setGlobal(global, true);
-    InitializationReport report;
-    report.continuePastMissing = true;
-    ModelBuild(*global).initialize(scope.facade.runControl(), &model, false, folder, {}, true, &report);
+    buildCube(scope.facade, model, folder, calibration);
     std::fstream out(statePath.toStdString(), std::ios::out | std::ios::trunc | std::ios::binary);
     scope.facade.minorVersion() = minor;
     scope.facade.archive(true, &model, out, true, false);

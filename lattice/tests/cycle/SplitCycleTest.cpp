@@ -10,6 +10,8 @@
 // carried by the flow and exchanged with the rock, with matrix flow and
 // with the implicit solver (sweeps and conjugate gradients); joints cut
 // into the split lattice get the one-process stiffness scales and springs.
+// A calibration state continued presses its platen as the uninterrupted
+// run does, and the sink is watched and placed as on one process.
 
 #include "../../../common/tests/RunProgram.h"
 #include "FacadeScope.h"
@@ -51,7 +53,9 @@ protected:
     void saveCube(splitcycle::Physics physics, const QString& mode = {}) {
         physics_ = physics;
         mode_ = mode;
-        splitcycle::saveCube(dir.path(), statePath, physics, mode.endsWith(QLatin1String("+d")) ? 1 : 2);
+        const bool calibration = mode.startsWith(QLatin1String("calibration"));
+        splitcycle::saveCube(dir.path(), statePath, physics, mode.endsWith(QLatin1String("+d")) ? 1 : 2,
+                             calibration ? &splitcycle::describeCalibration : nullptr, calibration);
     }
 
     // The saved state cycled for `steps` on nx x ny x nz boxes.
@@ -233,19 +237,65 @@ TEST_F(SplitCycle, thePlatenForceOfASplitRunIsTheOneProcessForce) {
     }
 }
 
+// A calibration run continued from its state: the restored platen presses
+// as the built one does, so the platen force history of the run restored on
+// one process and on 2x1x1 boxes is at every step the uninterrupted run's.
+TEST_F(SplitCycle, aCalibrationRunContinuedFromItsStateKeepsItsPlatenForce) {
+    saveCube(splitcycle::Physics::Mechanics, QStringLiteral("calibration"));
+    mode_ = QStringLiteral("calibration-built");
+    const splitcycle::Outcome built = cycled(1, 1, 1, 30);
+    ASSERT_EQ(built.steps, 30);
+    ASSERT_NE(built.samples, 0) << "not one sample a step, or all 0";
+    mode_ = QStringLiteral("calibration");
+    for (const auto& [nx, ny, nz] : {std::tuple{1, 1, 1}, std::tuple{2, 1, 1}}) {
+        SCOPED_TRACE(nx * 100 + ny * 10 + nz);
+        const splitcycle::Outcome restored = cycled(nx, ny, nz, 30);
+        EXPECT_EQ(restored.steps, built.steps);
+        EXPECT_EQ(restored.samples, built.samples) << "the platen force differs at some step";
+        EXPECT_EQ(differingNodes(built, restored), 0u);
+    }
+}
+
+// The sink watched for its threshold and point sinks about the cut: every
+// process of a split run sees the whole model's mean sink pressure (and
+// opens the sink as one process does), and a point sink is one joint, the
+// one-process one, on every process that holds it.
+TEST_F(SplitCycle, everyProcessWatchesAndPlacesTheSinkAsOneProcessDoes) {
+    saveCube(splitcycle::Physics::Fluid, QStringLiteral("sink-mean"));
+    const splitcycle::Outcome oneMean = cycled(1, 1, 1, 0);
+    ASSERT_EQ(oneMean.scales.size(), 2u);
+    mode_ = QStringLiteral("point-sink");
+    const splitcycle::Outcome onePoint = cycled(1, 1, 1, 0);
+    ASSERT_EQ(onePoint.cuts.size(), 17u) << "not one sink joint at each place";
+    for (const auto& [nx, ny, nz] : {std::tuple{2, 1, 1}, std::tuple{2, 2, 1}}) {
+        SCOPED_TRACE(nx * 100 + ny * 10 + nz);
+        mode_ = QStringLiteral("sink-mean");
+        const splitcycle::Outcome mean = cycled(nx, ny, nz, 0);
+        ASSERT_EQ(mean.scales.size(), size_t(2 * nx * ny * nz));
+        for (const auto& [rank, value] : mean.scales)
+            EXPECT_EQ(value, oneMean.scales.at(rank % 2)) << (rank % 2 ? "opened" : "mean") << " on rank " << rank / 2;
+        mode_ = QStringLiteral("point-sink");
+        EXPECT_EQ(cycled(nx, ny, nz, 0).cuts, onePoint.cuts);
+    }
+}
+
 // Hot water drained into a sink across the cut at x = -0.5 m: the sink's
-// energy and power histories are at every step the exact sums of both
-// processes' joints, the one-process bits. (Cut along y as well, this
-// strong flow with heat does not yet end in the one-process joints.)
+// energy and power histories are at every step the exact sums of every
+// process's joints, the one-process bits, and the joints end as on one
+// process, cut along y too (the strong flow carries heat across the cuts
+// at every advection step).
 TEST_F(SplitCycle, theSinkEnergyAndPowerOfASplitRunAreTheOneProcessValues) {
     saveCube(splitcycle::Physics::Heat, QStringLiteral("sink"));
     const splitcycle::Outcome one = cycled(1, 1, 1, 30);
     ASSERT_EQ(one.steps, 30);
     ASSERT_NE(one.samples, 0) << "not one sample a step, or all 0";
-    const splitcycle::Outcome split = cycled(2, 1, 1, 30);
-    EXPECT_EQ(split.steps, one.steps);
-    EXPECT_TRUE(split.joints == one.joints) << "pressures, apertures or temperatures differ";
-    EXPECT_EQ(split.samples, one.samples) << "the sink energy or power differs at some step";
+    for (const auto& [nx, ny, nz] : {std::tuple{2, 1, 1}, std::tuple{1, 2, 1}, std::tuple{2, 2, 1}}) {
+        SCOPED_TRACE(nx * 100 + ny * 10 + nz);
+        const splitcycle::Outcome split = cycled(nx, ny, nz, 30);
+        EXPECT_EQ(split.steps, one.steps);
+        EXPECT_TRUE(split.joints == one.joints) << "pressures, apertures or temperatures differ";
+        EXPECT_EQ(split.samples, one.samples) << "the sink energy or power differs at some step";
+    }
 }
 
 // Four boxes stacked in z: the lowest holds no fluid joint (the joint lies

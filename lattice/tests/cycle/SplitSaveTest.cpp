@@ -315,7 +315,7 @@ TEST_F(SplitSave, aRestoredStateSavedOnProcessBoxesIsItsOneProcessFile) {
 // spring records in that minor's layout: it restores to the model, and is
 // the file, that one process saves of the same state.
 TEST_F(SplitSave, anOlderMinorsStateSavedOnProcessBoxesIsItsOneProcessFile) {
-    splitcycle::saveCube(dir.path(), statePath, splitcycle::Physics::Mechanics, 2, {}, 39);
+    splitcycle::saveCube(dir.path(), statePath, splitcycle::Physics::Mechanics, 2, {}, false, 39);
     restored(statePath, false);
     ASSERT_EQ(StateVersion::restoredMinor(), 39);
     const QString oneFile = dir.filePath("one.sav"), splitFile = dir.filePath("split.sav");
