@@ -1382,8 +1382,9 @@ TEST(ConsoleEngineResults, aRunStoppedBySigtermIsContinuedToTheSameEnd) {
     writeFile(project, text);
     const QString base = dir.filePath("stopped");
     RunningEngine stopped({"-in", project, "-acc", "d"});
+    // Stopped at its first status line: the whole run can take less than a
+    // fixed wait on a fast machine.
     ASSERT_TRUE(stopped.waitFor(" 1 steps,")) << stopped.out.toStdString();
-    QThread::msleep(150);
     stopped.signal(SIGTERM);
     ASSERT_EQ(143, stopped.finish()) << stopped.out.toStdString()
                                      << stopped.process.readAllStandardError().toStdString();
