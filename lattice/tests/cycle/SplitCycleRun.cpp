@@ -187,11 +187,9 @@ int64_t foldedSamples(HistContainer& histories, int steps) {
     return histories.numRecords() == steps && any ? int64_t(folded) : 0;
 }
 
-// The sink of the sink mode, watched with "sink set fixed boundary" at a
-// threshold of 1 MPa, over the joints opened at 1 MPa: this process's mean
-// sink pressure after one fluid step's watch and whether the next watch
-// opened the sink.
-std::vector<int64_t> sinkMean(Global& global, ModelData& model) {
+// The joints and pipes opened at 1 MPa, and a cylinder sink of 0.3 m by
+// 0.15 m about x = -0.5 m, y = 0.1 m through the joint, held at pressure MPa.
+FluidJoint& placeSink(Global& global, ModelData& model, double pressure) {
     FluidJoint& network = *global.fluidNetwork();
     for (FJoint* j : network.joints()) {
         j->aperture_ = 1e-4;
@@ -204,9 +202,18 @@ std::vector<int64_t> sinkMean(Global& global, ModelData& model) {
     sink.sinkRadius = 0.15;
     sink.sinkDip = 90.0;
     sink.sinkCoordinate = DVect3(-0.5, 0.1, -0.25);
-    sink.sinkFixedBoundary = true;
     sink.sinkConstantPressureActive = true;
-    sink.sinkConstantPressure = 1.0; // MPa
+    sink.sinkConstantPressure = pressure;
+    return network;
+}
+
+// The sink of the sink mode, watched with "sink set fixed boundary" at a
+// threshold of 1 MPa, over the joints opened at 1 MPa: this process's mean
+// sink pressure after one fluid step's watch and whether the next watch
+// opened the sink.
+std::vector<int64_t> sinkMean(Global& global, ModelData& model) {
+    FluidJoint& network = placeSink(global, model, 1.0);
+    model.fluid.sinkFixedBoundary = true;
     network.identifySinkJoints();
     network.sinkPostStep();
     const double mean = network.sink_.pressureSum / network.sink_.jointCount;
@@ -319,20 +326,7 @@ int run(int argc, char** argv) {
     if (mode == "sink") {
         // a sink of 0 Pa around x = -0.5 m, y = 0.1 m through the joint,
         // which the open network at 1 MPa drains into
-        FluidJoint& network = *global.fluidNetwork();
-        for (FJoint* j : network.joints()) {
-            j->aperture_ = 1e-4;
-            j->pressure_ = 1e6;
-        }
-        for (Pipe* p : network.pipes())
-            p->aperture_ = 1e-4;
-        FluidSettings& sink = model.fluid;
-        sink.sinkLength = 0.3;
-        sink.sinkRadius = 0.15;
-        sink.sinkDip = 90.0;
-        sink.sinkCoordinate = DVect3(-0.5, 0.1, -0.25);
-        sink.sinkConstantPressureActive = true;
-        sink.sinkConstantPressure = 0.0;
+        FluidJoint& network = placeSink(global, model, 0.0);
         network.identifySinkJoints();
         if (!network.activateSink().isEmpty()) throw std::runtime_error("the sink does not open");
         global.histories()->setSinkValuesNeeded(true);
