@@ -8,7 +8,7 @@
 namespace morvellattice {
 
 // Springs hold nothing aligned beyond 8 bytes, so the pool packs them at
-// 8-byte steps (an 88-byte record takes 88 bytes).
+// 8-byte steps (a 56-byte record takes 56 bytes).
 morvel::BlockMemory& Spring::pool() {
     static morvel::BlockMemory memory(256000, "springMemory", 8);
     return memory;

@@ -103,10 +103,11 @@ public:
     }
     const DVect3& normalDirection() const override { return sideRecords().restored.get().normalDirection; }
     uint32_t subLatticeLinkCount() const override { return getSubLatticeLinkCount(); }
-    double youngsModulusFactor() const override { return youngsModulusFactor_; }
-    double tensileStrengthFactor() const override { return tensileStrengthFactor_; }
-    double ucsFactor() const override { return ucsFactor_; }
-    double toughnessFactor() const override { return toughnessFactor_; }
+    // The variability factors, in the spring's store record (0: not drawn yet).
+    double youngsModulusFactor() const final { return store().factor(slot(), SpringStore::YoungsModulusFactor); }
+    double tensileStrengthFactor() const final { return store().factor(slot(), SpringStore::TensileStrengthFactor); }
+    double ucsFactor() const final { return store().factor(slot(), SpringStore::UcsFactor); }
+    double toughnessFactor() const final { return store().factor(slot(), SpringStore::ToughnessFactor); }
     double jointCrossing() const override { return sideRecords().joint.get().crossing; }
     void setJointCrossing(double t) { setSide(&SpringSideRecords::joint, &SpringJointRecord::crossing, t); }
     // Break record (SpringBreakRecord).
@@ -206,31 +207,22 @@ public:
         setSide(&SpringSideRecords::restored, &SpringRestoredRecord::normalDirection, direction);
         store().markKind(slot(), SpringStore::StoredNormal, direction.mag2() != 0.0);
     }
-    void setYoungsModulusFactor(double f) { setFactor(youngsModulusFactor_, f); }
-    void setTensileStrengthFactor(double f) { setFactor(tensileStrengthFactor_, f); }
-    void setUcsFactor(double f) { setFactor(ucsFactor_, f); }
-    void setToughnessFactor(double f) { setFactor(toughnessFactor_, f); }
+    void setYoungsModulusFactor(double f) { setFactor(SpringStore::YoungsModulusFactor, f); }
+    void setTensileStrengthFactor(double f) { setFactor(SpringStore::TensileStrengthFactor, f); }
+    void setUcsFactor(double f) { setFactor(SpringStore::UcsFactor, f); }
+    void setToughnessFactor(double f) { setFactor(SpringStore::ToughnessFactor, f); }
     void setVariabilityFactors(double youngsModulus, double tensileStrength, double ucs, double toughness) {
-        youngsModulusFactor_ = youngsModulus;
-        tensileStrengthFactor_ = tensileStrength;
-        ucsFactor_ = ucs;
-        toughnessFactor_ = toughness;
-        markFactors();
+        store().setFactors(slot(), {youngsModulus, tensileStrength, ucs, toughness});
     }
 
-    // Field order: the byte fields fill the end of the Spring part; then
-    // the variability factors, which the intact plain loop reads. The
-    // joint, the flat joint, the normal direction and the variability
-    // factors are written only through their setters (the kind mask).
+    // The byte fields fill the end of the Spring part. The joint, the flat
+    // joint, the normal direction and the variability factors are written
+    // only through their setters (the kind mask).
     uint8_t jointFlag_ = 1; // impermeable joint; bit 0 mirrored in IMPERMEABLE_JOINT
     CheapSpinLock lock_;
     // Main lattice only: claimed by a tension event that has closed since
     // (SpringML::claimedByClosedEvent).
     uint8_t closedClaim_ = 0;
-    double youngsModulusFactor_ = 0.0; // the four variability factors stay together, in this order
-    double tensileStrengthFactor_ = 0.0;
-    double ucsFactor_ = 0.0;
-    double toughnessFactor_ = 0.0;
     // Nodes and springs around the midpoint for the local spring value
     // (core/SpringNeighbourhood.h); owned, null until first built, even
     // through a const spring.
@@ -246,14 +238,12 @@ protected:
     SpringData(SpringStore* store, int32_t slot) : Spring(store, slot) {}
 
 private:
-    void setFactor(double& factor, double f) {
-        factor = f;
-        markFactors();
-    }
-    void markFactors() {
-        const bool undrawn = youngsModulusFactor_ == 0.0 || tensileStrengthFactor_ == 0.0 || ucsFactor_ == 0.0 ||
-                             toughnessFactor_ == 0.0;
-        store().markKind(slot(), SpringStore::FactorsUndrawn, undrawn);
+    void setFactor(SpringStore::Factor which, double f) {
+        double factors[SpringStore::factorKinds];
+        for (int k = 0; k < SpringStore::factorKinds; ++k)
+            factors[k] = store().factor(slot(), SpringStore::Factor(k));
+        factors[which] = f;
+        store().setFactors(slot(), factors);
     }
 };
 

@@ -176,9 +176,9 @@ public:
     uint8_t lowConnectivityFlag() const { return link().lowConnectivity; }
 };
 
-// The entity header, id, area, side-record pointer, store place, byte fields
-// and variability factors; the rest is in the store or the side records.
-static_assert(sizeof(SpringML) == 88, "a main-lattice spring takes 88 bytes of the spring pool");
+// The entity header, id, area, side-record pointer, store place and byte
+// fields; the rest is in the store or the side records.
+static_assert(sizeof(SpringML) == 56, "a main-lattice spring takes 56 bytes of the spring pool");
 static_assert(alignof(SpringML) <= 8, "the spring pool hands out 8-byte aligned records");
 
 } // namespace morvellattice

@@ -45,7 +45,32 @@ SpringStore* SpringStore::nursery() {
 
 namespace {
 std::atomic<uint64_t> storeSerials{0};
+// Held while a value or factor column is made.
+std::mutex makingColumn;
+
+uint64_t bitsOf(double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
 }
+
+// A column of n 8-byte entries, all 0.
+void* zeroedColumn(size_t n) {
+    void* column = std::calloc(std::max<size_t>(n, 1), 8);
+    if (!column) throw std::bad_alloc();
+    return column;
+}
+
+// column (had entries) grown to n entries, the new ones 0.
+void* grownColumn(void* column, size_t had, size_t n) {
+    void* grown = std::realloc(column, n * 8);
+    if (!grown) throw std::bad_alloc();
+    std::memset(static_cast<char*>(grown) + had * 8, 0, (n - had) * 8);
+    return grown;
+}
+} // namespace
+
+uint64_t SpringStore::noFactors_ = 0;
 
 SpringStore::SpringStore() : serial_(storeSerials.fetch_add(1, std::memory_order_relaxed) + 1) {}
 
@@ -102,7 +127,47 @@ int64_t SpringStore::appendCopy(const SpringStore& from, int64_t slot) {
     const int64_t k = size() - 1;
     for (int v = 0; v < valueKinds; ++v)
         if (from.valueColumn(Value(v))) copyValue(Value(v), k, from, slot);
+    for (int f = 0; f < factorKinds; ++f)
+        if (from.hasFactorColumn(Factor(f))) copyFactor(Factor(f), k, from, slot);
     return k;
+}
+
+void SpringStore::copyFactor(Factor f, int64_t to, const SpringStore& from, int64_t slot) {
+    const uint64_t x = from.factorEntry(f, slot);
+    uint64_t* mine = factorColumn(f);
+    if (mine == &noFactors_) {
+        if (x == 0) return;
+        mine = makeFactorColumn(f);
+    }
+    mine[to] = x;
+}
+
+void SpringStore::setFactors(int64_t i, const double (&factors)[factorKinds]) {
+    bool undrawn = false;
+    for (double x : factors)
+        undrawn = undrawn || x == 0.0;
+    markKind(i, FactorsUndrawn, undrawn);
+    const uint64_t base = defaultFactorBits(undrawn ? FactorsUndrawn : 0);
+    for (int f = 0; f < factorKinds; ++f) {
+        const uint64_t x = bitsOf(factors[f]) ^ base;
+        uint64_t* column = factorColumn(Factor(f));
+        if (column == &noFactors_) {
+            if (x == 0) continue;
+            column = makeFactorColumn(Factor(f));
+        }
+        column[i] = x;
+    }
+}
+
+uint64_t* SpringStore::makeFactorColumn(Factor f) {
+    std::lock_guard<std::mutex> lock(makingColumn);
+    if (uint64_t* column = factorColumn(f); column != &noFactors_) return column; // another worker made it
+    // Zeroed for the whole capacity, so appends within it need no growth.
+    const size_t n = std::max<size_t>(link.capacity(), 1);
+    uint64_t* column = static_cast<uint64_t*>(zeroedColumn(n));
+    factorCount_[f] = n;
+    __atomic_store_n(&factors_[f], column, __ATOMIC_RELEASE);
+    return column;
 }
 
 void SpringStore::copyValue(Value v, int64_t to, const SpringStore& from, int64_t slot) {
@@ -122,12 +187,16 @@ SpringStore::~SpringStore() {
             releasePages(span.data, span.bytes);
     for (double* column : values_)
         std::free(column);
+    for (uint64_t* column : factors_)
+        if (column != &noFactors_) std::free(column);
 }
 
 std::vector<PageSpan> SpringStore::recordPages() const {
     std::vector<PageSpan> pages{pagesOf(link), pagesOf(load), pagesOf(pressure)};
     for (int v = 0; v < valueKinds; ++v)
         if (values_[v]) pages.push_back({values_[v], valueCount_[v] * sizeof(double)});
+    for (int f = 0; f < factorKinds; ++f)
+        if (factors_[f] != &noFactors_) pages.push_back({factors_[f], factorCount_[f] * sizeof(uint64_t)});
     return pages;
 }
 
@@ -138,13 +207,11 @@ void SpringStore::releasePagesBeforeDrop() {
 }
 
 double* SpringStore::makeValueColumn(Value v) {
-    static std::mutex making;
-    std::lock_guard<std::mutex> lock(making);
+    std::lock_guard<std::mutex> lock(makingColumn);
     if (double* column = valueColumn(v)) return column; // another worker made it
     // Zeroed for the whole capacity, so appends within it need no growth.
     const size_t n = std::max<size_t>(link.capacity(), 1);
-    double* column = static_cast<double*>(std::calloc(n, sizeof(double)));
-    if (!column) throw std::bad_alloc();
+    double* column = static_cast<double*>(zeroedColumn(n));
     valueCount_[v] = n;
     __atomic_store_n(&values_[v], column, __ATOMIC_RELEASE);
     return column;
@@ -158,6 +225,8 @@ void SpringStore::copyWithin(int64_t to, int64_t from) {
     noteEdit();
     for (double* column : values_)
         if (column) column[t] = column[f];
+    for (uint64_t* column : factors_)
+        if (column != &noFactors_) column[t] = column[f];
 }
 
 void SpringStore::copyFrom(int64_t to, const SpringStore& from, int64_t slot) {
@@ -168,12 +237,16 @@ void SpringStore::copyFrom(int64_t to, const SpringStore& from, int64_t slot) {
     noteEdit();
     for (int v = 0; v < valueKinds; ++v)
         if (from.valueColumn(Value(v)) || valueColumn(Value(v))) copyValue(Value(v), to, from, slot);
+    for (int k = 0; k < factorKinds; ++k)
+        if (from.hasFactorColumn(Factor(k)) || hasFactorColumn(Factor(k))) copyFactor(Factor(k), to, from, slot);
 }
 
 void SpringStore::truncate(size_t n) {
     if (n >= link.size()) return;
     for (double* column : values_)
         if (column) std::memset(static_cast<void*>(column + n), 0, (link.size() - n) * sizeof(double));
+    for (uint64_t* column : factors_)
+        if (column != &noFactors_) std::memset(static_cast<void*>(column + n), 0, (link.size() - n) * sizeof(uint64_t));
     link.resize(n);
     load.resize(n);
     pressure.resize(n);
@@ -185,11 +258,16 @@ void SpringStore::coverValues() {
     for (int v = 0; v < valueKinds; ++v) {
         if (!values_[v] || link.size() <= valueCount_[v]) continue;
         const size_t n = link.capacity();
-        double* column = static_cast<double*>(std::realloc(values_[v], n * sizeof(double)));
-        if (!column) throw std::bad_alloc();
-        std::memset(static_cast<void*>(column + valueCount_[v]), 0, (n - valueCount_[v]) * sizeof(double));
+        double* column = static_cast<double*>(grownColumn(values_[v], valueCount_[v], n));
         valueCount_[v] = n;
         __atomic_store_n(&values_[v], column, __ATOMIC_RELEASE);
+    }
+    for (int f = 0; f < factorKinds; ++f) {
+        if (factors_[f] == &noFactors_ || link.size() <= factorCount_[f]) continue;
+        const size_t n = link.capacity();
+        uint64_t* column = static_cast<uint64_t*>(grownColumn(factors_[f], factorCount_[f], n));
+        factorCount_[f] = n;
+        __atomic_store_n(&factors_[f], column, __ATOMIC_RELEASE);
     }
 }
 

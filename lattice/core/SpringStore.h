@@ -3,9 +3,11 @@
 // node indices, the flag word, the broken state, the kind mask and the
 // low-connectivity flag (Link), the total force (Load) and the matrix
 // pressure (an array of its own: the plain laws write back only the force
-// and read the pressure alone). A SpringList keeps one store whose slot k
-// holds the spring at index k, so the force pass reads plain arrays; a
-// spring outside any list keeps its record in its thread's nursery store.
+// and read the pressure alone); the fluid and thermal values and the
+// variability factors in columns made on first need. A SpringList keeps one
+// store whose slot k holds the spring at index k, so the force pass reads
+// plain arrays; a spring outside any list keeps its record in its thread's
+// nursery store.
 //
 // A store is shared by the springs whose records it holds and by at most one
 // SpringList; each holder keeps one reference and the store is freed with
@@ -103,6 +105,36 @@ public:
         column[i] = value;
     }
 
+    // The variability factors of a spring (mechanics/SpringVariability.h),
+    // a column of its own for each, made on the first record whose factor
+    // differs from its default: 0 ("not drawn yet") while the record's kind
+    // mask holds FactorsUndrawn, else 1. An entry holds the factor's bits
+    // XOR those of its record's default, so a record at its default holds 0
+    // whatever its mask: a column is zeroed when made, and workers that set
+    // the factors of different records at once need no lock. A model
+    // without spatial variability draws only 1s and makes none.
+    enum Factor : uint8_t {
+        YoungsModulusFactor,
+        TensileStrengthFactor,
+        UcsFactor,
+        ToughnessFactor,
+    };
+    static constexpr int factorKinds = 4;
+    // Factor f of record i, whether or not the store holds its column: the
+    // shared zero row stands for a column not made, read at row 0.
+    double factor(int64_t i, Factor f) const {
+        const uint64_t* column = factorColumn(f);
+        const size_t row = size_t(i) & (size_t(0) - size_t(column != &noFactors_));
+        const uint64_t bits = column[row] ^ defaultFactorBits(link[size_t(i)].kind);
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    bool hasFactorColumn(Factor f) const { return factorColumn(f) != &noFactors_; }
+    // Writes the four factors of record i, in Factor order, and sets its
+    // FactorsUndrawn bit while one of them is 0 (either sign).
+    void setFactors(int64_t i, const double (&factors)[factorKinds]);
+
     // Sets or clears kind bit of record i. A change is an edit (below) but
     // for the factors drawn and a break: neither gives a spring another
     // end or a law that reads more than its spring and ends.
@@ -183,6 +215,22 @@ private:
     double* makeValueColumn(Value v);
     // After an append: the columns made cover every record.
     void coverValues();
+    // The bits of a record's default factor for its kind mask: 0.0 while
+    // FactorsUndrawn is set, else 1.0.
+    static uint64_t defaultFactorBits(uint8_t kind) {
+        constexpr uint64_t one = 0x3FF0000000000000ull;
+        return one & (uint64_t((kind & FactorsUndrawn) != 0) - 1);
+    }
+    uint64_t* factorColumn(Factor f) const { return __atomic_load_n(&factors_[f], __ATOMIC_ACQUIRE); }
+    uint64_t* makeFactorColumn(Factor f);
+    // Entry f of record slot of from copied over record to; a column made
+    // for an entry other than 0.
+    void copyFactor(Factor f, int64_t to, const SpringStore& from, int64_t slot);
+    // Entry f of record slot of from, or 0 without its column.
+    uint64_t factorEntry(Factor f, int64_t slot) const {
+        const uint64_t* column = factorColumn(f);
+        return column != &noFactors_ ? column[slot] : 0;
+    }
     // Value v of record slot of from copied over record to; a column made
     // for a value other than 0.
     void copyValue(Value v, int64_t to, const SpringStore& from, int64_t slot);
@@ -215,6 +263,11 @@ private:
     const uint64_t serial_;
     double* values_[valueKinds] = {};    // owned (malloc); null until made
     size_t valueCount_[valueKinds] = {}; // records each column covers
+    // The zero row that every factor column not made points to (never
+    // written: a write first makes the column).
+    static uint64_t noFactors_;
+    uint64_t* factors_[factorKinds] = {&noFactors_, &noFactors_, &noFactors_, &noFactors_}; // owned (malloc) once made
+    size_t factorCount_[factorKinds] = {};
     bool pagesReleased_ = false;
     // The record arrays' buffers, whose pages go back when the store goes.
     std::vector<PageSpan> recordPages() const;

@@ -212,8 +212,8 @@ void SpringData::packStateTo(PackedWriter& out, bool withBase, int64_t end1, int
         << apertureValue() << initialAperture();
     out << bool(jointFlag_ != 0);
     out << initialJointValue() << matrixPressureRef() << temperatureValue() << thermalValue() << strainEnergy()
-        << accumulatedSlip() << breakTime() << youngsModulusFactor_ << tensileStrengthFactor_ << ucsFactor_
-        << toughnessFactor_;
+        << accumulatedSlip() << breakTime() << youngsModulusFactor() << tensileStrengthFactor() << ucsFactor()
+        << toughnessFactor();
     if (version >= 8) writeVector(out, contactPoint());
     if (version >= 34) out << jointCrossing();
     if (version >= 36) out << relativeMatrixPressureValue();

@@ -192,10 +192,10 @@ void SpringSB::interpolateFactorsAt(const DVect3& m) {
     for (const NearestLink& link : nearestSprings_) {
         const SpringML& s = *link.spring;
         const double w = weightFrom(m, main, s);
-        sums[0] += w * s.youngsModulusFactor_;
-        sums[1] += w * s.tensileStrengthFactor_;
-        sums[2] += w * s.ucsFactor_;
-        sums[3] += w * s.toughnessFactor_;
+        sums[0] += w * s.youngsModulusFactor();
+        sums[1] += w * s.tensileStrengthFactor();
+        sums[2] += w * s.ucsFactor();
+        sums[3] += w * s.toughnessFactor();
         weights += w;
     }
     if (weights <= 0.0) return;

@@ -65,8 +65,8 @@ public:
     static bool isIntactPlain(uint8_t kind) { return (kind & ~SpringStore::FactorsUndrawn) == 0; }
     // Whether the kind mask of s agrees with its fields.
     static bool kindAgrees(const SpringML& s) {
-        const bool undrawn = s.youngsModulusFactor_ == 0.0 || s.tensileStrengthFactor_ == 0.0 || s.ucsFactor_ == 0.0 ||
-                             s.toughnessFactor_ == 0.0;
+        const bool undrawn = s.youngsModulusFactor() == 0.0 || s.tensileStrengthFactor() == 0.0 ||
+                             s.ucsFactor() == 0.0 || s.toughnessFactor() == 0.0;
         const uint8_t kind = s.kindMask();
         return isIntactPlain(kind) == isIntactPlain(s) && ((kind & SpringStore::FactorsUndrawn) != 0) == undrawn;
     }

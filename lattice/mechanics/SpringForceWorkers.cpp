@@ -79,11 +79,10 @@ void addForceAndMoment(Node& n, const DVect3& f, const DVect3& m, bool spin) {
     }
 }
 
-// The first lines of a spring object the general path reads.
+// The lines of a spring object the general path reads (it may straddle two).
 [[gnu::always_inline]] inline void prefetchSpring(const SpringML* s) {
     __builtin_prefetch(s);
-    __builtin_prefetch(&s->youngsModulusFactor_);
-    __builtin_prefetch(&s->toughnessFactor_);
+    __builtin_prefetch(reinterpret_cast<const char*>(s) + sizeof(SpringML) - 1);
 }
 
 // The law of a spring by its kind mask, in the order pressure-only, flat

@@ -26,8 +26,8 @@ RandomStream SpringVariability::streamFor(int64_t springId, uint64_t purpose) {
 }
 
 void SpringVariability::drawFactors(SpringData& spring, const MaterialRecord& m1, const MaterialRecord& m2) {
-    double factors[4] = {spring.youngsModulusFactor_, spring.tensileStrengthFactor_, spring.ucsFactor_,
-                         spring.toughnessFactor_};
+    double factors[4] = {spring.youngsModulusFactor(), spring.tensileStrengthFactor(), spring.ucsFactor(),
+                         spring.toughnessFactor()};
     const double deviations[4] = {0.5 * (m1.youngsModulusVariability + m2.youngsModulusVariability),
                                   0.5 * (m1.tensileStrengthVariability + m2.tensileStrengthVariability),
                                   0.5 * (m1.ucsVariability + m2.ucsVariability),

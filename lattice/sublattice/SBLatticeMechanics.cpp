@@ -332,7 +332,7 @@ void flatJointLaw(const SpringPass& p, SpringSB& spring, FlatJoint& fj, const Sp
 // One spring's law; its slot gets the forces and moments on both ends.
 void springLaw(const SpringPass& p, SpringSB& spring, NodeSB& n1, NodeSB& n2, bool fromDisplacement,
                SBLattice::SpringSlots::Slot& out) {
-    if (spring.youngsModulusFactor_ == 0.0) spring.interpolateFactorsAt((n1.pos() + n2.pos()) * 0.5);
+    if (spring.youngsModulusFactor() == 0.0) spring.interpolateFactorsAt((n1.pos() + n2.pos()) * 0.5);
     const SpringRecord r = prepare(p, spring, n1, n2, fromDisplacement);
     const double dt = fromDisplacement ? 1.0 : p.dt;
     if (FlatJoint* flat = spring.getFlatJoint()) {

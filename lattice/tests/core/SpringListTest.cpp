@@ -17,6 +17,8 @@
 
 #include <QDataStream>
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +35,18 @@ using morvellattice::SpringStore;
 
 namespace {
 
+// The variability factors of tag k: none drawn (k % 3 == 0), all the drawn
+// default 1, or varied with one still undrawn.
+std::array<double, 4> tagFactors(int k) {
+    if (k % 3 == 0) return {0.0, 0.0, 0.0, 0.0};
+    if (k % 3 == 1) return {1.0, 1.0, 1.0, 1.0};
+    return {1.0 + 0.01 * k, 1.0, 0.0, 0.9};
+}
+
+std::array<double, 4> factorsOf(const SpringML& s) {
+    return {s.youngsModulusFactor(), s.tensileStrengthFactor(), s.ucsFactor(), s.toughnessFactor()};
+}
+
 // A spring whose hot fields all carry its tag k.
 SpringML* taggedSpring(int k) {
     SpringML* s = new SpringML;
@@ -47,6 +61,8 @@ SpringML* taggedSpring(int k) {
         s->setAperture(1e-4 * k);
         s->setTemperature(20.0 + k);
     }
+    const std::array<double, 4> f = tagFactors(k);
+    if (k % 3) s->setVariabilityFactors(f[0], f[1], f[2], f[3]);
     return s;
 }
 
@@ -69,6 +85,7 @@ void expectTagsAtIndices(SpringList& a, const std::vector<int>& tags) {
         EXPECT_EQ(s.lowConnectivityFlag(), uint8_t(k % 2));
         EXPECT_EQ(s.apertureValue(), k % 2 ? 1e-4 * k : 0.0);
         EXPECT_EQ(s.temperatureValue(), k % 2 ? 20.0 + k : 0.0);
+        EXPECT_EQ(factorsOf(s), tagFactors(k));
         EXPECT_EQ(st.link[i].end2, 100 + k);
         EXPECT_EQ(st.link[i].kind, s.kindMask());
         EXPECT_EQ(st.load[i].force, s.normalForceRef());
@@ -228,6 +245,89 @@ TEST(SpringListStore, valueTableIsMadeByTheFirstValueOtherThanZero) {
     EXPECT_EQ(o.list[3999]->apertureValue(), 0.0);
     EXPECT_EQ(o.list.back()->apertureValue(), 0.0);
     EXPECT_EQ(o.list.back()->relativeMatrixPressureValue(), 0.0);
+}
+
+// A factor column is made by the first factor that differs from its
+// record's default (0 while one of the four is 0, else 1), for that factor
+// alone; every factor reads back bit for bit, and the others read their
+// default whether or not a column stands.
+TEST(SpringListStore, factorColumnsAreMadeForFactorsBesideTheirDefault) {
+    struct Case {
+        const char* name;
+        std::array<double, 4> factors;
+        std::array<bool, 4> columns;
+    };
+    const std::vector<Case> cases = {
+        {"not drawn", {0.0, 0.0, 0.0, 0.0}, {false, false, false, false}},
+        {"drawn, all 1", {1.0, 1.0, 1.0, 1.0}, {false, false, false, false}},
+        {"one varied", {1.0, 1.2, 1.0, 1.0}, {false, true, false, false}},
+        {"one still 0", {1.0, 1.0, 0.0, 1.0}, {true, true, false, true}},
+        {"negative zero", {-0.0, 1.0, 1.0, 1.0}, {true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Owned o;
+        for (int k = 0; k < 1000; ++k) {
+            o.springs.emplace_back(new SpringML);
+            o.springs.back()->setVariabilityFactors(1.0, 1.0, 1.0, 1.0);
+            o.list.push_back(o.springs.back().get());
+        }
+        o.list.bind();
+        SpringML& s = *o.list[500];
+        s.setVariabilityFactors(c.factors[0], c.factors[1], c.factors[2], c.factors[3]);
+        for (int f = 0; f < 4; ++f)
+            EXPECT_EQ(o.list.store().hasFactorColumn(SpringStore::Factor(f)), c.columns[size_t(f)]) << f;
+        const bool undrawn = std::count(c.factors.begin(), c.factors.end(), 0.0) > 0;
+        EXPECT_EQ((s.kindMask() & SpringStore::FactorsUndrawn) != 0, undrawn);
+        const std::array<double, 4> read = factorsOf(s);
+        EXPECT_EQ(std::memcmp(read.data(), c.factors.data(), sizeof read), 0);
+        EXPECT_EQ(factorsOf(*o.list[499]), (std::array<double, 4>{1.0, 1.0, 1.0, 1.0}));
+        // One factor set alone keeps the other three.
+        s.setToughnessFactor(0.75);
+        EXPECT_EQ(s.toughnessFactor(), 0.75);
+        EXPECT_EQ(s.youngsModulusFactor(), c.factors[0]);
+        EXPECT_EQ(s.ucsFactor(), c.factors[2]);
+        // Springs appended start undrawn, beside a column or not.
+        o.list.push_back(o.add(0));
+        o.list.bind();
+        EXPECT_EQ(factorsOf(*o.list.back()), (std::array<double, 4>{0.0, 0.0, 0.0, 0.0}));
+        EXPECT_EQ(factorsOf(*o.list[499]), (std::array<double, 4>{1.0, 1.0, 1.0, 1.0}));
+    }
+}
+
+// Workers draw the factors of their own springs at once, the first varied
+// factor making its column; none is lost, and the columns grow with the
+// list.
+TEST(SpringListStore, workersDrawingFactorsAtOnceLoseNone) {
+    Owned o;
+    for (int k = 0; k < 4000; ++k) {
+        o.springs.emplace_back(new SpringML);
+        o.list.push_back(o.springs.back().get());
+    }
+    o.list.bind();
+    const auto drawn = [](size_t i) {
+        const double d = i % 2 ? 1.0 + 1e-6 * double(i) : 1.0;
+        return std::array<double, 4>{d, 1.0, i % 3 ? 1.0 : 0.5, 1.0};
+    };
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 8; ++w)
+        workers.emplace_back([&o, &drawn, w] {
+            for (size_t i = size_t(w); i < o.list.size(); i += 8) {
+                const std::array<double, 4> f = drawn(i);
+                o.list[i]->setVariabilityFactors(f[0], f[1], f[2], f[3]);
+            }
+        });
+    for (std::thread& t : workers)
+        t.join();
+    EXPECT_TRUE(o.list.store().hasFactorColumn(SpringStore::YoungsModulusFactor));
+    EXPECT_FALSE(o.list.store().hasFactorColumn(SpringStore::TensileStrengthFactor));
+    EXPECT_TRUE(o.list.store().hasFactorColumn(SpringStore::UcsFactor));
+    for (int k = 0; k < 20000; ++k)
+        o.list.push_back(o.add(0));
+    o.list.bind();
+    for (size_t i = 0; i < 4000; ++i)
+        ASSERT_EQ(factorsOf(*o.list[i]), drawn(i)) << "spring " << i;
+    EXPECT_EQ(factorsOf(*o.list.back()), (std::array<double, 4>{0.0, 0.0, 0.0, 0.0}));
 }
 
 TEST(SpringListStore, springsAndListsGoInEitherOrder) {

@@ -240,7 +240,7 @@ TEST(SpringPackingRoundTrip, everyPackedFieldSurvivesAtEachVersion) {
         EXPECT_EQ(original->id_, r->id_);
         EXPECT_EQ(original->flagWord(), r->flagWord());
         EXPECT_EQ(original->normalDirection(), r->normalDirection());
-        EXPECT_EQ(original->toughnessFactor_, r->toughnessFactor_);
+        EXPECT_EQ(original->toughnessFactor(), r->toughnessFactor());
         EXPECT_EQ(original->getHydraulicStart(), r->getHydraulicStart());
         EXPECT_EQ(original->breakStamp(), r->breakStamp());
         // Fields an older layout lacks keep their constructed values.

@@ -32,10 +32,10 @@ inline void putNodeSums(std::vector<double>& v, const morvellattice::Lattice& la
 // A spring's low-connectivity flag and its four variability factors.
 inline void putFlagAndFactors(std::vector<double>& v, const morvellattice::SpringML& s) {
     v.push_back(double(s.lowConnectivityFlag()));
-    v.push_back(s.youngsModulusFactor_);
-    v.push_back(s.tensileStrengthFactor_);
-    v.push_back(s.ucsFactor_);
-    v.push_back(s.toughnessFactor_);
+    v.push_back(s.youngsModulusFactor());
+    v.push_back(s.tensileStrengthFactor());
+    v.push_back(s.ucsFactor());
+    v.push_back(s.toughnessFactor());
 }
 
 // Values of a and b whose bits differ, a length difference counting as

@@ -148,8 +148,8 @@ TEST(SpringPreparation, variabilityFactorsAreDrawnOncePerSpring) {
     {
         TwoNodes t;
         ASSERT_TRUE(t.prepare());
-        EXPECT_EQ(t.spring->youngsModulusFactor_, 1.0);
-        EXPECT_EQ(t.spring->toughnessFactor_, 1.0);
+        EXPECT_EQ(t.spring->youngsModulusFactor(), 1.0);
+        EXPECT_EQ(t.spring->toughnessFactor(), 1.0);
     }
 
     auto drawn = [](int64_t id) {
@@ -160,10 +160,10 @@ TEST(SpringPreparation, variabilityFactorsAreDrawnOncePerSpring) {
             v.material(i).variabilityDistribution = "Gauss";
         }
         EXPECT_TRUE(v.prepare());
-        const double first = v.spring->tensileStrengthFactor_;
+        const double first = v.spring->tensileStrengthFactor();
         EXPECT_TRUE(v.prepare());
-        EXPECT_EQ(v.spring->tensileStrengthFactor_, first);
-        EXPECT_EQ(v.spring->ucsFactor_, 1.0);
+        EXPECT_EQ(v.spring->tensileStrengthFactor(), first);
+        EXPECT_EQ(v.spring->ucsFactor(), 1.0);
         return first;
     };
     const double a = drawn(5), b = drawn(5), c = drawn(6);

@@ -238,19 +238,19 @@ TEST(SpringModelSetup, variabilityPassSkipsAndFlagsAsTheSpringPreparation) {
         m.lattice->setupPasses().setupSpringModels(*m.lattice, m.global, m.description);
 
         for (const SpringML* s : {&skipped, &inactive, &core})
-            EXPECT_EQ(0.0, s->youngsModulusFactor_) << s->id_;
+            EXPECT_EQ(0.0, s->youngsModulusFactor()) << s->id_;
         for (const SpringML* s : {&plain, &coreEdge, &weak, &sub}) {
-            EXPECT_NE(0.0, s->youngsModulusFactor_) << s->id_;
-            EXPECT_EQ(1.0, s->ucsFactor_) << s->id_; // no UCS deviation
-            EXPECT_EQ(1.0, s->toughnessFactor_) << s->id_;
+            EXPECT_NE(0.0, s->youngsModulusFactor()) << s->id_;
+            EXPECT_EQ(1.0, s->ucsFactor()) << s->id_; // no UCS deviation
+            EXPECT_EQ(1.0, s->toughnessFactor()) << s->id_;
         }
         EXPECT_EQ(0, plain.lowConnectivityFlag());
         EXPECT_EQ(1, coreEdge.lowConnectivityFlag());
         EXPECT_EQ(1, weak.lowConnectivityFlag());
         EXPECT_EQ(0, sub.lowConnectivityFlag());
         plainId = plain.id_;
-        plainFactors[0] = plain.youngsModulusFactor_;
-        plainFactors[1] = plain.tensileStrengthFactor_;
+        plainFactors[0] = plain.youngsModulusFactor();
+        plainFactors[1] = plain.tensileStrengthFactor();
     }
     // The spring preparation of a fresh spring with the same id draws the same factors.
     SetupModel other;
@@ -260,8 +260,8 @@ TEST(SpringModelSetup, variabilityPassSkipsAndFlagsAsTheSpringPreparation) {
     SpringWorkRecord r;
     r.spring = &fresh;
     ASSERT_TRUE(ForcePass::prepareSpring(other.lattice->nodeArray(), other.lattice->runSettings(), r, other.global));
-    EXPECT_EQ(plainFactors[0], fresh.youngsModulusFactor_);
-    EXPECT_EQ(plainFactors[1], fresh.tensileStrengthFactor_);
+    EXPECT_EQ(plainFactors[0], fresh.youngsModulusFactor());
+    EXPECT_EQ(plainFactors[1], fresh.tensileStrengthFactor());
 }
 
 // Variability factors and flat joints of a generated cube do not depend on
@@ -287,8 +287,8 @@ TEST(SpringModelSetup, sameSpringsAtOneAndEightThreads) {
         cube.lattice->setupPasses().finishSpringSetup(*cube.lattice);
         Snapshot snap;
         for (const SpringML* s : cube.lattice->springs()) {
-            snap.factors.push_back(s->youngsModulusFactor_);
-            snap.factors.push_back(s->toughnessFactor_);
+            snap.factors.push_back(s->youngsModulusFactor());
+            snap.factors.push_back(s->toughnessFactor());
             for (int k = 0; k < s->getFlatJoint()->contactCount_; ++k)
                 snap.offsets.push_back(s->getFlatJoint()->contacts_[k].offsetFromEnd1_);
         }
