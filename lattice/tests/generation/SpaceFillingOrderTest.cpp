@@ -1,5 +1,6 @@
-// Curve order of generated lattices: Morton keys, the node and spring
-// sorts, and Voronoi and refined lattices as the model build leaves them.
+// Curve and row orders of generated lattices: Morton keys, the node and
+// spring sorts, and Voronoi, refined and plain lattices as the model build
+// leaves them.
 
 #include "RefinedTestSupport.h"
 #include "generation/NodeBrick.h"
@@ -116,6 +117,49 @@ TEST(SpaceFillingOrder, alongCurveFollowsTheKeysAndKeepsTiesInInputOrder) {
         EXPECT_THROW(SpaceFillingOrder::alongCurve(points.data(), points.size(), origin, bad), Exception) << bad;
 }
 
+// A shuffled 6 x 5 x 4 grid with a second point in some cells: the order is
+// a permutation by z, then y, then x cell, and points of one cell keep their
+// input order.
+TEST(SpaceFillingOrder, inRowsRunsXFastestThenYThenZAndKeepsTiesInInputOrder) {
+    std::vector<DVect3> points;
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 5; ++j)
+            for (int k = 0; k < 4; ++k) {
+                points.emplace_back(0.5 * i + 1.1, 0.5 * j + 2.1, 0.5 * k + 3.1);
+                if ((i + j + k) % 4 == 0) points.emplace_back(0.5 * i + 1.3, 0.5 * j + 2.2, 0.5 * k + 3.4);
+            }
+    std::shuffle(points.begin(), points.end(), std::mt19937(7));
+    const DVect3 origin(1.0, 2.0, 3.0);
+    const double spacing = 0.5;
+    const std::vector<int64_t> order = SpaceFillingOrder::inRows(points.data(), points.size(), origin, spacing);
+
+    std::vector<int64_t> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(identity(points.size()), sorted);
+    const auto cell = [&](int64_t i) {
+        const DVect3& p = points[size_t(i)];
+        return std::make_tuple(SpaceFillingOrder::cellOf(p.z(), origin.z(), spacing),
+                               SpaceFillingOrder::cellOf(p.y(), origin.y(), spacing),
+                               SpaceFillingOrder::cellOf(p.x(), origin.x(), spacing));
+    };
+    for (size_t k = 1; k < order.size(); ++k) {
+        ASSERT_LE(cell(order[k - 1]), cell(order[k])) << k;
+        if (cell(order[k - 1]) == cell(order[k])) {
+            EXPECT_LT(order[k - 1], order[k]) << k;
+        }
+    }
+    // (z, y, x) of the first cells: the two points of (0, 0, 0), then along
+    // x to the end of the first row, then the second row.
+    const std::tuple<uint32_t, uint32_t, uint32_t> first[] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3},
+                                                              {0, 0, 4}, {0, 0, 4}, {0, 0, 5}, {0, 1, 0}};
+    for (size_t k = 0; k < std::size(first); ++k)
+        EXPECT_EQ(first[k], cell(order[k])) << k;
+
+    for (double bad : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_THROW(SpaceFillingOrder::inRows(points.data(), points.size(), origin, bad), Exception) << bad;
+    EXPECT_TRUE(SpaceFillingOrder::inRows(points.data(), 0, origin, spacing).empty());
+}
+
 TEST(SpaceFillingOrder, byEndsSortsByLowThenHighEndAndKeepsEqualPairsInOrder) {
     struct Case {
         const char* what;
@@ -218,13 +262,37 @@ TEST(LatticeCurveOrder, refusesABrokenLatticeBeforeChangingIt) {
     }
 }
 
+// An order that is not a permutation of the nodes leaves the lattice as it was.
+TEST(LatticeCurveOrder, applyNodeOrderRefusesAnOrderThatIsNoPermutation) {
+    struct Case {
+        const char* what;
+        std::vector<int64_t> order;
+    } cases[] = {
+        {"too short", {0, 1}},
+        {"too long", {0, 1, 2, 0}},
+        {"a node twice", {0, 2, 2}},
+        {"a negative index", {0, -1, 2}},
+        {"an index beyond the nodes", {0, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        LineLattice m;
+        const LatticeSnapshot before = LatticeSnapshot::of(*m.lattice);
+        EXPECT_THROW(SpaceFillingOrder::applyNodeOrder(m.lattice->nodeArray(), m.lattice->springs(),
+                                                       m.lattice->nodeCells(), c.order),
+                     Exception)
+            << c.what;
+        EXPECT_TRUE(before == LatticeSnapshot::of(*m.lattice)) << c.what;
+    }
+}
+
 namespace {
 
 // A cube built by the generation stages of model initialisation from the
 // node brick at 50 cm: optionally "use voronoi", a 25 cm box region and a
 // 25 cm seam. ordered runs the last spring pass through its model-build
 // stage (which orders the lattice), otherwise through the Lattice member
-// alone, which leaves the order of generation.
+// alone, which leaves the order of generation; a plain cube (no Voronoi,
+// seam or region) ordered goes into rows as the model build puts it.
 struct BuiltCube : BareModel {
     std::vector<ResolutionSpecification> working;
 
@@ -258,10 +326,39 @@ struct BuiltCube : BareModel {
             ordered ? generation::addSeamSprings(*lattice, global, model)
                     : (void)SpringGeneration().addSeamSprings(SpringGeneration::Target::of(*lattice), global, model,
                                                               lattice->runSettings().specificationResolutions);
-        else
+        else if (region)
             ordered ? generation::addVarResSprings(*lattice, global, model, working)
                     : (void)SpringGeneration().addVarResSprings(SpringGeneration::Target::of(*lattice), global, model,
                                                                 working);
+        else if (ordered)
+            SpaceFillingOrder::orderLatticeInRows(lattice->nodeArray(), lattice->springs(), lattice->nodeCells(),
+                                                  global);
+    }
+
+    // The largest span end2 - end1 of a spring, in nodes.
+    int64_t largestSpan() const {
+        int64_t span = 0;
+        for (const SpringML* s : lattice->springs())
+            span = std::max(span, std::abs(s->end2() - s->end1()));
+        return span;
+    }
+
+    // The most nodes in three neighbouring layers of cells of one
+    // resolution across z, from the generation box's lower corner.
+    int64_t nodesInThreeLayers() const {
+        const double c = global.geometry().resolution;
+        const double z0 = global.geometry().outerMin.z();
+        std::vector<int64_t> layer;
+        for (const Node* n : lattice->nodeArray()) {
+            const size_t z = SpaceFillingOrder::cellOf(n->pos().z(), z0, c);
+            if (layer.size() <= z) layer.resize(z + 1, 0);
+            ++layer[z];
+        }
+        int64_t most = 0;
+        for (size_t z = 0; z < layer.size(); ++z)
+            most = std::max(most, layer[z] + (z + 1 < layer.size() ? layer[z + 1] : 0) +
+                                      (z + 2 < layer.size() ? layer[z + 2] : 0));
+        return most;
     }
 
     double meanStep() const {
@@ -301,8 +398,10 @@ struct CubeCase {
     const char* what;
     double size;
     bool voronoi, region, seam;
+    bool inRows() const { return !voronoi && !region && !seam; }
 };
 const CubeCase cubeCases[] = {
+    {"plain cube", 6.0, false, false, false},
     {"Voronoi cube", 5.0, true, false, false},
     {"Voronoi cube with a refined region", 4.0, true, true, false},
     {"refined region", 4.0, false, true, false},
@@ -317,6 +416,8 @@ struct Summary {
     int32_t nextSpringId = 0;
     double meanStep = 0.0; // m
     double resolution = 0.0;
+    int64_t largestSpan = 0;
+    int64_t nodesInThreeLayers = 0;
 
     explicit Summary(const CubeCase& c, bool ordered) {
         const BuiltCube m(c.size, c.voronoi, c.region, c.seam, ordered);
@@ -329,6 +430,8 @@ struct Summary {
         nextSpringId = l.statistics().nextSpringId;
         meanStep = m.meanStep();
         resolution = m.global.geometry().resolution;
+        largestSpan = m.largestSpan();
+        nodesInThreeLayers = m.nodesInThreeLayers();
         if (!ordered) return;
 
         for (size_t k = 0; k < l.springs().size(); ++k) {
@@ -350,12 +453,13 @@ struct Summary {
 
 } // namespace
 
-// The model build leaves Voronoi and refined lattices in curve order: the
-// same nodes and the same springs between the same places as the order of
-// generation, relabelled so that consecutive nodes lie about one
-// resolution apart, springs sorted by their ends (checked in Summary) and
-// the ids rising along the list.
-TEST(LatticeCurveOrder, voronoiAndRefinedLatticesComeOutInCurveOrder) {
+// The model build leaves Voronoi and refined lattices in curve order and
+// plain ones in rows: the same nodes and the same springs between the same
+// places as the order of generation, relabelled so that consecutive nodes
+// lie about one resolution apart (along the curve) or no spring reaches
+// beyond the next two layers of cells (in rows), springs sorted by their
+// ends (checked in Summary) and the ids rising along the list.
+TEST(LatticeCurveOrder, latticesComeOutInCurveOrderOrInRows) {
     for (const CubeCase& c : cubeCases) {
         SCOPED_TRACE(c.what);
         const Summary generated(c, false);
@@ -369,10 +473,15 @@ TEST(LatticeCurveOrder, voronoiAndRefinedLatticesComeOutInCurveOrder) {
         EXPECT_EQ(a, b);
         EXPECT_TRUE(generated.springs == ordered.springs);
 
-        const double c0 = ordered.resolution;
-        const double before = generated.meanStep / c0, after = ordered.meanStep / c0;
-        EXPECT_LT(after, 2.0) << "mean step " << after << " resolutions, before " << before;
-        EXPECT_LT(after, 0.5 * before) << "mean step " << after << " resolutions, before " << before;
+        if (c.inRows()) {
+            EXPECT_LE(ordered.largestSpan, ordered.nodesInThreeLayers) << "before " << generated.largestSpan;
+            EXPECT_LT(ordered.largestSpan, generated.largestSpan);
+        } else {
+            const double c0 = ordered.resolution;
+            const double before = generated.meanStep / c0, after = ordered.meanStep / c0;
+            EXPECT_LT(after, 2.0) << "mean step " << after << " resolutions, before " << before;
+            EXPECT_LT(after, 0.5 * before) << "mean step " << after << " resolutions, before " << before;
+        }
 
         std::vector<int64_t> ids = generated.ids;
         std::sort(ids.begin(), ids.end());
