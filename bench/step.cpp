@@ -33,15 +33,15 @@
 // slot_bytes_per_node the force and moment slots it reads, each spring's
 // slot once per end.
 //
-// --node-order=ORDER puts the generated lattice in a node order before the
-// step's set-up (springs renumbered and sorted by their ends,
-// SpaceFillingOrder::applyNodeOrder): rows (the default, the cells of one
-// resolution in rows, as the model build leaves a plain lattice), rows:F
-// (cells of F resolutions in rows, x fastest, then y, then z), curve (the
-// Morton curve of a Voronoi lattice), curve:F (over cells of F resolutions)
-// or replica (the order of generation, replica by replica). mechanicalStep's
-// span_median, span_p90 and span_p99 are the springs' spans end2 - end1 in
-// nodes in that order.
+// --node-order=ORDER puts the generated lattice in another node order before
+// the step's set-up (springs renumbered and sorted by their ends,
+// SpaceFillingOrder::applyNodeOrder): replica (the default: the order of
+// generation, replica by replica, in which the model build leaves a plain
+// lattice), rows (the cells of one resolution in rows, x fastest, then y,
+// then z), rows:F (cells of F resolutions), curve (the Morton curve of a
+// Voronoi lattice) or curve:F (over cells of F resolutions).
+// mechanicalStep's span_median, span_p90 and span_p99 are the springs'
+// spans end2 - end1 in nodes in that order.
 //
 // --lammps-data=FILE writes the lattice (nodes as atoms, springs as bonds
 // of one harmonic type) as a LAMMPS data file and runs no benchmark:
@@ -94,7 +94,7 @@ namespace {
 using namespace morvellattice;
 
 int64_t latticeNodes = 0;
-std::string nodeOrder = "rows";
+std::string nodeOrder = "replica";
 
 // The permutation of --node-order (entry k: the node that comes k-th);
 // empty for the replica order. Exception for an order it does not know.
@@ -323,9 +323,9 @@ std::string takeLammpsData(int& argc, char** argv) {
     return path;
 }
 
-// Removes --node-order=ORDER from argv and returns ORDER, or "rows".
+// Removes --node-order=ORDER from argv and returns ORDER, or "replica".
 std::string takeNodeOrder(int& argc, char** argv) {
-    std::string order = "rows";
+    std::string order = "replica";
     int kept = 0;
     for (int i = 0; i < argc; ++i) {
         if (i > 0 && std::strncmp(argv[i], "--node-order=", 13) == 0) {

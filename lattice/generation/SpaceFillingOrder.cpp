@@ -134,16 +134,6 @@ std::vector<int64_t> SpaceFillingOrder::byEnds(const int64_t* low, const int64_t
 
 void SpaceFillingOrder::orderLattice(NodeArray& nodes, SpringList& springs, NodeBucket* nodeCells,
                                      const Global& global) {
-    orderOnGrid(nodes, springs, nodeCells, global, &alongCurve);
-}
-
-void SpaceFillingOrder::orderLatticeInRows(NodeArray& nodes, SpringList& springs, NodeBucket* nodeCells,
-                                           const Global& global) {
-    orderOnGrid(nodes, springs, nodeCells, global, &inRows);
-}
-
-void SpaceFillingOrder::orderOnGrid(NodeArray& nodes, SpringList& springs, NodeBucket* nodeCells, const Global& global,
-                                    GridOrder order) {
     const double spacing = global.geometry().resolution;
     if (!(std::isfinite(spacing) && spacing > 0.0))
         throw Exception("The node order needs a positive lattice resolution, not %1 m", spacing);
@@ -154,7 +144,7 @@ void SpaceFillingOrder::orderOnGrid(NodeArray& nodes, SpringList& springs, NodeB
     std::vector<DVect3> positions(nodes.size());
     for (size_t i = 0; i < nodes.size(); ++i)
         positions[i] = nodes[i]->pos();
-    applyNodeOrder(nodes, springs, nodeCells, order(positions.data(), positions.size(), origin, spacing));
+    applyNodeOrder(nodes, springs, nodeCells, alongCurve(positions.data(), positions.size(), origin, spacing));
 }
 
 void SpaceFillingOrder::applyNodeOrder(NodeArray& nodes, SpringList& springs, NodeBucket* nodeCells,

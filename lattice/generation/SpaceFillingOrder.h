@@ -67,23 +67,12 @@ public:
     // that is not finite and positive.
     static void orderLattice(NodeArray& nodes, SpringList& springs, NodeBucket* nodeCells, const Global& global);
 
-    // orderLattice with the nodes in rows of the same grid (inRows) in
-    // place of the curve: the order of a plain lattice, whose passes split
-    // the nodes in ranges, so that a spring's ends lie at most about a layer
-    // of the lattice apart.
-    static void orderLatticeInRows(NodeArray& nodes, SpringList& springs, NodeBucket* nodeCells, const Global& global);
-
     // The renumbering of orderLattice for any node order: entry k of
     // nodeOrder is the index of the node that comes k-th. Exception, before
     // anything changes, for an order that is not a permutation of the nodes
     // and for the lattices orderLattice refuses.
     static void applyNodeOrder(NodeArray& nodes, SpringList& springs, NodeBucket* nodeCells,
                                const std::vector<int64_t>& nodeOrder);
-
-private:
-    using GridOrder = std::vector<int64_t> (*)(const DVect3*, size_t, const DVect3&, double);
-    static void orderOnGrid(NodeArray& nodes, SpringList& springs, NodeBucket* nodeCells, const Global& global,
-                            GridOrder order);
 };
 
 } // namespace morvellattice

@@ -1,6 +1,6 @@
-// Curve and row orders of generated lattices: Morton keys, the node and
-// spring sorts, and Voronoi, refined and plain lattices as the model build
-// leaves them.
+// Curve order of generated lattices: Morton keys, the node orders along the
+// curve and in rows, the renumbering by a node order and the spring sort,
+// and Voronoi and refined lattices as the model build leaves them.
 
 #include "RefinedTestSupport.h"
 #include "generation/NodeBrick.h"
@@ -291,8 +291,7 @@ namespace {
 // node brick at 50 cm: optionally "use voronoi", a 25 cm box region and a
 // 25 cm seam. ordered runs the last spring pass through its model-build
 // stage (which orders the lattice), otherwise through the Lattice member
-// alone, which leaves the order of generation; a plain cube (no Voronoi,
-// seam or region) ordered goes into rows as the model build puts it.
+// alone, which leaves the order of generation.
 struct BuiltCube : BareModel {
     std::vector<ResolutionSpecification> working;
 
@@ -326,39 +325,10 @@ struct BuiltCube : BareModel {
             ordered ? generation::addSeamSprings(*lattice, global, model)
                     : (void)SpringGeneration().addSeamSprings(SpringGeneration::Target::of(*lattice), global, model,
                                                               lattice->runSettings().specificationResolutions);
-        else if (region)
+        else
             ordered ? generation::addVarResSprings(*lattice, global, model, working)
                     : (void)SpringGeneration().addVarResSprings(SpringGeneration::Target::of(*lattice), global, model,
                                                                 working);
-        else if (ordered)
-            SpaceFillingOrder::orderLatticeInRows(lattice->nodeArray(), lattice->springs(), lattice->nodeCells(),
-                                                  global);
-    }
-
-    // The largest span end2 - end1 of a spring, in nodes.
-    int64_t largestSpan() const {
-        int64_t span = 0;
-        for (const SpringML* s : lattice->springs())
-            span = std::max(span, std::abs(s->end2() - s->end1()));
-        return span;
-    }
-
-    // The most nodes in three neighbouring layers of cells of one
-    // resolution across z, from the generation box's lower corner.
-    int64_t nodesInThreeLayers() const {
-        const double c = global.geometry().resolution;
-        const double z0 = global.geometry().outerMin.z();
-        std::vector<int64_t> layer;
-        for (const Node* n : lattice->nodeArray()) {
-            const size_t z = SpaceFillingOrder::cellOf(n->pos().z(), z0, c);
-            if (layer.size() <= z) layer.resize(z + 1, 0);
-            ++layer[z];
-        }
-        int64_t most = 0;
-        for (size_t z = 0; z < layer.size(); ++z)
-            most = std::max(most, layer[z] + (z + 1 < layer.size() ? layer[z + 1] : 0) +
-                                      (z + 2 < layer.size() ? layer[z + 2] : 0));
-        return most;
     }
 
     double meanStep() const {
@@ -398,10 +368,8 @@ struct CubeCase {
     const char* what;
     double size;
     bool voronoi, region, seam;
-    bool inRows() const { return !voronoi && !region && !seam; }
 };
 const CubeCase cubeCases[] = {
-    {"plain cube", 6.0, false, false, false},
     {"Voronoi cube", 5.0, true, false, false},
     {"Voronoi cube with a refined region", 4.0, true, true, false},
     {"refined region", 4.0, false, true, false},
@@ -416,8 +384,6 @@ struct Summary {
     int32_t nextSpringId = 0;
     double meanStep = 0.0; // m
     double resolution = 0.0;
-    int64_t largestSpan = 0;
-    int64_t nodesInThreeLayers = 0;
 
     explicit Summary(const CubeCase& c, bool ordered) {
         const BuiltCube m(c.size, c.voronoi, c.region, c.seam, ordered);
@@ -430,8 +396,6 @@ struct Summary {
         nextSpringId = l.statistics().nextSpringId;
         meanStep = m.meanStep();
         resolution = m.global.geometry().resolution;
-        largestSpan = m.largestSpan();
-        nodesInThreeLayers = m.nodesInThreeLayers();
         if (!ordered) return;
 
         for (size_t k = 0; k < l.springs().size(); ++k) {
@@ -453,13 +417,12 @@ struct Summary {
 
 } // namespace
 
-// The model build leaves Voronoi and refined lattices in curve order and
-// plain ones in rows: the same nodes and the same springs between the same
-// places as the order of generation, relabelled so that consecutive nodes
-// lie about one resolution apart (along the curve) or no spring reaches
-// beyond the next two layers of cells (in rows), springs sorted by their
-// ends (checked in Summary) and the ids rising along the list.
-TEST(LatticeCurveOrder, latticesComeOutInCurveOrderOrInRows) {
+// The model build leaves Voronoi and refined lattices in curve order: the
+// same nodes and the same springs between the same places as the order of
+// generation, relabelled so that consecutive nodes lie about one
+// resolution apart, springs sorted by their ends (checked in Summary) and
+// the ids rising along the list.
+TEST(LatticeCurveOrder, voronoiAndRefinedLatticesComeOutInCurveOrder) {
     for (const CubeCase& c : cubeCases) {
         SCOPED_TRACE(c.what);
         const Summary generated(c, false);
@@ -473,15 +436,10 @@ TEST(LatticeCurveOrder, latticesComeOutInCurveOrderOrInRows) {
         EXPECT_EQ(a, b);
         EXPECT_TRUE(generated.springs == ordered.springs);
 
-        if (c.inRows()) {
-            EXPECT_LE(ordered.largestSpan, ordered.nodesInThreeLayers) << "before " << generated.largestSpan;
-            EXPECT_LT(ordered.largestSpan, generated.largestSpan);
-        } else {
-            const double c0 = ordered.resolution;
-            const double before = generated.meanStep / c0, after = ordered.meanStep / c0;
-            EXPECT_LT(after, 2.0) << "mean step " << after << " resolutions, before " << before;
-            EXPECT_LT(after, 0.5 * before) << "mean step " << after << " resolutions, before " << before;
-        }
+        const double c0 = ordered.resolution;
+        const double before = generated.meanStep / c0, after = ordered.meanStep / c0;
+        EXPECT_LT(after, 2.0) << "mean step " << after << " resolutions, before " << before;
+        EXPECT_LT(after, 0.5 * before) << "mean step " << after << " resolutions, before " << before;
 
         std::vector<int64_t> ids = generated.ids;
         std::sort(ids.begin(), ids.end());
