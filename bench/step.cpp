@@ -33,6 +33,16 @@
 // slot_bytes_per_node the force and moment slots it reads, each spring's
 // slot once per end.
 //
+// --node-order=ORDER puts the generated lattice in another node order before
+// the step's set-up (springs renumbered and sorted by their ends,
+// SpaceFillingOrder::applyNodeOrder): replica (the default: the order of
+// generation, replica by replica, in which the model build leaves a plain
+// lattice), rows (the cells of one resolution in rows, x fastest, then y,
+// then z), rows:F (cells of F resolutions), curve (the Morton curve of a
+// Voronoi lattice) or curve:F (over cells of F resolutions).
+// mechanicalStep's span_median, span_p90 and span_p99 are the springs'
+// spans end2 - end1 in nodes in that order.
+//
 // --lammps-data=FILE writes the lattice (nodes as atoms, springs as bonds
 // of one harmonic type) as a LAMMPS data file and runs no benchmark:
 // bench/lammps/run.sh times LAMMPS's harmonic bonds on the same lattice.
@@ -63,7 +73,9 @@
 #include "mechanics/LawOfMotion.h"
 
 #include "generation/NodeGeneration.h"
+#include "generation/SpaceFillingOrder.h"
 #include "generation/SpringGeneration.h"
+#include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
 
 #include <benchmark/benchmark.h>
@@ -82,6 +94,46 @@ namespace {
 using namespace morvellattice;
 
 int64_t latticeNodes = 0;
+std::string nodeOrder = "replica";
+
+// The permutation of --node-order (entry k: the node that comes k-th);
+// empty for the replica order. Exception for an order it does not know.
+std::vector<int64_t> nodePermutation(const Lattice& lattice, const Global& global, const std::string& order) {
+    if (order == "replica") return {};
+    const NodeArray& nodes = lattice.nodeArray();
+    const double resolution = global.geometry().resolution;
+    const DVect3 origin = global.geometry().outerMin;
+    std::vector<DVect3> positions(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i)
+        positions[i] = nodes[i]->pos();
+    const size_t colon = order.find(':');
+    const std::string kind = order.substr(0, colon);
+    const double factor = colon == std::string::npos ? 1.0 : std::atof(order.c_str() + colon + 1);
+    if (!(factor > 0.0)) throw Exception("No cell size in the node order %1", QString::fromStdString(order));
+    const double spacing = factor * resolution;
+    if (kind == "curve") return SpaceFillingOrder::alongCurve(positions.data(), positions.size(), origin, spacing);
+    if (kind != "rows") throw Exception("No node order %1", QString::fromStdString(order));
+    return SpaceFillingOrder::inRows(positions.data(), positions.size(), origin, spacing);
+}
+
+// Spans end2 - end1 of the springs in nodes at the quantiles q (in [0, 1]).
+std::vector<double> springSpans(const SpringList& springs, const std::vector<double>& q) {
+    std::vector<int64_t> spans;
+    spans.reserve(springs.size());
+    for (const SpringML* s : springs)
+        spans.push_back(std::abs(s->end2() - s->end1()));
+    std::vector<double> at;
+    for (double f : q) {
+        if (spans.empty()) {
+            at.push_back(0.0);
+            continue;
+        }
+        const size_t k = std::min(spans.size() - 1, size_t(f * double(spans.size())));
+        std::nth_element(spans.begin(), spans.begin() + std::ptrdiff_t(k), spans.end());
+        at.push_back(double(spans[k]));
+    }
+    return at;
+}
 
 struct StepModel {
     // The run control a cycle attaches to the model: it outlives the model.
@@ -89,6 +141,7 @@ struct StepModel {
     CubeSetup setup{cubeEdgeForNodes(latticeNodes), false};
     Lattice* lattice = setup.global->L();
     double bytesPerNode = 0.0;
+    std::vector<double> spans; // median, 90 %, 99 %
 
     StepModel() {
         Global& global = *setup.global;
@@ -96,6 +149,10 @@ struct StepModel {
         NodeGeneration().createNodesFromBricks(*lattice, global, 0, setup.scale);
         SpringGeneration().addLatticeSprings(SpringGeneration::Target::of(*lattice), global);
         bytesPerNode = (residentBytes() - before) / double(lattice->nodeArray().size());
+        const std::vector<int64_t> order = nodePermutation(*lattice, global, nodeOrder);
+        if (!order.empty())
+            SpaceFillingOrder::applyNodeOrder(lattice->nodeArray(), lattice->springs(), lattice->nodeCells(), order);
+        spans = springSpans(lattice->springs(), {0.5, 0.9, 0.99});
         setUnbreakableStrainedRock(global, *lattice, 2650.0 * 0.125); // mass: density x resolution^3
         global.clock().timeStep = 1e-5;
         global.clock().computedTimeStep = 1e-5;
@@ -163,6 +220,9 @@ void runMechanicalStep(benchmark::State& state, int tiles) {
     // All of them after the spring phase in the two passes.
     state.counters["nodes_moved_after_region"] = tiled ? double(plan.nodesLeft()) / nodes : 1.0;
     state.counters["layout_bytes_per_spring"] = layoutBytesPerSpring(double(m.lattice->springs().size()) / nodes);
+    state.counters["span_median"] = m.spans[0];
+    state.counters["span_p90"] = m.spans[1];
+    state.counters["span_p99"] = m.spans[2];
 }
 
 void mechanicalStep(benchmark::State& state) { runMechanicalStep(state, -1); }
@@ -263,6 +323,21 @@ std::string takeLammpsData(int& argc, char** argv) {
     return path;
 }
 
+// Removes --node-order=ORDER from argv and returns ORDER, or "replica".
+std::string takeNodeOrder(int& argc, char** argv) {
+    std::string order = "replica";
+    int kept = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strncmp(argv[i], "--node-order=", 13) == 0) {
+            order = argv[i] + 13;
+            continue;
+        }
+        argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return order;
+}
+
 // The model's nodes and springs as a LAMMPS data file (atom style bond).
 int writeLammpsData(const std::string& path) {
     StepModel& m = model();
@@ -299,7 +374,8 @@ int writeLammpsData(const std::string& path) {
     for (const SpringML* s : springs)
         std::fprintf(out, "%zu 1 %lld %lld\n", ++id, (long long)s->end1() + 1, (long long)s->end2() + 1);
     const bool ok = std::fclose(out) == 0;
-    std::printf("%zu atoms, %zu bonds, mean length %.4f m\n", size_t(nodes.size()), id, length);
+    std::printf("%zu atoms, %zu bonds, mean length %.4f m; %s order, spans %g / %g / %g nodes (median, 90 %%, 99 %%)\n",
+                size_t(nodes.size()), id, length, nodeOrder.c_str(), m.spans[0], m.spans[1], m.spans[2]);
     return ok ? 0 : 1;
 }
 
@@ -316,6 +392,7 @@ BENCHMARK(cycleStep)->Apply(atThreadCounts);
 int main(int argc, char** argv) {
     benchmain::tinyFlag() = benchmain::takeTiny(argc, argv);
     latticeNodes = takeNodeCount(argc, argv, benchTiny() ? 2000 : 1000000);
+    nodeOrder = takeNodeOrder(argc, argv);
     const std::string lammps = takeLammpsData(argc, argv);
     if (lammps.empty()) return benchmain::run(argc, argv, nullptr);
     const int code = writeLammpsData(lammps);

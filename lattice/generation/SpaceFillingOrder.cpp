@@ -44,6 +44,22 @@ void countingPass(const int64_t* key, size_t range, const std::vector<int64_t>* 
     }
 }
 
+// Exception for an empty entry, a spring end outside the node array, or
+// more nodes than the node cell space indexes.
+void checkLattice(const NodeArray& nodes, const SpringList& springs) {
+    const size_t nodeCount = nodes.size();
+    if (nodeCount > size_t(INT32_MAX))
+        throw Exception("Too many nodes (%1) for the node cell space", int64_t(nodeCount));
+    for (const Node* n : nodes)
+        if (!n) throw Exception("The node array of a lattice of %1 nodes holds an empty entry", int64_t(nodeCount));
+    for (const SpringML* s : springs)
+        if (!s) throw Exception("The spring list of a lattice of %1 nodes holds an empty entry", int64_t(nodeCount));
+    for (const SpringML* s : springs)
+        if (s->end1() < 0 || s->end1() >= int64_t(nodeCount) || s->end2() < 0 || s->end2() >= int64_t(nodeCount))
+            throw Exception("Spring %1 joins nodes %2 and %3 of a lattice of %4 nodes", s->id_, s->end1(), s->end2(),
+                            int64_t(nodeCount));
+}
+
 } // namespace
 
 uint64_t SpaceFillingOrder::mortonKey(uint32_t x, uint32_t y, uint32_t z) {
@@ -75,6 +91,32 @@ std::vector<int64_t> SpaceFillingOrder::alongCurve(const DVect3* positions, size
     return order;
 }
 
+std::vector<int64_t> SpaceFillingOrder::inRows(const DVect3* positions, size_t count, const DVect3& origin,
+                                               double spacing) {
+    if (!(std::isfinite(spacing) && spacing > 0.0))
+        throw Exception("A node order in rows needs a positive grid spacing, not %1 m", spacing);
+    std::vector<uint32_t> cells(3 * count);
+    uint64_t rows[3] = {1, 1, 1}; // cells along each axis
+    for (size_t i = 0; i < count; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t c = cellOf(positions[i][k], origin[k], spacing);
+            cells[3 * i + size_t(k)] = c;
+            rows[k] = std::max(rows[k], uint64_t(c) + 1);
+        }
+    // (key, index), the key (z rows[1] + y) rows[0] + x below 2^63: unique,
+    // so a plain sort keeps the order within a cell.
+    std::vector<std::pair<uint64_t, int64_t>> keyed(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t* c = &cells[3 * i];
+        keyed[i] = {(uint64_t(c[2]) * rows[1] + c[1]) * rows[0] + c[0], int64_t(i)};
+    }
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<int64_t> order(count);
+    for (size_t k = 0; k < count; ++k)
+        order[k] = keyed[k].second;
+    return order;
+}
+
 std::vector<int64_t> SpaceFillingOrder::byEnds(const int64_t* low, const int64_t* high, size_t count,
                                                size_t nodeCount) {
     for (size_t i = 0; i < count; ++i)
@@ -95,35 +137,37 @@ void SpaceFillingOrder::orderLattice(NodeArray& nodes, SpringList& springs, Node
     const double spacing = global.geometry().resolution;
     if (!(std::isfinite(spacing) && spacing > 0.0))
         throw Exception("The node order needs a positive lattice resolution, not %1 m", spacing);
-    const size_t nodeCount = nodes.size();
-    const size_t springCount = springs.size();
-    if (nodeCount > size_t(INT32_MAX))
-        throw Exception("Too many nodes (%1) for the node cell space", int64_t(nodeCount));
-    for (const Node* n : nodes)
-        if (!n) throw Exception("The node array of a lattice of %1 nodes holds an empty entry", int64_t(nodeCount));
-    for (const SpringML* s : springs)
-        if (!s) throw Exception("The spring list of a lattice of %1 nodes holds an empty entry", int64_t(nodeCount));
-    for (const SpringML* s : springs)
-        if (s->end1() < 0 || s->end1() >= int64_t(nodeCount) || s->end2() < 0 || s->end2() >= int64_t(nodeCount))
-            throw Exception("Spring %1 joins nodes %2 and %3 of a lattice of %4 nodes", s->id_, s->end1(), s->end2(),
-                            int64_t(nodeCount));
-
     const Global::Range* g = global.geometry().exclusionBox;
     const DVect3 origin =
         global.geometry().useVoronoi ? DVect3(g[0].min, g[1].min, g[2].min) : global.geometry().outerMin;
-    std::vector<DVect3> positions(nodeCount);
-    for (size_t i = 0; i < nodeCount; ++i)
+    checkLattice(nodes, springs);
+    std::vector<DVect3> positions(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i)
         positions[i] = nodes[i]->pos();
-    const std::vector<int64_t> nodeOrder = alongCurve(positions.data(), nodeCount, origin, spacing);
+    applyNodeOrder(nodes, springs, nodeCells, alongCurve(positions.data(), positions.size(), origin, spacing));
+}
 
-    std::vector<int64_t> renumber(nodeCount);
+void SpaceFillingOrder::applyNodeOrder(NodeArray& nodes, SpringList& springs, NodeBucket* nodeCells,
+                                       const std::vector<int64_t>& nodeOrder) {
+    checkLattice(nodes, springs);
+    const size_t nodeCount = nodes.size();
+    const size_t springCount = springs.size();
+    if (nodeOrder.size() != nodeCount)
+        throw Exception("A node order of %1 entries for a lattice of %2 nodes", int64_t(nodeOrder.size()),
+                        int64_t(nodeCount));
+    std::vector<int64_t> renumber(nodeCount, -1);
+    for (size_t k = 0; k < nodeCount; ++k) {
+        const int64_t from = nodeOrder[k];
+        if (from < 0 || from >= int64_t(nodeCount) || renumber[size_t(from)] >= 0)
+            throw Exception("Entry %1 of a node order of %2 nodes names node %3 twice or out of range", int64_t(k),
+                            int64_t(nodeCount), from);
+        renumber[size_t(from)] = int64_t(k);
+    }
+
     {
         const std::vector<Node*> old(nodes.begin(), nodes.end());
-        for (size_t k = 0; k < nodeCount; ++k) {
-            const size_t from = size_t(nodeOrder[k]);
-            nodes[k] = old[from];
-            renumber[from] = int64_t(k);
-        }
+        for (size_t k = 0; k < nodeCount; ++k)
+            nodes[k] = old[size_t(nodeOrder[k])];
     }
     nodes.resetChunks();
 
@@ -154,7 +198,7 @@ void SpaceFillingOrder::orderLattice(NodeArray& nodes, SpringList& springs, Node
         NodeBucket& cells = *nodeCells;
         cells.emptyCells();
         for (size_t i = 0; i < nodeCount; ++i)
-            cells.addNode(int(i), positions[size_t(nodeOrder[i])]);
+            cells.addNode(int(i), nodes[i]->pos());
     }
 }
 

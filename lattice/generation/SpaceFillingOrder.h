@@ -1,6 +1,7 @@
 #pragma once
 // Orders that keep entities which are near in space near in memory: nodes
-// along a Morton (Z-order) curve over a grid, springs by their end nodes.
+// along a Morton (Z-order) curve over a grid or by the grid's cells in rows,
+// springs by their end nodes.
 //
 // Both sorts are stable and run on the calling thread; a result depends on
 // the input alone, never on the thread count or on memory addresses.
@@ -38,6 +39,13 @@ public:
     // their order. Exception for a spacing that is not finite and positive.
     static std::vector<int64_t> alongCurve(const DVect3* positions, size_t count, const DVect3& origin, double spacing);
 
+    // Permutation of the count positions (m) by their cells on the grid of
+    // spacing (m) anchored at origin, the cells in rows: x fastest, then y,
+    // then z. Entry k is the index of the position that comes k-th;
+    // positions of one cell keep their order. Exception for a spacing that
+    // is not finite and positive.
+    static std::vector<int64_t> inRows(const DVect3* positions, size_t count, const DVect3& origin, double spacing);
+
     // Permutation of count pairs sorted by (low, high), where low[i] <=
     // high[i] < nodeCount: entry k is the index of the pair that comes
     // k-th; equal pairs keep their order. Two counting passes, O(count +
@@ -58,6 +66,13 @@ public:
     // array, more nodes than the node cell space indexes, or a resolution
     // that is not finite and positive.
     static void orderLattice(NodeArray& nodes, SpringList& springs, NodeBucket* nodeCells, const Global& global);
+
+    // The renumbering of orderLattice for any node order: entry k of
+    // nodeOrder is the index of the node that comes k-th. Exception, before
+    // anything changes, for an order that is not a permutation of the nodes
+    // and for the lattices orderLattice refuses.
+    static void applyNodeOrder(NodeArray& nodes, SpringList& springs, NodeBucket* nodeCells,
+                               const std::vector<int64_t>& nodeOrder);
 };
 
 } // namespace morvellattice

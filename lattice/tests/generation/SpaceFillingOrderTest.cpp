@@ -1,5 +1,6 @@
-// Curve order of generated lattices: Morton keys, the node and spring
-// sorts, and Voronoi and refined lattices as the model build leaves them.
+// Curve order of generated lattices: Morton keys, the node orders along the
+// curve and in rows, the renumbering by a node order and the spring sort,
+// and Voronoi and refined lattices as the model build leaves them.
 
 #include "RefinedTestSupport.h"
 #include "generation/NodeBrick.h"
@@ -116,6 +117,49 @@ TEST(SpaceFillingOrder, alongCurveFollowsTheKeysAndKeepsTiesInInputOrder) {
         EXPECT_THROW(SpaceFillingOrder::alongCurve(points.data(), points.size(), origin, bad), Exception) << bad;
 }
 
+// A shuffled 6 x 5 x 4 grid with a second point in some cells: the order is
+// a permutation by z, then y, then x cell, and points of one cell keep their
+// input order.
+TEST(SpaceFillingOrder, inRowsRunsXFastestThenYThenZAndKeepsTiesInInputOrder) {
+    std::vector<DVect3> points;
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 5; ++j)
+            for (int k = 0; k < 4; ++k) {
+                points.emplace_back(0.5 * i + 1.1, 0.5 * j + 2.1, 0.5 * k + 3.1);
+                if ((i + j + k) % 4 == 0) points.emplace_back(0.5 * i + 1.3, 0.5 * j + 2.2, 0.5 * k + 3.4);
+            }
+    std::shuffle(points.begin(), points.end(), std::mt19937(7));
+    const DVect3 origin(1.0, 2.0, 3.0);
+    const double spacing = 0.5;
+    const std::vector<int64_t> order = SpaceFillingOrder::inRows(points.data(), points.size(), origin, spacing);
+
+    std::vector<int64_t> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(identity(points.size()), sorted);
+    const auto cell = [&](int64_t i) {
+        const DVect3& p = points[size_t(i)];
+        return std::make_tuple(SpaceFillingOrder::cellOf(p.z(), origin.z(), spacing),
+                               SpaceFillingOrder::cellOf(p.y(), origin.y(), spacing),
+                               SpaceFillingOrder::cellOf(p.x(), origin.x(), spacing));
+    };
+    for (size_t k = 1; k < order.size(); ++k) {
+        ASSERT_LE(cell(order[k - 1]), cell(order[k])) << k;
+        if (cell(order[k - 1]) == cell(order[k])) {
+            EXPECT_LT(order[k - 1], order[k]) << k;
+        }
+    }
+    // (z, y, x) of the first cells: the two points of (0, 0, 0), then along
+    // x to the end of the first row, then the second row.
+    const std::tuple<uint32_t, uint32_t, uint32_t> first[] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3},
+                                                              {0, 0, 4}, {0, 0, 4}, {0, 0, 5}, {0, 1, 0}};
+    for (size_t k = 0; k < std::size(first); ++k)
+        EXPECT_EQ(first[k], cell(order[k])) << k;
+
+    for (double bad : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_THROW(SpaceFillingOrder::inRows(points.data(), points.size(), origin, bad), Exception) << bad;
+    EXPECT_TRUE(SpaceFillingOrder::inRows(points.data(), 0, origin, spacing).empty());
+}
+
 TEST(SpaceFillingOrder, byEndsSortsByLowThenHighEndAndKeepsEqualPairsInOrder) {
     struct Case {
         const char* what;
@@ -212,6 +256,29 @@ TEST(LatticeCurveOrder, refusesABrokenLatticeBeforeChangingIt) {
         const LatticeSnapshot before = LatticeSnapshot::of(*m.lattice);
         EXPECT_THROW(SpaceFillingOrder::orderLattice(m.lattice->nodeArray(), m.lattice->springs(),
                                                      m.lattice->nodeCells(), m.global),
+                     Exception)
+            << c.what;
+        EXPECT_TRUE(before == LatticeSnapshot::of(*m.lattice)) << c.what;
+    }
+}
+
+// An order that is not a permutation of the nodes leaves the lattice as it was.
+TEST(LatticeCurveOrder, applyNodeOrderRefusesAnOrderThatIsNoPermutation) {
+    struct Case {
+        const char* what;
+        std::vector<int64_t> order;
+    } cases[] = {
+        {"too short", {0, 1}},
+        {"too long", {0, 1, 2, 0}},
+        {"a node twice", {0, 2, 2}},
+        {"a negative index", {0, -1, 2}},
+        {"an index beyond the nodes", {0, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        LineLattice m;
+        const LatticeSnapshot before = LatticeSnapshot::of(*m.lattice);
+        EXPECT_THROW(SpaceFillingOrder::applyNodeOrder(m.lattice->nodeArray(), m.lattice->springs(),
+                                                       m.lattice->nodeCells(), c.order),
                      Exception)
             << c.what;
         EXPECT_TRUE(before == LatticeSnapshot::of(*m.lattice)) << c.what;
