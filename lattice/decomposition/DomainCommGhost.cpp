@@ -244,10 +244,16 @@ bool DomainCommGhost::buildGhostMaps(const double* subLatticeMargin, const doubl
             here[i] = n && domain_->rankOfPoint(n->pos()) == me ? 1 : 0;
         }
         const auto isHere = [&](int64_t end) { return end >= 0 && uint64_t(end) < nodeCount && here[size_t(end)]; };
+        // The ends from the records by index where the list is bound (a
+        // plain array), else from each spring.
+        const morvellattice::SpringStore::Link* const links =
+            springs_->isBound() ? springs_->store().link.data() : nullptr;
         RankList crossed;
-        for (const morvellattice::SpringML* s : *springs_) {
+        for (size_t k = 0; k < springs_->size(); ++k) {
+            const morvellattice::SpringML* s = (*springs_)[k];
             if (!s) continue;
-            const int64_t e1 = s->end1(), e2 = s->end2();
+            const int64_t e1 = links ? int64_t(links[k].end1) : s->end1();
+            const int64_t e2 = links ? int64_t(links[k].end2) : s->end2();
             const bool inRange = e1 >= 0 && uint64_t(e1) < nodeCount && e2 >= 0 && uint64_t(e2) < nodeCount;
             const bool first = isHere(e1), second = isHere(e2);
             // Out of range: the classification names the fault.
