@@ -45,14 +45,18 @@ struct PassData {
 
 // The listed nodes lie apart in the node array: their objects and incidence
 // lines are asked for far ahead, their records (and the slots of a due
-// gather) nearer, while the pass works on the current node.
-constexpr ptrdiff_t farAhead = 8, nearAhead = 4;
+// gather) nearer, while the pass works on the current node. A packed node's
+// gather fetches its slots too, so the pack asks fewer nodes ahead.
+constexpr ptrdiff_t packFarAhead = 4, packNearAhead = 2;
+constexpr ptrdiff_t unpackFarAhead = 8, unpackNearAhead = 4;
 
 // The sums' records only for the forces; the slots of a due gather only
 // when packing them (a received node's own gather is dropped).
 template <int kind, bool packing>
 [[gnu::always_inline]] inline void prefetchAhead(const PassData& d, const Iterator& it, const Iterator& last) {
     constexpr bool sums = kind == IDomainInterComm::Forces;
+    constexpr ptrdiff_t farAhead = packing ? packFarAhead : unpackFarAhead;
+    constexpr ptrdiff_t nearAhead = packing ? packNearAhead : unpackNearAhead;
     if (last - it > farAhead) {
         const int64_t i = *(it + farAhead);
         const char* const n = reinterpret_cast<const char*>((*d.nodes)[size_t(i)]);
@@ -230,21 +234,39 @@ bool DomainCommGhost::buildGhostMaps(const double* subLatticeMargin, const doubl
     const int32_t me = domain_->getRank();
     const RankList neighbours = domain_->neighbourRanks();
 
-    // (rank, local node index), ordered by rank.
-    std::multimap<int32_t, int64_t> pairs;
+    // (rank, local node index): the node goes to that rank.
+    std::vector<std::pair<int32_t, int64_t>> pairs;
     QString refusal;
     try {
+        // Each node's owner once; a spring is sent from its end here when
+        // it has exactly one (both ends here: an inner spring; none: the
+        // spring sends nothing from this rank).
+        const size_t nodeCount = nodes_->size();
+        std::vector<uint8_t> here(nodeCount, 0);
+        for (size_t i = 0; i < nodeCount; ++i) {
+            const Node* n = (*nodes_)[i];
+            here[i] = n && domain_->rankOfPoint(n->pos()) == me ? 1 : 0;
+        }
+        const auto isHere = [&](int64_t end) { return end >= 0 && uint64_t(end) < nodeCount && here[size_t(end)]; };
+        // The ends from the records by index where the list is bound (a
+        // plain array), else from each spring.
+        const morvellattice::SpringStore::Link* const links =
+            springs_->isBound() ? springs_->store().link.data() : nullptr;
         RankList crossed;
-        for (const morvellattice::SpringML* s : *springs_) {
-            if (!s || domain_->isIn(s, &crossed, nullptr) != 2) continue;
-            int64_t end = -1;
-            if (domain_->rankOfPoint((*nodes_)[size_t(s->end1())]->pos()) == me)
-                end = s->end1();
-            else if (domain_->rankOfPoint((*nodes_)[size_t(s->end2())]->pos()) == me)
-                end = s->end2();
+        for (size_t k = 0; k < springs_->size(); ++k) {
+            const morvellattice::SpringML* s = (*springs_)[k];
+            if (!s) continue;
+            const int64_t e1 = links ? int64_t(links[k].end1) : s->end1();
+            const int64_t e2 = links ? int64_t(links[k].end2) : s->end2();
+            const bool inRange = e1 >= 0 && uint64_t(e1) < nodeCount && e2 >= 0 && uint64_t(e2) < nodeCount;
+            const bool first = isHere(e1), second = isHere(e2);
+            // Out of range: the classification names the fault.
+            if (inRange && first == second) continue;
+            if (domain_->isIn(s, &crossed, nullptr) != 2) continue;
+            const int64_t end = first ? e1 : second ? e2 : -1;
             if (end < 0) continue;
             for (int32_t r : crossed.toVector())
-                pairs.emplace(r, end);
+                pairs.emplace_back(r, end);
         }
         if (subLatticeMargin) {
             const double m = nodeMargin ? *nodeMargin : *subLatticeMargin;
@@ -252,11 +274,11 @@ bool DomainCommGhost::buildGhostMaps(const double* subLatticeMargin, const doubl
                 const BoxBounds b = domain_->rankCellBox(r);
                 for (size_t i = 0; i < nodes_->size(); ++i) {
                     const Node* n = (*nodes_)[i];
-                    if (!n || domain_->isIn(n, nullptr, nullptr) != 1) continue;
+                    if (!n || !here[i]) continue;
                     const DVect3& p = n->pos();
                     if (p.x() >= b.x0 - m && p.x() <= b.x1 + m && p.y() >= b.y0 - m && p.y() <= b.y1 + m &&
                         p.z() >= b.z0 - m && p.z() <= b.z1 + m)
-                        pairs.emplace(r, int64_t(i));
+                        pairs.emplace_back(r, int64_t(i));
                 }
             }
         }
@@ -283,17 +305,15 @@ bool DomainCommGhost::buildGhostMaps(const double* subLatticeMargin, const doubl
     // Each rank's nodes once, in node order: the exchange's passes then read
     // the node records (and the slots of a gather still due) as the law of
     // motion does. The receiver maps the ids, so it takes the same order.
-    std::vector<int64_t> listed;
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    auto next = pairs.begin();
     for (int32_t r : sorted) {
-        listed.clear();
-        auto range = pairs.equal_range(r);
-        for (auto it = range.first; it != range.second; ++it)
-            listed.push_back(it->second);
-        std::sort(listed.begin(), listed.end());
-        listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
-        for (const int64_t node : listed)
-            sendNodes_.push_back(node);
-        sendRanks_.push_back({r, int32_t(listed.size())});
+        next = std::lower_bound(next, pairs.end(), std::make_pair(r, int64_t(-1)));
+        int32_t count = 0;
+        for (; next != pairs.end() && next->first == r; ++next, ++count)
+            sendNodes_.push_back(next->second);
+        sendRanks_.push_back({r, count});
     }
 
     // Counts, then the ids of the listed nodes.

@@ -242,11 +242,12 @@ public:
     // ---- Shrinking to this rank's box ----
     // Cuts the lattice down to this rank's nodes and springs and the ghost
     // copies it needs, in this order: nodes that end an inner or boundary
-    // spring (in spring order; a boundary spring's own end only), then the
-    // other ends of boundary springs (ownNodeCount before them), nodes
-    // within subLatticeMargin of the box (with subLatticeActive), own nodes
-    // with state bit 30, 40, 42 or 43 (localNodeCount after them), then the
-    // ends of the springs of class 3 within margin. Springs: inner and
+    // spring (a boundary spring's own end only), then the other ends of
+    // boundary springs (ownNodeCount before them), nodes within
+    // subLatticeMargin of the box (with subLatticeActive), own nodes with
+    // state bit 30, 40, 42 or 43 (localNodeCount after them), then the ends
+    // of the springs of class 3 within margin; each of these three groups
+    // in the nodes' order before the shrink. Springs: inner and
     // boundary ones in their order (localSpringCount), then those of class
     // 3 within margin; every spring's id becomes its position, its end
     // indices the new node indices. Dropped nodes are deleted, dropped

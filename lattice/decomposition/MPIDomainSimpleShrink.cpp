@@ -130,6 +130,12 @@ void MPIDomainSimple::shrinkLattice(morvellattice::NodeArray& nodes, morvellatti
     if (ghostMargin)
         for (size_t s = 0; s < springCount; ++s)
             if (springGhostClass[s] == 3) ends(s, false);
+    // Each group in the order the nodes had: the passes over nodes and
+    // springs then read them as the whole lattice's passes do (its springs
+    // keep their order too).
+    keptNodes.sortRange(0, ownNodes);
+    keptNodes.sortRange(ownNodes, localNodes);
+    keptNodes.sortRange(localNodes, keptNodes.count());
 
     // Spring pass: inner and boundary springs, then the ghost springs (the
     // same margin as the ends above, so every kept spring has its ends).

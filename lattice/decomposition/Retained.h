@@ -6,6 +6,7 @@
 
 #include "decomposition/MPIDomainSimple.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,13 @@ public:
     int64_t operator[](size_t old) const { return index_[old]; }
     int64_t count() const { return count_; }
     size_t size() const { return index_.size(); }
+    // The kept entities at new positions from .. to - 1 put in the order of
+    // their old indices.
+    void sortRange(int64_t from, int64_t to) {
+        std::sort(order_.begin() + from, order_.begin() + to);
+        for (int64_t k = from; k < to; ++k)
+            index_[order_[size_t(k)]] = k;
+    }
     // Old indices of the kept entities by new position.
     const std::vector<size_t>& order() const { return order_; }
 

@@ -144,22 +144,20 @@ TEST(MPIDomainShrink, keepsOwnBoundaryAndGhostEntitiesInTheirOrder) {
         d.shrinkLattice(c.nodes, c.springs, margin, 0.0, false);
         const std::string printed = testing::internal::GetCapturedStdout();
 
-        // Nodes: own ends in spring order (the right boundary spring first),
-        // the other ends of boundary springs, the flagged lonely node, then
-        // the ends of the ghost springs.
+        // Nodes: own ends, the other ends of boundary springs with the
+        // flagged lonely node, then the ends of the ghost springs; each group
+        // in input order (the springs list the right boundary spring first).
         auto x = [&](int i) { return c.chainX(i); };
         std::vector<double> expected;
-        if (right) expected.push_back(x(5 * me + 4));
-        for (int i = 5 * me; i < 5 * me + 4; ++i)
+        for (int i = 5 * me; i < 5 * me + 5; ++i)
             expected.push_back(x(i));
-        if (!right) expected.push_back(x(5 * me + 4));
         const int64_t own = int64_t(expected.size());
-        if (right) expected.push_back(x(5 * me + 5));
         if (left) expected.push_back(x(5 * me - 1));
+        if (right) expected.push_back(x(5 * me + 5));
         expected.push_back(x(5 * me + 3)); // the flagged lonely node (y = 1)
         const int64_t local = int64_t(expected.size());
-        if (right && ghosts) expected.push_back(x(5 * me + 6));
         if (left && ghosts) expected.push_back(x(5 * me - 2));
+        if (right && ghosts) expected.push_back(x(5 * me + 6));
         EXPECT_EQ(c.nodeXs(), expected);
         EXPECT_EQ(d.ownNodeCount(), own);
         EXPECT_EQ(d.localNodeCount(), local);
