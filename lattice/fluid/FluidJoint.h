@@ -878,6 +878,12 @@ public:
     // weights C W of its swept pipes to moving neighbours, in pipe order
     // (row k's links end at linkEnd, start at row k - 1's).
     // residual and product are the row's r and A d while the solve runs.
+    // In one process the solve keeps d and h of the rows in two arrays in
+    // row order (all blocks' rows in block order, a block's from first on),
+    // so that the product reads its neighbours' d side by side (a link's
+    // otherRow) rather than in the joints, which lie apart in memory; the
+    // heads go back to the joints once it ends. A split run keeps them in
+    // the joints, where the copies' exchange reaches them.
     struct ConjugateRow {
         FJoint* joint;
         double diagonal;
@@ -889,12 +895,15 @@ public:
     struct ConjugateLink {
         double weight;
         const FJoint* other;
+        uint32_t otherRow = 0;
     };
     struct ConjugateRows {
         std::vector<ConjugateRow> rows;
         std::vector<ConjugateLink> links;
+        uint32_t first = 0;
     };
     std::vector<ConjugateRows> conjugateRows_;
+    std::vector<double> conjugateDirections_, conjugateHeads_;
     // Per block, its partial dot product: every pass writes each block's
     // before the sum reads it, so the array is kept rather than cleared
     // each solve.

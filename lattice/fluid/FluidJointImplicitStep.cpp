@@ -284,8 +284,9 @@ void constraintBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
 // source_i / c_i, S_i = sum C over the swept pipes (unitRate_), the sum on
 // the left over the unknowns that move, held neighbours' heads moved to the
 // right. The residual r and the product A d of a moving unknown are in its
-// row, the direction d in the joint (conjugateDirection_), where the
-// neighbours' rows and the copies' exchange reach it.
+// row; the direction d and the head h in the solve's arrays in row order in
+// one process, else in the joint (conjugateDirection_), where the copies'
+// exchange reaches them (FluidJoint::ConjugateRow).
 
 // An unknown whose head the solve moves (c > 0; c = 0 keeps its head).
 bool moves(const FJointArray& joints, const FJoint& j) {
@@ -300,7 +301,20 @@ struct ConjugatePass {
     ExactSum* dot;        // per block
     double* largest;      // per block: max |z / h|
     const uint8_t* owned; // per joint in a split run (else null: all)
+    // The rows' d and h in row order, in one process (else null: in the joints).
+    double* direction = nullptr;
+    double* head = nullptr;
 };
+
+// Row k of a block's d and h, where the solve keeps them.
+double& directionOf(const ConjugatePass& pass, const FluidJoint::ConjugateRows& list, FluidJoint::ConjugateRow& row,
+                    size_t k) {
+    return pass.direction ? pass.direction[list.first + k] : row.joint->conjugateDirection_;
+}
+double& headOf(const ConjugatePass& pass, const FluidJoint::ConjugateRows& list, FluidJoint::ConjugateRow& row,
+               size_t k) {
+    return pass.head ? pass.head[list.first + k] : row.joint->implicitValues_[Head];
+}
 
 // f(j, own) for each joint of [begin, end) that pass (moves or isVisited)
 // keeps; own: the joint counts in sums over the joints.
@@ -348,40 +362,65 @@ void prefetchJoint(const FJoint* j) {
     __builtin_prefetch(&j->implicitValues_[Head]);
 }
 
-// f(row, k) for each row k of the block.
-template <class F> void forEachRow(const ConjugatePass& pass, size_t block, F&& f) {
+// f(row, k) for each row k of the block; inJoints: f reads the row's joint
+// (fetched a few rows ahead).
+template <class F> void forEachRow(const ConjugatePass& pass, size_t block, bool inJoints, F&& f) {
     std::vector<ConjugateRow>& rows = pass.network->conjugateRows_[block].rows;
     const size_t n = rows.size();
     for (size_t k = 0; k < n; ++k) {
-        if (k + rowsAhead < n) prefetchJoint(rows[k + rowsAhead].joint);
+        if (inJoints && k + rowsAhead < n) prefetchJoint(rows[k + rowsAhead].joint);
         f(rows[k], k);
     }
 }
 
-// z = r / diagonal; adds r z and max |z / h| for an own joint.
-double addResidual(const ConjugateRow& row, ExactSum& dot, double& largest) {
-    const FJoint& j = *row.joint;
-    const double* v = j.implicitValues_;
+// z = r / diagonal; adds r z and max |z / h| for an own joint of head h.
+double addResidual(const ConjugateRow& row, double h, ExactSum& dot, double& largest) {
     const double r = row.residual;
     const double z = r / row.diagonal;
     if (!row.own) return z;
     dot.add(r * z);
-    if (v[Head] != 0.0) largest = std::max(largest, std::fabs(z / v[Head]));
+    if (h != 0.0) largest = std::max(largest, std::fabs(z / h));
     return z;
+}
+
+// In one process, before the iterations: each row's number in its joint's
+// direction, which a row's links then read as their neighbours' rows (a
+// link's other end is a moving unknown, so it has a row); the iterations
+// write no direction in the joints, and the solve's end clears them.
+void rowNumberBlock(size_t block, uint64_t, uint64_t, void* data) {
+    const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
+    const ConjugateRows& list = pass.network->conjugateRows_[block];
+    forEachRow(pass, block, false,
+               [&](ConjugateRow& row, size_t k) { row.joint->conjugateDirection_ = double(list.first + k); });
+}
+void linkRowsBlock(size_t block, uint64_t, uint64_t, void* data) {
+    const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
+    for (FluidJoint::ConjugateLink& link : pass.network->conjugateRows_[block].links)
+        link.otherRow = uint32_t(link.other->conjugateDirection_);
 }
 
 // r = source / c + sum C h_j - (1 / c + S) h, d = z = r / diagonal.
 void residualBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
+    const ConjugateRows& list = pass.network->conjugateRows_[block];
     ExactSum dot;
     double largest = 0.0;
-    forEachRow(pass, block, [&](ConjugateRow& row, size_t) {
+    forEachRow(pass, block, true, [&](ConjugateRow& row, size_t k) {
         const double* v = row.joint->implicitValues_;
         row.residual = v[Source] / v[Coefficient] + v[NeighbourSum] - row.diagonal * v[Head];
-        row.joint->conjugateDirection_ = addResidual(row, dot, largest);
+        if (pass.head) pass.head[list.first + k] = v[Head];
+        directionOf(pass, list, row, k) = addResidual(row, v[Head], dot, largest);
     });
     pass.dot[block] = dot;
     pass.largest[block] = largest;
+}
+
+// In one process, once the iterations end: the heads back to the joints.
+void storeHeadsBlock(size_t block, uint64_t, uint64_t, void* data) {
+    const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
+    const ConjugateRows& list = pass.network->conjugateRows_[block];
+    forEachRow(pass, block, false,
+               [&](ConjugateRow& row, size_t k) { row.joint->implicitValues_[Head] = pass.head[list.first + k]; });
 }
 
 // A d over the moving unknowns, each joint its own pipes in pipe order; d A d.
@@ -390,16 +429,22 @@ void productBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ConjugateRows& list = pass.network->conjugateRows_[block];
     const FluidJoint::ConjugateLink* link = list.links.data();
     const size_t links = list.links.size();
+    const double* const direction = pass.direction;
     ExactSum dot;
-    forEachRow(pass, block, [&](ConjugateRow& row, size_t k) {
+    forEachRow(pass, block, !direction, [&](ConjugateRow& row, size_t k) {
         if (!row.own) return;
         const uint32_t first = k > 0 ? list.rows[k - 1].linkEnd : 0;
         double coupled = 0.0;
-        for (uint32_t l = first; l < row.linkEnd; ++l) {
-            if (l + linksAhead < links) __builtin_prefetch(&link[l + linksAhead].other->conjugateDirection_);
-            coupled += link[l].weight * link[l].other->conjugateDirection_;
+        if (direction) {
+            for (uint32_t l = first; l < row.linkEnd; ++l)
+                coupled += link[l].weight * direction[link[l].otherRow];
+        } else {
+            for (uint32_t l = first; l < row.linkEnd; ++l) {
+                if (l + linksAhead < links) __builtin_prefetch(&link[l + linksAhead].other->conjugateDirection_);
+                coupled += link[l].weight * link[l].other->conjugateDirection_;
+            }
         }
-        const double d = row.joint->conjugateDirection_;
+        const double d = directionOf(pass, list, row, k);
         row.product = row.diagonal * d - coupled;
         dot.add(d * row.product);
     });
@@ -409,14 +454,15 @@ void productBlock(size_t block, uint64_t, uint64_t, void* data) {
 // h += alpha d, r -= alpha A d; r z and max |z / h| of the new residual.
 void stepBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
+    const ConjugateRows& list = pass.network->conjugateRows_[block];
     ExactSum dot;
     double largest = 0.0;
-    forEachRow(pass, block, [&](ConjugateRow& row, size_t) {
-        FJoint& j = *row.joint;
-        j.implicitValues_[Head] += pass.step * j.conjugateDirection_;
+    forEachRow(pass, block, !pass.head, [&](ConjugateRow& row, size_t k) {
+        double& h = headOf(pass, list, row, k);
+        h += pass.step * directionOf(pass, list, row, k);
         if (!row.own) return; // a copy takes its owner's direction, not its residual
         row.residual -= pass.step * row.product;
-        addResidual(row, dot, largest);
+        addResidual(row, h, dot, largest);
     });
     pass.dot[block] = dot;
     pass.largest[block] = largest;
@@ -425,9 +471,10 @@ void stepBlock(size_t block, uint64_t, uint64_t, void* data) {
 // d = z + beta d.
 void directionBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
-    forEachRow(pass, block, [&](ConjugateRow& row, size_t) {
+    const ConjugateRows& list = pass.network->conjugateRows_[block];
+    forEachRow(pass, block, !pass.direction, [&](ConjugateRow& row, size_t k) {
         if (!row.own) return;
-        double& d = row.joint->conjugateDirection_;
+        double& d = directionOf(pass, list, row, k);
         d = row.residual / row.diagonal + pass.step * d;
     });
 }
@@ -667,6 +714,19 @@ int32_t FluidJoint::solveImplicitByConjugateGradients() {
     const bool split = implicitSplit_;
     if (conjugateRows_.size() < blocks) conjugateRows_.resize(blocks);
     solvePlan(*this).run(&rowsBlock, &pass, pool);
+    if (!split) {
+        uint32_t rows = 0;
+        for (size_t b = 0; b < blocks; ++b) {
+            conjugateRows_[b].first = rows;
+            rows += uint32_t(conjugateRows_[b].rows.size());
+        }
+        conjugateDirections_.resize(rows);
+        conjugateHeads_.resize(rows);
+        pass.direction = conjugateDirections_.data();
+        pass.head = conjugateHeads_.data();
+        solvePlan(*this).run(&rowNumberBlock, &pass, pool);
+        solvePlan(*this).run(&linkRowsBlock, &pass, pool);
+    }
 
     const double eps = std::fabs(st.convergenceCriterion);
     bool converged = false;
@@ -688,6 +748,7 @@ int32_t FluidJoint::solveImplicitByConjugateGradients() {
         solvePlan(*this).run(&directionBlock, &pass, pool);
         if (split) model.runControl().exchangeFluidJoints(FluidJointValues::ImplicitSolve, 1012);
     }
+    if (pass.head) solvePlan(*this).run(&storeHeadsBlock, &pass, pool);
     solvePlan(*this).run(&clearBlock, &pass, pool);
     model.fluid().implicitRelativeChange = R;
     return count;

@@ -380,6 +380,17 @@ inline size_t itemBlock(size_t count) {
 // some hundred operations an item or of a few (vector updates, sums).
 inline size_t heavyBlock(size_t count) { return count < 4096 ? std::max(count, size_t(1)) : itemBlock(count); }
 inline size_t lightBlock(size_t count) { return count < 32768 ? std::max(count, size_t(1)) : itemBlock(count); }
+// Nodes per block of the passes over each node's terms (the product, the
+// search direction, the diagonal, the runs, the correction, the spring
+// sums): some 16 blocks per thread as in other passes, but from 256 nodes,
+// since a node's terms cost some hundred nanoseconds or more; a lattice of
+// some 10^4 nodes then shares out beyond six 4096-node blocks. Their
+// results are node by node, whatever the blocks.
+inline size_t nodeTermBlock(size_t count) {
+    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+    const size_t threads = pool ? size_t(pool->getNumberOfThreads()) + 1 : 1;
+    return std::max(size_t(256), count / (16 * threads));
+}
 
 // Translations and rotations of a coarse item (an aggregate of nodes moving
 // as one rigid body): x, y, z, then the rotation about x, y, z.
@@ -1409,7 +1420,7 @@ public:
             const SpringML& s = *springs[bad];
             lattice_.nodeAt(size_t(s.end1()) >= n ? s.end1() : s.end2()); // raises the range error
         }
-        runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+        runBlocks(n, nodeTermBlock(n), [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i) {
                 DVect3& f = r.force(i);
                 DVect3& m = r.moment(i);
@@ -1465,7 +1476,7 @@ public:
             diagonal(NodeRuns<GeneralRun>{generalRuns_.data(), first_.data(), offsets_.data()});
         // Node by node on the worker pool; the dot products are summed from
         // per-node terms in node order, the bits of a serial sum.
-        const size_t block = blockFor(n);
+        const size_t block = nodeTermBlock(n);
         auto overNodes = [&](auto&& body) {
             runBlocks(n, block, [&](size_t from, size_t to) {
                 for (size_t i = from; i < to; ++i)
@@ -1786,7 +1797,7 @@ private:
         const size_t n = free_.size();
         runs.clear();
         runs.resize(runStart(n)); // written whole below
-        runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+        runBlocks(n, nodeTermBlock(n), [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i) {
                 Run* r = runs.data() + runStart(i);
                 for (int64_t k = first_[i]; k < first_[i + 1]; ++k)
@@ -1828,7 +1839,7 @@ private:
         const Run* const run = runs.data();
         const int64_t* const first = first_.data();
         const int64_t* const offsets = offsets_.data();
-        runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+        runBlocks(n, nodeTermBlock(n), [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i) {
                 const DVect3 u = x.force(i), w = x.moment(i);
                 DVect3 f, m;
@@ -1908,7 +1919,7 @@ private:
     // node over its terms as end 1, the force before it kept.
     template <class Run> void correct(SpringList& springs, const Sums& x, const UntouchedVector<Run>& runs) {
         const size_t n = free_.size();
-        runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+        runBlocks(n, nodeTermBlock(n), [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i) {
                 const Run* r = runs.data() + runStart(i);
                 for (int64_t k = first_[i]; k < first_[i + 1]; ++k, ++r) {
@@ -1932,7 +1943,7 @@ private:
         const size_t n = free_.size();
         blocks_.clear();
         blocks_.resize(n);
-        runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+        runBlocks(n, nodeTermBlock(n), [&](size_t from, size_t to) {
             for (size_t i = from; i < to; ++i) {
                 DVect3 df, dm;
                 double k[NodeBlock::size] = {};

@@ -124,6 +124,11 @@ void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worke
     const int64_t prefetchEnd = std::min(end, due.nodeCount);
     constexpr uint64_t all = ~uint64_t(0);
     const PairBits noSpin = p.spin ? PairBits{0, 0} : PairBits{all, all};
+    // The run's first nodes are asked for at once: a pass in short runs
+    // (a small lattice on many threads) would otherwise start each of them
+    // on slots not yet fetched.
+    for (int64_t i = begin, first = std::min(begin + ahead, prefetchEnd); i < first; ++i)
+        gather::prefetchNode(due, i);
     for (int64_t i = begin; i < end; ++i) {
         if (i + ahead < prefetchEnd) gather::prefetchNode(due, i + ahead);
         const NodeStore::State& st = states[i];

@@ -2,6 +2,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "core/BlockPass.h"
 #include "core/IMPIDomain.h"
 #include "core/Node.h"
 #include "core/ProcessDomain.h"
@@ -184,8 +185,16 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     // a block that had one.
     bool facetsNear = true;
     const IntactPlainSprings::EndPrefetch prefetchEnds = plain->endPrefetch();
-    for (int64_t k0 = kFirst; k0 < kLast; k0 += block) {
-        const int n = int(std::min<int64_t>(block, kLast - k0));
+    // The chunk's first springs' ends are asked for at once: a pass beside a
+    // companion runs many short chunks between the springs it leaves.
+    for (int64_t k = kFirst, e = std::min(kFirst + nearAhead, kLast); k < e; ++k)
+        prefetchEnds(k);
+    for (int64_t k0 = kFirst, n = 0; k0 < kLast; k0 += n) {
+        // A chunk whose first slot is not on 32 bytes takes that spring
+        // alone, so that the blocks after it take the full blocks' path.
+        n = k0 == kFirst && (reinterpret_cast<uintptr_t>(gather.slot(k0)) & 31) != 0
+                ? 1
+                : std::min<int64_t>(block, kLast - k0);
         const bool prefetchFacets = voronoi && facetsNear;
         uint8_t kinds = 0;
         if (n == block && k0 + block + farAhead <= kLast && !prefetchFacets && !noteEnds) {
@@ -233,7 +242,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
         // entries need not be read.
         const bool plainBlock = n == block && kinds == 0;
         assert(!plainBlock || std::find(list + k0, list + k0 + n, nullptr) == list + k0 + n);
-        if (plain->applyBlock(k0, n, list + k0, own, gather, outcome, plainBlock) && !areaList) continue;
+        if (plain->applyBlock(k0, int(n), list + k0, own, gather, outcome, plainBlock) && !areaList) continue;
         for (int j = 0; j < n; ++j) {
             if (outcome[j] == IntactPlainSprings::Outcome::applied) {
                 // An intact plain spring adds to the sums only with the joint-slipped mark.
@@ -297,11 +306,14 @@ struct BesidePass : morvel::ThreadObject {
     WorkerPass* pass = nullptr;
     PassCompanion* companion = nullptr;
     SpringList::Iterator begin;
-    const SpringStore::Link* links = nullptr;
-    const std::vector<int64_t>* jointSprings = nullptr; // ascending
-    std::vector<LaterList>* later = nullptr;            // per participant
-    LaterRun* runs = nullptr;                           // per run
-    uint64_t number = 0;                                // of the pass
+    // The springs left for after the companion, ascending, each list once:
+    // those of the network's joints of the kinds that run beside it, and
+    // those of the other kinds.
+    const std::vector<int64_t>* jointSprings = nullptr;
+    const std::vector<int64_t>* otherKinds = nullptr;
+    std::vector<LaterList>* later = nullptr; // per participant
+    LaterRun* runs = nullptr;                // per run
+    uint64_t number = 0;                     // of the pass
     // The pass's spring shares, a copy: the claims read it while the
     // companion may run a pass of its own.
     ListShares shares;
@@ -329,16 +341,22 @@ struct BesidePass : morvel::ThreadObject {
         std::vector<int64_t>& mine = (*later)[thread].springs;
         const int64_t* c = std::lower_bound(jointSprings->data(), jointSprings->data() + jointSprings->size(), lo);
         const int64_t* const cEnd = jointSprings->data() + jointSprings->size();
+        const int64_t* o = std::lower_bound(otherKinds->data(), otherKinds->data() + otherKinds->size(), lo);
+        const int64_t* const oEnd = otherKinds->data() + otherKinds->size();
         int64_t from = lo;
         auto flush = [&](int64_t to) {
             if (to <= from) return;
             SpringList::Iterator first = begin + from, last = begin + to;
             forceChunk(first, last, thread, threads, pass);
         };
-        for (int64_t k = lo; k < hi; ++k) {
-            const bool jointSpring = c != cEnd && *c == k;
-            if (jointSpring) ++c;
-            if (!jointSpring && CompanionJointSprings::runsBeside(links[k].kind)) continue;
+        // The two lists merged: the runs between their springs go now.
+        constexpr int64_t none = std::numeric_limits<int64_t>::max();
+        for (;;) {
+            const int64_t jk = c != cEnd ? *c : none, ok = o != oEnd ? *o : none;
+            const int64_t k = std::min(jk, ok);
+            if (k >= hi) break;
+            if (jk == k) ++c;
+            if (ok == k) ++o;
             flush(k);
             mine.push_back(k);
             from = k + 1;
@@ -434,12 +452,49 @@ const ListShares& springShares(const SpringList& springs, int64_t nodeCount, uin
 // Fewer springs left for after the companion run on the calling thread.
 constexpr size_t laterOnPoolFrom = 64;
 constexpr size_t laterGroup = 16;
-// The run length of the springs beside the companion: short on a small
-// lattice, so that the last runs end close together, and up to 1024
-// springs on a large one, where claims then cost little.
+// The run length of the springs beside the companion: some 16 runs a
+// participant, of 256 to 1024 springs. The calling thread joins late (the
+// companion runs first), so the runs need not end close together; shorter
+// ones cost more claims (runs of a few hundred springs took the sample's
+// pass some 5 % longer on 8 threads than runs of 1024).
 int64_t besideRunLength(int64_t springs, int64_t participants) {
-    return std::clamp<int64_t>(springs / (participants * 64) / 64 * 64, 256, 1024);
+    return std::clamp<int64_t>(springs / (participants * 16) / 64 * 64, 256, 1024);
 }
+
+// The springs of the kinds that do not run beside a companion
+// (CompanionJointSprings::runsBeside), ascending; listed again on the pool
+// only when the store's kinds were edited (a break among them) or its
+// records changed, not every pass.
+class OtherKindSprings {
+public:
+    const std::vector<int64_t>& of(SpringStore& store, int64_t records) {
+        const uint64_t edits = store.kindEdits();
+        if (store.serial() == serial_ && edits == edits_ && records == count_) return springs_;
+        serial_ = store.serial();
+        edits_ = edits;
+        count_ = records;
+        const SpringStore::Link* const links = store.link.data();
+        blocks_.resize(size_t((records + block - 1) / block));
+        runBlocks(size_t(records), size_t(block), [&](size_t from, size_t to) {
+            std::vector<int64_t>& mine = blocks_[from / size_t(block)];
+            mine.clear();
+            for (size_t k = from; k < to; ++k)
+                if (!CompanionJointSprings::runsBeside(links[k].kind)) mine.push_back(int64_t(k));
+            return size_t(records);
+        });
+        springs_.clear();
+        for (const std::vector<int64_t>& mine : blocks_)
+            springs_.insert(springs_.end(), mine.begin(), mine.end());
+        return springs_;
+    }
+
+private:
+    static constexpr int64_t block = 16384;
+    std::vector<int64_t> springs_;
+    std::vector<std::vector<int64_t>> blocks_;
+    uint64_t serial_ = 0, edits_ = 0;
+    int64_t count_ = -1;
+};
 
 // The loops and lists of a pass, kept from pass to pass on the calling
 // thread (a pass borrows them: one inside its companion makes its own), so
@@ -455,6 +510,7 @@ struct PassLists {
     std::vector<LaterRun> runs;     // per run
     std::vector<LaterPiece> later;  // the pieces left for after the companion
     CompanionJointSprings jointSprings;
+    OtherKindSprings otherKinds;
     BesidePass besidePass;
     WorkerPass pass;
     LaterPass laterPass;
@@ -610,8 +666,9 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         storeChanged(besidePass.pass, &pass);
         storeChanged(besidePass.companion, companion);
         storeChanged(besidePass.begin, lattice.springs().begin());
-        storeChanged(besidePass.links, static_cast<const SpringStore::Link*>(lattice.springs().store().link.data()));
         storeChanged(besidePass.jointSprings, &borrowed.lists.jointSprings.of(model.fluidNetwork(), lattice.springs()));
+        storeChanged(besidePass.otherKinds,
+                     &borrowed.lists.otherKinds.of(lattice.springs().store(), int64_t(lattice.springs().size())));
         storeChanged(besidePass.later, &laterOf);
         storeChanged(besidePass.shares, springShares(lattice.springs(), int64_t(lattice.nodeArray().size()),
                                                      pool->getNumberOfThreads(), endsKey));

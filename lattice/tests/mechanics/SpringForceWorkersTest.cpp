@@ -218,22 +218,23 @@ TEST(SpringForceWorkers, aPassBesideACompanionGivesTheNodeSumsOfThePassWithout) 
     }
 }
 
-// Passes in a row beside a companion take the springs' shares kept from
-// the pass before while the springs and the pool stand, and find them
-// again when either moves: every pass gives the node sums of the same
-// passes without companion, bit for bit.
+// Passes in a row beside a companion take the springs' shares and the
+// springs left for after it kept from the pass before while the springs
+// and the pool stand, and find them again when either moves (a break among
+// them): every pass gives the node sums of the same passes without
+// companion, bit for bit.
 TEST(SpringForceWorkers, passesInARowBesideACompanionFollowThePoolAndTheSprings) {
     PoolScope pool;
-    enum class Edit { none, reorder, append };
+    enum class Edit { none, reorder, append, breakOne };
     struct Case {
         const char* edit;
         uint32_t poolThreads;
         Edit springs;
     };
-    const Case cases[] = {{"first pass", 7, Edit::none},         {"nothing moved", 7, Edit::none},
-                          {"fewer pool threads", 3, Edit::none}, {"springs reordered", 3, Edit::reorder},
-                          {"more pool threads", 7, Edit::none},  {"a spring appended", 7, Edit::append},
-                          {"nothing moved again", 7, Edit::none}};
+    const Case cases[] = {{"first pass", 7, Edit::none},          {"nothing moved", 7, Edit::none},
+                          {"fewer pool threads", 3, Edit::none},  {"springs reordered", 3, Edit::reorder},
+                          {"more pool threads", 7, Edit::none},   {"a spring appended", 7, Edit::append},
+                          {"a spring broken", 7, Edit::breakOne}, {"nothing moved again", 7, Edit::none}};
     auto passes = [&cases](bool beside) {
         std::vector<std::vector<DVect3>> sums;
         PoolScope::use(beside ? cases[0].poolThreads : 0);
@@ -254,6 +255,8 @@ TEST(SpringForceWorkers, passesInARowBesideACompanionFollowThePoolAndTheSprings)
                 s->setEnd1(springs[0]->end1());
                 s->setEnd2(springs[springs.size() / 2]->end2());
                 springs.push_back(s);
+            } else if (e.springs == Edit::breakOne) {
+                springs[springs.size() / 3]->setBrokenState(1);
             }
             sums.push_back(c.run(beside ? &companion : nullptr));
         }
