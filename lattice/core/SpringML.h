@@ -122,11 +122,16 @@ public:
         setSide(&SpringSideRecords::objects, &SpringObjectRecord::boreholeLink, node);
     }
     // The tension event that holds the spring (events/AEContainer.h); not
-    // owned, null for none. Changed under lock_ in threaded passes.
+    // owned, null for none. Changed under lock_ in threaded passes. The
+    // store record's tensionLinked mark follows it (it travels with the
+    // record wherever the record is copied).
     AETensionEvent* tensionEvent() const { return sideRecords().objects.get().tensionEvent; }
     void setTensionEvent(AETensionEvent* event) {
         setSide(&SpringSideRecords::objects, &SpringObjectRecord::tensionEvent, event);
+        link().tensionLinked = event ? 1 : 0;
     }
+    // Whether the spring links a tension event, from its store record.
+    bool tensionLinked() const { return link().tensionLinked != 0; }
     // Whether the spring was last claimed by a tension event that closed,
     // its link given up then (AEContainer::releaseClosedClaims): a claim
     // treats it as held by a closed event. Never set with a link.

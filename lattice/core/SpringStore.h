@@ -1,7 +1,7 @@
 #pragma once
 // The hot state of main-lattice springs, in arrays indexed by a slot: the end
-// node indices, the flag word, the broken state, the kind mask and the
-// low-connectivity flag (Link), the total force (Load) and the matrix
+// node indices, the flag word, the broken state, the kind mask, the
+// low-connectivity flag and the tension-event mark (Link), the total force (Load) and the matrix
 // pressure (an array of its own: the plain laws write back only the force
 // and read the pressure alone); the fluid and thermal values and the
 // variability factors in columns made on first need. A SpringList keeps one
@@ -57,7 +57,12 @@ public:
         uint8_t brokenState = 0;
         uint8_t kind = newKind;
         uint8_t lowConnectivity = 0;
+        // 1 while the spring links a tension event (SpringML::setTensionEvent):
+        // a purge of dead events reads these records and visits only the
+        // springs that link one.
+        uint8_t tensionLinked = 0;
     };
+    static_assert(sizeof(Link) == 16, "a spring's dense record stays 16 bytes");
     struct Load {
         DVect3 force; // N, the total force of the contact law
     };

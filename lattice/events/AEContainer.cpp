@@ -4,6 +4,7 @@
 #include "assembly/Lattice.h"
 #include "assembly/ModelBuildStages.h"
 #include "cells/SpringBucket.h"
+#include "core/BlockPass.h"
 #include "core/IMPIDomain.h"
 #include "core/ProcessDomain.h"
 #include "core/SpringML.h"
@@ -43,20 +44,32 @@ template <typename T> std::vector<T*>& workerList(std::vector<std::vector<T*>>& 
     return lists[size_t(worker)];
 }
 
-struct PurgeData {
-    const std::vector<AETensionEvent*>* dead; // sorted by address
-};
+// Clears the link of spring s when it points to a purged event of dead
+// (sorted by address).
+void clearDeadLink(SpringML& s, const std::vector<AETensionEvent*>& dead) {
+    AETensionEvent* e = s.tensionEvent();
+    if (!e || !std::binary_search(dead.begin(), dead.end(), e)) return;
+    s.lock_.acquire();
+    s.setTensionEvent(nullptr);
+    s.lock_.release();
+}
 
-// Clears the links of a chunk of springs that point to a purged event.
-void clearDeadLinks(SpringList::Iterator& first, SpringList::Iterator& last, uint32_t, uint32_t, void* data) {
-    const std::vector<AETensionEvent*>& dead = *static_cast<PurgeData*>(data)->dead;
-    for (SpringList::Iterator it = first; it != last; ++it) {
-        SpringML* s = *it;
-        if (!s || !s->tensionEvent() || !std::binary_search(dead.begin(), dead.end(), s->tensionEvent())) continue;
-        s->lock_.acquire();
-        s->setTensionEvent(nullptr);
-        s->lock_.release();
-    }
+// Clears the links of the springs of list that point to a purged event. A
+// spring's store record marks a link (Link::tensionLinked), so the pass
+// reads the records and visits only the springs that link an event: the
+// bound records index for index, else each spring's own record.
+void clearDeadLinks(SpringList& list, const std::vector<AETensionEvent*>& dead) {
+    const size_t n = list.size();
+    SpringML* const* const springs = list.data();
+    const SpringStore::Link* const links = list.isBound() ? list.store().link.data() : nullptr;
+    runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            if (links && !links[k].tensionLinked) continue;
+            SpringML* s = springs[k];
+            if (s && (links || s->tensionLinked())) clearDeadLink(*s, dead);
+        }
+        return n;
+    });
 }
 
 // Ages an open tension event by one update pass.
@@ -475,8 +488,7 @@ void AEContainer::purgeAbsorbedTensionEvents() {
     mergeFront_.reset();
 
     // Links first, then the events, so no spring is left pointing at freed memory.
-    PurgeData data{&dead};
-    owner_.springs().run(&clearDeadLinks, &data, true, morvel::ThreadPool::global_);
+    clearDeadLinks(owner_.springs(), dead);
     for (AETensionEvent* e : dead)
         delete e;
     dead.clear();

@@ -95,16 +95,62 @@ TEST(TensionEvents, laterEventOfAStepAbsorbsTheEarlierAndThePurgeMovesTheLinks) 
 }
 
 // A spring claimed by an absorbed event and out of the survivor's reach
-// ends without event after the purge.
-TEST(TensionEvents, purgeClearsLinksToAbsorbedEventsOutOfReach) {
-    EventModel m({0.0, 1.0, 9.0}, true, 1);
-    m.breakSprings({1});
-    m.spring(2).setTensionEvent(&m.tension(0)); // as if claimed earlier
-    m.breakSprings({0});
-    ASSERT_EQ(m.events().tensionEvents_.size(), 1u);
-    EXPECT_EQ(m.tension(0).springs_.size(), 2);
-    EXPECT_EQ(m.spring(2).tensionEvent(), nullptr);
+// ends without event after the purge, wherever its store record went
+// between the claim and the purge: the purge finds the links by the
+// records' marks, which must travel with them.
+enum class RecordMove { None, Compacted, ReorderedUnbound, ReorderedRebound };
+
+struct PurgeCase {
+    const char* what;
+    RecordMove move;
+};
+
+class PurgeClearsLinks : public ::testing::TestWithParam<PurgeCase> {};
+
+TEST_P(PurgeClearsLinks, toAbsorbedEventsOutOfReach) {
+    const RecordMove move = GetParam().move;
+    SpringML* gone = nullptr;
+    {
+        // Spring 0 (far off) is what the compaction drops.
+        EventModel m({50.0, 0.0, 1.0, 9.0}, true, 1);
+        SpringList& list = m.lattice->springs();
+        SpringML* const near0 = &m.spring(1);
+        SpringML* const near1 = &m.spring(2);
+        SpringML* const far = &m.spring(3);
+        m.breakSprings({2});
+        far->setTensionEvent(&m.tension(0)); // as if claimed earlier
+        ASSERT_TRUE(far->tensionLinked());
+        if (move == RecordMove::Compacted) {
+            gone = &m.spring(0);
+            m.lattice->springIndex().remove(gone->id_);
+            list.keepInOrder({0, 1, 1, 1});
+            ASSERT_EQ(list[2], far);
+        } else if (move != RecordMove::None) {
+            std::swap(list.data()[1], list.data()[3]);
+            list.orderChanged();
+            if (move == RecordMove::ReorderedRebound) list.bind();
+            ASSERT_EQ(list.isBound(), move == RecordMove::ReorderedRebound);
+        }
+        const int at0 = int(std::find(list.begin(), list.end(), near0) - list.begin());
+        m.breakSprings({at0});
+        ASSERT_EQ(m.events().tensionEvents_.size(), 1u);
+        EXPECT_EQ(m.tension(0).springs_, (QList<SpringML*>{near0, near1}));
+        EXPECT_EQ(far->tensionEvent(), nullptr);
+        // Every mark stands for a link and the other way round.
+        for (const SpringML* s : list) {
+            EXPECT_EQ(s->tensionLinked(), s->tensionEvent() != nullptr) << "spring " << s->id_;
+            EXPECT_EQ(s->tensionLinked(), s == near0 || s == near1) << "spring " << s->id_;
+        }
+    }
+    delete gone;
 }
+
+INSTANTIATE_TEST_SUITE_P(RecordMoves, PurgeClearsLinks,
+                         ::testing::Values(PurgeCase{"inPlace", RecordMove::None},
+                                           PurgeCase{"compacted", RecordMove::Compacted},
+                                           PurgeCase{"reorderedUnbound", RecordMove::ReorderedUnbound},
+                                           PurgeCase{"reorderedRebound", RecordMove::ReorderedRebound}),
+                         [](const ::testing::TestParamInfo<PurgeCase>& info) { return info.param.what; });
 
 TEST(TensionEvents, closedEventsNeitherAbsorbNorKeepNearSprings) {
     EventModel m({0.0, 1.0}, false, 1);
