@@ -118,10 +118,20 @@ public:
             __builtin_prefetch(reinterpret_cast<const void*>(position + o2));
             __builtin_prefetch(reinterpret_cast<const void*>(position + o2 + sizeof(DVect3) - 1));
         }
+        // The load records of blockSize springs from k, which the block law
+        // reads and writes back.
+        [[gnu::always_inline]] void loads(int64_t k) const {
+            static_assert(blockSize * sizeof(SpringStore::Load) == 3 * 64, "a block's load records on three lines");
+            const uintptr_t p = load + uintptr_t(k) * sizeof(SpringStore::Load);
+            __builtin_prefetch(reinterpret_cast<const void*>(p), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(p + 64), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(p + 128), 1);
+        }
+        uintptr_t load; // the load records' address
     };
     EndPrefetch endPrefetch() const {
         return {link_, reinterpret_cast<uintptr_t>(state_), reinterpret_cast<uintptr_t>(motion_),
-                reinterpret_cast<uintptr_t>(position_)};
+                reinterpret_cast<uintptr_t>(position_), reinterpret_cast<uintptr_t>(load_)};
     }
 
 private:
