@@ -176,7 +176,9 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     // Blocks of springs for the plain loop; the end nodes nearAhead springs
     // ahead (near two blocks: time for a miss to memory) are fetched
     // while this one runs, spring objects of other kinds farAhead springs
-    // ahead. Whatever the block leaves runs after it, in spring order.
+    // ahead, and the load records loadsAhead springs ahead (their stream
+    // alone is not fetched in time). Whatever the block leaves runs after
+    // it, in spring order.
     constexpr int block = IntactPlainSprings::blockSize;
     constexpr int64_t nearAhead = 14, farAhead = 12 + block, loadsAhead = 4 * block;
     IntactPlainSprings::Outcome outcome[block];
