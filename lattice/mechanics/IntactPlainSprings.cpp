@@ -432,9 +432,10 @@ IntactPlainSprings::Whole IntactPlainSprings::fullBlock(int64_t k0, [[maybe_unus
     if (reinterpret_cast<uintptr_t>(slots) & 31) return Whole::declined;
     SpringStore::Link* const links = link_ + k0;
     FullBlock in;
-    // Per lane, for the masks after the loop: the ends' fewer connections and the flags.
-    alignas(16) int32_t fewest[lanes];
-    alignas(16) uint32_t flags[lanes];
+    // Lanes that may break (breakable, not unbreakable) and lanes marked of
+    // low connectivity as admitEnds marks them, a bit per lane: built in the
+    // loop, since a vector load of lanes stored one by one waits for them.
+    unsigned breakable = 0, low = 0;
     // The members in locals: the link writes below might alias them.
     static_assert(sizeof(NodeStore::State) == sizeof(DVect3) && sizeof(NodeStore::Motion) == 2 * sizeof(DVect3),
                   "an end's offset in each node array");
@@ -457,8 +458,10 @@ IntactPlainSprings::Whole IntactPlainSprings::fullBlock(int64_t k0, [[maybe_unus
         const NodeStore::State& st1 = *reinterpret_cast<const NodeStore::State*>(state + o1);
         const NodeStore::State& st2 = *reinterpret_cast<const NodeStore::State*>(state + o2);
         words |= st1.word | st2.word;
-        flags[j] = l.flags;
-        fewest[j] = std::min(st1.connectionCount, st2.connectionCount);
+        const uint32_t flags = l.flags;
+        const int32_t fewest = std::min(st1.connectionCount, st2.connectionCount);
+        breakable |= unsigned(!(flags & Spring::UNBREAKABLE) & (fewest > loose)) << j;
+        low |= unsigned((fewest <= 2) & !(flags & Spring::SUB_LATTICE)) << j;
         const int32_t i1 = st1.material, i2 = st2.material;
         if (std::max(uint32_t(i1), uint32_t(i2)) >= materialCount) return Whole::declined;
         in.o1[j] = o1;
@@ -474,23 +477,7 @@ IntactPlainSprings::Whole IntactPlainSprings::fullBlock(int64_t k0, [[maybe_unus
             const uint8_t g2 = general[size_t(state_[size_t(links[j].end2)].material)];
             if ((g1 | g2) & 2 || (g1 & g2 & 1)) return Whole::declined;
         }
-    // Lanes that may break (breakable, not unbreakable) and lanes marked of
-    // low connectivity as admitEnds marks them, four lanes a test.
-    unsigned low = 0;
-    in.breakable = 0;
-    for (int j = 0; j < lanes; j += 4) {
-        const __m128i f = _mm_load_si128(reinterpret_cast<const __m128i*>(flags + j));
-        const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(fewest + j));
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i breaks =
-            _mm_and_si128(_mm_cmpeq_epi32(_mm_and_si128(f, _mm_set1_epi32(Spring::UNBREAKABLE)), zero),
-                          _mm_cmpgt_epi32(c, _mm_set1_epi32(loose)));
-        const __m128i lows =
-            _mm_andnot_si128(_mm_cmpgt_epi32(c, _mm_set1_epi32(2)),
-                             _mm_cmpeq_epi32(_mm_and_si128(f, _mm_set1_epi32(Spring::SUB_LATTICE)), zero));
-        in.breakable |= unsigned(_mm_movemask_ps(_mm_castsi128_ps(breaks))) << j;
-        low |= unsigned(_mm_movemask_ps(_mm_castsi128_ps(lows))) << j;
-    }
+    in.breakable = breakable;
     for (; low != 0; low &= low - 1)
         links[__builtin_ctz(low)].lowConnectivity = 1;
     const LawConstants constants{pressureAreaScale_, halfStiffnessMultiplier_, dt_, shearScale_};

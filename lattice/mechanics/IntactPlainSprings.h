@@ -108,22 +108,30 @@ public:
             static_assert(sizeof(NodeStore::State) == sizeof(DVect3) && sizeof(NodeStore::Motion) == 2 * sizeof(DVect3),
                           "an end's offset in each node array");
             const SpringStore::Link& l = link[size_t(k)];
-            const uintptr_t o1 = uintptr_t(uint32_t(l.end1)) * sizeof(DVect3);
+            // End 1 follows the list's node order, which the hardware's
+            // streams fetch; end 2's records, 24 bytes, may cross a line: both ends.
             const uintptr_t o2 = uintptr_t(uint32_t(l.end2)) * sizeof(DVect3);
-            __builtin_prefetch(reinterpret_cast<const void*>(state + o1));
             __builtin_prefetch(reinterpret_cast<const void*>(state + o2));
-            // A motion record (48 bytes) crosses a line at every other node: both its ends.
-            __builtin_prefetch(reinterpret_cast<const void*>(motion + 2 * o1));
-            __builtin_prefetch(reinterpret_cast<const void*>(motion + 2 * o1 + sizeof(NodeStore::Motion) - 1));
+            __builtin_prefetch(reinterpret_cast<const void*>(state + o2 + sizeof(NodeStore::State) - 1));
             __builtin_prefetch(reinterpret_cast<const void*>(motion + 2 * o2));
             __builtin_prefetch(reinterpret_cast<const void*>(motion + 2 * o2 + sizeof(NodeStore::Motion) - 1));
-            __builtin_prefetch(reinterpret_cast<const void*>(position + o1));
             __builtin_prefetch(reinterpret_cast<const void*>(position + o2));
+            __builtin_prefetch(reinterpret_cast<const void*>(position + o2 + sizeof(DVect3) - 1));
         }
+        // The load records of blockSize springs from k, which the block law
+        // reads and writes back.
+        [[gnu::always_inline]] void loads(int64_t k) const {
+            static_assert(blockSize * sizeof(SpringStore::Load) == 3 * 64, "a block's load records on three lines");
+            const uintptr_t p = load + uintptr_t(k) * sizeof(SpringStore::Load);
+            __builtin_prefetch(reinterpret_cast<const void*>(p), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(p + 64), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(p + 128), 1);
+        }
+        uintptr_t load; // the load records' address
     };
     EndPrefetch endPrefetch() const {
         return {link_, reinterpret_cast<uintptr_t>(state_), reinterpret_cast<uintptr_t>(motion_),
-                reinterpret_cast<uintptr_t>(position_)};
+                reinterpret_cast<uintptr_t>(position_), reinterpret_cast<uintptr_t>(load_)};
     }
 
 private:

@@ -176,9 +176,11 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     // Blocks of springs for the plain loop; the end nodes nearAhead springs
     // ahead (near two blocks: time for a miss to memory) are fetched
     // while this one runs, spring objects of other kinds farAhead springs
-    // ahead. Whatever the block leaves runs after it, in spring order.
+    // ahead, and the load records loadsAhead springs ahead (their stream
+    // alone is not fetched in time). Whatever the block leaves runs after
+    // it, in spring order.
     constexpr int block = IntactPlainSprings::blockSize;
-    constexpr int64_t nearAhead = 14, farAhead = 12 + block;
+    constexpr int64_t nearAhead = 14, farAhead = 12 + block, loadsAhead = 4 * block;
     IntactPlainSprings::Outcome outcome[block];
     SpringML* const* const list = &*begin;
     // Facet springs come in regions: their fetches are asked for only after
@@ -199,6 +201,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
         uint8_t kinds = 0;
         if (n == block && k0 + block + farAhead <= kLast && !prefetchFacets && !noteEnds) {
             // The common block: every fetch ahead within the run, nothing else to do a spring.
+            prefetchEnds.loads(k0 + loadsAhead);
 #pragma GCC unroll 8
             for (int j = 0; j < block; ++j) {
                 const int64_t k = k0 + j;
