@@ -37,6 +37,37 @@ std::vector<int64_t> identity(size_t n) {
     return v;
 }
 
+// A shuffled nx x ny x nz grid of points 0.5 apart from corner, with a
+// second point (at offset) in every cell whose index sum is a multiple of
+// every.
+std::vector<DVect3> shuffledGrid(int nx, int ny, int nz, const DVect3& corner, const DVect3& offset, int every,
+                                 unsigned seed) {
+    std::vector<DVect3> points;
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j)
+            for (int k = 0; k < nz; ++k) {
+                const DVect3 p = corner + DVect3(0.5 * i, 0.5 * j, 0.5 * k);
+                points.push_back(p);
+                if ((i + j + k) % every == 0) points.push_back(p + offset);
+            }
+    std::shuffle(points.begin(), points.end(), std::mt19937(seed));
+    return points;
+}
+
+// order is a permutation of count entries whose keys never fall, and
+// entries with equal keys keep their input order.
+template <class Key> void expectOrderedByKey(const std::vector<int64_t>& order, size_t count, const Key& key) {
+    std::vector<int64_t> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(identity(count), sorted);
+    for (size_t k = 1; k < order.size(); ++k) {
+        ASSERT_LE(key(order[k - 1]), key(order[k])) << k;
+        if (key(order[k - 1]) == key(order[k])) {
+            EXPECT_LT(order[k - 1], order[k]) << k;
+        }
+    }
+}
+
 } // namespace
 
 TEST(SpaceFillingOrder, mortonKeyInterleavesTheAxisBits) {
@@ -77,33 +108,17 @@ TEST(SpaceFillingOrder, cellOfClampsToTheGrid) {
 // a permutation whose keys never fall, and points of one cell keep their
 // input order.
 TEST(SpaceFillingOrder, alongCurveFollowsTheKeysAndKeepsTiesInInputOrder) {
-    std::vector<DVect3> points;
-    for (int i = 0; i < 8; ++i)
-        for (int j = 0; j < 8; ++j)
-            for (int k = 0; k < 8; ++k) {
-                points.emplace_back(0.5 * i + 0.1, 0.5 * j + 0.1, 0.5 * k + 0.1);
-                if ((i + j + k) % 5 == 0) points.emplace_back(0.5 * i + 0.3, 0.5 * j + 0.2, 0.5 * k + 0.4);
-            }
-    std::shuffle(points.begin(), points.end(), std::mt19937(5));
+    const std::vector<DVect3> points = shuffledGrid(8, 8, 8, DVect3(0.1, 0.1, 0.1), DVect3(0.2, 0.1, 0.3), 5, 5);
     const DVect3 origin(0.0, 0.0, 0.0);
     const double spacing = 0.5;
     const std::vector<int64_t> order = SpaceFillingOrder::alongCurve(points.data(), points.size(), origin, spacing);
 
-    std::vector<int64_t> sorted = order;
-    std::sort(sorted.begin(), sorted.end());
-    ASSERT_EQ(identity(points.size()), sorted);
-    const auto key = [&](int64_t i) {
+    expectOrderedByKey(order, points.size(), [&](int64_t i) {
         const DVect3& p = points[size_t(i)];
         return SpaceFillingOrder::mortonKey(SpaceFillingOrder::cellOf(p.x(), 0.0, spacing),
                                             SpaceFillingOrder::cellOf(p.y(), 0.0, spacing),
                                             SpaceFillingOrder::cellOf(p.z(), 0.0, spacing));
-    };
-    for (size_t k = 1; k < order.size(); ++k) {
-        ASSERT_LE(key(order[k - 1]), key(order[k])) << k;
-        if (key(order[k - 1]) == key(order[k])) {
-            EXPECT_LT(order[k - 1], order[k]) << k;
-        }
-    }
+    });
     // The curve starts with the two points of cell (0,0,0), then (1,0,0),
     // (0,1,0), (1,1,0), (0,0,1).
     const uint32_t first[][3] = {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 1}};
@@ -121,33 +136,18 @@ TEST(SpaceFillingOrder, alongCurveFollowsTheKeysAndKeepsTiesInInputOrder) {
 // a permutation by z, then y, then x cell, and points of one cell keep their
 // input order.
 TEST(SpaceFillingOrder, inRowsRunsXFastestThenYThenZAndKeepsTiesInInputOrder) {
-    std::vector<DVect3> points;
-    for (int i = 0; i < 6; ++i)
-        for (int j = 0; j < 5; ++j)
-            for (int k = 0; k < 4; ++k) {
-                points.emplace_back(0.5 * i + 1.1, 0.5 * j + 2.1, 0.5 * k + 3.1);
-                if ((i + j + k) % 4 == 0) points.emplace_back(0.5 * i + 1.3, 0.5 * j + 2.2, 0.5 * k + 3.4);
-            }
-    std::shuffle(points.begin(), points.end(), std::mt19937(7));
+    const std::vector<DVect3> points = shuffledGrid(6, 5, 4, DVect3(1.1, 2.1, 3.1), DVect3(0.2, 0.1, 0.3), 4, 7);
     const DVect3 origin(1.0, 2.0, 3.0);
     const double spacing = 0.5;
     const std::vector<int64_t> order = SpaceFillingOrder::inRows(points.data(), points.size(), origin, spacing);
 
-    std::vector<int64_t> sorted = order;
-    std::sort(sorted.begin(), sorted.end());
-    ASSERT_EQ(identity(points.size()), sorted);
     const auto cell = [&](int64_t i) {
         const DVect3& p = points[size_t(i)];
         return std::make_tuple(SpaceFillingOrder::cellOf(p.z(), origin.z(), spacing),
                                SpaceFillingOrder::cellOf(p.y(), origin.y(), spacing),
                                SpaceFillingOrder::cellOf(p.x(), origin.x(), spacing));
     };
-    for (size_t k = 1; k < order.size(); ++k) {
-        ASSERT_LE(cell(order[k - 1]), cell(order[k])) << k;
-        if (cell(order[k - 1]) == cell(order[k])) {
-            EXPECT_LT(order[k - 1], order[k]) << k;
-        }
-    }
+    expectOrderedByKey(order, points.size(), cell);
     // (z, y, x) of the first cells: the two points of (0, 0, 0), then along
     // x to the end of the first row, then the second row.
     const std::tuple<uint32_t, uint32_t, uint32_t> first[] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 3},
