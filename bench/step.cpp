@@ -308,34 +308,20 @@ void memoryTriad(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(3 * n * sizeof(double)));
 }
 
-// Removes --lammps-data=FILE from argv and returns FILE, or an empty string.
-std::string takeLammpsData(int& argc, char** argv) {
-    std::string path;
+// Removes --NAME=VALUE from argv and returns VALUE, or fallback without it.
+std::string takeOption(int& argc, char** argv, const char* name, const char* fallback) {
+    const std::string prefix = std::string("--") + name + "=";
+    std::string value = fallback;
     int kept = 0;
     for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::strncmp(argv[i], "--lammps-data=", 14) == 0) {
-            path = argv[i] + 14;
+        if (i > 0 && std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
+            value = argv[i] + prefix.size();
             continue;
         }
         argv[kept++] = argv[i];
     }
     argc = kept;
-    return path;
-}
-
-// Removes --node-order=ORDER from argv and returns ORDER, or "replica".
-std::string takeNodeOrder(int& argc, char** argv) {
-    std::string order = "replica";
-    int kept = 0;
-    for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::strncmp(argv[i], "--node-order=", 13) == 0) {
-            order = argv[i] + 13;
-            continue;
-        }
-        argv[kept++] = argv[i];
-    }
-    argc = kept;
-    return order;
+    return value;
 }
 
 // The model's nodes and springs as a LAMMPS data file (atom style bond).
@@ -392,8 +378,8 @@ BENCHMARK(cycleStep)->Apply(atThreadCounts);
 int main(int argc, char** argv) {
     benchmain::tinyFlag() = benchmain::takeTiny(argc, argv);
     latticeNodes = takeNodeCount(argc, argv, benchTiny() ? 2000 : 1000000);
-    nodeOrder = takeNodeOrder(argc, argv);
-    const std::string lammps = takeLammpsData(argc, argv);
+    nodeOrder = takeOption(argc, argv, "node-order", "replica");
+    const std::string lammps = takeOption(argc, argv, "lammps-data", "");
     if (lammps.empty()) return benchmain::run(argc, argv, nullptr);
     const int code = writeLammpsData(lammps);
     benchmain::releaseModels();
