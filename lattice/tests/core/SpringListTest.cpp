@@ -100,6 +100,14 @@ struct Owned {
         springs.emplace_back(taggedSpring(k));
         return springs.back().get();
     }
+    // Appends count plain springs to the list and binds it.
+    void bindPlain(int count) {
+        for (int k = 0; k < count; ++k) {
+            springs.emplace_back(new SpringML);
+            list.push_back(springs.back().get());
+        }
+        list.bind();
+    }
 };
 
 } // namespace
@@ -203,11 +211,7 @@ TEST(SpringListStore, recordsFollowEveryEditOfTheSequence) {
 
 TEST(SpringListStore, valueTableIsMadeByTheFirstValueOtherThanZero) {
     Owned o;
-    for (int k = 0; k < 4000; ++k) {
-        o.springs.emplace_back(new SpringML);
-        o.list.push_back(o.springs.back().get());
-    }
-    o.list.bind();
+    o.bindPlain(4000);
     for (SpringML* s : o.list)
         s->setRelativeMatrixPressure(0.0);
     EXPECT_FALSE(o.list.store().hasValueTable());
@@ -300,11 +304,7 @@ TEST(SpringListStore, factorColumnsAreMadeForFactorsBesideTheirDefault) {
 // list.
 TEST(SpringListStore, workersDrawingFactorsAtOnceLoseNone) {
     Owned o;
-    for (int k = 0; k < 4000; ++k) {
-        o.springs.emplace_back(new SpringML);
-        o.list.push_back(o.springs.back().get());
-    }
-    o.list.bind();
+    o.bindPlain(4000);
     const auto drawn = [](size_t i) {
         const double d = i % 2 ? 1.0 + 1e-6 * double(i) : 1.0;
         return std::array<double, 4>{d, 1.0, i % 3 ? 1.0 : 0.5, 1.0};
