@@ -194,9 +194,7 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
     for (int64_t k0 = kFirst, n = 0; k0 < kLast; k0 += n) {
         // A chunk whose first slot is not on 32 bytes takes that spring
         // alone, so that the blocks after it take the full blocks' path.
-        n = k0 == kFirst && (reinterpret_cast<uintptr_t>(gather.slot(k0)) & 31) != 0
-                ? 1
-                : std::min<int64_t>(block, kLast - k0);
+        n = k0 == kFirst && !gather.slotOn32Bytes(k0) ? 1 : std::min<int64_t>(block, kLast - k0);
         const bool prefetchFacets = voronoi && facetsNear;
         uint8_t kinds = 0;
         if (n == block && k0 + block + farAhead <= kLast && !prefetchFacets && !noteEnds) {

@@ -78,6 +78,11 @@ public:
     }
     // The slot of spring k (with spin), for a writer that streams it whole.
     SpringSlot* slot(int64_t k) { return &slots_[size_t(k)]; }
+    // Whether spring k's slot starts on 32 bytes; true without spin, where
+    // there are no slots.
+    bool slotOn32Bytes(int64_t k) const {
+        return !spin_ || (reinterpret_cast<uintptr_t>(&slots_[size_t(k)]) & 31) == 0;
+    }
     void clearSecond(int64_t k) { second_[size_t(k)] = 0; }
     // The same for springs k .. k + n - 1.
     void clearSeconds(int64_t k, size_t n) { std::memset(&second_[size_t(k)], 0, n); }
