@@ -420,6 +420,27 @@ void SpringBucket::listNear(const NodeArray& nodes, const DVect3& point, double 
         if (farFace2[0][ix] + farFace2[1][iy] + farFace2[2][iz] < radius2) return CellReach::inside;
         return CellReach::partly;
     };
+    // The springs of a cell in its order: the filled run, then the ones
+    // inserted since. Reading a spring's ends misses the cache on the spring
+    // object most of the time, so the objects a few entries ahead are
+    // fetched early (both lines its first 64 bytes may span).
+    constexpr size_t ahead = 8;
+    auto eachOfCell = [&](int32_t number, auto&& take) {
+        const size_t c = size_t(number);
+        auto run = [&](Spring* const* p, Spring* const* end) {
+            for (; p != end; ++p) {
+                if (end - p > ptrdiff_t(ahead)) {
+                    const char* next = reinterpret_cast<const char*>(p[ahead]);
+                    __builtin_prefetch(next);
+                    __builtin_prefetch(next + 63);
+                }
+                take(*p);
+            }
+        };
+        Spring* const* flat = springs_.data();
+        run(flat + start_[c], flat + start_[c + 1]);
+        if (!added_.empty()) run(added_[c].data(), added_[c].data() + added_[c].size());
+    };
     // found: a std::vector or a VisitBuffer.
     auto scan = [&](size_t c, auto& found) {
         const int32_t ix = int32_t(c / size_t(wy)), iy = int32_t(c % size_t(wy));
@@ -427,21 +448,21 @@ void SpringBucket::listNear(const NodeArray& nodes, const DVect3& point, double 
             const CellReach r = reach(ix, iy, kz);
             if (r == CellReach::outside) continue;
             if (r == CellReach::inside) {
-                for (Spring* s : cell(cellIndex(ix, iy, kz))) {
+                eachOfCell(cellIndex(ix, iy, kz), [&](Spring* s) {
                     if (!endsInRange(nodeData, nodeCount, *s)) {
                         endPosition(nodeData, nodeCount, s->end1());
                         endPosition(nodeData, nodeCount, s->end2());
                     }
                     found.push_back(s);
-                }
+                });
                 continue;
             }
-            for (Spring* s : cell(cellIndex(ix, iy, kz))) {
+            eachOfCell(cellIndex(ix, iy, kz), [&](Spring* s) {
                 // |(x_a + x_b) / 2 - point|^2 < radius^2
                 const DVect3 mid =
                     (endPosition(nodeData, nodeCount, s->end1()) + endPosition(nodeData, nodeCount, s->end2())) * 0.5;
                 if ((mid - point).mag2() < radius2) found.push_back(s);
-            }
+            });
         }
     };
 
