@@ -67,6 +67,14 @@ struct Reference {
     }
 };
 
+// The facade's well model, built on every rank and saved to state.
+void saveWellState(const std::string& state) {
+    facadetest::FacadeModel built;
+    ASSERT_EQ(nullptr, built.init());
+    std::fstream out(state, std::ios::out | std::ios::trunc | std::ios::binary);
+    built.facade.archive(true, &built.model, out, true, false);
+}
+
 // Every rank's values, rank by rank, on every rank.
 std::vector<int64_t> gatheredOverRanks(const std::vector<int64_t>& mine) {
     const int p = worldSize();
@@ -371,12 +379,7 @@ TEST(SplitRestoreWell, eachRankListsTheClusterAndLinerMembersItHolds) {
     if (worldSize() != 2) GTEST_SKIP() << "a 2x1x1 split runs on two processes";
     QTemporaryDir folder;
     const std::string state = folder.filePath("well.sav").toStdString();
-    {
-        facadetest::FacadeModel built;
-        ASSERT_EQ(nullptr, built.init());
-        std::fstream out(state, std::ios::out | std::ios::trunc | std::ios::binary);
-        built.facade.archive(true, &built.model, out, true, false);
-    }
+    ASSERT_NO_FATAL_FAILURE(saveWellState(state));
     Members one;
     {
         facadetest::FacadeModel restored;
@@ -483,12 +486,7 @@ TEST(SplitRestoreShare, eachRankReadsItsShareToTheModelAWholeReadAndShrinkLeave)
     const Vector3<int> boxes = p == 2 ? Vector3<int>(2, 1, 1) : Vector3<int>(2, 2, 1);
     QTemporaryDir folder;
     const std::string state = folder.filePath("well.sav").toStdString();
-    {
-        facadetest::FacadeModel built;
-        ASSERT_EQ(nullptr, built.init());
-        std::fstream out(state, std::ios::out | std::ios::trunc | std::ios::binary);
-        built.facade.archive(true, &built.model, out, true, false);
-    }
+    ASSERT_NO_FATAL_FAILURE(saveWellState(state));
     const auto restored = [&](bool whole) {
         LatticeSection::setSplitRestoreReadsWhole(whole);
         facadetest::FacadeModel split;
