@@ -221,6 +221,11 @@ public:
     virtual QString getName() const = 0;
     virtual void noOp() {}
     virtual void communicateNodeForces(MechNodeValues kind) = 0;
+    // Packs and sends the node values of kind ahead of their exchange, once
+    // the step will change them no more; the next communicateNodeForces of
+    // that kind then only receives and unpacks (and reports a failure of
+    // this part). Nothing where the exchange is not split.
+    virtual void postNodeForces(MechNodeValues kind) { (void)kind; }
     virtual void communicateFJ() = 0;
     virtual void communicateImplicitFJ() = 0;
     virtual void communicateFJTemp() = 0;

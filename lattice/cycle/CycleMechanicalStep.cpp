@@ -68,6 +68,7 @@ void ModelCycle::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QEl
     bool leakoffPending = simplified && fluid && model_.fluidNetwork();
     auto iteration = [&]() {
         if (split || leakoffPending) {
+            if (split) lattice.forcePass().sendNodeSumsEarly();
             lattice.forcePass().forceDisplacementStep(lattice, model_, fluid, simplified,
                                                       model_.thermal().thermalActive,
                                                       model_.simplifiedLogic().approximatePressureGradient, companion);

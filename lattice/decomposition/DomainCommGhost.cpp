@@ -23,8 +23,10 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <exception>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace morvelxd {
 
@@ -537,35 +539,67 @@ bool DomainCommGhost::buildFluidMaps(const double* subLatticeMargin) {
     return true;
 }
 
-void DomainCommGhost::communicateNodeForces(MechNodeValues kind) {
-    if (!split() || !nodes_) return;
+void DomainCommGhost::postNodeForces(MechNodeValues kind) {
+    if (!split() || !nodes_ || posted_) return;
+    posted_ = true;
+    postedKind_ = kind;
+    postFailure_.clear();
+    postCode_ = MPI_SUCCESS;
+    postError_ = nullptr;
     PassData d{nullptr, sendBuffer_.data(), nodes_, clusters_, nodes_->isBound() ? &nodes_->store() : nullptr};
-    switch (kind) {
-    case Forces:
-        runPasses<Forces>(sendNodes_, d, true, pool_);
-        break;
-    case Temperature:
-        runPasses<Temperature>(sendNodes_, d, true, pool_);
-        break;
-    case Pressure:
-        runPasses<Pressure>(sendNodes_, d, true, pool_);
-        break;
+    try {
+        switch (kind) {
+        case Forces:
+            runPasses<Forces>(sendNodes_, d, true, pool_);
+            break;
+        case Temperature:
+            runPasses<Temperature>(sendNodes_, d, true, pool_);
+            break;
+        case Pressure:
+            runPasses<Pressure>(sendNodes_, d, true, pool_);
+            break;
+        }
+    } catch (...) {
+        // Reported by the exchange, where every failure of it is handled;
+        // nothing was sent.
+        postError_ = std::current_exception();
+        for (MPI_Request& r : requests_)
+            r = MPI_REQUEST_NULL;
+        return;
     }
 
     morvel::ScopedTimer timer("MPI comm time");
     const int me = domain_->getRank();
-    QString failure;
-    int code = MPI_SUCCESS;
     size_t at = 0;
     for (size_t k = 0; k < sendRanks_.size(); ++k) {
         requests_[k] = MPI_REQUEST_NULL;
         if (sendRanks_[k].count > 0)
             checkedCall(MPI_Isend(sendBuffer_.data() + at, int(sendRanks_[k].count * sizeof(NodeSlot)), MPI_CHAR,
                                   sendRanks_[k].rank, valueTag, MPI_COMM_WORLD, &requests_[k]),
-                        "MPI_Isend", me, "DomainCommGhost", "communicateNodeForces", failure, code);
+                        "MPI_Isend", me, "DomainCommGhost", "communicateNodeForces", postFailure_, postCode_);
         at += size_t(sendRanks_[k].count);
     }
-    at = 0;
+}
+
+void DomainCommGhost::communicateNodeForces(MechNodeValues kind) {
+    if (!split() || !nodes_) return;
+    if (posted_ && postedKind_ != kind)
+        throw Exception("DomainCommGhost::communicateNodeForces: the node values sent ahead are of another kind "
+                        "than this exchange's");
+    // Packed and sent here unless a post did it.
+    postNodeForces(kind);
+    posted_ = false;
+    if (postError_) {
+        std::exception_ptr error = nullptr;
+        std::swap(error, postError_);
+        std::rethrow_exception(error);
+    }
+
+    morvel::ScopedTimer timer("MPI comm time");
+    const int me = domain_->getRank();
+    QString failure = postFailure_;
+    int code = postCode_;
+    size_t at = 0;
     for (const RankCount& r : receiveRanks_) {
         if (r.count > 0)
             receiveChecked(receiveBuffer_.data() + at, int(r.count * sizeof(NodeSlot)), r.rank, valueTag, me,
@@ -578,6 +612,7 @@ void DomainCommGhost::communicateNodeForces(MechNodeValues kind) {
     timer.stop();
     if (!failure.isEmpty()) throw ExchangeFailure(failure, code);
 
+    PassData d{nullptr, sendBuffer_.data(), nodes_, clusters_, nodes_->isBound() ? &nodes_->store() : nullptr};
     d.slot = receiveBuffer_.data();
     switch (kind) {
     case Forces:

@@ -15,7 +15,9 @@
 // Exchange (communicateNodeForces, collective): one 64-byte slot per node
 // (NodeSlot), packed and unpacked on the worker pool with no lookup or
 // allocation per node, one message per neighbour and direction (tag 3335),
-// sends posted in ascending rank, receives in the same order.
+// sends posted in ascending rank, receives in the same order. A post
+// (postNodeForces) packs and sends ahead of the exchange, which then only
+// receives, waits for the sends and unpacks.
 //   Forces:      force and moment sums (N, N m), intact-spring count, the
 //                cluster flag (state bit InCluster, written under the
 //                node's lock) and the cluster as its id (-1: none; the
@@ -46,6 +48,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <memory>
 #include <vector>
@@ -135,6 +138,9 @@ public:
     bool buildGhostMaps(const double* subLatticeMargin, const double* nodeMargin = nullptr);
 
     void communicateNodeForces(MechNodeValues kind) override;
+    // The pack and the sends of communicateNodeForces(kind) ahead of it;
+    // a second post before that exchange does nothing.
+    void postNodeForces(MechNodeValues kind) override;
 
     void communicateFJ() override;
     void communicateImplicitFJ() override;
@@ -189,6 +195,13 @@ private:
     std::vector<NodeSlot> sendBuffer_;    // slot i for sendNodes_[i]
     std::vector<NodeSlot> receiveBuffer_; // slot i for receiveNodes_[i]
     std::vector<MPI_Request> requests_;   // one per send rank
+    // A post waiting for its exchange: its kind, and its failure (a failed
+    // send's text and code, or what the pack threw) to report there.
+    bool posted_ = false;
+    MechNodeValues postedKind_ = Forces;
+    QString postFailure_;
+    int postCode_ = MPI_SUCCESS;
+    std::exception_ptr postError_;
     QString errorMessage_;
     morvel::ThreadPool* pool_ = nullptr;
     morvellattice::NodeArray* nodes_ = nullptr;

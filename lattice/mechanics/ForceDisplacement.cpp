@@ -48,6 +48,7 @@
 #include <set>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 namespace morvellattice {
 
@@ -147,6 +148,7 @@ void ForcePass::forceDisplacementAndMotion(Lattice& lattice, Global& model, bool
 void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime, bool thermal,
                      bool approximatePressureGradient, bool motion, PassCompanion* companion) {
     morvel::ScopedTimer timer(fdTime);
+    const bool sendSumsEarly = std::exchange(sendSumsEarly_, false);
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const size_t workers = size_t(pool ? pool->getNumberOfThreads() : 0) + 1;
 
@@ -428,6 +430,10 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
             }
         }
         finishBreakage();
+        // The own nodes' sums are complete: the copies' share leaves now.
+        if (sendSumsEarly)
+            if (morvelxd::IDomainInterComm* comm = defaultProcessCommunicator())
+                comm->postNodeForces(morvelxd::IDomainInterComm::Forces);
         brokeAcrossProcesses = anySelected;
         if (anySelected) {
             mechanics::synchronizeTimeSteps(model.clock());

@@ -79,6 +79,12 @@ public:
     // the others.
     void forceDisplacementStep(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime, bool thermal,
                                bool approximatePressureGradient, PassCompanion* companion = nullptr);
+    // For the next step of a split run only: its node sums leave for the
+    // ghost copies as soon as the breakage has made them (the process
+    // communicator's postNodeForces), so that they travel while the events
+    // and the fluid's bookkeeping of the step run; the caller's node
+    // exchange after the step then only receives them.
+    void sendNodeSumsEarly() { sendSumsEarly_ = true; }
     // Lattice::forceDisplacementStep, then Lattice::lawOfMotion: one
     // mechanical step of one process, the two in one pool region by tiles
     // where tiles are allowed and the step permits them
@@ -223,6 +229,7 @@ private:
     std::vector<FixedSum> clusterAreaSums_;                // split run: the clusters' area increments
     std::vector<GlobalLatencyEntry> globalLatencyList_;    // rank 0 of a decomposed run
     bool globalLatencySeeded_ = false;                     // from the lattice's latency lists, at the first split step
+    bool sendSumsEarly_ = false;                           // sendNodeSumsEarly, for the next step
     int32_t maxSpringCandidates_ = 0;
     int32_t maxLatencyListSize_ = 0;
 };

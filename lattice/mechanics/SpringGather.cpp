@@ -1,6 +1,7 @@
 #include "mechanics/SpringGather.h"
 
 #include "core/BlockPass.h"
+#include "core/IMPIDomain.h"
 #include "core/WideLanes.h"
 
 #include "core/NodeArray.h"
@@ -9,6 +10,7 @@
 #include "worrin/Accumulator.h"
 #include "worrin/SharedStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -162,7 +164,13 @@ void SpringGather::defer(NodeArray& nodes, SpringIncidence& incidence) {
         held_ = &nodes.store();
     }
     dueIn_ = held_;
-    dueIn_->deferGather(termsFor(incidence, int64_t(nodes.size())));
+    // A split run's ghost copies past the exchanged ones end only ghost
+    // springs, whose slots the pass leaves empty, and are not moved: their
+    // sums are not gathered.
+    int64_t due = int64_t(nodes.size());
+    if (const morvelxd::IMPIDomain* domain = nodes.domain(); domain && domain->isInitialized())
+        due = std::min(due, domain->localNodeCount());
+    dueIn_->deferGather(termsFor(incidence, due));
 }
 
 } // namespace morvellattice

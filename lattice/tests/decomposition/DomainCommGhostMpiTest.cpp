@@ -16,6 +16,7 @@
 #include "fluid/FJoint.h"
 #include "fluid/FluidElementArray.h"
 
+#include "gorsk/Exception.h"
 #include "worrin/ThreadPool.h"
 #include "worrin/Timer.h"
 
@@ -268,15 +269,47 @@ TEST(DomainCommGhost, ownersValuesArriveInTheGhostsExactly) {
     }
 }
 
-TEST(DomainCommGhost, aClusterBeyondTheReceiversListIsRefusedInTheUnpack) {
+TEST(DomainCommGhost, valuesSentAheadArriveAsPackedAtTheirPost) {
     SplitLattice c;
     DomainCommGhost comm(&c.domain, nullptr, nullptr);
-    const std::vector<Clust*> none;
-    comm.setLattice(&c.nodes, &c.springs, &none);
-    ASSERT_TRUE(comm.buildGhostMaps(nullptr));
-    for (const auto& [g, local] : c.localOf)
-        c.nodes[size_t(local)]->boreholeLink_ = c.clusters[1];
-    EXPECT_THROW(comm.communicateNodeForces(IDomainInterComm::Forces), std::out_of_range);
+    comm.setLattice(&c.nodes, &c.springs, &c.clusters);
+    ASSERT_TRUE(comm.buildGhostMaps(nullptr)) << comm.errorMessage().toStdString();
+    setOwnValues(c);
+    auto setOwnForces = [&c](double value) {
+        for (const auto& [g, local] : c.localOf)
+            if (c.ghosts.count(g) == 0) c.nodes[size_t(local)]->forceSum()[0].fromDouble(value);
+    };
+    comm.postNodeForces(IDomainInterComm::Forces);
+    setOwnForces(99.0);
+    comm.postNodeForces(IDomainInterComm::Forces); // already posted: not packed again
+    // An exchange of another kind is refused and leaves the post waiting.
+    EXPECT_THROW(comm.communicateNodeForces(IDomainInterComm::Temperature), Exception);
+    comm.communicateNodeForces(IDomainInterComm::Forces);
+    for (int64_t g : c.ghosts) {
+        EXPECT_EQ(c.node(g).forceSum()[0].toDouble(), double(g)) << g;
+        EXPECT_EQ(c.node(g).connectionCount(), g % 7) << g;
+    }
+    // The next exchange packs anew.
+    comm.communicateNodeForces(IDomainInterComm::Forces);
+    for (int64_t g : c.ghosts)
+        EXPECT_EQ(c.node(g).forceSum()[0].toDouble(), 99.0) << g;
+}
+
+TEST(DomainCommGhost, aClusterBeyondTheReceiversListIsRefusedInTheUnpack) {
+    // Packed at the exchange or ahead of it by a post: the exchange refuses
+    // it.
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead);
+        SplitLattice c;
+        DomainCommGhost comm(&c.domain, nullptr, nullptr);
+        const std::vector<Clust*> none;
+        comm.setLattice(&c.nodes, &c.springs, &none);
+        ASSERT_TRUE(comm.buildGhostMaps(nullptr));
+        for (const auto& [g, local] : c.localOf)
+            c.nodes[size_t(local)]->boreholeLink_ = c.clusters[1];
+        if (ahead) EXPECT_NO_THROW(comm.postNodeForces(IDomainInterComm::Forces));
+        EXPECT_THROW(comm.communicateNodeForces(IDomainInterComm::Forces), std::out_of_range);
+    }
 }
 
 TEST(DomainCommGhost, refusedBuildsNameTheirReasonOnEveryRank) {
