@@ -348,6 +348,9 @@ int ConsoleRun::run() {
     wall.start();
 
     if (!speaks()) output_.mute();
+    // The pool of the threads asked for, before the kernel would make one
+    // of its default size; the caller is the first thread.
+    morvel::ThreadPool::createGlobal(uint32_t(options_.threads - 1));
     Kernel kernel;
     kernel.setOutput(&output_);
     // A node brick beside the program replaces the built-in one.

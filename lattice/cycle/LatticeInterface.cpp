@@ -36,10 +36,15 @@ LatticeInterface::LatticeInterface() : QObject(nullptr) {
     // registered before they exist.
     std::unique_ptr<Trace> trace(new Trace);
     me_ = this;
-    noThreads_ = 12;
     modelDxfData_ = new DXFData;
     run_.setListener(&listener_);
-    morvel::ThreadPool::createGlobal(uint32_t(noThreads_));
+    // A pool made before the facade (the console engine makes it of the
+    // size asked for) is kept as it is: no threads started only to be
+    // stopped again.
+    if (morvel::ThreadPool::global_)
+        noThreads_ = int(morvel::ThreadPool::global_->getNumberOfThreads());
+    else
+        morvel::ThreadPool::createGlobal(uint32_t(noThreads_ = 12));
     importedEvents_ = new QVector<ImportedMicroseismicEvent>;
     relaxationGrid_ = new Grid;
     domainSplit_ = Vector3<int>(1, 1, 1);

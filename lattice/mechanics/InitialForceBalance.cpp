@@ -530,8 +530,10 @@ private:
         std::vector<DVect3> upOffset; // centre minus the next level's centre
         std::vector<int64_t> rowStart;
         std::vector<int32_t> column;
-        std::vector<Block66> value; // while the levels are assembled
-        std::vector<BlockF> single; // then
+        // Written whole on the worker pool: the rows' blocks as each row is
+        // assembled, the single precision copy from them.
+        UntouchedVector<Block66> value; // while the levels are assembled
+        UntouchedVector<BlockF> single; // then
         std::vector<NodeBlock> inverse;
         std::vector<Six> b, y, r, z, p, q;
         std::vector<Six> bq;         // level 1: the restricted q of the fine solve
@@ -552,6 +554,19 @@ private:
     double dot(Level& l, const std::vector<Six>& a, const std::vector<Six>& b);
 
     void makeSlots();
+    // Rows per block of a level's product, which runs twice in every
+    // coarse solve: as heavyBlock on large levels; on smaller ones from
+    // some 2048 blocks of 6 x 6 (tens of microseconds on one thread) on the
+    // worker pool too, two blocks a participant, so that the pool finds its
+    // threads awake in the passes after the solve; below that on the
+    // calling thread. The rows' sums are the same either way.
+    static size_t productBlock(const Level& l) {
+        if (l.count >= 4096) return itemBlock(l.count);
+        if (l.column.size() < 2048) return std::max(l.count, size_t(1));
+        morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+        const size_t threads = pool ? size_t(pool->getNumberOfThreads()) + 1 : 1;
+        return std::max(size_t(8), l.count / (2 * threads));
+    }
 
     std::vector<int32_t> fineUp_;    // level 1's item of each node, -1 for a node without a free axis
     std::vector<DVect3> fineOffset_; // the node's position minus its item's centre
@@ -840,7 +855,7 @@ template <class Run> void CoarseLevels::build(const Fine& fine, const NodeRuns<R
                 return l.value.size();
             });
         }
-        std::vector<Block66>().swap(l.value);
+        UntouchedVector<Block66>().swap(l.value);
     }
     for (Level& l : levels_) {
         for (std::vector<Six>* v : {&l.b, &l.y, &l.r, &l.z, &l.p, &l.q})
@@ -981,7 +996,11 @@ void CoarseLevels::assemble(const Level& finer, Level& l) {
         }
         coarse::sortUnique(list);
     };
-    const size_t block = std::max(size_t(16), count / 256 + 1);
+    // Some 16 items a block, fewer where that leaves less than two blocks
+    // a participant (an item costs tens of microseconds).
+    morvel::ThreadPool* const pool = morvel::ThreadPool::global_;
+    const size_t threads = pool ? size_t(pool->getNumberOfThreads()) + 1 : 1;
+    const size_t block = std::max(size_t(1), std::min(std::max(size_t(16), count / 256 + 1), count / (2 * threads)));
     sizeRows(l, count, block, neighbours);
     runBlocks(count, block, [&](size_t from, size_t to) {
         std::vector<int32_t> list;
@@ -1125,7 +1144,7 @@ void CoarseLevels::solveDense(Level& l) {
 }
 
 void CoarseLevels::multiply(Level& l, const std::vector<Six>& x, std::vector<Six>& y) {
-    runBlocks(l.count, heavyBlock(l.count), [&](size_t from, size_t to) {
+    runBlocks(l.count, productBlock(l), [&](size_t from, size_t to) {
         for (size_t a = from; a < to; ++a) {
             // Two rows at a time.
             Lanes s[3] = {};

@@ -79,6 +79,19 @@ TEST(LatticeFacade, aFreshFacadeHasTheDocumentedDefaults) {
     EXPECT_EQ(nullptr, f.getSubLatticeGrid());
 }
 
+// The console engine makes the pool of the threads asked for first: the
+// facade keeps it (and ends it with itself) instead of starting 12 threads.
+TEST(LatticeFacade, aPoolMadeBeforeTheFacadeIsKeptAtItsSize) {
+    const morvel::ThreadPool* const pool = morvel::ThreadPool::createGlobal(3);
+    {
+        FacadeScope s;
+        EXPECT_EQ(pool, morvel::ThreadPool::global_);
+        EXPECT_EQ(3, s.facade.noThreads());
+        EXPECT_EQ(3u, morvel::ThreadPool::global_->getNumberOfThreads());
+    }
+    EXPECT_EQ(nullptr, morvel::ThreadPool::global_);
+}
+
 TEST(LatticeFacade, aSecondFacadeIsRefusedAndTheFirstStays) {
     FacadeScope s;
     try {
