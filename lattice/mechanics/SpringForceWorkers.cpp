@@ -809,7 +809,8 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         // Cracks share end nodes: their paths move in spring order, here.
         const bool laterRan = CrackConnectivity::beforeForcePass(
             lattice.clusters(), lattice.springs(), lattice.nodeArray(), passCopy.flatJoint.contact.connectivity,
-            passCopy.fluidActive, pass.ownSprings, heldJoints, laterOnPool ? &laterPass : nullptr);
+            passCopy.fluidActive, pass.ownSprings, heldJoints, laterOnPool ? &laterPass : nullptr,
+            beside ? &borrowed.lists.besidePass.shares : nullptr);
         // A schedule moves nodes as their springs finish: their gather is due from the start.
         if (schedule) gather.defer(lattice.nodeArray(), lattice.forcePass().incidence());
         if (schedule) {
