@@ -98,6 +98,11 @@ public:
         return false;
     }
     bool hasValueColumn(Value v) const { return valueColumn(v) != nullptr; }
+    // Asks for the line of value v of record i ahead of a read (nothing
+    // without a column).
+    void prefetchValue(int64_t i, Value v) const {
+        if (const double* column = valueColumn(v)) __builtin_prefetch(column + i);
+    }
     // Writes value v of record i; a 0 written while the store has no column
     // for v makes none. Workers may write the values of different records
     // at once, the first of them making the column.

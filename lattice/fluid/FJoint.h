@@ -513,6 +513,9 @@ public:
     FJointStageBalance& editStageBalance() { return editColdGroup(&FJointColdGroups::stageBalance); }
     bool hasStageBalance() const { return hasColdGroup(&FJointColdGroups::stageBalance); }
     const FJointGrouping& grouping() const { return coldGroup(&FJointColdGroups::grouping); }
+    // The cold groups' record, or its defaults while none exists: for a
+    // pass that fetches it ahead.
+    const FJointColdGroups& coldGroups() const { return cold_.get(); }
     FJointGrouping& editGrouping() { return editColdGroup(&FJointColdGroups::grouping); }
     bool hasGrouping() const { return hasColdGroup(&FJointColdGroups::grouping); }
     // Bits of a set of cold groups.

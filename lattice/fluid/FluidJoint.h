@@ -341,12 +341,13 @@ public:
     // computeFlowRates(false, updateConductance), then computeTimeStep
     // (timeStepDue) or resetRateAccumulators, with their values, in one
     // chain of three block phases (JointBlocks::runChain): the bulk factors
-    // with the leak-off, the pipes, the joints' sums with the time step or
-    // the reset. The time step is taken after the chain; the clusters'
-    // sums (perforation drops, leak-off totals), maxFlowRate_ and the
-    // apparent viscosity wait for finishStepFront (which the next flow
-    // pass or front makes first): nothing the force pass reads, so that
-    // they may run beside it. Only where frontChains says so.
+    // with the leak-off and beside them the pipes, then the joints' sums
+    // with the time step or the reset. The time step is taken after the
+    // chain; the clusters' sums (perforation drops, leak-off totals),
+    // maxFlowRate_ and the apparent viscosity wait for finishStepFront
+    // (which the next flow pass or front makes first): nothing the force
+    // pass reads, so that they may run beside it. Only where frontChains
+    // says so.
     void runStepFront(bool updateConductance, bool timeStepDue);
     // The sums runStepFront left; nothing when none wait.
     void finishStepFront();

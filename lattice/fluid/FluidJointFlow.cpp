@@ -279,6 +279,46 @@ void conductanceWorker(size_t block, uint64_t begin, uint64_t end, void* data) {
     }
 }
 
+// A pipe's values lie up to four links away (the pipe, its joints, their
+// cold groups, the proppant and second-fluid records), each in a block of
+// its own and the joints' last written by the sub-steps' thread: the pass
+// fetches the links of the pipes a few places ahead a stage at a time,
+// each stage reading what the one before fetched (past the block's end
+// too: the blocks are short).
+constexpr size_t flowAhead = 3;
+
+void prefetchLines(const void* from, const void* to) {
+    for (const char* p = static_cast<const char*>(from); p < static_cast<const char*>(to) + 1; p += 64)
+        __builtin_prefetch(p);
+}
+
+void prefetchJointRecord(const FJoint& j) { prefetchLines(&j.position_, reinterpret_cast<const char*>(&j + 1) - 1); }
+
+void prefetchFlowPipe(Pipe* const* element, size_t i, size_t n) {
+    if (i + 4 * flowAhead < n) {
+        const Pipe* pipe = element[i + 4 * flowAhead];
+        prefetchLines(&pipe->fjoint1_, &pipe->fromDryEnd_);
+    }
+    if (i + 3 * flowAhead < n) {
+        const Pipe& pipe = *element[i + 3 * flowAhead];
+        if (pipe.fjoint1_) prefetchJointRecord(*pipe.fjoint1_);
+        if (pipe.fjoint2_) prefetchJointRecord(*pipe.fjoint2_);
+    }
+    if (i + 2 * flowAhead < n) {
+        const Pipe& pipe = *element[i + 2 * flowAhead];
+        if (pipe.fjoint1_) __builtin_prefetch(&pipe.fjoint1_->coldGroups());
+        if (pipe.fjoint2_) __builtin_prefetch(&pipe.fjoint2_->coldGroups());
+    }
+    if (i + flowAhead < n) {
+        const Pipe& pipe = *element[i + flowAhead];
+        for (const FJoint* j : {pipe.fjoint1_, pipe.fjoint2_}) {
+            if (!j) continue;
+            __builtin_prefetch(&j->proppant());
+            __builtin_prefetch(&j->twoFluid());
+        }
+    }
+}
+
 void flowWorker(size_t block, uint64_t begin, uint64_t end, void* data) {
     FlowPass& pass = *static_cast<FlowPass*>(data);
     const PipeArray& pipes = pass.network->pipes();
@@ -290,7 +330,9 @@ void flowWorker(size_t block, uint64_t begin, uint64_t end, void* data) {
     FlowBlockRecord& record = local.record;
     record.drops->clear();
     record.viscosityTerms->clear();
+    const size_t n = pipes.size();
     for (uint64_t i = begin; i < end; ++i) {
+        prefetchFlowPipe(element, size_t(i), n);
         Pipe& pipe = *element[i];
         pipe.fromDryEnd_ = false;
         if (pipes.isGhost(&pipe) || !pipe.isOpen() || pipe.isImpermeable() || pipe.aperture_ <= 0.0) continue;
@@ -512,7 +554,10 @@ void FluidJoint::runStepFront(bool updateConductance, bool timeStepDue) {
     phases[0].then = leakoff.first;
     phases[0].thenData = leakoff.firstData;
     FlowPassRun& run = beginFlowPass(model, false, updateConductance);
+    // The pipes read none of the joints' flow sums, leak-off records and
+    // bulk factors that the first phase writes: their blocks run beside it.
     phases[1] = {&frontPipeBlocks_, &flowWorker, &run.pass};
+    phases[1].besidePrevious = true;
     phases[2] = {&frontJointBlocks_, &jointSums, &run.pass};
     const JointBlocks::Phase step = timeStepDue ? beginTimeStep() : beginRateReset();
     phases[2].then = step.first;

@@ -13,38 +13,63 @@ namespace morvellattice {
 
 namespace {
 
-// Each phase's blocks are claimed from its counter; a participant moves on
-// to the next phase once the done count of this one is full.
+// The chain's stages: a phase and the phases beside it after it
+// (Phase::besidePrevious). Participant m of n takes the m-th of n runs of
+// neighbouring blocks of each phase of a stage first, so that from step to
+// step a block's elements are written by the same core, then any block of
+// the stage still left, from the last; it moves on to the next stage once
+// every block of this one is done.
 struct ChainRegion : morvel::ThreadObject {
     const JointBlocks::Phase* phases = nullptr;
     size_t count = 0;
     size_t blocks[JointBlocks::maxPhases] = {};
-    std::atomic<size_t> next[JointBlocks::maxPhases] = {};
-    std::atomic<size_t> done[JointBlocks::maxPhases] = {};
+    // Each phase's claims and done count on lines of their own: the
+    // participants wait on one stage's counts while they take the next.
+    struct alignas(64) PhaseState {
+        std::atomic<size_t> done{0};
+        std::atomic<bool> taken[JointBlocks::maxBlocks];
+    };
+    PhaseState state[JointBlocks::maxPhases];
     std::atomic<bool> failed{false};
 
-    void run(uint32_t, uint32_t) override {
-        for (size_t p = 0; p < count; ++p) {
-            if (p > 0 && !awaitPhase(p - 1)) return;
-            const JointBlocks::Phase& phase = phases[p];
-            for (;;) {
-                const size_t b = next[p].fetch_add(1, std::memory_order_relaxed);
-                if (b >= blocks[p]) break;
-                try {
-                    phase.blocks->runBlock(b, phase.first, phase.firstData, phase.then, phase.thenData);
-                } catch (...) {
-                    failed.store(true, std::memory_order_relaxed);
-                    throw;
-                }
-                done[p].fetch_add(1, std::memory_order_release);
+    void run(uint32_t participant, uint32_t participants) override {
+        for (size_t first = 0, before = 0; first < count;) {
+            size_t last = first + 1;
+            while (last < count && phases[last].besidePrevious)
+                ++last;
+            if (first > 0 && !awaitPhases(before, first)) return;
+            for (size_t p = first; p < last; ++p) {
+                const size_t n = blocks[p];
+                for (size_t b = n * participant / participants, end = n * (participant + 1) / participants; b < end;
+                     ++b)
+                    take(p, b);
             }
+            for (size_t p = first; p < last; ++p)
+                for (size_t b = blocks[p]; b-- > 0;)
+                    take(p, b);
+            before = first;
+            first = last;
         }
     }
 
-    // False when a block failed.
-    bool awaitPhase(size_t p) {
-        for (morvel::SpinWait wait; done[p].load(std::memory_order_acquire) < blocks[p]; wait.pause())
-            if (failed.load(std::memory_order_relaxed)) return false;
+    void take(size_t p, size_t b) {
+        std::atomic<bool>& taken = state[p].taken[b];
+        if (taken.load(std::memory_order_relaxed) || taken.exchange(true, std::memory_order_acq_rel)) return;
+        const JointBlocks::Phase& phase = phases[p];
+        try {
+            phase.blocks->runBlock(b, phase.first, phase.firstData, phase.then, phase.thenData);
+        } catch (...) {
+            failed.store(true, std::memory_order_relaxed);
+            throw;
+        }
+        state[p].done.fetch_add(1, std::memory_order_release);
+    }
+
+    // Every block of phases [first, last) done; false when a block failed.
+    bool awaitPhases(size_t first, size_t last) {
+        for (size_t p = first; p < last; ++p)
+            for (morvel::SpinWait wait; state[p].done.load(std::memory_order_acquire) < blocks[p]; wait.pause())
+                if (failed.load(std::memory_order_relaxed)) return false;
         return true;
     }
 };
@@ -112,8 +137,11 @@ void JointBlocks::runChain(const Phase* phases, size_t count, morvel::ThreadPool
     ChainRegion region;
     region.phases = phases;
     region.count = count;
-    for (size_t p = 0; p < count; ++p)
+    for (size_t p = 0; p < count; ++p) {
         region.blocks[p] = phases[p].blocks->size();
+        for (size_t b = 0; b < region.blocks[p]; ++b)
+            region.state[p].taken[b].store(false, std::memory_order_relaxed);
+    }
     pool->runRegion(region);
 }
 

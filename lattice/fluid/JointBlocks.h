@@ -63,25 +63,29 @@ public:
     }
 
     // One pass of a chain: first, then then (when set), on each block of
-    // blocks.
+    // blocks. besidePrevious: the pass reads nothing the phase before it
+    // writes and writes nothing that phase reads or writes, so that in a
+    // chain their blocks may run side by side.
     struct Phase {
         JointBlocks* blocks = nullptr;
         Function first = nullptr;
         void* firstData = nullptr;
         Function then = nullptr;
         void* thenData = nullptr;
+        bool besidePrevious = false;
     };
     // One phase on its own blocks, as run: first, then then when set.
     static void run(const Phase& phase, morvel::ThreadPool* pool, uint64_t poolFrom = serialBelow);
     static constexpr size_t maxPhases = 4;
     // Passes of which each reads what the one before wrote, in one pool
     // region when the pool has threads and a plan reaches poolFrom
-    // elements: a phase's blocks are claimed once every block of the phase
+    // elements: a phase's blocks are claimed once every block of the phases
     // before is done (a thread that comes late finds nothing left), so the
-    // values are those of the phases run one after the other. Serially:
-    // phase after phase, block after block. A block's failure stops the
-    // chain and is raised on the calling thread. Exception for more than
-    // maxPhases phases.
+    // values are those of the phases run one after the other; a phase
+    // beside the one before it (besidePrevious) is claimed with it, and the
+    // phase after both waits for both. Serially: phase after phase, block
+    // after block. A block's failure stops the chain and is raised on the
+    // calling thread. Exception for more than maxPhases phases.
     static void runChain(const Phase* phases, size_t count, morvel::ThreadPool* pool, uint64_t poolFrom);
     // Block b of the plan: f, then g when set.
     void runBlock(size_t b, Function f, void* data, Function g, void* gData) const {

@@ -14,6 +14,7 @@
 #include "fluid/FJoint.h"
 #include "fluid/SimplifiedLogic.h"
 #include "mechanics/CrackPathExchange.h"
+#include "mechanics/ListRuns.h"
 #include "model/ModelData.h"
 
 #include "gorsk/Exception.h"
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 
 namespace morvellattice {
 
@@ -351,7 +353,6 @@ struct CrackScan : morvel::ThreadObject {
     // Written by the participants during the scan: on lines apart from the
     // set-up above, which the calling thread then writes without taking
     // them back from the participants' caches.
-    alignas(64) std::atomic<int64_t> nextBlock{0};
     alignas(64) std::atomic<int64_t> blocksDone{0};
     std::atomic<bool> failed{false};
     std::atomic<int> updated{0};
@@ -403,34 +404,46 @@ struct CrackScan : morvel::ThreadObject {
         return __atomic_load_n(&part.scan, __ATOMIC_ACQUIRE) == scanNumber ? &part : nullptr;
     }
 
+    // Participant p takes blocks [ownFrom[p], ownTo[p]) first, the cracks
+    // of its share of the springs (those the later pass gives it first),
+    // then any block still left, from the last.
+    std::vector<int64_t> ownFrom, ownTo;
+    std::unique_ptr<std::atomic<bool>[]> taken; // per block
+    int64_t takenSize = 0;
+
     void scanBlocks(uint32_t participant) {
         Part& part = parts[participant];
         part.cracks.clear();
         part.runs.clear();
         part.firstChange = -1;
         __atomic_store_n(&part.scan, scanNumber, __ATOMIC_RELEASE);
+        for (int64_t b = ownFrom[participant]; b < ownTo[participant]; ++b)
+            scanBlock(part, b, participant);
+        for (int64_t b = blocks; b-- > 0;)
+            scanBlock(part, b, participant);
+    }
+
+    void scanBlock(Part& part, int64_t b, uint32_t participant) {
+        if (taken[b].load(std::memory_order_relaxed) || taken[b].exchange(true, std::memory_order_acq_rel)) return;
         std::vector<FoundCrack>& cracks = part.cracks;
-        for (;;) {
-            const int64_t from = nextBlock.fetch_add(1) * block;
-            if (from >= end) break;
-            const int64_t to = std::min(from + block, end);
-            const size_t begin = cracks.size();
-            int64_t first = part.firstChange;
-            forEachCrack(links, list, state, nodes, ks, from, to, [&](int64_t k) {
-                const SpringStore::Link& l = links[k];
-                const SpringML* const s = list[k];
-                FJoint* const joint = s->getFluidElement();
-                const CrackLaw law = crackLaw(l, *s, joint, state, usable);
-                if (law == CrackLaw::none) return;
-                const PathStep p = carryPath(*nodes[size_t(l.end1)], *nodes[size_t(l.end2)]);
-                const bool changes = p.moved || (joint && attachedCluster(*joint, p, *settings));
-                if (changes && (first < 0 || k < first)) first = k;
-                cracks.push_back(FoundCrack{8 * k + 2 * int64_t(law) + (changes ? 1 : 0), l.end1, l.end2, joint});
-            });
-            if (cracks.size() > begin) part.runs.push_back(FoundRun{ks[from], participant, begin, cracks.size()});
-            part.firstChange = first;
-            blocksDone.fetch_add(1, std::memory_order_release);
-        }
+        const int64_t from = b * block;
+        const int64_t to = std::min(from + block, end);
+        const size_t begin = cracks.size();
+        int64_t first = part.firstChange;
+        forEachCrack(links, list, state, nodes, ks, from, to, [&](int64_t k) {
+            const SpringStore::Link& l = links[k];
+            const SpringML* const s = list[k];
+            FJoint* const joint = s->getFluidElement();
+            const CrackLaw law = crackLaw(l, *s, joint, state, usable);
+            if (law == CrackLaw::none) return;
+            const PathStep p = carryPath(*nodes[size_t(l.end1)], *nodes[size_t(l.end2)]);
+            const bool changes = p.moved || (joint && attachedCluster(*joint, p, *settings));
+            if (changes && (first < 0 || k < first)) first = k;
+            cracks.push_back(FoundCrack{8 * k + 2 * int64_t(law) + (changes ? 1 : 0), l.end1, l.end2, joint});
+        });
+        if (cracks.size() > begin) part.runs.push_back(FoundRun{ks[from], participant, begin, cracks.size()});
+        part.firstChange = first;
+        blocksDone.fetch_add(1, std::memory_order_release);
     }
 
     // The updates of the scan in spring order, on the calling thread (the
@@ -673,7 +686,8 @@ constexpr int64_t crackScanOnPoolFrom = 64;
 
 bool CrackConnectivity::beforeForcePass(const std::vector<Clust*>& clusters, SpringList& springs, NodeArray& nodes,
                                         const CrackConnectivitySettings& settings, bool markZones, int64_t ownSprings,
-                                        HeldJointLinkList& held, morvel::ThreadObject* after) {
+                                        HeldJointLinkList& held, morvel::ThreadObject* after,
+                                        const ListShares* shares) {
     held.clear();
     const bool zones = settings.subLatticeActive && markZones && settings.subLattice != nullptr;
     // Nodes and joints link only to the lattice's clusters.
@@ -749,9 +763,30 @@ bool CrackConnectivity::beforeForcePass(const std::vector<Clust*>& clusters, Spr
         // The region's start publishes these to the participants: plain
         // stores, not fences that each wait for a line the last scan's
         // participants hold.
-        scan.nextBlock.store(0, std::memory_order_relaxed);
         scan.participants = participants;
         scan.blocks = (crackEnd + scan.block - 1) / scan.block;
+        if (scan.takenSize < scan.blocks) {
+            scan.takenSize = std::max<int64_t>(scan.blocks, 2 * scan.takenSize);
+            scan.taken.reset(new std::atomic<bool>[size_t(scan.takenSize)]);
+        }
+        for (int64_t b = 0; b < scan.blocks; ++b)
+            scan.taken[b].store(false, std::memory_order_relaxed);
+        scan.ownFrom.assign(participants, 0);
+        scan.ownTo.assign(participants, 0);
+        const bool byShares = shares && shares->shares == participants && shares->bound[0] == 0;
+        for (size_t p = 0; p < participants; ++p) {
+            if (!byShares) {
+                scan.ownFrom[p] = scan.blocks * int64_t(p) / int64_t(participants);
+                scan.ownTo[p] = scan.blocks * int64_t(p + 1) / int64_t(participants);
+                continue;
+            }
+            // The blocks that start among the cracks of share p.
+            auto firstCrackFrom = [&](int64_t spring) {
+                return int64_t(std::lower_bound(ks, ks + crackEnd, spring) - ks);
+            };
+            scan.ownFrom[p] = (firstCrackFrom(shares->bound[p]) + scan.block - 1) / scan.block;
+            scan.ownTo[p] = (firstCrackFrom(shares->bound[p + 1]) + scan.block - 1) / scan.block;
+        }
         scan.blocksDone.store(0, std::memory_order_relaxed);
         scan.failed.store(false, std::memory_order_relaxed);
         scan.updated.store(0, std::memory_order_relaxed);

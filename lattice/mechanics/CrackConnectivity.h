@@ -38,6 +38,8 @@ class ThreadObject;
 
 namespace morvellattice {
 
+struct ListShares;
+
 class Clust;
 class FJoint;
 class Global;
@@ -130,9 +132,12 @@ public:
     // in their region, each participant calling after->run once the calling
     // thread made the updates (no phase of after starts before them), and
     // the answer is true; false when the caller is left to run it.
+    // shares: the participants' shares of the springs, whose cracks each
+    // participant of the scan takes first (else even runs of the cracks).
     static bool beforeForcePass(const std::vector<Clust*>& clusters, SpringList& springs, NodeArray& nodes,
                                 const CrackConnectivitySettings& settings, bool markZones, int64_t ownSprings,
-                                HeldJointLinkList& held, morvel::ThreadObject* after = nullptr);
+                                HeldJointLinkList& held, morvel::ThreadObject* after = nullptr,
+                                const ListShares* shares = nullptr);
     // The links update() left to joint, if held holds it; from its spring's law.
     static void releaseHeldJoint(const HeldJointLinkList& held, FJoint& joint);
     static void releaseHeldJoints(HeldJointLinkList& held);

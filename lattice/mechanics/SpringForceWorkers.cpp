@@ -268,6 +268,61 @@ void forceRange(int64_t first, int64_t last, uint32_t thread, void* data) {
     forceChunk(a, b, thread, 0, data);
 }
 
+// Springs a batch of prefetchLeftSprings fetches, a group of the later pass.
+constexpr size_t leftBatch = 16;
+
+// The springs left for after a companion lie apart (cracks mostly), each
+// a chain of blocks of its own (the spring, its side records, its fluid
+// joint, the joint's cold groups and their records) beside its records
+// and end nodes in the stores: a batch of them is fetched in rounds, each
+// over the whole batch and reading what the round before fetched, so that
+// their misses overlap.
+void prefetchLeftSprings(WorkerPass& pass, SpringML* const* list, const int64_t* ks, size_t n) {
+    n = std::min(n, leftBatch);
+    const SpringStore& springs = pass.lattice->springs().store();
+    const SpringStore::Link* const links = springs.link.data();
+    const NodeStore& nodes = pass.nodes->store();
+    for (size_t i = 0; i < n; ++i) {
+        const int64_t k = ks[i];
+        if (const SpringML* s = list[k]) prefetchSpring(s);
+        __builtin_prefetch(&links[k]);
+        __builtin_prefetch(&springs.load[size_t(k)]);
+        __builtin_prefetch(&springs.pressure[size_t(k)]);
+        springs.prefetchValue(k, SpringStore::Aperture);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const SpringStore::Link& l = links[ks[i]];
+        for (const int32_t e : {l.end1, l.end2}) {
+            if (e < 0) continue;
+            __builtin_prefetch(&nodes.position[size_t(e)]);
+            __builtin_prefetch(&nodes.motion[size_t(e)]);
+            __builtin_prefetch(&nodes.state[size_t(e)]);
+        }
+        if (const SpringML* s = list[ks[i]]) {
+            const char* side = reinterpret_cast<const char*>(&s->sideRecords());
+            __builtin_prefetch(side);
+            __builtin_prefetch(side + sizeof(SpringSideRecords) - 1);
+        }
+    }
+    const FJoint* joints[leftBatch];
+    size_t withJoint = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const SpringML* s = list[ks[i]];
+        const FJoint* joint = s ? s->sideRecords().fluidElement : nullptr;
+        if (!joint) continue;
+        joints[withJoint++] = joint;
+        const uintptr_t from = reinterpret_cast<uintptr_t>(joint) & ~uintptr_t(63);
+        for (uintptr_t at = from; at < reinterpret_cast<uintptr_t>(joint + 1); at += 64)
+            __builtin_prefetch(reinterpret_cast<const void*>(at));
+    }
+    for (size_t i = 0; i < withJoint; ++i)
+        __builtin_prefetch(&joints[i]->coldGroups());
+    for (size_t i = 0; i < withJoint; ++i) {
+        __builtin_prefetch(&joints[i]->proppant());
+        __builtin_prefetch(&joints[i]->leakoff());
+    }
+}
+
 // forceChunk over each run of consecutive indices of ks[0 .. n).
 void runIndexRuns(WorkerPass& pass, SpringList::Iterator begin, const int64_t* ks, size_t n, uint32_t thread,
                   uint32_t threads) {
@@ -366,42 +421,73 @@ struct BesidePass : morvel::ThreadObject {
     }
 };
 
-// Springs the pass beside a companion left, where they lie, and how many
-// the pieces before them hold.
+// Springs the pass beside a companion left, where they lie, and the
+// participant that left them.
 struct LaterPiece {
     const int64_t* springs = nullptr;
-    size_t count = 0, before = 0;
+    size_t count = 0;
+    uint32_t participant = 0;
 };
 
-// The springs left for after the companion, on the pool in groups: groups
-// of the pieces joined in their order, read where they lie. Any order of
-// the springs gives the same forces, lists and sums: every spring writes
-// only its own slot and joint, and what goes to the workers' lists is put
-// in order after the pass.
+// The next spring of a piece to claim, on a line of its own.
+struct alignas(64) LaterClaim {
+    std::atomic<size_t> next{0};
+};
+
+// The springs left for after the companion, on the pool in groups read
+// where they lie: each participant takes the groups of the piece it left
+// first (mostly springs of its own share, whose end nodes it moves in the
+// law of motion), then those left of the others'; one that left none
+// starts at another's.
+// A participant claims its next group before it runs one, and fetches
+// that group's lines meanwhile. Any order of the springs gives the same
+// forces, lists and sums: every spring writes only its own slot and
+// joint, and what goes to the workers' lists is put in order after the
+// pass.
 struct LaterPass : morvel::ThreadObject {
     WorkerPass* pass = nullptr;
     SpringList::Iterator begin;
     const LaterPiece* pieces = nullptr;
     size_t pieceCount = 0;
-    size_t total = 0; // springs of all pieces
-    size_t group = 1;
-    std::atomic<size_t> next{0};
+    size_t group = 1;             // at most leftBatch
+    LaterClaim* claims = nullptr; // per piece, each at 0
+
+    struct Group {
+        const int64_t* springs = nullptr;
+        size_t count = 0;
+    };
 
     void run(uint32_t thread, uint32_t threads) override {
-        const LaterPiece* const end = pieces + pieceCount;
+        size_t own = 0;
+        while (own < pieceCount && pieces[own].participant != thread)
+            ++own;
+        if (own == pieceCount) own = size_t(thread) % std::max<size_t>(pieceCount, 1);
+        SpringML* const* const list = &*begin;
+        size_t at = 0;
+        Group current, next;
+        if (!claim(own, at, current)) return;
+        prefetchLeftSprings(*pass, list, current.springs, current.count);
         for (;;) {
-            size_t lo = next.fetch_add(group);
-            if (lo >= total) return;
-            const size_t hi = std::min(lo + group, total);
-            // The last piece that starts at or before lo.
-            const LaterPiece* p =
-                std::upper_bound(pieces, end, lo, [](size_t i, const LaterPiece& q) { return i < q.before; }) - 1;
-            for (; lo < hi; ++p) {
-                const size_t from = lo - p->before, n = std::min(p->count - from, hi - lo);
-                runIndexRuns(*pass, begin, p->springs + from, n, thread, threads);
-                lo += n;
+            const bool more = claim(own, at, next);
+            if (more) prefetchLeftSprings(*pass, list, next.springs, next.count);
+            runIndexRuns(*pass, begin, current.springs, current.count, thread, threads);
+            if (!more) return;
+            current = next;
+        }
+    }
+
+    // The participant's next group: of the piece own + at, at moving on as
+    // the pieces run out.
+    bool claim(size_t own, size_t& at, Group& g) {
+        for (; at < pieceCount; ++at) {
+            const size_t p = (own + at) % pieceCount;
+            const size_t lo = claims[p].next.fetch_add(group, std::memory_order_relaxed);
+            if (lo < pieces[p].count) {
+                g = Group{pieces[p].springs + lo, std::min(group, pieces[p].count - lo)};
+                return true;
             }
         }
+        return false;
     }
 };
 
@@ -452,7 +538,6 @@ const ListShares& springShares(const SpringList& springs, int64_t nodeCount, uin
 
 // Fewer springs left for after the companion run on the calling thread.
 constexpr size_t laterOnPoolFrom = 64;
-constexpr size_t laterGroup = 16;
 // The run length of the springs beside the companion: some 16 runs a
 // participant, of 256 to 1024 springs. The calling thread joins late (the
 // companion runs first), so the runs need not end close together; shorter
@@ -507,9 +592,10 @@ struct PassLists {
     BrokenSprings broken;
     CrackConnectivity::HeldJointLinkList heldJoints;
     // Beside a companion.
-    std::vector<LaterList> laterOf; // per participant
-    std::vector<LaterRun> runs;     // per run
-    std::vector<LaterPiece> later;  // the pieces left for after the companion
+    std::vector<LaterList> laterOf;      // per participant
+    std::vector<LaterRun> runs;          // per run
+    std::vector<LaterPiece> later;       // the pieces left for after the companion
+    std::vector<LaterClaim> laterClaims; // per piece on the pool
     CompanionJointSprings jointSprings;
     OtherKindSprings otherKinds;
     BesidePass besidePass;
@@ -692,17 +778,14 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         for (size_t p = 0; p < participants; ++p)
             if (joined(p)) laterCount += laterOf[p].springs.size();
         if (laterCount >= laterOnPoolFrom) {
-            size_t before = 0;
             for (size_t p = 0; p < participants; ++p)
-                if (const size_t n = joined(p) ? laterOf[p].springs.size() : 0) {
-                    later.push_back(LaterPiece{laterOf[p].springs.data(), n, before});
-                    before += n;
-                }
+                if (const size_t n = joined(p) ? laterOf[p].springs.size() : 0)
+                    later.push_back(LaterPiece{laterOf[p].springs.data(), n, uint32_t(p)});
         } else if (laterCount > 0) {
             for (const LaterRun& run : runs)
                 if (run.end > run.begin)
-                    later.push_back(
-                        LaterPiece{laterOf[run.participant].springs.data() + run.begin, run.end - run.begin, 0});
+                    later.push_back(LaterPiece{laterOf[run.participant].springs.data() + run.begin, run.end - run.begin,
+                                               run.participant});
         }
         // The companion changes no table the loops share (the intact loops
         // read them meanwhile), but it may change the clusters' state.
@@ -715,15 +798,19 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     storeChanged(laterPass.begin, lattice.springs().begin());
     storeChanged(laterPass.pieces, static_cast<const LaterPiece*>(later.data()));
     storeChanged(laterPass.pieceCount, later.size());
-    storeChanged(laterPass.total, laterCount);
-    storeChanged(laterPass.group, laterGroup);
-    laterPass.next.store(0, std::memory_order_relaxed);
+    storeChanged(laterPass.group, leftBatch);
+    std::vector<LaterClaim>& laterClaims = borrowed.lists.laterClaims;
+    if (laterClaims.size() < later.size()) laterClaims = std::vector<LaterClaim>(later.size());
+    for (size_t p = 0; p < later.size(); ++p)
+        laterClaims[p].next.store(0, std::memory_order_relaxed);
+    storeChanged(laterPass.claims, laterClaims.data());
     const bool laterOnPool = beside && laterCount >= laterOnPoolFrom;
     try {
         // Cracks share end nodes: their paths move in spring order, here.
         const bool laterRan = CrackConnectivity::beforeForcePass(
             lattice.clusters(), lattice.springs(), lattice.nodeArray(), passCopy.flatJoint.contact.connectivity,
-            passCopy.fluidActive, pass.ownSprings, heldJoints, laterOnPool ? &laterPass : nullptr);
+            passCopy.fluidActive, pass.ownSprings, heldJoints, laterOnPool ? &laterPass : nullptr,
+            beside ? &borrowed.lists.besidePass.shares : nullptr);
         // A schedule moves nodes as their springs finish: their gather is due from the start.
         if (schedule) gather.defer(lattice.nodeArray(), lattice.forcePass().incidence());
         if (schedule) {

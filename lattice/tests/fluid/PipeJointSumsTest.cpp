@@ -19,11 +19,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace morvellattice;
@@ -456,6 +458,7 @@ struct ChainData {
     explicit ChainData(size_t n) : a(n, 0.0), b(n, 0.0), c(n, 0.0) {}
     std::vector<double> a, b, c;
     size_t throwingBlock = SIZE_MAX;
+    size_t slowBlock = SIZE_MAX; // of chainWrite: 2 ms late
     std::atomic<int> laterBlocks{0};
 };
 
@@ -469,8 +472,9 @@ template <class Body> void onEachPool(Body body) {
     }
 }
 
-void chainWrite(size_t, uint64_t begin, uint64_t end, void* data) {
+void chainWrite(size_t block, uint64_t begin, uint64_t end, void* data) {
     ChainData& d = *static_cast<ChainData*>(data);
+    if (block == d.slowBlock) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     for (uint64_t i = begin; i < end; ++i)
         d.a[i] = double(i + 1);
 }
@@ -510,6 +514,58 @@ TEST(JointBlocksChain, eachPhaseReadsTheWholePhaseBeforeAndAFailureEndsIt) {
             ASSERT_EQ(wrong, 0u);
 
             d.throwingBlock = size_t(round) % blocks.size();
+            d.laterBlocks = 0;
+            EXPECT_THROW(JointBlocks::runChain(phases, 3, morvel::ThreadPool::global_, 0), Exception);
+            EXPECT_EQ(d.laterBlocks.load(), 0);
+        }
+    });
+}
+
+namespace {
+
+// Beside chainWrite: d[i] = 3 i, from nothing chainWrite touches.
+void chainBeside(size_t block, uint64_t begin, uint64_t end, void* data) {
+    ChainData& d = *static_cast<ChainData*>(data);
+    if (block == d.throwingBlock) throw Exception("block %1 fails", int(block));
+    for (uint64_t i = begin; i < end; ++i)
+        d.b[i] = 3.0 * double(i);
+}
+
+// After both: c[i] = a[n - 1 - i] + b[(i + 40) % n], values of other blocks
+// of either phase.
+void chainBoth(size_t, uint64_t begin, uint64_t end, void* data) {
+    ChainData& d = *static_cast<ChainData*>(data);
+    d.laterBlocks.fetch_add(1);
+    const size_t n = d.a.size();
+    for (uint64_t i = begin; i < end; ++i)
+        d.c[i] = d.a[n - 1 - i] + d.b[(i + 40) % n];
+}
+
+} // namespace
+
+// A phase beside the one before it runs with it, on blocks of its own plan,
+// and the phase after them sees every block of both done (also while a
+// block of the first is late); a failing block of the phase beside ends
+// the chain before the phase after.
+TEST(JointBlocksChain, aPhaseBesideThePreviousOneRunsWithItAndTheNextWaitsForBoth) {
+    const size_t n = 1000;
+    onEachPool([&] {
+        for (int round = 0; round < 20; ++round) {
+            JointBlocks blocks(16), other(40);
+            blocks.plan(n);
+            other.plan(n);
+            ChainData d(n);
+            d.slowBlock = round < 3 ? 0 : SIZE_MAX;
+            JointBlocks::Phase phases[3] = {
+                {&blocks, &chainWrite, &d}, {&other, &chainBeside, &d}, {&blocks, &chainBoth, &d}};
+            phases[1].besidePrevious = true;
+            JointBlocks::runChain(phases, 3, morvel::ThreadPool::global_, 0);
+            size_t wrong = 0;
+            for (size_t i = 0; i < n; ++i)
+                if (d.c[i] != double(n - i) + 3.0 * double((i + 40) % n)) ++wrong;
+            ASSERT_EQ(wrong, 0u);
+
+            d.throwingBlock = size_t(round) % other.size();
             d.laterBlocks = 0;
             EXPECT_THROW(JointBlocks::runChain(phases, 3, morvel::ThreadPool::global_, 0), Exception);
             EXPECT_EQ(d.laterBlocks.load(), 0);

@@ -7,6 +7,7 @@
 
 #include "core/JointProp.h"
 #include "mechanics/CrackConnectivity.h"
+#include "mechanics/ListRuns.h"
 #include "sublattice/GridSB.h"
 #include "sublattice/SBLattice.h"
 #include "sublattice/ZoneSB.h"
@@ -399,21 +400,24 @@ struct SeenAfter : morvel::ThreadObject {
 // irregular crack network: the same, pass by pass, at 1, 2 and 8 threads as
 // on one thread going through the springs in order, while paths spread in a
 // pass across many blocks, when a new well path starts mid-run, once all
-// has settled, with or without "connect to intersected", and over a split
-// run's own springs only. A phase after the pass that runs in the threaded
-// scan's region meets, on every participant, what the pass left.
+// has settled, with or without "connect to intersected", over a split
+// run's own springs only, and with uneven shares of the springs that the
+// participants scan first. A phase after the pass that runs in the
+// threaded scan's region meets, on every participant, what the pass left.
 TEST(CrackConnectivity, passesBeforeTheForcePassGiveTheSpringOrderResultAtAnyThreadCount) {
     struct Case {
         const char* what;
         bool connectToIntersected;
         int64_t ownSprings;
         bool withAfter = false;
+        bool byShares = false;
     };
     const Case cases[] = {
         {"joints keep their cluster", false, -1},
         {"connect to intersected", true, -1},
         {"a split run's own springs, ghosts after them", false, 2345},
         {"a phase after the pass", false, -1, true},
+        {"uneven shares scanned first, a phase after", false, -1, true, true},
     };
     pooltest::PoolScope restorePool;
     for (const Case& c : cases) {
@@ -430,9 +434,15 @@ TEST(CrackConnectivity, passesBeforeTheForcePassGiveTheSpringOrderResultAtAnyThr
             for (int pass = 0; pass < 40; ++pass) {
                 if (pass == 3) m.start(CrackBlock::index(7, 1, 9), *m.lattice->clusters()[0]);
                 SeenAfter after(m, held);
-                const bool ran = CrackConnectivity::beforeForcePass(m.lattice->clusters(), m.lattice->springs(),
-                                                                    m.lattice->nodeArray(), settings, true,
-                                                                    c.ownSprings, held, c.withAfter ? &after : nullptr);
+                // Share p of n ends at count (p + 1)^2 / n^2: the first ones hold few cracks.
+                const int64_t count = int64_t(m.lattice->springs().size());
+                ListShares shares;
+                shares.shares = poolThreads + 1;
+                for (uint32_t p = 0; p <= shares.shares; ++p)
+                    shares.bound[p] = count * int64_t(p * p) / int64_t(shares.shares * shares.shares);
+                const bool ran = CrackConnectivity::beforeForcePass(
+                    m.lattice->clusters(), m.lattice->springs(), m.lattice->nodeArray(), settings, true, c.ownSprings,
+                    held, c.withAfter ? &after : nullptr, c.byShares ? &shares : nullptr);
                 passes.push_back(passResult(m, held));
                 if (c.withAfter) {
                     // Where the participants find the cracks: 2 and 8 threads.
