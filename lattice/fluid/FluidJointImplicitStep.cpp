@@ -105,13 +105,51 @@ bool ownedAt(const uint8_t* owned, uint64_t i) { return !owned || owned[i] != 0;
 
 // The pipes of a joint that take part in the sweeps: open, permeable, not
 // joining two wellbore joints and not drawing from a dry end.
+// (Pipe::isImpermeable of an open pipe, whose ends are set: plugged, or
+// both ends on impermeable springs; the other end read only where this
+// one's spring is.)
 template <typename F> void forEachSweptPipe(const PipeArray& pipes, const FJoint& j, F f) {
     const bool wellbore = isWellbore(j);
+    const bool flagged = j.isSpringFlagged();
     for (const Pipe* p : j.pipes()) {
-        if (pipes.isGhost(p) || !p->isOpen() || p->isImpermeable() || p->fromDryEnd_) continue;
+        if (pipes.isGhost(p) || !p->isOpen() || p->plugged_ || p->fromDryEnd_) continue;
         const FJoint& other = *p->other(&j);
+        if (flagged && other.isSpringFlagged()) continue;
         if (wellbore && isWellbore(other)) continue;
         f(*p, other);
+    }
+}
+
+// A joint's records, its pipes and their other ends lie apart in memory: a
+// walk over the joints fetches those of the joints a few places ahead a
+// stage at a time (the joint, its pipe set, the pipes, their other ends),
+// each stage reading what the one before fetched.
+constexpr size_t sweepStage = 2;
+void prefetchJointRecord(const FJoint* j) {
+    __builtin_prefetch(&j->springState_); // the flags, the pipe set, the reference aperture
+    __builtin_prefetch(&j->unitRate_);
+    __builtin_prefetch(&j->volume_);
+    __builtin_prefetch(&j->implicitValues_[Head]);
+    __builtin_prefetch(&j->saturation_); // and the group
+}
+void prefetchSweep(FJoint* const* element, uint64_t i, uint64_t end) {
+    if (i + 4 * sweepStage < end) prefetchJointRecord(element[i + 4 * sweepStage]);
+    if (i + 3 * sweepStage < end && !element[i + 3 * sweepStage]->pipes().empty())
+        __builtin_prefetch(element[i + 3 * sweepStage]->pipes().begin());
+    if (i + 2 * sweepStage < end)
+        for (const Pipe* p : element[i + 2 * sweepStage]->pipes()) {
+            __builtin_prefetch(&p->fjoint1_); // the ends, the flow rate and the conductance
+            __builtin_prefetch(&p->open_);    // and the flags
+        }
+    if (i + sweepStage < end) {
+        const FJoint* j = element[i + sweepStage];
+        for (const Pipe* p : j->pipes()) {
+            const FJoint* other = p->other(j);
+            if (!other) continue;
+            __builtin_prefetch(&other->implicitValues_[Head]);
+            __builtin_prefetch(&other->saturation_);
+            __builtin_prefetch(&other->springState_);
+        }
     }
 }
 
@@ -191,7 +229,9 @@ template <bool Sums> void listBlock(size_t block, uint64_t begin, uint64_t end, 
     SweptRows& list = pass.network->sweptRows_[block];
     list.rows.clear();
     list.links.clear();
+    const uint64_t n = joints.size();
     for (uint64_t i = begin; i < end; ++i) {
+        prefetchSweep(element, i, n);
         FJoint& j = *element[i];
         if (!isVisited(joints, j) || !isUnknown(j)) continue;
         double sum = 0.0;
