@@ -850,7 +850,7 @@ public:
     JointBlocks jointBlocks_;
     // Finer fixed blocks for the implicit solve's passes where a worker
     // team shares them out (their results do not depend on the plan; the
-    // fluid booked goes by jointBlocks_).
+    // fluid they book is summed exactly).
     static constexpr uint64_t solveBlock = 64;
     JointBlocks solveBlocks_{solveBlock};
     // Finer fixed blocks for the passes of a step's front (bulk factors,
@@ -909,6 +909,34 @@ public:
     // before the sum reads it, so the array is kept rather than cleared
     // each solve.
     std::vector<ExactSum> conjugateDots_;
+    // Per block of the solve's plan, for one solve: its unknowns in joint
+    // order (visited, not held by a group, a boundary or emptiness), each
+    // with the weights C W of its swept pipes and their other ends' heads in
+    // pipe order (row k's links end at linkEnd, start at row k - 1's), and
+    // sum C W as unitRate_ takes it. Neither the unknowns nor their swept
+    // pipes and weights change while a solve runs: its first neighbour sums
+    // list them, and its other passes walk the lists instead of every
+    // joint's pipes. sweptPlan_ is the plan they follow, null until listed.
+    struct SweptRow {
+        FJoint* joint;
+        uint32_t index; // in fjoints_
+        uint32_t linkEnd;
+        morvel::CompactAccumulator unitRate;
+    };
+    struct SweptLink {
+        double weight;
+        const double* head; // the other end's implicitValues_[0]
+    };
+    struct SweptRows {
+        std::vector<SweptRow> rows;
+        std::vector<SweptLink> links;
+    };
+    std::vector<SweptRows> sweptRows_;
+    const JointBlocks* sweptPlan_ = nullptr;
+    size_t sweptBlocks_ = 0;
+    // The lists of the solve under way, made by a pass over the joints
+    // where they are missing or follow another plan.
+    void listSweptRows();
 
     // ---- Cluster boundary pipes and fines plugging (PipeClusters.cpp, ProppantFines.cpp) ----
     // Once per model initialisation, after the clusters know their inside

@@ -105,13 +105,51 @@ bool ownedAt(const uint8_t* owned, uint64_t i) { return !owned || owned[i] != 0;
 
 // The pipes of a joint that take part in the sweeps: open, permeable, not
 // joining two wellbore joints and not drawing from a dry end.
+// (Pipe::isImpermeable of an open pipe, whose ends are set: plugged, or
+// both ends on impermeable springs; the other end read only where this
+// one's spring is.)
 template <typename F> void forEachSweptPipe(const PipeArray& pipes, const FJoint& j, F f) {
     const bool wellbore = isWellbore(j);
+    const bool flagged = j.isSpringFlagged();
     for (const Pipe* p : j.pipes()) {
-        if (pipes.isGhost(p) || !p->isOpen() || p->isImpermeable() || p->fromDryEnd_) continue;
+        if (pipes.isGhost(p) || !p->isOpen() || p->plugged_ || p->fromDryEnd_) continue;
         const FJoint& other = *p->other(&j);
+        if (flagged && other.isSpringFlagged()) continue;
         if (wellbore && isWellbore(other)) continue;
         f(*p, other);
+    }
+}
+
+// A joint's records, its pipes and their other ends lie apart in memory: a
+// walk over the joints fetches those of the joints a few places ahead a
+// stage at a time (the joint, its pipe set, the pipes, their other ends),
+// each stage reading what the one before fetched.
+constexpr size_t sweepStage = 2;
+void prefetchJointRecord(const FJoint* j) {
+    __builtin_prefetch(&j->springState_); // the flags, the pipe set, the reference aperture
+    __builtin_prefetch(&j->unitRate_);
+    __builtin_prefetch(&j->volume_);
+    __builtin_prefetch(&j->implicitValues_[Head]);
+    __builtin_prefetch(&j->saturation_); // and the group
+}
+void prefetchSweep(FJoint* const* element, uint64_t i, uint64_t end) {
+    if (i + 4 * sweepStage < end) prefetchJointRecord(element[i + 4 * sweepStage]);
+    if (i + 3 * sweepStage < end && !element[i + 3 * sweepStage]->pipes().empty())
+        __builtin_prefetch(element[i + 3 * sweepStage]->pipes().begin());
+    if (i + 2 * sweepStage < end)
+        for (const Pipe* p : element[i + 2 * sweepStage]->pipes()) {
+            __builtin_prefetch(&p->fjoint1_); // the ends, the flow rate and the conductance
+            __builtin_prefetch(&p->open_);    // and the flags
+        }
+    if (i + sweepStage < end) {
+        const FJoint* j = element[i + sweepStage];
+        for (const Pipe* p : j->pipes()) {
+            const FJoint* other = p->other(j);
+            if (!other) continue;
+            __builtin_prefetch(&other->implicitValues_[Head]);
+            __builtin_prefetch(&other->saturation_);
+            __builtin_prefetch(&other->springState_);
+        }
     }
 }
 
@@ -150,8 +188,10 @@ void setUpBlock(size_t, uint64_t begin, uint64_t end, void* data) {
             v[Head] = j.pressure_ + density(pass, j) * pass.gravity * j.position_.z();
             continue;
         }
+        // the modulus of a joint whose head is free (every unknown)
+        double K = 0.0;
         if (j.pressureFree_ && j.referenceAperture_ > 0.0) {
-            const double K = jointModulus(pass, j, i);
+            K = jointModulus(pass, j, i);
             j.ffactor_ = K / j.referenceAperture_;
             if (j.group_ && j.volume_ != 0.0) j.pressure_ = j.group_->groupValues_[0];
         }
@@ -160,7 +200,6 @@ void setUpBlock(size_t, uint64_t begin, uint64_t end, void* data) {
         v[NeighbourSum] = 0.0;
         j.unitRate_.reset();
         if (!isUnknown(j)) continue;
-        const double K = jointModulus(pass, j, i);
         // c = theta K dt / V; the old-head inflow Q + g at weight 1 - theta,
         // the injection I and the Carter leak-off g at full weight.
         const double g = j.leakoff().leakoffRate;
@@ -175,45 +214,105 @@ void setUpBlock(size_t, uint64_t begin, uint64_t end, void* data) {
     }
 }
 
-void neighbourBlock(size_t, uint64_t begin, uint64_t end, void* data) {
+using SweptRow = FluidJoint::SweptRow;
+using SweptLink = FluidJoint::SweptLink;
+using SweptRows = FluidJoint::SweptRows;
+
+// The rows of a block and the links of its unknowns' swept pipes (C W,
+// the other end's head), in joint and pipe order; with sums, also each
+// unknown's neighbour sum sum C h_j and unitRate_ = sum C.
+template <bool Sums> void listBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     const ImplicitPass& pass = *static_cast<const ImplicitPass*>(data);
     const FJointArray& joints = pass.network->joints();
     const PipeArray& pipes = pass.network->pipes();
     FJoint* const* element = joints.data();
+    SweptRows& list = pass.network->sweptRows_[block];
+    list.rows.clear();
+    list.links.clear();
+    const uint64_t n = joints.size();
     for (uint64_t i = begin; i < end; ++i) {
+        prefetchSweep(element, i, n);
         FJoint& j = *element[i];
         if (!isVisited(joints, j) || !isUnknown(j)) continue;
-        // sum C h_j over the joint's pipes, in pipe order
         double sum = 0.0;
+        morvel::CompactAccumulator S = j.unitRate_;
+        S.reset();
         forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
             const double C = p.conductance_ * drawWeight(p);
-            sum += C * other.implicitValues_[Head];
-            j.unitRate_.accumulate(C);
+            if (Sums) sum += C * other.implicitValues_[Head];
+            S.accumulate(C);
+            list.links.push_back({C, &other.implicitValues_[Head]});
         });
-        j.implicitValues_[NeighbourSum] = sum;
+        list.rows.push_back({&j, uint32_t(i), uint32_t(list.links.size()), S});
+        if (Sums) {
+            j.implicitValues_[NeighbourSum] = sum;
+            j.unitRate_ = S;
+        }
     }
 }
 
-void updateBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+// How far ahead the passes over the rows fetch the joints of rows and the
+// heads of links: the joints lie apart in memory.
+constexpr size_t sweptRowsAhead = 8, sweptLinksAhead = 16;
+
+// f(row, first link, end link) for each row of the block, in order.
+template <class F> void forEachSweptRow(const ImplicitPass& pass, size_t block, F&& f) {
+    const SweptRows& list = pass.network->sweptRows_[block];
+    const SweptRow* const row = list.rows.data();
+    const size_t n = list.rows.size();
+    uint32_t first = 0;
+    for (size_t k = 0; k < n; ++k) {
+        if (k + sweptRowsAhead < n) __builtin_prefetch(row[k + sweptRowsAhead].joint->implicitValues_);
+        f(row[k], first, row[k].linkEnd);
+        first = row[k].linkEnd;
+    }
+}
+
+// sum over links [first, end) of C W (h_j - h), in pipe order.
+double linkExchange(const SweptLink* link, size_t links, uint32_t first, uint32_t end, double h) {
+    double exchange = 0.0;
+    for (uint32_t l = first; l < end; ++l) {
+        if (l + sweptLinksAhead < links) __builtin_prefetch(link[l + sweptLinksAhead].head);
+        exchange += link[l].weight * (*link[l].head - h);
+    }
+    return exchange;
+}
+
+// The neighbour sums from the lists: sum C h_j over the links, in pipe
+// order, and unitRate_ as listed.
+void neighbourBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ImplicitPass& pass = *static_cast<const ImplicitPass*>(data);
-    const FJointArray& joints = pass.network->joints();
-    FJoint* const* element = joints.data();
-    double largest = 0.0;
-    for (uint64_t i = begin; i < end; ++i) {
-        FJoint& j = *element[i];
-        if (!isVisited(joints, j)) continue;
-        double* v = j.implicitValues_;
-        if (isUnknown(j)) {
-            // h' = (sum C h_j c + source) / (sum C c + 1)
-            const double c = v[Coefficient];
-            const double h = v[Head];
-            const double next = (v[NeighbourSum] * c + v[Source]) / (j.unitRate_.toDouble() * c + 1.0);
-            if (h != 0.0) largest = std::max(largest, std::fabs((next - h) / h));
-            v[Head] = next;
+    const SweptRows& list = pass.network->sweptRows_[block];
+    const SweptLink* const link = list.links.data();
+    const size_t links = list.links.size();
+    forEachSweptRow(pass, block, [&](const SweptRow& row, uint32_t first, uint32_t end) {
+        double sum = 0.0;
+        for (uint32_t l = first; l < end; ++l) {
+            if (l + sweptLinksAhead < links) __builtin_prefetch(link[l + sweptLinksAhead].head);
+            sum += link[l].weight * *link[l].head;
         }
+        row.joint->implicitValues_[NeighbourSum] = sum;
+        row.joint->unitRate_ = row.unitRate;
+    });
+}
+
+// Held and wellbore joints keep the head, sums and unitRate_ the set-up
+// gave them; the unknowns' sums are cleared for the next sweep.
+void updateBlock(size_t block, uint64_t, uint64_t, void* data) {
+    const ImplicitPass& pass = *static_cast<const ImplicitPass*>(data);
+    double largest = 0.0;
+    forEachSweptRow(pass, block, [&](const SweptRow& row, uint32_t, uint32_t) {
+        FJoint& j = *row.joint;
+        double* v = j.implicitValues_;
+        // h' = (sum C h_j c + source) / (sum C c + 1)
+        const double c = v[Coefficient];
+        const double h = v[Head];
+        const double next = (v[NeighbourSum] * c + v[Source]) / (j.unitRate_.toDouble() * c + 1.0);
+        if (h != 0.0) largest = std::max(largest, std::fabs((next - h) / h));
+        v[Head] = next;
         v[NeighbourSum] = 0.0;
         j.unitRate_.reset();
-    }
+    });
     pass.maxChange[block] = largest;
 }
 
@@ -239,27 +338,22 @@ double floorPressure(double K, double cavitationPressure) {
 }
 
 // Per block: the number of joints that changed sides (in maxChange).
-void constraintBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+void constraintBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ImplicitPass& pass = *static_cast<const ImplicitPass*>(data);
-    const FJointArray& joints = pass.network->joints();
-    const PipeArray& pipes = pass.network->pipes();
-    FJoint* const* element = joints.data();
+    const SweptRows& list = pass.network->sweptRows_[block];
     double changed = 0.0;
-    for (uint64_t i = begin; i < end; ++i) {
-        FJoint& j = *element[i];
-        if (!isVisited(joints, j) || !isUnknown(j) || !ownedAt(pass.owned, i)) continue;
-        const double K = jointModulus(pass, j, i);
-        if (!(K > 0.0)) continue;
+    forEachSweptRow(pass, block, [&](const SweptRow& row, uint32_t first, uint32_t end) {
+        if (!ownedAt(pass.owned, row.index)) return;
+        FJoint& j = *row.joint;
+        const double K = jointModulus(pass, j, row.index);
+        if (!(K > 0.0)) return;
         double* v = j.implicitValues_;
         const double gravityHead = density(pass, j) * pass.gravity * j.position_.z();
         const double floorHead = floorPressure(K, pass.cavitationPressure) + gravityHead;
         const double g = j.leakoff().leakoffRate;
         const double oldInflow = (1.0 - pass.theta) * (j.flowRate_.toDouble() + g);
         if (v[Coefficient] == 0.0) {
-            double exchange = 0.0;
-            forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
-                exchange += p.conductance_ * drawWeight(p) * (other.implicitValues_[Head] - v[Head]);
-            });
+            const double exchange = linkExchange(list.links.data(), list.links.size(), first, end, v[Head]);
             const double held = fluidpass::heldFluid(j, K);
             const double ends = held + pass.dt * (oldInflow + pass.theta * exchange + j.injectionRate_ - g);
             const double fills = j.volume_ * (1.0 + (floorHead - gravityHead) / K);
@@ -274,7 +368,7 @@ void constraintBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
             v[Head] = v[Source] = floorHead;
             changed += 1.0;
         }
-    }
+    });
     pass.maxChange[block] = changed;
 }
 
@@ -566,60 +660,41 @@ double totalSumAndLargestChange(const ExactSum* values, const double* changes, s
 // pipes at the final heads, W the pipe's weight in the solve (drawWeight). Every pipe's term is the negative of
 // its other end's, so the network's fluid changes by I - g alone. Stored in
 // the neighbour sum (free after the sweeps) while the other joints still
-// read this joint's saturation; holdBlock then holds it.
-void finishBlock(size_t, uint64_t begin, uint64_t end, void* data) {
+// read this joint's saturation; holdBlock then holds it. The owners book
+// the step's fluid per block.
+void finishBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ImplicitPass& pass = *static_cast<const ImplicitPass*>(data);
-    const FJointArray& joints = pass.network->joints();
-    const PipeArray& pipes = pass.network->pipes();
-    FJoint* const* element = joints.data();
-    for (uint64_t i = begin; i < end; ++i) {
-        FJoint& j = *element[i];
-        if (!isVisited(joints, j) || !isUnknown(j)) continue;
-        const double g = j.leakoff().leakoffRate;
-        // a copy takes its owner's c' (it lacks some of the pipes), and its
-        // owner books the fluid
-        if (!ownedAt(pass.owned, i)) continue;
-        const double h = j.implicitValues_[Head];
-        double exchange = 0.0;
-        forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
-            exchange += p.conductance_ * drawWeight(p) * (other.implicitValues_[Head] - h);
-        });
-        j.implicitValues_[NeighbourSum] = fluidpass::heldFluid(j, jointModulus(pass, j, i)) +
-                                          pass.dt * ((1.0 - pass.theta) * (j.flowRate_.toDouble() + g) +
-                                                     pass.theta * exchange + j.injectionRate_ - g);
-    }
-}
-
-// The fluid of the step booked by the owners, per block of the plan the
-// other passes of the step book by: injected I dt, leak-off g dt and the
-// shortfall of a joint that ends below empty (c' < 0).
-void bookBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
-    const ImplicitPass& pass = *static_cast<const ImplicitPass*>(data);
-    const FJointArray& joints = pass.network->joints();
-    FJoint* const* element = joints.data();
+    const SweptRows& list = pass.network->sweptRows_[block];
     FluidBalanceTerms& booked = pass.booked[block];
     FixedSum& shortfall = pass.shortfall[block];
-    for (uint64_t i = begin; i < end; ++i) {
-        const FJoint& j = *element[i];
-        if (!isVisited(joints, j) || !isUnknown(j) || !ownedAt(pass.owned, i)) continue;
+    forEachSweptRow(pass, block, [&](const SweptRow& row, uint32_t first, uint32_t end) {
+        // a copy takes its owner's c' (it lacks some of the pipes), and its
+        // owner books the fluid
+        if (!ownedAt(pass.owned, row.index)) return;
+        FJoint& j = *row.joint;
+        const double g = j.leakoff().leakoffRate;
+        const double h = j.implicitValues_[Head];
+        const double exchange = linkExchange(list.links.data(), list.links.size(), first, end, h);
+        const double c = fluidpass::heldFluid(j, jointModulus(pass, j, row.index)) +
+                         pass.dt * ((1.0 - pass.theta) * (j.flowRate_.toDouble() + g) + pass.theta * exchange +
+                                    j.injectionRate_ - g);
+        j.implicitValues_[NeighbourSum] = c;
+        // The fluid of the step: injected I dt, leak-off g dt and the
+        // shortfall of a joint that ends below empty (c' < 0).
         booked.injected.add(j.injectionRate_ * pass.dt);
-        booked.carterLeakoff.add(j.leakoff().leakoffRate * pass.dt);
-        const double c = j.implicitValues_[NeighbourSum];
+        booked.carterLeakoff.add(g * pass.dt);
         if (c < 0.0) shortfall.add(-c);
-    }
+    });
 }
 
-void holdBlock(size_t, uint64_t begin, uint64_t end, void* data) {
+void holdBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ImplicitPass& pass = *static_cast<const ImplicitPass*>(data);
-    const FJointArray& joints = pass.network->joints();
-    FJoint* const* element = joints.data();
-    for (uint64_t i = begin; i < end; ++i) {
-        FJoint& j = *element[i];
-        if (!isVisited(joints, j) || !isUnknown(j)) continue;
+    forEachSweptRow(pass, block, [&](const SweptRow& row, uint32_t, uint32_t) {
+        FJoint& j = *row.joint;
         double& c = j.implicitValues_[NeighbourSum];
-        fluidpass::holdFluid(j, c, jointModulus(pass, j, i), pass.cavitationPressure);
+        fluidpass::holdFluid(j, c, jointModulus(pass, j, row.index), pass.cavitationPressure);
         c = 0.0;
-    }
+    });
 }
 
 // theta: 1 for a solve run to its criterion, 1/2 for a fixed sweep count
@@ -645,8 +720,8 @@ ImplicitPass implicitPass(FluidJoint& network, const Global& model, bool multipl
 
 // The blocks of the solve's passes: the finer ones where a worker team
 // shares them out (fluid/JointBlocks.h), else those of the other passes.
-// The solve's values do not depend on the plan; the fluid it books goes by
-// jointBlocks_ always.
+// The solve's values do not depend on the plan, nor the fluid it books
+// (exact sums).
 JointBlocks& solvePlan(FluidJoint& network) {
     const bool team = morvel::WorkerTeam::current() && uint64_t(network.joints().size()) >= JointBlocks::teamFrom;
     return team ? network.solveBlocks_ : network.jointBlocks_;
@@ -659,18 +734,42 @@ void FluidJoint::setUpImplicitStep(bool multiplierOption) {
     solvePlan(*this).plan(uint64_t(fjoints_.size()));
     ImplicitPass pass = implicitPass(*this, model, multiplierOption, nullptr);
     solvePlan(*this).run(&setUpBlock, &pass, morvel::ThreadPool::global_);
+    // A new solve lists its rows again.
+    sweptPlan_ = nullptr;
 }
 
 void FluidJoint::sumImplicitNeighbours() {
     const Global& model = modelOf(model_, "FluidJoint::sumImplicitNeighbours");
-    solvePlan(*this).plan(uint64_t(fjoints_.size()));
+    JointBlocks& plan = solvePlan(*this);
+    const size_t blocks = plan.plan(uint64_t(fjoints_.size()));
     ImplicitPass pass = implicitPass(*this, model, false, nullptr);
-    solvePlan(*this).run(&neighbourBlock, &pass, morvel::ThreadPool::global_);
+    if (sweptPlan_ == &plan && sweptBlocks_ == blocks) {
+        plan.run(&neighbourBlock, &pass, morvel::ThreadPool::global_);
+        return;
+    }
+    // The first sums of a solve list its rows as they go.
+    if (sweptRows_.size() < blocks) sweptRows_.resize(blocks);
+    plan.run(&listBlock<true>, &pass, morvel::ThreadPool::global_);
+    sweptPlan_ = &plan;
+    sweptBlocks_ = blocks;
+}
+
+void FluidJoint::listSweptRows() {
+    JointBlocks& plan = solvePlan(*this);
+    const size_t blocks = plan.plan(uint64_t(fjoints_.size()));
+    if (sweptPlan_ == &plan && sweptBlocks_ == blocks) return;
+    const Global& model = modelOf(model_, "FluidJoint::listSweptRows");
+    if (sweptRows_.size() < blocks) sweptRows_.resize(blocks);
+    ImplicitPass pass = implicitPass(*this, model, false, nullptr);
+    plan.run(&listBlock<false>, &pass, morvel::ThreadPool::global_);
+    sweptPlan_ = &plan;
+    sweptBlocks_ = blocks;
 }
 
 bool FluidJoint::updateImplicitHeads() {
     Global& model = modelOf(model_, "FluidJoint::updateImplicitHeads");
     double maxChange[JointBlocks::maxBlocks] = {};
+    listSweptRows();
     const size_t blocks = solvePlan(*this).plan(uint64_t(fjoints_.size()));
     ImplicitPass pass = implicitPass(*this, model, false, maxChange);
     solvePlan(*this).run(&updateBlock, &pass, morvel::ThreadPool::global_);
@@ -808,6 +907,7 @@ int32_t FluidJoint::solveImplicitPressures(bool multiplierOption) {
 bool FluidJoint::applyCavitationFloor(bool multiplierOption) {
     const Global& model = modelOf(model_, "FluidJoint::applyCavitationFloor");
     double changed[JointBlocks::maxBlocks] = {};
+    listSweptRows();
     const size_t blocks = solvePlan(*this).plan(uint64_t(fjoints_.size()));
     ImplicitPass pass = implicitPass(*this, model, multiplierOption, changed);
     solvePlan(*this).run(&constraintBlock, &pass, morvel::ThreadPool::global_);
@@ -822,8 +922,9 @@ bool FluidJoint::applyCavitationFloor(bool multiplierOption) {
 
 void FluidJoint::finishImplicitStep(bool multiplierOption) {
     const Global& model = modelOf(model_, "FluidJoint::finishImplicitStep");
-    solvePlan(*this).plan(uint64_t(fjoints_.size()));
-    const size_t blocks = jointBlocks_.plan(uint64_t(fjoints_.size()));
+    listSweptRows();
+    // The booked sums are exact: the solve's blocks book them.
+    const size_t blocks = solvePlan(*this).plan(uint64_t(fjoints_.size()));
     FluidBalanceTerms booked[JointBlocks::maxBlocks];
     FixedSum shortfall[JointBlocks::maxBlocks];
     ImplicitPass pass = implicitPass(*this, model, multiplierOption, nullptr);
@@ -832,8 +933,9 @@ void FluidJoint::finishImplicitStep(bool multiplierOption) {
     solvePlan(*this).run(&finishBlock, &pass, morvel::ThreadPool::global_);
     // Each copy holds the fluid its owner gave it (in the neighbour sum).
     if (implicitSplit_) model.runControl().exchangeFluidJoints(FluidJointValues::Implicit, 1012);
-    jointBlocks_.run(&bookBlock, &pass, morvel::ThreadPool::global_);
     solvePlan(*this).run(&holdBlock, &pass, morvel::ThreadPool::global_);
+    // The rows hold the joints of this solve only.
+    sweptPlan_ = nullptr;
     FluidBalanceTerms total;
     for (size_t b = 0; b < blocks; ++b) {
         total.merge(booked[b]);

@@ -90,16 +90,18 @@ public:
         int64_t first = 0, last = 0, index = 0;
     };
 
-    // runs of length elements over shares' elements. What the participants
-    // of the last pass read is stored only where it changed; the claims are
-    // set anew.
-    void prepare(const ListShares& shares, int64_t length) {
+    // runs of length elements over shares' elements, those of the first
+    // share (the calling thread's) of firstLength (length when 0). What
+    // the participants of the last pass read is stored only where it
+    // changed; the claims are set anew.
+    void prepare(const ListShares& shares, int64_t length, int64_t firstLength = 0) {
         morvel::storeChanged(shares_, &shares);
-        morvel::storeChanged(length_, length);
         int64_t runs = 0;
         for (uint32_t p = 0; p < shares.shares; ++p) {
+            const int64_t runLength = p == 0 && firstLength > 0 ? firstLength : length;
+            morvel::storeChanged(length_[p], runLength);
             morvel::storeChanged(firstRun_[p], runs);
-            const int64_t n = (shares.bound[p + 1] - shares.bound[p] + length - 1) / length;
+            const int64_t n = (shares.bound[p + 1] - shares.bound[p] + runLength - 1) / runLength;
             claims_[p].runs.store(uint64_t(n) << 32, std::memory_order_relaxed);
             runs += n;
         }
@@ -135,8 +137,8 @@ private:
             const uint32_t r = back ? end - 1 : front;
             const uint64_t rest = back ? (uint64_t(end - 1) << 32) | front : (uint64_t(end) << 32) | (front + 1);
             if (claims_[p].runs.compare_exchange_weak(v, rest, std::memory_order_relaxed)) {
-                run.first = shares_->bound[p] + int64_t(r) * length_;
-                run.last = std::min(shares_->bound[p + 1], run.first + length_);
+                run.first = shares_->bound[p] + int64_t(r) * length_[p];
+                run.last = std::min(shares_->bound[p + 1], run.first + length_[p]);
                 run.index = firstRun_[p] + r;
                 return true;
             }
@@ -144,8 +146,8 @@ private:
     }
 
     const ListShares* shares_ = nullptr;
-    int64_t length_ = 1;
     int64_t runs_ = 0;
+    int64_t length_[ListShares::most] = {};   // per share, set by prepare
     int64_t firstRun_[ListShares::most] = {}; // set by prepare, as the claims
     Claim claims_[ListShares::most];
 };

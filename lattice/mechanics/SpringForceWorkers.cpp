@@ -547,6 +547,13 @@ int64_t besideRunLength(int64_t springs, int64_t participants) {
     return std::clamp<int64_t>(springs / (participants * 16) / 64 * 64, 256, 1024);
 }
 
+// The run length of the calling thread's share beside the companion: the
+// others take most of that share from its back while the companion runs,
+// the calling thread the rest from its front once the companion is done,
+// and the pass ends with the last of these; shorter runs end closer
+// together.
+int64_t callerRunLength(int64_t length) { return std::max<int64_t>(64, length / 4 / 64 * 64); }
+
 // The springs of the kinds that do not run beside a companion
 // (CompanionJointSprings::runsBeside), ascending; listed again on the pool
 // only when the store's kinds were edited (a break among them) or its
@@ -759,8 +766,10 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
         storeChanged(besidePass.later, &laterOf);
         storeChanged(besidePass.shares, springShares(lattice.springs(), int64_t(lattice.nodeArray().size()),
                                                      pool->getNumberOfThreads(), endsKey));
-        besidePass.claims.prepare(besidePass.shares,
-                                  besideRunLength(int64_t(lattice.springs().size()), int64_t(participants)));
+        {
+            const int64_t length = besideRunLength(int64_t(lattice.springs().size()), int64_t(participants));
+            besidePass.claims.prepare(besidePass.shares, length, callerRunLength(length));
+        }
         std::vector<LaterRun>& runs = borrowed.lists.runs;
         // Every run is claimed once and writes its entry.
         runs.resize(size_t(besidePass.claims.runCount()));

@@ -289,6 +289,39 @@ TEST(ImplicitSolverConjugateGradients, farBeyondTheSweepsLimitTheChainReachesIts
     EXPECT_NEAR(given, after - before, 1e-9 * given);
 }
 
+TEST(ImplicitSolverHeldJoints, eachSolveTakesTheNetworkAsItStandsThen) {
+    // A chain held at 2 MPa at joint 0 fills joints 1 and 2 in a first
+    // solve; then the pipe from joint 0 is plugged, or joint 2 is held. The
+    // second solve must see that: with the pipe plugged joints 1 and 2 only
+    // trade fluid (their sum stays), a held joint 2 keeps its pressure.
+    enum Change { Plugged, Held };
+    struct Case {
+        const char* name;
+        Change change;
+    };
+    const Case cases[] = {{"pipe plugged", Plugged}, {"joint held", Held}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowModel m;
+        buildChain(m, 3, 1e6);
+        m.joint(0).pressure_ = 2e6;
+        m.joint(0).pressureFree_ = false;
+        const double dt = 10.0 * m.network->timeStep_;
+        implicitStep(m, dt);
+        ASSERT_GT(m.joint(2).pressure_, 1e6);
+        if (c.change == Plugged) m.pipe(0).plugged_ = true;
+        if (c.change == Held) m.joint(2).pressureFree_ = false;
+        const auto fluid = [&m](size_t i) {
+            const FJoint& j = m.joint(i);
+            return j.volume_ * j.saturation_ * (1.0 + j.pressure_ / bulk);
+        };
+        const double before = fluid(1) + fluid(2), heldPressure = m.joint(2).pressure_;
+        implicitStep(m, dt);
+        if (c.change == Plugged) EXPECT_NEAR(fluid(1) + fluid(2), before, 1e-12 * before);
+        if (c.change == Held) EXPECT_EQ(m.joint(2).pressure_, heldPressure);
+    }
+}
+
 TEST(ImplicitSolverDesaturation, aDesaturatedJointFedFarBeyondTheExplicitLimitNeitherRingsNorRunsAway) {
     // A chain of 6 joints: joint 0 held at 20 MPa feeds joint 1, half full
     // at the cavitation floor (-1 MPa), the others full at 1 MPa; or feeds

@@ -50,14 +50,15 @@ void expectEveryElementOnce(std::vector<Claimed> claimed, const ListShares& shar
 // in turn, one taking everything, seeded random orders; with 65
 // participants the last owns no share. Every element is in exactly one
 // run; a participant's claims begin with its own share's runs, front to
-// back.
+// back. The first share's runs may be shorter (as beside a companion).
 TEST(ListRuns, claimsCoverEveryElementOnceWhoeverTakesThem) {
     const struct {
         int64_t count;
         uint32_t poolThreads;
         int64_t length;
-    } rows[] = {{23555, 7, 256}, {1000000, 7, 7808},  {100, 7, 256},
-                {5000, 1, 256},  {64 * 3 + 1, 3, 64}, {70000, 64, 256}};
+        int64_t firstLength; // 0: length
+    } rows[] = {{23555, 7, 256, 0},     {1000000, 7, 7808, 0}, {100, 7, 256, 0},      {5000, 1, 256, 0},
+                {64 * 3 + 1, 3, 64, 0}, {70000, 64, 256, 0},   {115572, 7, 896, 192}, {5000, 1, 256, 64}};
     for (const auto& row : rows) {
         const uint32_t participants = row.poolThreads + 1;
         const ListShares shares = ListShares::even(row.count, participants);
@@ -69,7 +70,7 @@ TEST(ListRuns, claimsCoverEveryElementOnceWhoeverTakesThem) {
             SCOPED_TRACE(testing::Message()
                          << row.count << " elements, " << row.poolThreads << " pool threads, schedule " << schedule);
             ListRunClaims claims;
-            claims.prepare(shares, row.length);
+            claims.prepare(shares, row.length, row.firstLength);
             std::vector<uint32_t> victim(participants, 0);
             std::vector<bool> done(participants, false);
             std::vector<Claimed> claimed;
@@ -92,13 +93,19 @@ TEST(ListRuns, claimsCoverEveryElementOnceWhoeverTakesThem) {
                 claimed.push_back(c);
                 firsts[p].push_back(c.run.first);
             }
-            expectEveryElementOnce(claimed, shares, row.count, row.length, claims.runCount());
+            const auto lengthOf = [&row](uint32_t p) {
+                return p == 0 && row.firstLength > 0 ? row.firstLength : row.length;
+            };
+            expectEveryElementOnce(claimed, shares, row.count, std::max(row.length, row.firstLength),
+                                   claims.runCount());
+            for (const Claimed& c : claimed)
+                if (c.run.first < shares.bound[1]) EXPECT_LE(c.run.last - c.run.first, lengthOf(0));
             // A participant's claims open with its own share's runs in order.
             for (uint32_t p = 0; p < shares.shares; ++p) {
                 const int64_t lo = shares.bound[p], hi = shares.bound[p + 1];
                 size_t i = 0;
                 for (int64_t at = lo; i < firsts[p].size() && firsts[p][i] == at; ++i)
-                    at = std::min(hi, at + row.length);
+                    at = std::min(hi, at + lengthOf(p));
                 for (; i < firsts[p].size(); ++i)
                     EXPECT_FALSE(firsts[p][i] >= lo && firsts[p][i] < hi) << "participant " << p << " came back";
             }
