@@ -349,7 +349,7 @@ void rowsBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
             forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
                 if (moves(joints, other)) list.links.push_back({p.conductance_ * drawWeight(p), &other});
             });
-        list.rows.push_back({&j, diagonal(j), uint32_t(list.links.size()), own, 0.0, 0.0});
+        list.rows.push_back({&j, diagonal(j), uint32_t(list.links.size()), own, 0.0, 0.0, 0.0});
     });
 }
 
@@ -373,10 +373,12 @@ template <class F> void forEachRow(const ConjugatePass& pass, size_t block, bool
     }
 }
 
-// z = r / diagonal; adds r z and max |z / h| for an own joint of head h.
-double addResidual(const ConjugateRow& row, double h, ExactSum& dot, double& largest) {
+// z = r / diagonal, kept in the row; adds r z and max |z / h| for an own
+// joint of head h.
+double addResidual(ConjugateRow& row, double h, ExactSum& dot, double& largest) {
     const double r = row.residual;
     const double z = r / row.diagonal;
+    row.preconditioned = z;
     if (!row.own) return z;
     dot.add(r * z);
     if (h != 0.0) largest = std::max(largest, std::fabs(z / h));
@@ -468,14 +470,14 @@ void stepBlock(size_t block, uint64_t, uint64_t, void* data) {
     pass.largest[block] = largest;
 }
 
-// d = z + beta d.
+// d = z + beta d, z of the step just made.
 void directionBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
     const ConjugateRows& list = pass.network->conjugateRows_[block];
     forEachRow(pass, block, !pass.direction, [&](ConjugateRow& row, size_t k) {
         if (!row.own) return;
         double& d = directionOf(pass, list, row, k);
-        d = row.residual / row.diagonal + pass.step * d;
+        d = row.preconditioned + pass.step * d;
     });
 }
 
