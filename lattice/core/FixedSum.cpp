@@ -22,52 +22,43 @@ void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::carry(int64_t* limbs, 
 }
 
 template <int Limbs, int LowestExponent, int RangeExponent>
+void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::run(int& low, int& end) const {
+    low = 0;
+    end = limbCount;
+    if (!inRun) return;
+    while (low < end && limbs_[low] == 0)
+        ++low;
+    while (end > low && limbs_[end - 1] == 0)
+        --end;
+}
+
+template <int Limbs, int LowestExponent, int RangeExponent>
 void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::normalize() {
     // Every limb of the run but its last into [0, 2^32); the last keeps the
     // sign.
-    carry(limbs_, rangeLow(), rangeEnd());
-    if constexpr (tracksRange) {
+    int low = 0, end = 0;
+    run(low, end);
+    carry(limbs_, low, end);
+    if (inRun) {
         // the last within 32 bits, its carry into the limb above
         constexpr int64_t half = int64_t(1) << 31;
-        int16_t& end = this->end_;
-        while (end > 0 && end < limbCount && (limbs_[end - 1] >= half || limbs_[end - 1] < -half)) {
+        for (; end > low && end < limbCount && (limbs_[end - 1] >= half || limbs_[end - 1] < -half); ++end) {
             const int64_t c = (limbs_[end - 1] + half) >> 32;
             limbs_[end - 1] -= c * (int64_t(1) << 32);
             limbs_[end] += c;
-            ++end;
         }
     }
     pending_ = 0;
 }
 
 template <int Limbs, int LowestExponent, int RangeExponent>
-void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::clear() {
-    if constexpr (tracksRange) {
-        for (int i = this->low_; i < this->end_; ++i)
-            limbs_[i] = 0;
-        this->low_ = limbCount;
-        this->end_ = 0;
-        outside_ = 0.0;
-        hasOutside_ = false;
-        pending_ = 0;
-    } else {
-        *this = BasicFixedSum();
-    }
-}
-
-template <int Limbs, int LowestExponent, int RangeExponent>
 void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::merge(const BasicFixedSum& other) {
     // Each limb below (pending + 1) 2^32 in magnitude, pending < 2^30: the
     // two add without overflow.
-    const int low = other.rangeLow(), end = other.rangeEnd();
+    int low = 0, end = 0;
+    other.run(low, end);
     for (int i = low; i < end; ++i)
         limbs_[i] += other.limbs_[i];
-    if constexpr (tracksRange) {
-        if (low < end) {
-            this->low_ = std::min(this->low_, other.low_);
-            this->end_ = std::max(this->end_, other.end_);
-        }
-    }
     if (other.hasOutside_) {
         outside_ += other.outside_;
         hasOutside_ = true;
@@ -78,9 +69,10 @@ void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::merge(const BasicFixed
 template <int Limbs, int LowestExponent, int RangeExponent>
 bool BasicFixedSum<Limbs, LowestExponent, RangeExponent>::isZero() const {
     if (hasOutside_) return false;
-    const int low = rangeLow(), end = rangeEnd();
+    int low = 0, end = 0;
+    run(low, end);
     int64_t limbs[limbCount];
-    std::copy(limbs_ + low, limbs_ + std::max(low, end), limbs + low);
+    std::copy(limbs_ + low, limbs_ + end, limbs + low);
     carry(limbs, low, end);
     for (int i = low; i < end; ++i)
         if (limbs[i] != 0) return false;
@@ -93,7 +85,8 @@ double BasicFixedSum<Limbs, LowestExponent, RangeExponent>::value() const {
     // The run's limbs carried (the others are zero): the magnitude's limbs
     // in [0, 2^32) but for the run's last, which may pass 32 bits (the
     // three limbs below then hold its value whole).
-    const int low = rangeLow(), end = rangeEnd();
+    int low = 0, end = 0;
+    run(low, end);
     if (low >= end) return 0.0;
     int64_t limbs[limbCount];
     std::copy(limbs_ + low, limbs_ + end, limbs + low);
@@ -211,19 +204,8 @@ void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::takeReduced(BasicFixed
     const size_t stride = limbCount + 1;
     bool anyOutside = false;
     for (size_t i = 0; i < count; ++i) {
-        BasicFixedSum& sum = sums[i];
-        std::memcpy(sum.limbs_, &flat[i * stride], sizeof sum.limbs_);
-        if constexpr (tracksRange) {
-            // the run of the non-zero limbs
-            int low = 0, end = limbCount;
-            while (low < end && sum.limbs_[low] == 0)
-                ++low;
-            while (end > low && sum.limbs_[end - 1] == 0)
-                --end;
-            sum.low_ = int16_t(low < end ? low : limbCount);
-            sum.end_ = int16_t(low < end ? end : 0);
-        }
-        sum.normalize();
+        std::memcpy(sums[i].limbs_, &flat[i * stride], sizeof sums[i].limbs_);
+        sums[i].normalize();
         sums[i].hasOutside_ = flat[i * stride + limbCount] != 0;
         anyOutside = anyOutside || sums[i].hasOutside_;
     }

@@ -18,10 +18,10 @@
 // without carrying; the limbs are brought back to 32 bits every 2^30 terms
 // and when they are merged, reduced over the processes or read.
 //
-// ExactSum keeps the run of limbs its terms have reached (a dot product's
-// terms span a few of the 70): the limbs outside it are zero, and clear,
-// merge, value and the carries touch only that run. Its top limb holds the
-// sign and stays within 32 bits, a larger carry widening the run.
+// ExactSum carries, merges and reads only the run of its non-zero limbs (a
+// dot product's terms reach a few of the 70), found from both ends: the
+// limbs outside it stay zero, its top limb holds the sign and stays within
+// 32 bits, a larger carry widening the run.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,26 +29,15 @@
 
 namespace morvellattice {
 
-namespace fixedsum {
-// The run of limbs [low_, end_) a sum keeps, where it keeps one (empty: low_
-// > end_); none takes no room.
-template <int Limbs, bool Kept> struct LimbRun {};
-template <int Limbs> struct LimbRun<Limbs, true> {
-    int16_t low_ = Limbs;
-    int16_t end_ = 0;
-};
-} // namespace fixedsum
-
-template <int Limbs, int LowestExponent, int RangeExponent>
-class BasicFixedSum : private fixedsum::LimbRun<Limbs, (Limbs > 8)> { // kept as tracksRange says
+template <int Limbs, int LowestExponent, int RangeExponent> class BasicFixedSum {
 public:
     static constexpr int limbCount = Limbs;
     // Bit 0 of limb 0 weighs 2^lowestExponent.
     static constexpr int lowestExponent = LowestExponent;
     // Terms of magnitude 2^rangeExponent and more are beyond the range.
     static constexpr int rangeExponent = RangeExponent;
-    // Whether the sum keeps the run of limbs its terms reached (else all).
-    static constexpr bool tracksRange = Limbs > 8;
+    // Whether the sum works on the run of its non-zero limbs (else on all).
+    static constexpr bool inRun = Limbs > 8;
 
     // Adds one term; inline, as a pass adds one per element.
     void add(double x);
@@ -59,7 +48,7 @@ public:
     // No term added since the sum was made or cleared, or only terms that
     // cancelled exactly.
     bool isZero() const;
-    void clear();
+    void clear() { *this = BasicFixedSum(); }
 
     // Each of the count sums becomes its sum over every process of
     // MPI_COMM_WORLD, on every process (collective, with the same count on
@@ -76,19 +65,8 @@ private:
     void normalize();
     // Every limb of [low, end - 1) into [0, 2^32), the carries into end - 1.
     static void carry(int64_t* limbs, int low, int end);
-    // The run of limbs that may be non-zero: [rangeLow(), rangeEnd()).
-    int rangeLow() const {
-        if constexpr (tracksRange)
-            return this->low_;
-        else
-            return 0;
-    }
-    int rangeEnd() const {
-        if constexpr (tracksRange)
-            return this->end_;
-        else
-            return limbCount;
-    }
+    // The limbs outside [low, end) are zero (all limbs where not inRun).
+    void run(int& low, int& end) const;
     // Takes the reduced limbs and outside flags (limbCount + 1 values a sum),
     // then sums the terms beyond the range in rank order where any holds one.
     static void takeReduced(BasicFixedSum* sums, size_t count, const int64_t* flat);
@@ -129,10 +107,6 @@ inline void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::add(double x) {
     }
     if (M == 0) return;
     const unsigned limb = unsigned(bit) / 32, shift = unsigned(bit) % 32;
-    if constexpr (tracksRange) {
-        if (int(limb) < this->low_) this->low_ = int16_t(limb);
-        if (int(limb) + 3 > this->end_) this->end_ = int16_t(limb + 3);
-    }
     // M 2^shift < 2^85 in three 32-bit pieces: its low 64 bits and the rest,
     // M / 2 shifted by 63 - shift (M < 2^53: no shift by 64 where shift is 0)
     const uint64_t low = M << shift;

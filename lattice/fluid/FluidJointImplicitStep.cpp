@@ -339,13 +339,22 @@ void rowsBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     ConjugateRows& list = pass.network->conjugateRows_[block];
     list.rows.clear();
     list.links.clear();
+    // Each record written in place: one built aside and copied would be read
+    // whole just after its fields were written apart.
     forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j, bool own) {
         // a copy's product lacks the pipes it does not hold; only own joints use it
         if (own)
             forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
-                if (moves(joints, other)) list.links.push_back({p.conductance_ * drawWeight(p), &other});
+                if (!moves(joints, other)) return;
+                FluidJoint::ConjugateLink& link = list.links.emplace_back();
+                link.weight = p.conductance_ * drawWeight(p);
+                link.other = &other;
             });
-        list.rows.push_back({&j, diagonal(j), uint32_t(list.links.size()), own, 0.0, 0.0, 0.0});
+        ConjugateRow& row = list.rows.emplace_back();
+        row.joint = &j;
+        row.diagonal = diagonal(j);
+        row.linkEnd = uint32_t(list.links.size());
+        row.own = own;
     });
 }
 

@@ -73,11 +73,12 @@ TEST(ExactSum, orderAndPartialSumsLeaveTheBits) {
     EXPECT_TRUE(sameBits(backward.value(), total));
 }
 
-// The sum keeps only the run of limbs its terms reached: terms far apart,
-// cancellations back to zero, merges of sums whose runs do not meet and
-// carries past the run's top give the same bits as a sum whose run spans
-// every limb the terms can reach (a term of 2^1023 and of 2^-1074 added and
-// taken away first), summed whole or in three merged parts.
+// The sum carries, merges and reads only the run of its non-zero limbs:
+// terms far apart, cancellations back to zero, merges of sums whose runs do
+// not meet and carries past the run's top give the same bits as a sum whose
+// limbs span every limb the terms can reach (a term of 2^1023 and of
+// 2^-1074 added and taken away first), summed whole or in three merged
+// parts.
 TEST(ExactSum, theRunOfLimbsLeavesTheBits) {
     const double tiny = std::numeric_limits<double>::denorm_min();
     const double largest = std::numeric_limits<double>::max();
