@@ -5,7 +5,8 @@
 // (neighbour sums and head update), on 1, 2, 4 and 8 participants; and
 // the solve of a grid of 625 or 1,600 joints as beside the force pass: on
 // the calling thread alone, or leading a worker team of the other
-// participants of a pool region.
+// participants of a pool region; and the conjugate-gradient solve of a
+// grid of 400 joints (the full sample's size) on the calling thread.
 
 #include "BenchMain.h"
 #include "GridNetwork.h"
@@ -113,8 +114,32 @@ void teamSolve(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(g.network->joints().size()));
 }
 
+// The grid of side 20 at ten explicit steps with at most 15 iterations,
+// which the sweeps cannot reach: conjugate gradients, 15 iterations a solve.
+struct ConjugateGrid : ImplicitGrid {
+    ConjugateGrid() : ImplicitGrid(20) {
+        global.fluid().minIterations = 15;
+        global.fluid().maxIterations = 15;
+    }
+};
+
+KeptModel<ConjugateGrid> keptConjugate;
+
+void conjugateSolve(benchmark::State& state) {
+    ConjugateGrid& g = keptConjugate.get();
+    useParticipants(1);
+    int64_t iterations = 0;
+    for (auto _ : state) {
+        iterations += g.network->solveImplicitPressures(false);
+        benchmark::ClobberMemory();
+    }
+    state.counters["iterations"] = double(iterations) / double(state.iterations());
+    state.SetItemsProcessed(iterations * int64_t(g.network->joints().size()));
+}
+
 } // namespace
 
+BENCHMARK(conjugateSolve)->Unit(benchmark::kMicrosecond);
 BENCHMARK(teamSolve)
     ->ArgNames({"side", "threads"})
     ->ArgsProduct({{25, 40}, {1, 2, 4, 8}})

@@ -5,6 +5,7 @@
 
 #include <mpi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -12,25 +13,54 @@
 namespace morvellattice {
 
 template <int Limbs, int LowestExponent, int RangeExponent>
+void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::carry(int64_t* limbs, int low, int end) {
+    for (int i = low; i + 1 < end; ++i) {
+        const int64_t c = limbs[i] >> 32; // floor division by 2^32
+        limbs[i] -= c * (int64_t(1) << 32);
+        limbs[i + 1] += c;
+    }
+}
+
+template <int Limbs, int LowestExponent, int RangeExponent>
+void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::run(int& low, int& end) const {
+    low = 0;
+    end = limbCount;
+    if (!inRun) return;
+    while (low < end && limbs_[low] == 0)
+        ++low;
+    while (end > low && limbs_[end - 1] == 0)
+        --end;
+}
+
+template <int Limbs, int LowestExponent, int RangeExponent>
 void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::normalize() {
-    // Every limb but the last into [0, 2^32); the last keeps the sign.
-    for (int i = 0; i + 1 < limbCount; ++i) {
-        const int64_t carry = limbs_[i] >> 32; // floor division by 2^32
-        limbs_[i] -= carry * (int64_t(1) << 32);
-        limbs_[i + 1] += carry;
+    // Every limb of the run but its last into [0, 2^32); the last keeps the
+    // sign.
+    int low = 0, end = 0;
+    run(low, end);
+    carry(limbs_, low, end);
+    if (inRun) {
+        // the last within 32 bits, its carry into the limb above
+        constexpr int64_t half = int64_t(1) << 31;
+        for (; end > low && end < limbCount && (limbs_[end - 1] >= half || limbs_[end - 1] < -half); ++end) {
+            const int64_t c = (limbs_[end - 1] + half) >> 32;
+            limbs_[end - 1] -= c * (int64_t(1) << 32);
+            limbs_[end] += c;
+        }
     }
     pending_ = 0;
 }
 
 template <int Limbs, int LowestExponent, int RangeExponent>
 void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::merge(const BasicFixedSum& other) {
-    BasicFixedSum o = other;
-    o.normalize();
-    normalize();
-    for (int i = 0; i < limbCount; ++i)
-        limbs_[i] += o.limbs_[i];
-    if (o.hasOutside_) {
-        outside_ += o.outside_;
+    // Each limb below (pending + 1) 2^32 in magnitude, pending < 2^30: the
+    // two add without overflow.
+    int low = 0, end = 0;
+    other.run(low, end);
+    for (int i = low; i < end; ++i)
+        limbs_[i] += other.limbs_[i];
+    if (other.hasOutside_) {
+        outside_ += other.outside_;
         hasOutside_ = true;
     }
     normalize();
@@ -39,44 +69,53 @@ void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::merge(const BasicFixed
 template <int Limbs, int LowestExponent, int RangeExponent>
 bool BasicFixedSum<Limbs, LowestExponent, RangeExponent>::isZero() const {
     if (hasOutside_) return false;
-    BasicFixedSum s = *this;
-    s.normalize();
-    for (const int64_t limb : s.limbs_)
-        if (limb != 0) return false;
+    int low = 0, end = 0;
+    run(low, end);
+    int64_t limbs[limbCount];
+    std::copy(limbs_ + low, limbs_ + end, limbs + low);
+    carry(limbs, low, end);
+    for (int i = low; i < end; ++i)
+        if (limbs[i] != 0) return false;
     return true;
 }
 
 template <int Limbs, int LowestExponent, int RangeExponent>
 double BasicFixedSum<Limbs, LowestExponent, RangeExponent>::value() const {
     if (hasOutside_) return outside_;
-    BasicFixedSum s = *this;
-    s.normalize();
-    const bool negative = s.limbs_[limbCount - 1] < 0;
+    // The run's limbs carried (the others are zero): the magnitude's limbs
+    // in [0, 2^32) but for the run's last, which may pass 32 bits (the
+    // three limbs below then hold its value whole).
+    int low = 0, end = 0;
+    run(low, end);
+    if (low >= end) return 0.0;
+    int64_t limbs[limbCount];
+    std::copy(limbs_ + low, limbs_ + end, limbs + low);
+    carry(limbs, low, end);
+    const bool negative = limbs[end - 1] < 0;
     if (negative) {
         // The magnitude: every limb negated, carried again.
-        for (int64_t& limb : s.limbs_)
-            limb = -limb;
-        s.normalize();
+        for (int i = low; i < end; ++i)
+            limbs[i] = -limbs[i];
+        carry(limbs, low, end);
     }
-    const int64_t* limbs = s.limbs_;
-    int top = limbCount - 1;
-    while (top >= 0 && limbs[top] == 0)
+    int top = end - 1;
+    while (top >= low && limbs[top] == 0)
         --top;
-    if (top < 0) return 0.0;
+    if (top < low) return 0.0;
     // a sum over the whole double range may pass its largest value
     if (rangeExponent > 1023 && top == limbCount - 1) return negative ? -HUGE_VAL : HUGE_VAL;
     // The top three limbs hold at least 65 bits; a lower bit only decides
     // a tie, so any is folded into the last of them (sticky bit).
-    const int low = top >= 2 ? top - 2 : 0;
+    const int first = top >= 2 ? top - 2 : 0;
     unsigned __int128 w = 0;
-    for (int i = top; i >= low; --i)
-        w = (w << 32) | uint64_t(limbs[i]);
-    for (int i = 0; i < low; ++i)
+    for (int i = top; i >= first; --i)
+        w = (w << 32) | uint64_t(i >= low ? limbs[i] : 0);
+    for (int i = low; i < first; ++i)
         if (limbs[i] != 0) {
             w |= 1;
             break;
         }
-    const double magnitude = std::ldexp(double(w), 32 * low + lowestExponent);
+    const double magnitude = std::ldexp(double(w), 32 * first + lowestExponent);
     return negative ? -magnitude : magnitude;
 }
 

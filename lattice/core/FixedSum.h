@@ -16,7 +16,12 @@
 // A term beyond the range or not finite makes the sum the plain double sum
 // of such terms (inf, NaN or a huge value). Each term adds to three limbs
 // without carrying; the limbs are brought back to 32 bits every 2^30 terms
-// and before they are merged, reduced over the processes or read.
+// and when they are merged, reduced over the processes or read.
+//
+// ExactSum carries, merges and reads only the run of its non-zero limbs (a
+// dot product's terms reach a few of the 70), found from both ends: the
+// limbs outside it stay zero, its top limb holds the sign and stays within
+// 32 bits, a larger carry widening the run.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +36,8 @@ public:
     static constexpr int lowestExponent = LowestExponent;
     // Terms of magnitude 2^rangeExponent and more are beyond the range.
     static constexpr int rangeExponent = RangeExponent;
+    // Whether the sum works on the run of its non-zero limbs (else on all).
+    static constexpr bool inRun = Limbs > 8;
 
     // Adds one term; inline, as a pass adds one per element.
     void add(double x);
@@ -56,6 +63,10 @@ public:
 
 private:
     void normalize();
+    // Every limb of [low, end - 1) into [0, 2^32), the carries into end - 1.
+    static void carry(int64_t* limbs, int low, int end);
+    // The limbs outside [low, end) are zero (all limbs where not inRun).
+    void run(int& low, int& end) const;
     // Takes the reduced limbs and outside flags (limbCount + 1 values a sum),
     // then sums the terms beyond the range in rank order where any holds one.
     static void takeReduced(BasicFixedSum* sums, size_t count, const int64_t* flat);
@@ -95,12 +106,16 @@ inline void BasicFixedSum<Limbs, LowestExponent, RangeExponent>::add(double x) {
         bit = 0;
     }
     if (M == 0) return;
-    const int limb = bit / 32;
-    const unsigned __int128 w = (unsigned __int128)M << (bit % 32);
-    const int64_t sign = (bits >> 63) != 0 ? -1 : 1;
-    limbs_[limb] += sign * int64_t(uint64_t(w) & limbMask);
-    limbs_[limb + 1] += sign * int64_t(uint64_t(w >> 32) & limbMask);
-    limbs_[limb + 2] += sign * int64_t(uint64_t(w >> 64) & limbMask);
+    const unsigned limb = unsigned(bit) / 32, shift = unsigned(bit) % 32;
+    // M 2^shift < 2^85 in three 32-bit pieces: its low 64 bits and the rest,
+    // M / 2 shifted by 63 - shift (M < 2^53: no shift by 64 where shift is 0)
+    const uint64_t low = M << shift;
+    const uint64_t high = (M >> 1) >> (63 - shift);
+    // -x as (x ^ -1) + 1
+    const int64_t negate = -int64_t(bits >> 63);
+    limbs_[limb] += (int64_t(low & limbMask) ^ negate) - negate;
+    limbs_[limb + 1] += (int64_t(low >> 32) ^ negate) - negate;
+    limbs_[limb + 2] += (int64_t(high) ^ negate) - negate;
     if (++pending_ >= carryEvery) normalize();
 }
 

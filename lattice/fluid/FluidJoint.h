@@ -878,7 +878,8 @@ public:
     // unknowns in joint order with their diagonal, and for an own one the
     // weights C W of its swept pipes to moving neighbours, in pipe order
     // (row k's links end at linkEnd, start at row k - 1's).
-    // residual and product are the row's r and A d while the solve runs.
+    // residual, product and preconditioned are the row's r, A d and z = r /
+    // diagonal while the solve runs.
     // In one process the solve keeps d and h of the rows in two arrays in
     // row order (all blocks' rows in block order, a block's from first on),
     // so that the product reads its neighbours' d side by side (a link's
@@ -892,6 +893,7 @@ public:
         bool own;
         double residual;
         double product;
+        double preconditioned;
     };
     struct ConjugateLink {
         double weight;

@@ -400,14 +400,10 @@ struct ConjugatePass {
     double* head = nullptr;
 };
 
-// Row k of a block's d and h, where the solve keeps them.
+// Row k of a block's d, where the solve keeps it.
 double& directionOf(const ConjugatePass& pass, const FluidJoint::ConjugateRows& list, FluidJoint::ConjugateRow& row,
                     size_t k) {
     return pass.direction ? pass.direction[list.first + k] : row.joint->conjugateDirection_;
-}
-double& headOf(const ConjugatePass& pass, const FluidJoint::ConjugateRows& list, FluidJoint::ConjugateRow& row,
-               size_t k) {
-    return pass.head ? pass.head[list.first + k] : row.joint->implicitValues_[Head];
 }
 
 // f(j, own) for each joint of [begin, end) that pass (moves or isVisited)
@@ -437,13 +433,22 @@ void rowsBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
     ConjugateRows& list = pass.network->conjugateRows_[block];
     list.rows.clear();
     list.links.clear();
+    // Each record written in place: one built aside and copied would be read
+    // whole just after its fields were written apart.
     forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j, bool own) {
         // a copy's product lacks the pipes it does not hold; only own joints use it
         if (own)
             forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
-                if (moves(joints, other)) list.links.push_back({p.conductance_ * drawWeight(p), &other});
+                if (!moves(joints, other)) return;
+                FluidJoint::ConjugateLink& link = list.links.emplace_back();
+                link.weight = p.conductance_ * drawWeight(p);
+                link.other = &other;
             });
-        list.rows.push_back({&j, diagonal(j), uint32_t(list.links.size()), own, 0.0, 0.0});
+        ConjugateRow& row = list.rows.emplace_back();
+        row.joint = &j;
+        row.diagonal = diagonal(j);
+        row.linkEnd = uint32_t(list.links.size());
+        row.own = own;
     });
 }
 
@@ -467,10 +472,12 @@ template <class F> void forEachRow(const ConjugatePass& pass, size_t block, bool
     }
 }
 
-// z = r / diagonal; adds r z and max |z / h| for an own joint of head h.
-double addResidual(const ConjugateRow& row, double h, ExactSum& dot, double& largest) {
+// z = r / diagonal, kept in the row; adds r z and max |z / h| for an own
+// joint of head h.
+double addResidual(ConjugateRow& row, double h, ExactSum& dot, double& largest) {
     const double r = row.residual;
     const double z = r / row.diagonal;
+    row.preconditioned = z;
     if (!row.own) return z;
     dot.add(r * z);
     if (h != 0.0) largest = std::max(largest, std::fabs(z / h));
@@ -517,60 +524,99 @@ void storeHeadsBlock(size_t block, uint64_t, uint64_t, void* data) {
                [&](ConjugateRow& row, size_t k) { row.joint->implicitValues_[Head] = pass.head[list.first + k]; });
 }
 
+// The iterations' passes come in two forms: InArrays, in one process, where
+// d and h lie in the solve's arrays and every row is its joint's own, and
+// split, where they lie in the joints and a copy's row takes no sums. The
+// two make the same values.
+
 // A d over the moving unknowns, each joint its own pipes in pipe order; d A d.
-void productBlock(size_t block, uint64_t, uint64_t, void* data) {
+template <bool InArrays> void productBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
-    const ConjugateRows& list = pass.network->conjugateRows_[block];
+    ConjugateRows& list = pass.network->conjugateRows_[block];
     const FluidJoint::ConjugateLink* link = list.links.data();
-    const size_t links = list.links.size();
-    const double* const direction = pass.direction;
-    ExactSum dot;
-    forEachRow(pass, block, !direction, [&](ConjugateRow& row, size_t k) {
-        if (!row.own) return;
-        const uint32_t first = k > 0 ? list.rows[k - 1].linkEnd : 0;
-        double coupled = 0.0;
-        if (direction) {
+    ExactSum& dot = pass.dot[block];
+    dot.clear();
+    if constexpr (InArrays) {
+        const double* const direction = pass.direction;
+        const double* const d = direction + list.first;
+        ConjugateRow* const rows = list.rows.data();
+        const size_t n = list.rows.size();
+        uint32_t first = 0;
+        for (size_t k = 0; k < n; ++k) {
+            ConjugateRow& row = rows[k];
+            double coupled = 0.0;
             for (uint32_t l = first; l < row.linkEnd; ++l)
                 coupled += link[l].weight * direction[link[l].otherRow];
-        } else {
+            first = row.linkEnd;
+            row.product = row.diagonal * d[k] - coupled;
+            dot.add(d[k] * row.product);
+        }
+    } else {
+        const size_t links = list.links.size();
+        forEachRow(pass, block, true, [&](ConjugateRow& row, size_t k) {
+            if (!row.own) return;
+            const uint32_t first = k > 0 ? list.rows[k - 1].linkEnd : 0;
+            double coupled = 0.0;
             for (uint32_t l = first; l < row.linkEnd; ++l) {
                 if (l + linksAhead < links) __builtin_prefetch(&link[l + linksAhead].other->conjugateDirection_);
                 coupled += link[l].weight * link[l].other->conjugateDirection_;
             }
-        }
-        const double d = directionOf(pass, list, row, k);
-        row.product = row.diagonal * d - coupled;
-        dot.add(d * row.product);
-    });
-    pass.dot[block] = dot;
+            const double d = row.joint->conjugateDirection_;
+            row.product = row.diagonal * d - coupled;
+            dot.add(d * row.product);
+        });
+    }
 }
 
 // h += alpha d, r -= alpha A d; r z and max |z / h| of the new residual.
-void stepBlock(size_t block, uint64_t, uint64_t, void* data) {
+template <bool InArrays> void stepBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
-    const ConjugateRows& list = pass.network->conjugateRows_[block];
-    ExactSum dot;
+    ConjugateRows& list = pass.network->conjugateRows_[block];
+    const double alpha = pass.step;
+    ExactSum& dot = pass.dot[block];
+    dot.clear();
     double largest = 0.0;
-    forEachRow(pass, block, !pass.head, [&](ConjugateRow& row, size_t k) {
-        double& h = headOf(pass, list, row, k);
-        h += pass.step * directionOf(pass, list, row, k);
-        if (!row.own) return; // a copy takes its owner's direction, not its residual
-        row.residual -= pass.step * row.product;
-        addResidual(row, h, dot, largest);
-    });
-    pass.dot[block] = dot;
+    if constexpr (InArrays) {
+        const double* const d = pass.direction + list.first;
+        double* const h = pass.head + list.first;
+        ConjugateRow* const rows = list.rows.data();
+        const size_t n = list.rows.size();
+        for (size_t k = 0; k < n; ++k) {
+            ConjugateRow& row = rows[k];
+            h[k] += alpha * d[k];
+            row.residual -= alpha * row.product;
+            addResidual(row, h[k], dot, largest);
+        }
+    } else {
+        forEachRow(pass, block, true, [&](ConjugateRow& row, size_t) {
+            double& h = row.joint->implicitValues_[Head];
+            h += alpha * row.joint->conjugateDirection_;
+            if (!row.own) return; // a copy takes its owner's direction, not its residual
+            row.residual -= alpha * row.product;
+            addResidual(row, h, dot, largest);
+        });
+    }
     pass.largest[block] = largest;
 }
 
-// d = z + beta d.
-void directionBlock(size_t block, uint64_t, uint64_t, void* data) {
+// d = z + beta d, z of the step just made.
+template <bool InArrays> void directionBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
-    const ConjugateRows& list = pass.network->conjugateRows_[block];
-    forEachRow(pass, block, !pass.direction, [&](ConjugateRow& row, size_t k) {
-        if (!row.own) return;
-        double& d = directionOf(pass, list, row, k);
-        d = row.residual / row.diagonal + pass.step * d;
-    });
+    ConjugateRows& list = pass.network->conjugateRows_[block];
+    const double beta = pass.step;
+    if constexpr (InArrays) {
+        double* const d = pass.direction + list.first;
+        const ConjugateRow* const rows = list.rows.data();
+        const size_t n = list.rows.size();
+        for (size_t k = 0; k < n; ++k)
+            d[k] = rows[k].preconditioned + beta * d[k];
+    } else {
+        forEachRow(pass, block, true, [&](ConjugateRow& row, size_t) {
+            if (!row.own) return;
+            double& d = row.joint->conjugateDirection_;
+            d = row.preconditioned + beta * d;
+        });
+    }
 }
 
 // Work values and sums cleared for the next solve and the state file.
@@ -836,15 +882,15 @@ int32_t FluidJoint::solveImplicitByConjugateGradients() {
     for (;;) {
         if (count >= st.maxIterations || (count >= st.minIterations && converged)) break;
         ++count;
-        solvePlan(*this).run(&productBlock, &pass, pool);
+        solvePlan(*this).run(split ? &productBlock<false> : &productBlock<true>, &pass, pool);
         const double dAd = totalSum(dot, blocks);
         // a converged network (r = 0) or a vanishing direction stands still
         pass.step = dAd > 0.0 && rz > 0.0 ? rz / dAd : 0.0;
-        solvePlan(*this).run(&stepBlock, &pass, pool);
+        solvePlan(*this).run(split ? &stepBlock<false> : &stepBlock<true>, &pass, pool);
         const double next = totalSumAndLargestChange(dot, largest, blocks, eps, converged, R);
         pass.step = rz > 0.0 ? next / rz : 0.0;
         rz = next;
-        solvePlan(*this).run(&directionBlock, &pass, pool);
+        solvePlan(*this).run(split ? &directionBlock<false> : &directionBlock<true>, &pass, pool);
         if (split) model.runControl().exchangeFluidJoints(FluidJointValues::ImplicitSolve, 1012);
     }
     if (pass.head) solvePlan(*this).run(&storeHeadsBlock, &pass, pool);

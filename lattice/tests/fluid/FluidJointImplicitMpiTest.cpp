@@ -15,6 +15,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 using namespace morvellattice;
 using flowtest::FlowModel;
@@ -146,4 +148,58 @@ TEST(ImplicitSolverSweeps, exactSumsOverTheProcessesHaveTheBitsOfOne) {
     mine.allReduce();
     const double one = all.value(), split_ = mine.value();
     EXPECT_EQ(0, std::memcmp(&one, &split_, sizeof one)) << one << " " << split_;
+}
+
+// Far beyond the sweeps' limit, conjugate gradients split over the ranks,
+// each rank holding and owning the whole network (the directions and heads
+// then in the joints, the dot products summed over the ranks: the same
+// factor on both of each quotient), give the heads, the change and the
+// iteration count of one process bit for bit.
+TEST(ImplicitSolverConjugateGradients, aSplitSolveHasTheBitsOfOneProcess) {
+    constexpr int n = 12;
+    struct Result {
+        std::vector<double> heads;
+        double change = 0.0;
+        int32_t iterations = 0;
+    };
+    const auto solve = [&](bool split) {
+        FlowModel m;
+        m.global.fluid().fluidVolumeFactor = 1.18;
+        m.global.fluid().fluidResolution = 1.0;
+        // a chain with a side branch, apertures and pressures uneven
+        for (int i = 0; i < n; ++i)
+            m.addJoint(DVect3(i, i % 3, 0), 1e-4 * (1.0 + 0.3 * std::sin(i)), 1e6 + 1e5 * std::cos(1.3 * i));
+        for (int i = 0; i + 1 < n; ++i)
+            m.connect(m.joint(size_t(i)), m.joint(size_t(i + 1)), 1e-4, 1.0);
+        m.connect(m.joint(2), m.joint(9), 5e-5, 3.0);
+        m.prepare();
+        m.joint(0).pressureFree_ = false;
+        m.network->computeConductances();
+        m.network->computeTimeStep();
+        m.network->timeStep_ *= 1e4;
+        m.network->computeFlowRates(false, false);
+        m.global.fluid().convergenceCriterion = 1e-12;
+        m.global.fluid().minIterations = m.global.fluid().maxIterations = 8;
+        Result r;
+        {
+            std::optional<mpitest::RankDomainScope> domain;
+            if (split) domain.emplace();
+            flowtest::ExchangeLog driver;
+            m.global.runControl().setListener(&driver);
+            r.iterations = m.network->solveImplicitPressures(false);
+            m.global.runControl().setListener(nullptr);
+        }
+        for (int i = 0; i < n; ++i)
+            r.heads.push_back(m.joint(size_t(i)).implicitValues_[0]);
+        r.change = m.global.fluid().implicitRelativeChange;
+        return r;
+    };
+    const Result one = solve(false), split = solve(true);
+    EXPECT_EQ(one.iterations, 8);
+    EXPECT_EQ(split.iterations, one.iterations);
+    EXPECT_EQ(0, std::memcmp(&one.change, &split.change, sizeof one.change)) << one.change << " " << split.change;
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(0, std::memcmp(&one.heads[size_t(i)], &split.heads[size_t(i)], sizeof(double)))
+            << "joint " << i << ": " << one.heads[size_t(i)] << " " << split.heads[size_t(i)];
+    EXPECT_NE(one.heads[5], 1e6 + 1e5 * std::cos(1.3 * 5)); // the solve moved them
 }
