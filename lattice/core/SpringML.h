@@ -123,15 +123,23 @@ public:
     }
     // The tension event that holds the spring (events/AEContainer.h); not
     // owned, null for none. Changed under lock_ in threaded passes. The
-    // store record's tensionLinked mark follows it (it travels with the
+    // store record's TensionLinked mark follows it (it travels with the
     // record wherever the record is copied).
     AETensionEvent* tensionEvent() const { return sideRecords().objects.get().tensionEvent; }
     void setTensionEvent(AETensionEvent* event) {
         setSide(&SpringSideRecords::objects, &SpringObjectRecord::tensionEvent, event);
-        link().tensionLinked = event ? 1 : 0;
+        store().markEvent(slot(), SpringStore::TensionLinked, event != nullptr);
     }
     // Whether the spring links a tension event, from its store record.
-    bool tensionLinked() const { return link().tensionLinked != 0; }
+    bool tensionLinked() const { return (link().eventMarks & SpringStore::TensionLinked) != 0; }
+    // Whether the spring may be a key of its lattice's slip-event map
+    // (events/AEContainer.h), from its store record: set with every entry,
+    // cleared when its entry goes or is found missing; a spring without
+    // the mark maps no event. Changed by the worker that runs the spring in
+    // a pass, or between passes; it travels with the record as the
+    // TensionLinked mark does.
+    bool slipMapped() const { return (link().eventMarks & SpringStore::SlipMapped) != 0; }
+    void setSlipMapped(bool on) { store().markEvent(slot(), SpringStore::SlipMapped, on); }
     // Whether the spring was last claimed by a tension event that closed,
     // its link given up then (AEContainer::releaseClosedClaims): a claim
     // treats it as held by a closed event. Never set with a link.

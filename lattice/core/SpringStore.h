@@ -1,13 +1,13 @@
 #pragma once
 // The hot state of main-lattice springs, in arrays indexed by a slot: the end
 // node indices, the flag word, the broken state, the kind mask, the
-// low-connectivity flag and the tension-event mark (Link), the total force (Load) and the matrix
-// pressure (an array of its own: the plain laws write back only the force
-// and read the pressure alone); the fluid and thermal values and the
-// variability factors in columns made on first need. A SpringList keeps one
-// store whose slot k holds the spring at index k, so the force pass reads
-// plain arrays; a spring outside any list keeps its record in its thread's
-// nursery store.
+// low-connectivity flag and the event marks (Link), the total force (Load)
+// and the matrix pressure (an array of its own: the plain laws write back
+// only the force and read the pressure alone); the fluid and thermal values
+// and the variability factors in columns made on first need. A SpringList
+// keeps one store whose slot k holds the spring at index k, so the force
+// pass reads plain arrays; a spring outside any list keeps its record in its
+// thread's nursery store.
 //
 // A store is shared by the springs whose records it holds and by at most one
 // SpringList; each holder keeps one reference and the store is freed with
@@ -49,6 +49,17 @@ public:
     };
     // The mask of a new spring: intact, plain, factors not drawn.
     static constexpr uint8_t newKind = FactorsUndrawn;
+    // Bits of a record's event marks, which let a pass over the records
+    // pass by the springs that hold no event. A bit changes by an atomic
+    // read-modify-write, as a kind bit does.
+    enum EventMark : uint8_t {
+        // While the spring links a tension event (SpringML::setTensionEvent):
+        // a purge of dead events visits only the springs that link one.
+        TensionLinked = 0x1,
+        // While the spring may be a key of its lattice's slip-event map
+        // (SpringML::setSlipMapped): a spring without it maps no event.
+        SlipMapped = 0x2,
+    };
 
     struct Link {
         int32_t end1 = 0; // index of the first end node in the lattice's nodes
@@ -57,10 +68,7 @@ public:
         uint8_t brokenState = 0;
         uint8_t kind = newKind;
         uint8_t lowConnectivity = 0;
-        // 1 while the spring links a tension event (SpringML::setTensionEvent):
-        // a purge of dead events reads these records and visits only the
-        // springs that link one.
-        uint8_t tensionLinked = 0;
+        uint8_t eventMarks = 0; // EventMark bits
     };
     static_assert(sizeof(Link) == 16, "a spring's dense record stays 16 bytes");
     struct Load {
@@ -160,6 +168,15 @@ public:
             noteBreak();
         else if (bit != FactorsUndrawn)
             noteEdit();
+    }
+
+    // Sets or clears event mark bit of record i.
+    void markEvent(int64_t i, uint8_t bit, bool on) {
+        uint8_t* const marks = &link[size_t(i)].eventMarks;
+        if (on)
+            __atomic_fetch_or(marks, bit, __ATOMIC_RELAXED);
+        else
+            __atomic_fetch_and(marks, uint8_t(~bit), __ATOMIC_RELAXED);
     }
 
     // Edits of the records that a plan made from their end indices and kinds

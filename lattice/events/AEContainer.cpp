@@ -55,7 +55,7 @@ void clearDeadLink(SpringML& s, const std::vector<AETensionEvent*>& dead) {
 }
 
 // Clears the links of the springs of list that point to a purged event. A
-// spring's store record marks a link (Link::tensionLinked), so the pass
+// spring's store record marks a link (SpringStore::TensionLinked), so the pass
 // reads the records and visits only the springs that link an event: the
 // bound records index for index, else each spring's own record.
 void clearDeadLinks(SpringList& list, const std::vector<AETensionEvent*>& dead) {
@@ -64,7 +64,7 @@ void clearDeadLinks(SpringList& list, const std::vector<AETensionEvent*>& dead) 
     const SpringStore::Link* const links = list.isBound() ? list.store().link.data() : nullptr;
     runBlocks(n, blockFor(n), [&](size_t from, size_t to) {
         for (size_t k = from; k < to; ++k) {
-            if (links && !links[k].tensionLinked) continue;
+            if (links && !(links[k].eventMarks & SpringStore::TensionLinked)) continue;
             SpringML* s = springs[k];
             if (s && (links || s->tensionLinked())) clearDeadLink(*s, dead);
         }
@@ -143,22 +143,29 @@ AESlipJoint* AEContainer::createSlipEvent(int32_t worker, SpringML& spring, doub
     list.push_back(e);
     lock_.acquire();
     ++slipEventsMade_;
-    const auto before = slipEventOfSpring_.size();
-    slipEventOfSpring_.insert(&spring, e);
-    if (slipEventOfSpring_.size() != before) mappedSprings_.fetch_add(1, std::memory_order_relaxed);
+    mapSpring(spring, e);
     lock_.release();
     return e;
 }
 
-AESlipJoint* AEContainer::slipEventOf(const SpringML& spring) {
-    if (mode_ == 1 || mappedSprings_.load(std::memory_order_relaxed) == 0) return nullptr;
+void AEContainer::mapSpring(SpringML& spring, AESlipJoint* e) {
+    slipEventOfSpring_.insert(&spring, e);
+    spring.setSlipMapped(true);
+}
+
+AESlipJoint* AEContainer::slipEventOf(SpringML& spring) {
+    // The mark is the spring's own: the worker that runs the spring reads
+    // it, and only that worker changes it during a pass.
+    if (mode_ == 1 || !spring.slipMapped()) return nullptr;
     lock_.acquire();
     AESlipJoint* e = slipEventOfSpring_.value(&spring, nullptr);
+    // A mark left by a map rebuilt without the spring goes at its first look.
+    if (!e) spring.setSlipMapped(false);
     lock_.release();
     return e;
 }
 
-bool AEContainer::addSlip(const SpringML& spring, double time, double increment) {
+bool AEContainer::addSlip(SpringML& spring, double time, double increment) {
     AESlipJoint* e = slipEventOf(spring);
     if (!e) return false;
     e->lock();
@@ -167,7 +174,7 @@ bool AEContainer::addSlip(const SpringML& spring, double time, double increment)
     return true;
 }
 
-bool AEContainer::releaseInactiveSlipEvent(const SpringML& spring, double now) {
+bool AEContainer::releaseInactiveSlipEvent(SpringML& spring, double now) {
     AESlipJoint* e = slipEventOf(spring);
     if (!e) return false;
     e->lock();
@@ -175,8 +182,8 @@ bool AEContainer::releaseInactiveSlipEvent(const SpringML& spring, double now) {
     e->unlock();
     if (!inactive) return false;
     lock_.acquire();
-    const int removed = slipEventOfSpring_.remove(&spring);
-    if (removed > 0) mappedSprings_.fetch_sub(removed, std::memory_order_relaxed);
+    slipEventOfSpring_.remove(&spring);
+    spring.setSlipMapped(false);
     lock_.release();
     return true;
 }
@@ -580,7 +587,6 @@ bool AEContainer::combineSlipEvents(QStringList& messages, const int32_t& window
     slipEvents_.clear();
     // Dangling until rebuilt below.
     slipEventOfSpring_.clear();
-    mappedSprings_.store(0);
 
     morvel::IKernelOutput* output = model ? model->output() : nullptr;
     if (output)
@@ -605,11 +611,11 @@ bool AEContainer::combineSlipEvents(QStringList& messages, const int32_t& window
 }
 
 void AEContainer::rebuildSlipEventMap() {
+    // The old keys keep their marks (some may be deleted springs).
     slipEventOfSpring_.clear();
     for (AESlipJoint* e : slipEvents_)
         for (SpringML* s : e->springs_)
-            slipEventOfSpring_.insert(s, e);
-    mappedSprings_.store(int32_t(slipEventOfSpring_.size()));
+            mapSpring(*s, e);
 }
 
 void AEContainer::removeSprings(const std::unordered_set<const ISpring*>& springs) {
@@ -690,8 +696,8 @@ void AEContainer::clear() {
     resizeAndEmpty(workerTensionEvents_, 0);
     slipListsEmptiedAt_ = slipEventsMade_;
     tensionListsEmptiedAt_ = nextCreationOrder_.load();
+    // The keys keep their marks: the lattice may have deleted its springs.
     slipEventOfSpring_.clear();
-    mappedSprings_.store(0);
 }
 
 } // namespace morvellattice

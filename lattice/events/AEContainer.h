@@ -15,9 +15,11 @@
 //
 // Threads: each worker index appends only to its own lists, so creating
 // needs no lock; slipEventOfSpring_ is shared and every access while
-// workers run takes lock_. A slip event reached through several springs is
-// updated under its own AE::lock. Everything else runs on the thread that
-// drives the model; updateEvents and the purge's spring pass run chunked on
+// workers run takes lock_, but a spring without its slip mark
+// (SpringML::slipMapped, set with every entry) is no key and is passed by
+// without it. A slip event reached through several springs is updated
+// under its own AE::lock. Everything else runs on the thread that drives
+// the model; updateEvents and the purge's spring pass run chunked on
 // morvel::ThreadPool::global_, and a merge's claims run on it as the spring
 // cells list the springs near an event. Results do not depend on the
 // thread count.
@@ -82,12 +84,12 @@ public:
                                  const double& shearModulus, const double& slip);
     // The spring's slip event gets AESlipJoint::addSlip (time, increment);
     // false when it has none (always in mode 1).
-    bool addSlip(const SpringML& spring, double time, double increment);
+    bool addSlip(SpringML& spring, double time, double increment);
     // For a spring that did not slip: when its slip event answers
     // AESlipJoint::checkInactive (now), the spring's entry is removed so its
     // next slip opens a new event, and the answer is true. False without an
     // event (always in mode 1).
-    bool releaseInactiveSlipEvent(const SpringML& spring, double now);
+    bool releaseInactiveSlipEvent(SpringML& spring, double now);
 
     // After the pass. New slip events (mode 0, 2) go to slipEvents_ in
     // spring-id order. Each new tension event (mode 1, 2), in creation order
@@ -229,7 +231,10 @@ public:
     CheapSpinLock lock_; // guards slipEventOfSpring_ and slipEventsMade_
 
 private:
-    AESlipJoint* slipEventOf(const SpringML& spring);
+    // The spring's slip event, null for none; clears a mark without entry.
+    AESlipJoint* slipEventOf(SpringML& spring);
+    // The entry spring -> e, under lock_ while workers run; marks the spring.
+    void mapSpring(SpringML& spring, AESlipJoint* e);
     void rebuildSlipEventMap();
     void replaceTensionEvents();
     void mergeTensionEvent(AETensionEvent& e);
@@ -244,9 +249,6 @@ private:
     void releaseClosedClaims(AETensionEvent& e);
 
     Lattice& owner_;
-    // Entries of slipEventOfSpring_, readable without lock_ so that a pass
-    // over springs that never slipped skips the lock.
-    std::atomic<int32_t> mappedSprings_{0};
     std::vector<Spring*> nearCellSprings_;           // scratch of claimSprings
     std::vector<AETensionEvent*> newTensionEvents_;  // scratch of mergeWorkerEvents
     std::vector<AETensionEvent*> deadTensionEvents_; // scratch of the purge

@@ -348,8 +348,7 @@ void AEContainer::archiveSlipEvents(Archive& ar, Lattice* lattice) {
     for (AESlipJoint* e : slipEvents_)
         if (e->active_)
             for (SpringML* spring : e->springs_)
-                slipEventOfSpring_.insert(spring, e);
-    mappedSprings_.store(int32_t(slipEventOfSpring_.size()));
+                mapSpring(*spring, e);
 }
 
 void AEContainer::renumberRestoredSprings(const morvelxd::IMPIDomain& domain) {

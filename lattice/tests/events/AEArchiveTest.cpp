@@ -155,6 +155,13 @@ TEST(EventSaveState, restoreRebuildsTheEventsAndSavesTheSameBytes) {
         m.events().mode_ = 2;
         m.events().active_ = true;
         EXPECT_EQ(save(m.events(), m.lattice), first);
+        // The restored slipping spring adds to its event; a spring of the
+        // inactive one alone finds none, and none is left marked.
+        EXPECT_EQ(m.events().addSlip(m.spring(2), 3.0, 1e-4), minor >= 20);
+        EXPECT_FALSE(m.events().addSlip(m.spring(0), 3.0, 1e-4));
+        EXPECT_FALSE(m.events().releaseInactiveSlipEvent(m.spring(0), 3.0));
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(m.spring(k).slipMapped(), minor >= 20 && k == 2) << "spring " << k;
         m.events().detachTensionEvents();
     }
 }

@@ -491,7 +491,7 @@ TEST(TensionEvents, updatePassesAgeExactlyTheOpenEventsPassAfterPass) {
 }
 
 TEST(SlipEvents, mapFollowsTheSpringUntilItsEventGoesInactive) {
-    EventModel m({0.0, 1.0}, false, 0);
+    EventModel m({0.0, 1.0, 2.0}, false, 0);
     m.global.clock().time = 1.0;
     m.events().prepareWorkerLists(2);
     AESlipJoint* e = m.events().createSlipEvent(1, m.spring(0), m.global.clock().time, 2.0, 3e9, 1e-4);
@@ -506,6 +506,33 @@ TEST(SlipEvents, mapFollowsTheSpringUntilItsEventGoesInactive) {
     m.events().mergeWorkerEvents();
     EXPECT_EQ(m.events().slipEvents_, std::vector<AESlipJoint*>{e});
     EXPECT_FALSE(e->active_);
+    EXPECT_FALSE(m.spring(0).slipMapped());
+
+    // The released spring's next event, and another spring's, are found
+    // again after the list drops the spring between them: the records move
+    // down with their marks.
+    m.events().prepareWorkerLists(2);
+    AESlipJoint* again = m.events().createSlipEvent(0, m.spring(0), 1.02, 2.0, 3e9, 1e-4);
+    AESlipJoint* other = m.events().createSlipEvent(1, m.spring(2), 1.02, 2.0, 3e9, 1e-4);
+    m.events().mergeWorkerEvents();
+    SpringML* first = &m.spring(0);
+    SpringML* last = &m.spring(2);
+    m.lattice->springIndex().remove(m.spring(1).id_);
+    m.lattice->springs().keepInOrder({1, 0, 1}, [](SpringML* s) { delete s; });
+    ASSERT_EQ(&m.spring(1), last);
+    EXPECT_TRUE(m.events().addSlip(*last, 1.03, 1e-4));
+    EXPECT_TRUE(m.events().addSlip(*first, 1.03, 3e-4));
+    EXPECT_DOUBLE_EQ(other->slip_, 2e-4);
+    EXPECT_DOUBLE_EQ(again->slip_, 4e-4);
+    EXPECT_TRUE(last->slipMapped());
+    // A spring taken out of the events finds none from then on, and its
+    // mark goes at that look.
+    m.events().removeSprings({last});
+    EXPECT_FALSE(m.events().addSlip(*last, 1.04, 1e-4));
+    EXPECT_FALSE(last->slipMapped());
+    EXPECT_FALSE(m.events().releaseInactiveSlipEvent(*last, 2.0));
+    EXPECT_TRUE(m.events().addSlip(*first, 1.04, 1e-4));
+    EXPECT_DOUBLE_EQ(other->slip_, 2e-4);
 }
 
 TEST(EventContainer, excavationAndCarryOverKeepEventsWithoutSprings) {

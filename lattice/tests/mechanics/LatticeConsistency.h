@@ -119,7 +119,10 @@ inline std::vector<std::string> latticeFaults(const morvellattice::Global& g, bo
             if (!springs.count(s)) fault("slip event spring not listed", 0);
     for (auto it = lattice.acousticEmission().slipEventOfSpring_.begin();
          it != lattice.acousticEmission().slipEventOfSpring_.end(); ++it)
-        if (!springs.count(it.key())) fault("slip-event map key not listed", 0);
+        if (!springs.count(it.key()))
+            fault("slip-event map key not listed", 0);
+        else if (!it.key()->slipMapped())
+            fault("slip-event map key without its mark", it.key()->id_);
     if (const HistContainer* h = g.histories())
         for (const Hist_base* x = h->firstHistory(); x; x = x->next()) {
             if (const auto* s = dynamic_cast<const SpringHist*>(x))
