@@ -140,6 +140,22 @@ void runPasses(DomainCommGhost::BNodeMapMulti& list, PassData& d, bool packing, 
     list.run(packing ? &pack<kind> : &unpack<kind>, &d, pool != nullptr, pool);
 }
 
+// runPasses for an exchange kind chosen at run time.
+void runPassesOf(IDomainInterComm::MechNodeValues kind, DomainCommGhost::BNodeMapMulti& list, PassData& d, bool packing,
+                 morvel::ThreadPool* pool) {
+    switch (kind) {
+    case IDomainInterComm::Forces:
+        runPasses<IDomainInterComm::Forces>(list, d, packing, pool);
+        break;
+    case IDomainInterComm::Temperature:
+        runPasses<IDomainInterComm::Temperature>(list, d, packing, pool);
+        break;
+    case IDomainInterComm::Pressure:
+        runPasses<IDomainInterComm::Pressure>(list, d, packing, pool);
+        break;
+    }
+}
+
 int64_t total(const std::vector<DomainCommGhost::RankCount>& ranks) {
     int64_t sum = 0;
     for (const auto& r : ranks)
@@ -548,17 +564,7 @@ void DomainCommGhost::postNodeForces(MechNodeValues kind) {
     postError_ = nullptr;
     PassData d{nullptr, sendBuffer_.data(), nodes_, clusters_, nodes_->isBound() ? &nodes_->store() : nullptr};
     try {
-        switch (kind) {
-        case Forces:
-            runPasses<Forces>(sendNodes_, d, true, pool_);
-            break;
-        case Temperature:
-            runPasses<Temperature>(sendNodes_, d, true, pool_);
-            break;
-        case Pressure:
-            runPasses<Pressure>(sendNodes_, d, true, pool_);
-            break;
-        }
+        runPassesOf(kind, sendNodes_, d, true, pool_);
     } catch (...) {
         // Reported by the exchange, where every failure of it is handled;
         // nothing was sent.
@@ -614,17 +620,7 @@ void DomainCommGhost::communicateNodeForces(MechNodeValues kind) {
 
     PassData d{nullptr, sendBuffer_.data(), nodes_, clusters_, nodes_->isBound() ? &nodes_->store() : nullptr};
     d.slot = receiveBuffer_.data();
-    switch (kind) {
-    case Forces:
-        runPasses<Forces>(receiveNodes_, d, false, pool_);
-        break;
-    case Temperature:
-        runPasses<Temperature>(receiveNodes_, d, false, pool_);
-        break;
-    case Pressure:
-        runPasses<Pressure>(receiveNodes_, d, false, pool_);
-        break;
-    }
+    runPassesOf(kind, receiveNodes_, d, false, pool_);
 }
 
 void DomainCommGhost::communicateFJ() {

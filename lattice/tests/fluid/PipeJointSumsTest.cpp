@@ -472,6 +472,23 @@ template <class Body> void onEachPool(Body body) {
     }
 }
 
+// Runs the chain of three phases and checks c[i] = expected(i); then runs it
+// again with block `throwing` of the second phase failing: the exception
+// reaches the caller and no block of the third phase runs.
+template <class Expected>
+void checkChainThenItsFailure(const JointBlocks::Phase (&phases)[3], ChainData& d, Expected expected, size_t throwing) {
+    JointBlocks::runChain(phases, 3, morvel::ThreadPool::global_, 0);
+    size_t wrong = 0;
+    for (size_t i = 0; i < d.c.size(); ++i)
+        if (d.c[i] != expected(i)) ++wrong;
+    ASSERT_EQ(wrong, 0u);
+
+    d.throwingBlock = throwing;
+    d.laterBlocks = 0;
+    EXPECT_THROW(JointBlocks::runChain(phases, 3, morvel::ThreadPool::global_, 0), Exception);
+    EXPECT_EQ(d.laterBlocks.load(), 0);
+}
+
 void chainWrite(size_t block, uint64_t begin, uint64_t end, void* data) {
     ChainData& d = *static_cast<ChainData*>(data);
     if (block == d.slowBlock) std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -507,16 +524,9 @@ TEST(JointBlocksChain, eachPhaseReadsTheWholePhaseBeforeAndAFailureEndsIt) {
             ChainData d(n);
             const JointBlocks::Phase phases[3] = {
                 {&blocks, &chainWrite, &d}, {&blocks, &chainMirror, &d}, {&blocks, &chainSum, &d}};
-            JointBlocks::runChain(phases, 3, morvel::ThreadPool::global_, 0);
-            size_t wrong = 0;
-            for (size_t i = 0; i < n; ++i)
-                if (d.c[i] != double(n - i) + double(n - (i + 40) % n)) ++wrong;
-            ASSERT_EQ(wrong, 0u);
-
-            d.throwingBlock = size_t(round) % blocks.size();
-            d.laterBlocks = 0;
-            EXPECT_THROW(JointBlocks::runChain(phases, 3, morvel::ThreadPool::global_, 0), Exception);
-            EXPECT_EQ(d.laterBlocks.load(), 0);
+            checkChainThenItsFailure(
+                phases, d, [&](size_t i) { return double(n - i) + double(n - (i + 40) % n); },
+                size_t(round) % blocks.size());
         }
     });
 }
@@ -559,16 +569,9 @@ TEST(JointBlocksChain, aPhaseBesideThePreviousOneRunsWithItAndTheNextWaitsForBot
             JointBlocks::Phase phases[3] = {
                 {&blocks, &chainWrite, &d}, {&other, &chainBeside, &d}, {&blocks, &chainBoth, &d}};
             phases[1].besidePrevious = true;
-            JointBlocks::runChain(phases, 3, morvel::ThreadPool::global_, 0);
-            size_t wrong = 0;
-            for (size_t i = 0; i < n; ++i)
-                if (d.c[i] != double(n - i) + 3.0 * double((i + 40) % n)) ++wrong;
-            ASSERT_EQ(wrong, 0u);
-
-            d.throwingBlock = size_t(round) % other.size();
-            d.laterBlocks = 0;
-            EXPECT_THROW(JointBlocks::runChain(phases, 3, morvel::ThreadPool::global_, 0), Exception);
-            EXPECT_EQ(d.laterBlocks.load(), 0);
+            checkChainThenItsFailure(
+                phases, d, [&](size_t i) { return double(n - i) + 3.0 * double((i + 40) % n); },
+                size_t(round) % other.size());
         }
     });
 }
