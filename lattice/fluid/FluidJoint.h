@@ -913,8 +913,8 @@ public:
     std::vector<ExactSum> conjugateDots_;
     // Per block of the solve's plan, for one solve: its unknowns in joint
     // order (visited, not held by a group, a boundary or emptiness), each
-    // with the weights C W of its swept pipes and their other ends' heads in
-    // pipe order (row k's links end at linkEnd, start at row k - 1's), and
+    // with the weights C W of its swept pipes and their other ends in pipe
+    // order (row k's links end at linkEnd, start at row k - 1's), and
     // sum C W as unitRate_ takes it. Neither the unknowns nor their swept
     // pipes and weights change while a solve runs: its first neighbour sums
     // list them, and its other passes walk the lists instead of every
@@ -927,7 +927,7 @@ public:
     };
     struct SweptLink {
         double weight;
-        const double* head; // the other end's implicitValues_[0]
+        const FJoint* other;
     };
     struct SweptRows {
         std::vector<SweptRow> rows;

@@ -241,7 +241,7 @@ template <bool Sums> void listBlock(size_t block, uint64_t begin, uint64_t end, 
             const double C = p.conductance_ * drawWeight(p);
             if (Sums) sum += C * other.implicitValues_[Head];
             S.accumulate(C);
-            list.links.push_back({C, &other.implicitValues_[Head]});
+            list.links.push_back({C, &other});
         });
         list.rows.push_back({&j, uint32_t(i), uint32_t(list.links.size()), S});
         if (Sums) {
@@ -272,8 +272,8 @@ template <class F> void forEachSweptRow(const ImplicitPass& pass, size_t block, 
 double linkExchange(const SweptLink* link, size_t links, uint32_t first, uint32_t end, double h) {
     double exchange = 0.0;
     for (uint32_t l = first; l < end; ++l) {
-        if (l + sweptLinksAhead < links) __builtin_prefetch(link[l + sweptLinksAhead].head);
-        exchange += link[l].weight * (*link[l].head - h);
+        if (l + sweptLinksAhead < links) __builtin_prefetch(link[l + sweptLinksAhead].other->implicitValues_);
+        exchange += link[l].weight * (link[l].other->implicitValues_[Head] - h);
     }
     return exchange;
 }
@@ -288,8 +288,8 @@ void neighbourBlock(size_t block, uint64_t, uint64_t, void* data) {
     forEachSweptRow(pass, block, [&](const SweptRow& row, uint32_t first, uint32_t end) {
         double sum = 0.0;
         for (uint32_t l = first; l < end; ++l) {
-            if (l + sweptLinksAhead < links) __builtin_prefetch(link[l + sweptLinksAhead].head);
-            sum += link[l].weight * *link[l].head;
+            if (l + sweptLinksAhead < links) __builtin_prefetch(link[l + sweptLinksAhead].other->implicitValues_);
+            sum += link[l].weight * link[l].other->implicitValues_[Head];
         }
         row.joint->implicitValues_[NeighbourSum] = sum;
         row.joint->unitRate_ = row.unitRate;
@@ -424,32 +424,47 @@ bool visitedJoint(const FJointArray& joints, const FJoint& j) { return isVisited
 using ConjugateRow = FluidJoint::ConjugateRow;
 using ConjugateRows = FluidJoint::ConjugateRows;
 
-// The rows of a block: which joints move, their diagonals and the moving
-// neighbours of their swept pipes do not change while the solve iterates.
-void rowsBlock(size_t block, uint64_t begin, uint64_t end, void* data) {
+// The rows of a block from its listed unknowns: which of them move, their
+// diagonals and the moving neighbours of their swept pipes do not change
+// while the solve iterates.
+void rowsBlock(size_t block, uint64_t, uint64_t, void* data) {
     const ConjugatePass& pass = *static_cast<const ConjugatePass*>(data);
     const FJointArray& joints = pass.network->joints();
-    const PipeArray& pipes = pass.network->pipes();
+    const SweptRows& swept = pass.network->sweptRows_[block];
+    const SweptRow* const sweptRow = swept.rows.data();
+    const SweptLink* const sweptLink = swept.links.data();
+    const size_t n = swept.rows.size(), links = swept.links.size();
     ConjugateRows& list = pass.network->conjugateRows_[block];
     list.rows.clear();
     list.links.clear();
-    // Each record written in place: one built aside and copied would be read
-    // whole just after its fields were written apart.
-    forEachJoint(pass, begin, end, movingJoint, [&](FJoint& j, bool own) {
-        // a copy's product lacks the pipes it does not hold; only own joints use it
-        if (own)
-            forEachSweptPipe(pipes, j, [&](const Pipe& p, const FJoint& other) {
-                if (!moves(joints, other)) return;
-                FluidJoint::ConjugateLink& link = list.links.emplace_back();
-                link.weight = p.conductance_ * drawWeight(p);
-                link.other = &other;
-            });
-        ConjugateRow& row = list.rows.emplace_back();
-        row.joint = &j;
-        row.diagonal = diagonal(j);
-        row.linkEnd = uint32_t(list.links.size());
-        row.own = own;
-    });
+    uint32_t first = 0;
+    for (size_t k = 0; k < n; ++k) {
+        if (k + sweptRowsAhead < n) __builtin_prefetch(sweptRow[k + sweptRowsAhead].joint->implicitValues_);
+        const SweptRow& s = sweptRow[k];
+        const uint32_t end = s.linkEnd;
+        FJoint& j = *s.joint;
+        if (j.implicitValues_[Coefficient] > 0.0) {
+            // a copy's product lacks the pipes it does not hold; only own joints use it
+            const bool own = ownedAt(pass.owned, s.index);
+            if (own)
+                for (uint32_t l = first; l < end; ++l) {
+                    if (l + sweptLinksAhead < links) prefetchJointRecord(sweptLink[l + sweptLinksAhead].other);
+                    const FJoint& other = *sweptLink[l].other;
+                    if (!moves(joints, other)) continue;
+                    // Each record written in place: one built aside and copied
+                    // would be read whole just after its fields were written apart.
+                    FluidJoint::ConjugateLink& link = list.links.emplace_back();
+                    link.weight = sweptLink[l].weight;
+                    link.other = &other;
+                }
+            ConjugateRow& row = list.rows.emplace_back();
+            row.joint = &j;
+            row.diagonal = diagonal(j);
+            row.linkEnd = uint32_t(list.links.size());
+            row.own = own;
+        }
+        first = end;
+    }
 }
 
 // How far ahead the iterations fetch the joints of rows and links: the
@@ -858,6 +873,7 @@ int32_t FluidJoint::solveImplicitByConjugateGradients() {
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const bool split = implicitSplit_;
     if (conjugateRows_.size() < blocks) conjugateRows_.resize(blocks);
+    listSweptRows();
     solvePlan(*this).run(&rowsBlock, &pass, pool);
     if (!split) {
         uint32_t rows = 0;
