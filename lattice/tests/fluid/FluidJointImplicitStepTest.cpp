@@ -317,8 +317,12 @@ TEST(ImplicitSolverHeldJoints, eachSolveTakesTheNetworkAsItStandsThen) {
         };
         const double before = fluid(1) + fluid(2), heldPressure = m.joint(2).pressure_;
         implicitStep(m, dt);
-        if (c.change == Plugged) EXPECT_NEAR(fluid(1) + fluid(2), before, 1e-12 * before);
-        if (c.change == Held) EXPECT_EQ(m.joint(2).pressure_, heldPressure);
+        if (c.change == Plugged) {
+            EXPECT_NEAR(fluid(1) + fluid(2), before, 1e-12 * before);
+        }
+        if (c.change == Held) {
+            EXPECT_EQ(m.joint(2).pressure_, heldPressure);
+        }
     }
 }
 
