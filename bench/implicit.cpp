@@ -125,7 +125,10 @@ struct ConjugateGrid : ImplicitGrid {
 
 KeptModel<ConjugateGrid> keptConjugate;
 
+// The model is made for the run and dropped after it: one model at a time.
 void conjugateSolve(benchmark::State& state) {
+    kept.reset();
+    keptSide = 0;
     ConjugateGrid& g = keptConjugate.get();
     useParticipants(1);
     int64_t iterations = 0;
@@ -135,6 +138,7 @@ void conjugateSolve(benchmark::State& state) {
     }
     state.counters["iterations"] = double(iterations) / double(state.iterations());
     state.SetItemsProcessed(iterations * int64_t(g.network->joints().size()));
+    keptConjugate.reset();
 }
 
 } // namespace
