@@ -1,35 +1,53 @@
 #pragma once
 // The state-file number of each spring a split save wrote, by the spring's
-// global id: a table sorted by id, 16 bytes a spring (a hash of a few
-// million springs takes about four times that on the rank that writes).
-// Filled whole from the save's pairs (assign), or one entry at a time (a
-// lattice set up in code); read by lookup.
+// global id: a list sorted by id, 12 bytes an entry (the global ids are
+// position keys, far apart, so no table by id). Filled whole from the
+// save's merge (start, add each entry, finish: no second copy), or one
+// entry at a time (a lattice set up in code); read by lookup. The numbers
+// lie in [0, INT32_MAX].
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
+
+class Exception;
 
 namespace morvellattice {
 
 class SavedSpringIds {
 public:
-    // The number of spring id, or missing when the table has none.
+    // The number of spring id, or missing when the list has none.
     int64_t value(int64_t id, int64_t missing) const;
-    bool contains(int64_t id) const;
+    bool contains(int64_t id) const { return value(id, -1) >= 0; }
     bool isEmpty() const { return entries_.empty(); }
     size_t size() const { return entries_.size(); }
-    void clear() { entries_.clear(); }
+    // Drops every entry and frees the list.
+    void clear();
 
-    // Every entry at once, (id, number) in any order; an id given twice
-    // leaves the table empty and throws Exception naming it.
-    void assign(std::vector<std::pair<int64_t, int64_t>>&& entries);
-    // One entry set (replacing the id's number) or dropped.
+    // Every entry at once: start with (at most) the entry count, add each
+    // (id, number) in any order, then finish. An id given twice or a number
+    // outside [0, INT32_MAX] leaves the list empty and throws Exception
+    // naming it.
+    void start(size_t count);
+    void add(int64_t id, int64_t number);
+    void finish();
+    // One entry set (replacing the id's number) or dropped; a number out of
+    // range throws Exception and leaves the list as it was.
     void insert(int64_t id, int64_t number);
     void remove(int64_t id);
 
 private:
-    std::vector<std::pair<int64_t, int64_t>> entries_; // by id
+    // An id and its number in 12 bytes (4-byte alignment).
+    struct Entry {
+        uint32_t idLow, idHigh;
+        int32_t number;
+        int64_t id() const { return int64_t((uint64_t(idHigh) << 32) | idLow); }
+    };
+    std::vector<Entry>::const_iterator lowerBound(int64_t id) const;
+    // Empties the list and throws failure.
+    [[noreturn]] void refuse(const Exception& failure);
+
+    std::vector<Entry> entries_; // sorted by id once finished
 };
 
 } // namespace morvellattice

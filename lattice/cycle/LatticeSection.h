@@ -7,8 +7,9 @@
 // records it needs) and the model it belongs to. The joint-property table is the lattice's own
 // (Lattice::archiveJointProps), which the sub-lattice's section shares; the
 // events, the clusters' and boreholes' records and the stage table write
-// themselves when this section reaches them. Between calls it holds only
-// the state-file number of each spring the last split save wrote.
+// themselves when this section reaches them. During a split save it holds
+// the state-file number of each spring the save wrote (released when the
+// save ends).
 
 #include "core/ILatticeParts.h"
 
@@ -77,12 +78,16 @@ public:
     void archiveSpringModels(const ModelData* description, Archive& ar) const;
 
     // Global spring id -> the spring's number in the state file, filled on
-    // rank 0 when a split run is stored; an id without entry (or -1) was
-    // not written. Empty in a single process.
+    // rank 0 when a split run is stored, for the sections written after the
+    // springs; an id without entry was not written. Empty in a single
+    // process and between saves.
     const SavedSpringIds& savedSpringIds() const override { return savedSpringIds_; }
     // One spring's number set by hand or dropped (a lattice set up in code).
     void setSavedSpringId(int64_t id, int64_t number) { savedSpringIds_.insert(id, number); }
     void dropSavedSpringId(int64_t id) { savedSpringIds_.remove(id); }
+    // Every number dropped and the table freed (a save's numbers serve
+    // only that save's sections).
+    void releaseSavedSpringIds() { savedSpringIds_.clear(); }
 
 private:
     SavedSpringIds savedSpringIds_;

@@ -68,8 +68,13 @@ struct LatencyEntry {
     }
 };
 
-// Records merged on rank 0 at a time.
-constexpr size_t batchBytes = size_t(16) << 20;
+// Records merged on rank 0 at a time, and the chunk of records a process
+// sends at a time: rank 0 holds a batch and a chunk of every process beside
+// its model.
+constexpr size_t batchBytes = size_t(4) << 20;
+constexpr size_t chunkBytes = size_t(1) << 20;
+// A batch's room: its bytes and a record past them.
+constexpr size_t batchRoom = batchBytes + (size_t(64) << 10);
 const char* const failedElsewhere = "Unable to save model state: saving the lattice failed on another process";
 
 // A boundary spring comes from both its processes: copies join the same two
@@ -90,6 +95,7 @@ void joinMarks(char* kept, const MPIRecordMerge::Copy& copy) {
 // Merged records in key order: their bytes back to back and a key (a node's
 // global id) or number (a spring's in the file) each.
 struct LatticeSplitSave::Batch {
+    Batch() { bytes.reserve(batchRoom); }
     std::vector<char> bytes;
     std::vector<size_t> starts{0};
     std::vector<int64_t> keys;
@@ -345,8 +351,8 @@ LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, SavedSpringIds& 
 
     mpiCheck(MPI_Allreduce(&longest, &longest_, 1, MPI_DOUBLE, MPI_MAX, MPI_COMM_WORLD), "MPI_Allreduce");
     try {
-        nodeMerge_ = std::make_unique<MPIRecordMerge>(nodeKeys, "lattice node");
-        springMerge_ = std::make_unique<MPIRecordMerge>(springKeys, "lattice spring");
+        nodeMerge_ = std::make_unique<MPIRecordMerge>(nodeKeys, "lattice node", chunkBytes);
+        springMerge_ = std::make_unique<MPIRecordMerge>(springKeys, "lattice spring", chunkBytes);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -376,16 +382,14 @@ LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, SavedSpringIds& 
     agree(failure);
     bool first = true;
 
-    // The numbers by global id, sorted once all are known.
-    std::vector<std::pair<int64_t, int64_t>> numbers;
-    if (rankZero()) {
-        savedSpringIds.clear();
-        numbers.reserve(size_t(std::max<long long>(recordsOfAll, 0)));
-    }
+    // The numbers by global id, filled as the springs come (a boundary
+    // spring's copies count twice in the records, once in the table).
+    savedSpringIds.clear();
+    if (rankZero()) savedSpringIds.start(size_t(std::max<long long>(recordsOfAll, 0)));
     first = true;
     mergeSprings([&](const Batch& batch, bool last) {
         for (size_t k = 0; k < batch.size(); ++k) {
-            numbers.emplace_back(readBigEndian64(batch.at(k)), batch.keys[k]);
+            savedSpringIds.add(readBigEndian64(batch.at(k)), batch.keys[k]);
             if (batch.at(k)[springBrokenByte] != 0) ++brokenCount_;
         }
         springCount_ += int64_t(batch.size());
@@ -401,7 +405,7 @@ LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, SavedSpringIds& 
         if (batch.size()) first = false;
         if (!last) return;
         if (masked_) springMasks_.finish();
-        savedSpringIds.assign(std::move(numbers));
+        savedSpringIds.finish();
     });
 }
 

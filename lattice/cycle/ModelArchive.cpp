@@ -165,6 +165,15 @@ void ModelArchive::archiveRunState(Archive& ar) {
     c.resume = c.ran;
 }
 
+namespace {
+
+struct SavedSpringIdsRelease {
+    LatticeSection& section;
+    ~SavedSpringIdsRelease() { section.releaseSavedSpringIds(); }
+};
+
+} // namespace
+
 uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
     const char* const callerSection = ar.section();
     // A count that survives the checks can still ask for more memory than
@@ -314,6 +323,10 @@ uint32_t ModelArchive::archive(ModelData* model, Archive& ar) {
         ar.setSection("lattice");
         if (!model_.L() || !store) model_.adoptLattice(newLattice(model_.output()));
         Lattice& lattice = *model_.L();
+        // A split save's spring numbers serve this save's sections (the
+        // lattice's spring lists, events and latency list, the fluid joints)
+        // and are freed when it ends, however it ends.
+        const SavedSpringIdsRelease releaseNumbers{lattice.section()};
         lattice.section().archive(lattice, model, ar, &model_);
         if (!store && lattice.nodeCells()) {
             NodeBucket& cells = *lattice.nodeCells();
