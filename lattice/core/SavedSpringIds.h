@@ -1,10 +1,10 @@
 #pragma once
-// The state-file number of each spring a split save wrote, by the spring's
-// global id: a list sorted by id, 12 bytes an entry (the global ids are
-// position keys, far apart, so no table by id). Filled whole from the
-// save's merge (start, add each entry, finish: no second copy), or one
-// entry at a time (a lattice set up in code); read by lookup. The numbers
-// lie in [0, INT32_MAX].
+// The state-file number of the springs a split save wrote (those its later
+// sections name), by the spring's global id: a list sorted by id, 12 bytes
+// an entry (the global ids are position keys, far apart, so no table by
+// id). Filled whole from the save's merge (start, add each entry, finish:
+// no second copy), or one entry at a time (a lattice set up in code); read
+// by lookup. The numbers lie in [0, INT32_MAX].
 
 #include <cstddef>
 #include <cstdint>

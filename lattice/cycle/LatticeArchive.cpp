@@ -9,6 +9,7 @@
 
 #include "assembly/Global.h"
 #include "assembly/Lattice.h"
+#include "assembly/LatticeFailures.h"
 #include "assembly/ModelBuildStages.h"
 #include "cells/NodeBucket.h"
 #include "cells/SpringBucket.h"
@@ -17,6 +18,7 @@
 #include "core/DebugTrace.h"
 #include "core/ProcessDomain.h"
 #include "core/SourceElement.h"
+#include "core/SpringML.h"
 #include "core/StateVersion.h"
 #include "cycle/LatticeSection.h"
 #include "cycle/LatticeSectionChecks.h"
@@ -24,7 +26,11 @@
 #include "cycle/LatticeSplitSave.h"
 #include "decomposition/MPIDomainSimple.h"
 #include "events/AEContainer.h"
+#include "events/AESlipJoint.h"
+#include "events/AETensionEvent.h"
 #include "fluid/Clust.h"
+#include "fluid/FJoint.h"
+#include "fluid/FluidJoint.h"
 #include "fluid/PerforationClusters.h"
 #include "fluid/SimplifiedLogic.h"
 #include "generation/Pbrick.h"
@@ -231,6 +237,47 @@ void keepRunSumsOnRankZero(Lattice::Statistics& stats) {
     stats.brokenSpringCount.store(0);
 }
 
+// The global ids of the springs this process's records name in the
+// sections a split save writes after the springs (the clusters' and liners'
+// spring lists, the events, the failure-latency list, the fluid joints),
+// sorted: rank 0 keeps the state-file numbers of these springs alone.
+std::vector<int64_t> springsNamedLater(const Lattice& lattice, const FluidJoint* fluid,
+                                       const morvelxd::MPIDomainSimple& domain) {
+    std::vector<int64_t> ids;
+    const auto add = [&](const SpringML* spring) {
+        if (!spring) return;
+        const int64_t g = domain.springGlobalId(spring->id_);
+        if (g >= 0) ids.push_back(g);
+    };
+    const Lattice::Wells& wells = lattice.wells();
+    for (const Clust* cluster : wells.clusters)
+        for (const QVector<ISpring*>* list : {&cluster->springsIn(), &cluster->springsIntersect()})
+            for (const ISpring* spring : *list)
+                add(dynamic_cast<const SpringML*>(spring));
+    for (const Borehole* borehole : wells.boreholes)
+        for (const Borehole::LinerRecord& record : borehole->linerRecords_)
+            for (const QList<SpringML*>* list : {&record.innerSprings, &record.intersectingSprings})
+                for (const SpringML* spring : *list)
+                    add(spring);
+    const AEContainer& events = lattice.acousticEmission();
+    for (const AETensionEvent* e : events.tensionEvents_) {
+        for (const SpringML* spring : e->springs_)
+            add(spring);
+        ids.insert(ids.end(), e->globalSprings_.begin(), e->globalSprings_.end());
+    }
+    for (const AESlipJoint* e : events.slipEvents_)
+        for (const SpringML* spring : e->springs_)
+            add(spring);
+    for (const LatticeFailureRecord& r : lattice.failures().failureLatencyList.records)
+        add(r.spring);
+    if (fluid)
+        for (const FJoint* joint : fluid->joints())
+            if (joint) add(joint->spring_);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
 } // namespace
 
 void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Global* global) {
@@ -252,6 +299,7 @@ void LatticeSection::archive(Lattice& lattice, ModelData* model, Archive& ar, Gl
         if (!domain)
             throw Exception("Unable to save model state: a run split over processes needs rectangular process boxes");
         splitSave = std::make_unique<LatticeSplitSave>(std::as_const(lattice).stores(), savedSpringIds_,
+                                                       springsNamedLater(lattice, global->fluidNetwork(), *domain),
                                                        lattice.runSettings(), lattice.failures(), *domain);
     }
 

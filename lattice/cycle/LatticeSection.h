@@ -78,9 +78,11 @@ public:
     void archiveSpringModels(const ModelData* description, Archive& ar) const;
 
     // Global spring id -> the spring's number in the state file, filled on
-    // rank 0 when a split run is stored, for the sections written after the
-    // springs; an id without entry was not written. Empty in a single
-    // process and between saves.
+    // rank 0 when a split run is stored, for the springs the sections
+    // written after the springs name (the clusters' and liners' lists, the
+    // events, the latency list, the fluid joints); an id without entry was
+    // not written or is not named. Empty in a single process and between
+    // saves.
     const SavedSpringIds& savedSpringIds() const override { return savedSpringIds_; }
     // One spring's number set by hand or dropped (a lattice set up in code).
     void setSavedSpringId(int64_t id, int64_t number) { savedSpringIds_.insert(id, number); }

@@ -282,14 +282,43 @@ void LatticeSplitSave::reduceNodes(const std::vector<int64_t>& keys) {
     if (nodeIdsArePositions_) std::vector<int64_t>().swap(nodeIds_);
 }
 
+std::vector<int64_t> LatticeSplitSave::gatherNamedSprings(const std::vector<int64_t>& named) {
+    int rank = 0, size = 1;
+    mpiCheck(MPI_Comm_rank(MPI_COMM_WORLD, &rank), "MPI_Comm_rank");
+    mpiCheck(MPI_Comm_size(MPI_COMM_WORLD, &size), "MPI_Comm_size");
+    long long held = (long long)named.size(), total = 0;
+    mpiCheck(MPI_Allreduce(&held, &total, 1, MPI_LONG_LONG, MPI_SUM, MPI_COMM_WORLD), "MPI_Allreduce");
+    if (total > (long long)INT32_MAX)
+        throw Exception("Unable to save model state: the sections name %1 springs, more than one gather holds",
+                        int64_t(total));
+    int count = int(named.size());
+    std::vector<int> counts(size_t(rank == 0 ? size : 0)), starts;
+    mpiCheck(MPI_Gather(&count, 1, MPI_INT, counts.data(), 1, MPI_INT, 0, MPI_COMM_WORLD), "MPI_Gather");
+    int at = 0;
+    for (const int c : counts) {
+        starts.push_back(at);
+        at += c;
+    }
+    std::vector<int64_t> all(size_t(rank == 0 ? total : 0));
+    mpiCheck(MPI_Gatherv(named.data(), count, MPI_LONG_LONG, all.data(), counts.data(), starts.data(), MPI_LONG_LONG, 0,
+                         MPI_COMM_WORLD),
+             "MPI_Gatherv");
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    return all;
+}
+
 LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, SavedSpringIds& savedSpringIds,
-                                   const LatticeRunSettings& run, const LatticeFailures& failures,
-                                   const morvelxd::MPIDomainSimple& domain)
+                                   const std::vector<int64_t>& namedSprings, const LatticeRunSettings& run,
+                                   const LatticeFailures& failures, const morvelxd::MPIDomainSimple& domain)
     : stores_(stores), domain_(domain), savedSpringIds_(savedSpringIds) {
     MPIElementBuffer::Outgoing source("lattice"), latency("lattice");
     std::vector<int64_t> nodeKeys, springKeys;
     std::exception_ptr failure;
     double longest = 0.0;
+    // The smallest global id two of this process's springs share (the id
+    // table answers for one of them only).
+    long long shared = LLONG_MAX;
     try {
         for (size_t n = 0; n < stores.nodes.size(); ++n) {
             const Node* node = stores.nodes[n];
@@ -309,6 +338,7 @@ LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, SavedSpringIds& 
             const int64_t g = domain.springGlobalId(spring->id_);
             const int64_t g1 = domain.nodeGlobalId(spring->end1()), g2 = domain.nodeGlobalId(spring->end2());
             if (g < 0 || g1 < 0 || g2 < 0) throw Exception("Invalid map local to global when saving springs!");
+            if (domain.springLocalIndex(g) != spring->id_) shared = std::min<long long>(shared, g);
             // The record goes in the order of the state file the split
             // restored, as one process would hold it; a spring that file did
             // not hold goes before those, by its global id (-1 - id).
@@ -348,6 +378,14 @@ LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, SavedSpringIds& 
         failure = std::current_exception();
     }
     agree(failure);
+    // Rank 0 names a shared id, as it would find it among the springs it
+    // writes.
+    long long sharedOfAll = LLONG_MAX;
+    mpiCheck(MPI_Allreduce(&shared, &sharedOfAll, 1, MPI_LONG_LONG, MPI_MIN, MPI_COMM_WORLD), "MPI_Allreduce");
+    if (sharedOfAll != LLONG_MAX) {
+        if (domain.getRank() != 0) throw Exception(failedElsewhere);
+        throw Exception("Unable to save model state: two springs share the global id %1", int64_t(sharedOfAll));
+    }
 
     mpiCheck(MPI_Allreduce(&longest, &longest_, 1, MPI_DOUBLE, MPI_MAX, MPI_COMM_WORLD), "MPI_Allreduce");
     try {
@@ -382,14 +420,22 @@ LatticeSplitSave::LatticeSplitSave(const LatticeStores& stores, SavedSpringIds& 
     agree(failure);
     bool first = true;
 
-    // The numbers by global id, filled as the springs come (a boundary
-    // spring's copies count twice in the records, once in the table).
+    // The numbers of the named springs by global id, filled as the springs
+    // come.
+    std::vector<int64_t> named;
+    try {
+        named = gatherNamedSprings(namedSprings);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    agree(failure);
     savedSpringIds.clear();
-    if (rankZero()) savedSpringIds.start(size_t(std::max<long long>(recordsOfAll, 0)));
+    if (rankZero()) savedSpringIds.start(named.size());
     first = true;
     mergeSprings([&](const Batch& batch, bool last) {
         for (size_t k = 0; k < batch.size(); ++k) {
-            savedSpringIds.add(readBigEndian64(batch.at(k)), batch.keys[k]);
+            const int64_t id = readBigEndian64(batch.at(k));
+            if (std::binary_search(named.begin(), named.end(), id)) savedSpringIds.add(id, batch.keys[k]);
             if (batch.at(k)[springBrokenByte] != 0) ++brokenCount_;
         }
         springCount_ += int64_t(batch.size());

@@ -11,7 +11,8 @@
 // by their records' positions (-1 for a node the file does not hold), a
 // latency entry's spring by its spring's number. Rank 0 fills the lattice
 // section's savedSpringIds for the sections that follow (clusters, liners, events,
-// fluid joints).
+// fluid joints) with the springs they name, gathered from every process
+// beforehand (a few thousand of millions).
 //
 // The nodes and springs are not gathered: each process packs its records
 // as they are due, and rank 0 merges the processes' streams by key
@@ -23,8 +24,9 @@
 //
 // The constructor and the node and spring writers are collective (every
 // process calls them, at the same point); a failure on any process (a
-// missing global id, two elements under one key, a write refused) throws
-// an Exception on every process, and only rank 0 writes.
+// missing global id, two elements under one key, two springs of a process
+// under one global id, which rank 0 names, a write refused) throws an
+// Exception on every process, and only rank 0 writes.
 
 #include "core/MPIElementBuffer.h"
 #include "core/MPIRecordMerge.h"
@@ -54,9 +56,11 @@ class SpringML;
 class LatticeSplitSave {
 public:
     // The lattice's records: stores, the section's saved spring numbers
-    // (filled on rank 0), run settings (the velocity source) and failures
-    // (the latency list).
-    LatticeSplitSave(const LatticeStores& stores, SavedSpringIds& savedSpringIds, const LatticeRunSettings& run,
+    // (filled on rank 0 for the springs any process names in namedSprings,
+    // the global ids its later sections name), run settings (the velocity
+    // source) and failures (the latency list).
+    LatticeSplitSave(const LatticeStores& stores, SavedSpringIds& savedSpringIds,
+                     const std::vector<int64_t>& namedSprings, const LatticeRunSettings& run,
                      const LatticeFailures& failures, const morvelxd::MPIDomainSimple& domain);
 
     bool rankZero() const { return sourceBuffer_.rank() == 0; }
@@ -89,6 +93,9 @@ private:
     // global ids in record order. keys: this process's nodes' global ids,
     // by place in nodeIndex_.
     void reduceNodes(const std::vector<int64_t>& keys);
+    // Collective: every process's named springs on rank 0, sorted (none
+    // elsewhere).
+    static std::vector<int64_t> gatherNamedSprings(const std::vector<int64_t>& named);
     // Rank 0: the record position of a node by global id, -1 when none.
     int64_t nodePosition(int64_t global) const;
 
