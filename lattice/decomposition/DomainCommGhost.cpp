@@ -209,6 +209,13 @@ void DomainCommGhost::setSubLatticeGrid(morvellattice::GridSB* grid) {
 bool DomainCommGhost::split() const { return domain_ && domain_->isInitialized() && domain_->getSize() >= 2; }
 
 void DomainCommGhost::reset() {
+    if (sendsPending_) {
+        // The neighbours received these sends at the last exchange.
+        sendsPending_ = false;
+        int finalized = 0;
+        MPI_Finalized(&finalized);
+        if (!finalized) MPI_Waitall(int(requests_.size()), requests_.data(), MPI_STATUSES_IGNORE);
+    }
     sendBuffer_.clear();
     receiveBuffer_.clear();
     requests_.clear();
@@ -564,6 +571,7 @@ void DomainCommGhost::postNodeForces(MechNodeValues kind) {
     postError_ = nullptr;
     PassData d{nullptr, sendBuffer_.data(), nodes_, clusters_, nodes_->isBound() ? &nodes_->store() : nullptr};
     try {
+        completeSends();
         runPassesOf(kind, sendNodes_, d, true, pool_);
     } catch (...) {
         // Reported by the exchange, where every failure of it is handled;
@@ -612,15 +620,24 @@ void DomainCommGhost::communicateNodeForces(MechNodeValues kind) {
                            "DomainCommGhost", "communicateNodeForces", failure, code);
         at += size_t(r.count);
     }
-    if (!requests_.empty())
-        checkedCall(MPI_Waitall(int(requests_.size()), requests_.data(), MPI_STATUSES_IGNORE), "MPI_Waitall", me,
-                    "DomainCommGhost", "communicateNodeForces", failure, code);
+    sendsPending_ = !requests_.empty();
     timer.stop();
     if (!failure.isEmpty()) throw ExchangeFailure(failure, code);
 
     PassData d{nullptr, sendBuffer_.data(), nodes_, clusters_, nodes_->isBound() ? &nodes_->store() : nullptr};
     d.slot = receiveBuffer_.data();
     runPassesOf(kind, receiveNodes_, d, false, pool_);
+}
+
+void DomainCommGhost::completeSends() {
+    if (!sendsPending_) return;
+    sendsPending_ = false;
+    morvel::ScopedTimer timer("MPI comm time");
+    QString failure;
+    int code = MPI_SUCCESS;
+    checkedCall(MPI_Waitall(int(requests_.size()), requests_.data(), MPI_STATUSES_IGNORE), "MPI_Waitall",
+                domain_->getRank(), "DomainCommGhost", "communicateNodeForces", failure, code);
+    if (!failure.isEmpty()) throw ExchangeFailure(failure, code);
 }
 
 void DomainCommGhost::communicateFJ() {
