@@ -45,20 +45,28 @@ struct PassData {
     const morvellattice::NodeStore* records; // the nodes' records by index, when bound
 };
 
-// The listed nodes lie apart in the node array: their objects and incidence
-// lines are asked for far ahead, their records (and the slots of a due
-// gather) nearer, while the pass works on the current node. A packed node's
-// gather fetches its slots too, so the pack asks fewer nodes ahead.
-constexpr ptrdiff_t packFarAhead = 4, packNearAhead = 2;
-constexpr ptrdiff_t unpackFarAhead = 8, unpackNearAhead = 4;
+// The listed nodes lie apart in the node array: their places in the node
+// list (and a packed node's incidence offset) are asked for first, their
+// objects and incidence lines far ahead, their records (and the slots of a
+// due gather) nearer, while the pass works on the current node: each stage
+// reads only lines the one before fetched. A packed node's gather fetches
+// its slots too, so the pack asks fewer nodes ahead.
+constexpr ptrdiff_t packFirstAhead = 12, packFarAhead = 4, packNearAhead = 2;
+constexpr ptrdiff_t unpackFirstAhead = 16, unpackFarAhead = 8, unpackNearAhead = 4;
 
 // The sums' records only for the forces; the slots of a due gather only
 // when packing them (a received node's own gather is dropped).
 template <int kind, bool packing>
 [[gnu::always_inline]] inline void prefetchAhead(const PassData& d, const Iterator& it, const Iterator& last) {
     constexpr bool sums = kind == IDomainInterComm::Forces;
+    constexpr ptrdiff_t firstAhead = packing ? packFirstAhead : unpackFirstAhead;
     constexpr ptrdiff_t farAhead = packing ? packFarAhead : unpackFarAhead;
     constexpr ptrdiff_t nearAhead = packing ? packNearAhead : unpackNearAhead;
+    if (last - it > firstAhead) {
+        const int64_t i = *(it + firstAhead);
+        __builtin_prefetch(d.nodes->data() + i);
+        if (sums && packing && d.records) d.records->prefetchOffset(i);
+    }
     if (last - it > farAhead) {
         const int64_t i = *(it + farAhead);
         const char* const n = reinterpret_cast<const char*>((*d.nodes)[size_t(i)]);
