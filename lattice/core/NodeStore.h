@@ -128,6 +128,10 @@ public:
             gather::prefetchNode(due_, i);
         }
     }
+    // The line of record i's incidence offset, which prefetchIncidence reads.
+    [[gnu::always_inline]] void prefetchOffset(int64_t i) const {
+        if (dueActive_ && i < due_.nodeCount) __builtin_prefetch(&due_.offsets[i]);
+    }
     // The incidence lines that prefetchRecord reads for record i.
     [[gnu::always_inline]] void prefetchIncidence(int64_t i) const {
         if (!dueActive_ || i >= due_.nodeCount) return;

@@ -68,7 +68,10 @@ void ModelCycle::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QEl
     bool leakoffPending = simplified && fluid && model_.fluidNetwork();
     auto iteration = [&]() {
         if (split || leakoffPending) {
-            if (split) lattice.forcePass().sendNodeSumsEarly();
+            if (split) {
+                lattice.forcePass().sendNodeSumsEarly();
+                lattice.forcePass().bookStepLater();
+            }
             lattice.forcePass().forceDisplacementStep(lattice, model_, fluid, simplified,
                                                       model_.thermal().thermalActive,
                                                       model_.simplifiedLogic().approximatePressureGradient, companion);
@@ -79,6 +82,7 @@ void ModelCycle::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QEl
             // Ghost copies take their owners' force sums before they move.
             if (split) model_.runControl().exchangeNodeSums(0);
             lattice.motion().lawOfMotion(lattice.nodeArray(), lattice.runSettings(), model_);
+            lattice.forcePass().bookStepAfterMotion(lattice, model_);
         } else {
             lattice.forcePass().forceDisplacementAndMotion(
                 lattice, model_, fluid, simplified, model_.thermal().thermalActive,

@@ -45,20 +45,28 @@ struct PassData {
     const morvellattice::NodeStore* records; // the nodes' records by index, when bound
 };
 
-// The listed nodes lie apart in the node array: their objects and incidence
-// lines are asked for far ahead, their records (and the slots of a due
-// gather) nearer, while the pass works on the current node. A packed node's
-// gather fetches its slots too, so the pack asks fewer nodes ahead.
-constexpr ptrdiff_t packFarAhead = 4, packNearAhead = 2;
-constexpr ptrdiff_t unpackFarAhead = 8, unpackNearAhead = 4;
+// The listed nodes lie apart in the node array: their places in the node
+// list (and a packed node's incidence offset) are asked for first, their
+// objects and incidence lines far ahead, their records (and the slots of a
+// due gather) nearer, while the pass works on the current node: each stage
+// reads only lines the one before fetched. A packed node's gather fetches
+// its slots too, so the pack asks fewer nodes ahead.
+constexpr ptrdiff_t packFirstAhead = 12, packFarAhead = 4, packNearAhead = 2;
+constexpr ptrdiff_t unpackFirstAhead = 16, unpackFarAhead = 8, unpackNearAhead = 4;
 
 // The sums' records only for the forces; the slots of a due gather only
 // when packing them (a received node's own gather is dropped).
 template <int kind, bool packing>
 [[gnu::always_inline]] inline void prefetchAhead(const PassData& d, const Iterator& it, const Iterator& last) {
     constexpr bool sums = kind == IDomainInterComm::Forces;
+    constexpr ptrdiff_t firstAhead = packing ? packFirstAhead : unpackFirstAhead;
     constexpr ptrdiff_t farAhead = packing ? packFarAhead : unpackFarAhead;
     constexpr ptrdiff_t nearAhead = packing ? packNearAhead : unpackNearAhead;
+    if (last - it > firstAhead) {
+        const int64_t i = *(it + firstAhead);
+        __builtin_prefetch(d.nodes->data() + i);
+        if (sums && packing && d.records) d.records->prefetchOffset(i);
+    }
     if (last - it > farAhead) {
         const int64_t i = *(it + farAhead);
         const char* const n = reinterpret_cast<const char*>((*d.nodes)[size_t(i)]);
@@ -209,6 +217,13 @@ void DomainCommGhost::setSubLatticeGrid(morvellattice::GridSB* grid) {
 bool DomainCommGhost::split() const { return domain_ && domain_->isInitialized() && domain_->getSize() >= 2; }
 
 void DomainCommGhost::reset() {
+    if (sendsPending_) {
+        // The neighbours received these sends at the last exchange.
+        sendsPending_ = false;
+        int finalized = 0;
+        MPI_Finalized(&finalized);
+        if (!finalized) MPI_Waitall(int(requests_.size()), requests_.data(), MPI_STATUSES_IGNORE);
+    }
     sendBuffer_.clear();
     receiveBuffer_.clear();
     requests_.clear();
@@ -564,6 +579,7 @@ void DomainCommGhost::postNodeForces(MechNodeValues kind) {
     postError_ = nullptr;
     PassData d{nullptr, sendBuffer_.data(), nodes_, clusters_, nodes_->isBound() ? &nodes_->store() : nullptr};
     try {
+        completeSends();
         runPassesOf(kind, sendNodes_, d, true, pool_);
     } catch (...) {
         // Reported by the exchange, where every failure of it is handled;
@@ -612,15 +628,24 @@ void DomainCommGhost::communicateNodeForces(MechNodeValues kind) {
                            "DomainCommGhost", "communicateNodeForces", failure, code);
         at += size_t(r.count);
     }
-    if (!requests_.empty())
-        checkedCall(MPI_Waitall(int(requests_.size()), requests_.data(), MPI_STATUSES_IGNORE), "MPI_Waitall", me,
-                    "DomainCommGhost", "communicateNodeForces", failure, code);
+    sendsPending_ = !requests_.empty();
     timer.stop();
     if (!failure.isEmpty()) throw ExchangeFailure(failure, code);
 
     PassData d{nullptr, sendBuffer_.data(), nodes_, clusters_, nodes_->isBound() ? &nodes_->store() : nullptr};
     d.slot = receiveBuffer_.data();
     runPassesOf(kind, receiveNodes_, d, false, pool_);
+}
+
+void DomainCommGhost::completeSends() {
+    if (!sendsPending_) return;
+    sendsPending_ = false;
+    morvel::ScopedTimer timer("MPI comm time");
+    QString failure;
+    int code = MPI_SUCCESS;
+    checkedCall(MPI_Waitall(int(requests_.size()), requests_.data(), MPI_STATUSES_IGNORE), "MPI_Waitall",
+                domain_->getRank(), "DomainCommGhost", "communicateNodeForces", failure, code);
+    if (!failure.isEmpty()) throw ExchangeFailure(failure, code);
 }
 
 void DomainCommGhost::communicateFJ() {

@@ -202,6 +202,12 @@ private:
     QString postFailure_;
     int postCode_ = MPI_SUCCESS;
     std::exception_ptr postError_;
+    // The node sends of the last exchange, completed only before the send
+    // buffer is packed again (or the maps change): a rank leaves the
+    // exchange once its own copies are received, without waiting for its
+    // neighbours to take its sums.
+    bool sendsPending_ = false;
+    void completeSends();
     QString errorMessage_;
     morvel::ThreadPool* pool_ = nullptr;
     morvellattice::NodeArray* nodes_ = nullptr;

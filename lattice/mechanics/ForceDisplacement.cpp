@@ -149,6 +149,9 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
                      bool approximatePressureGradient, bool motion, PassCompanion* companion) {
     morvel::ScopedTimer timer(fdTime);
     const bool sendSumsEarly = std::exchange(sendSumsEarly_, false);
+    const bool bookLater = std::exchange(bookLater_, false) && !motion && !simplifiedRegime && splitDomain();
+    // A step that failed before its bookkeeping leaves none for this one.
+    bookingDue_ = false;
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const size_t workers = size_t(pool ? pool->getNumberOfThreads() : 0) + 1;
 
@@ -451,12 +454,14 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     // After a step that made joints (nothing otherwise).
     if (FluidJoint* network = model.fluidNetwork()) {
         network->populateGrowth(pool);
-        network->bookRestFill();
+        if (!bookLater) network->bookRestFill();
     }
     // The clusters' volume changes are summed beside the law of motion,
-    // which reads no cluster (on one process: a split run exchanges them).
+    // which reads no cluster (on one process; a split run exchanges them,
+    // after the motion where its caller asked for that).
     const bool clustersBeside = motion && !tiled && !domain;
-    if (!clustersBeside) updateClustersAfterMechanicalStep(lattice, simplifiedRegime);
+    if (!clustersBeside && !bookLater) updateClustersAfterMechanicalStep(lattice, simplifiedRegime);
+    bookingDue_ = bookLater;
     // The motion's time starts where the force pass's ends (one clock reading).
     if (!motion) {
         timer.stop();
@@ -483,6 +488,13 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
         timer.handOver(motionTime);
         lattice.motion().lawOfMotion(lattice.nodeArray(), lattice.runSettings(), model, nullptr, nullptr, true);
     }
+}
+
+void ForcePass::bookStepAfterMotion(Lattice& lattice, Global& model) {
+    if (!std::exchange(bookingDue_, false)) return;
+    // In the order the step makes them: the rest fill, then the clusters.
+    if (FluidJoint* network = model.fluidNetwork()) network->bookRestFill();
+    updateClustersAfterMechanicalStep(lattice, false);
 }
 
 void ForcePass::appendLatencyEntry(LatticeFailures& failures, RunControl& run, double time, SpringML& spring) const {

@@ -85,6 +85,14 @@ public:
     // and the fluid's bookkeeping of the step run; the caller's node
     // exchange after the step then only receives them.
     void sendNodeSumsEarly() { sendSumsEarly_ = true; }
+    // For the next step of a split run outside the simplified regime: the
+    // step's collective bookkeeping (the rest fill's and the clusters' sums)
+    // waits for bookStepAfterMotion, which the caller runs after the law of
+    // motion (which reads neither): the ranks then wait once for the slowest
+    // of the pass and the motion together instead of at each.
+    void bookStepLater() { bookLater_ = true; }
+    // The bookkeeping a step left for later (nothing when none is due).
+    void bookStepAfterMotion(Lattice& lattice, Global& model);
     // Lattice::forceDisplacementStep, then Lattice::lawOfMotion: one
     // mechanical step of one process, the two in one pool region by tiles
     // where tiles are allowed and the step permits them
@@ -230,6 +238,8 @@ private:
     std::vector<GlobalLatencyEntry> globalLatencyList_;    // rank 0 of a decomposed run
     bool globalLatencySeeded_ = false;                     // from the lattice's latency lists, at the first split step
     bool sendSumsEarly_ = false;                           // sendNodeSumsEarly, for the next step
+    bool bookLater_ = false;                               // bookStepLater, for the next step
+    bool bookingDue_ = false;                              // a step's bookkeeping left for bookStepAfterMotion
     int32_t maxSpringCandidates_ = 0;
     int32_t maxLatencyListSize_ = 0;
 };

@@ -127,10 +127,21 @@ void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worke
     // The run's first nodes are asked for at once: a pass in short runs
     // (a small lattice on many threads) would otherwise start each of them
     // on slots not yet fetched.
+    // A node whose gather was taken before (a node the exchange sent, a
+    // copy it received) reads its stored sums instead of its slots.
+    const auto prefetch = [&](int64_t i) {
+        if (take.isDue(i)) {
+            gather::prefetchNode(due, i);
+        } else {
+            const char* const at = reinterpret_cast<const char*>(&sums[i]);
+            __builtin_prefetch(at);
+            __builtin_prefetch(at + sizeof(NodeStore::Sums) - 1);
+        }
+    };
     for (int64_t i = begin, first = std::min(begin + ahead, prefetchEnd); i < first; ++i)
-        gather::prefetchNode(due, i);
+        prefetch(i);
     for (int64_t i = begin; i < end; ++i) {
-        if (i + ahead < prefetchEnd) gather::prefetchNode(due, i + ahead);
+        if (i + ahead < prefetchEnd) prefetch(i + ahead);
         const NodeStore::State& st = states[i];
         const uint64_t s = st.word;
         if (st.connectionCount <= p.looseCriterion && !(s & inRemovedCore)) loose[i] = 1;

@@ -24,11 +24,13 @@
 #include <mpi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using morvellattice::Clust;
@@ -49,6 +51,8 @@ namespace {
 // before. This rank holds its own nodes and the neighbours' nodes at its
 // faces: toward the right it sends its last chain node once although two
 // boundary springs share it, toward the left its first node and its twin.
+// More twins (global id 900 + i + 10000 k, at y = 1 + k / twins) make the message
+// toward the left long enough to travel by rendezvous.
 struct SplitLattice {
     int p = worldSize();
     int me = worldRank();
@@ -81,28 +85,32 @@ struct SplitLattice {
 
     // withRightTwin false: the right neighbour's twin stays without id here;
     // marginGhosts: the neighbours' nodes 3 m inside their faces are here.
-    explicit SplitLattice(bool withRightTwin = true, bool marginGhosts = false) {
+    explicit SplitLattice(bool withRightTwin = true, bool marginGhosts = false, int twins = 1) {
         if (marginGhosts && right) addNode(506 + 5 * me, x(5 * me + 6), 0.0, true);
         if (marginGhosts && left) addNode(498 + 5 * me, x(5 * me - 2), 0.0, true);
         if (right) { // listed first so that local and global order differ
             addNode(505 + 5 * me, x(5 * me + 5), 0.0, true);
-            addNode(905 + 5 * me, x(5 * me + 5), 1.0, true, withRightTwin);
+            for (int k = 0; k < twins; ++k)
+                addNode(905 + 5 * me + 10000 * k, x(5 * me + 5), 1.0 + double(k) / twins, true, withRightTwin);
         }
         for (int i = 5 * me; i < 5 * me + 5; ++i)
             addNode(500 + i, x(i), 0.0, false);
         if (left) {
-            addNode(900 + 5 * me, x(5 * me), 1.0, false);
+            for (int k = 0; k < twins; ++k)
+                addNode(900 + 5 * me + 10000 * k, x(5 * me), 1.0 + double(k) / twins, false);
             addNode(499 + 5 * me, x(5 * me - 1), 0.0, true);
         }
         for (int i = 5 * me; i < 5 * me + 4; ++i)
             link(500 + i, 501 + i);
         if (right) {
             link(504 + 5 * me, 505 + 5 * me);
-            link(504 + 5 * me, 905 + 5 * me);
+            for (int k = 0; k < twins; ++k)
+                link(504 + 5 * me, 905 + 5 * me + 10000 * k);
         }
         if (left) {
             link(499 + 5 * me, 500 + 5 * me);
-            link(900 + 5 * me, 499 + 5 * me);
+            for (int k = 0; k < twins; ++k)
+                link(900 + 5 * me + 10000 * k, 499 + 5 * me);
         }
         domain.setLatticeNodes(&nodes);
         for (int32_t id = 1; id <= 3; ++id) {
@@ -290,6 +298,37 @@ TEST(DomainCommGhost, valuesSentAheadArriveAsPackedAtTheirPost) {
         EXPECT_EQ(c.node(g).connectionCount(), g % 7) << g;
     }
     // The next exchange packs anew.
+    comm.communicateNodeForces(IDomainInterComm::Forces);
+    for (int64_t g : c.ghosts)
+        EXPECT_EQ(c.node(g).forceSum()[0].toDouble(), 99.0) << g;
+}
+
+TEST(DomainCommGhost, aNewPackWaitsUntilTheNeighboursTookTheLastSends) {
+    // Rank 0 takes its copies late: the others leave their exchange at
+    // once and pack the next one meanwhile, which must not overwrite what
+    // rank 0 has not taken yet (rank 1's message to it, of 201 nodes, goes
+    // by rendezvous: it is read from rank 1's buffer when rank 0 takes it).
+    SplitLattice c(true, false, 200);
+    if (c.p < 2) GTEST_SKIP() << "a split needs two processes";
+    DomainCommGhost comm(&c.domain, nullptr, nullptr);
+    comm.setLattice(&c.nodes, &c.springs, &c.clusters);
+    ASSERT_TRUE(comm.buildGhostMaps(nullptr)) << comm.errorMessage().toStdString();
+    setOwnValues(c);
+    if (c.me == 0) {
+        comm.postNodeForces(IDomainInterComm::Forces);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        comm.communicateNodeForces(IDomainInterComm::Forces);
+    } else {
+        comm.communicateNodeForces(IDomainInterComm::Forces);
+        for (const auto& [g, local] : c.localOf)
+            if (c.ghosts.count(g) == 0) c.nodes[size_t(local)]->forceSum()[0].fromDouble(99.0);
+        comm.postNodeForces(IDomainInterComm::Forces);
+    }
+    for (int64_t g : c.ghosts)
+        EXPECT_EQ(c.node(g).forceSum()[0].toDouble(), double(g)) << g;
+    if (c.me == 0)
+        for (const auto& [g, local] : c.localOf)
+            if (c.ghosts.count(g) == 0) c.nodes[size_t(local)]->forceSum()[0].fromDouble(99.0);
     comm.communicateNodeForces(IDomainInterComm::Forces);
     for (int64_t g : c.ghosts)
         EXPECT_EQ(c.node(g).forceSum()[0].toDouble(), 99.0) << g;
