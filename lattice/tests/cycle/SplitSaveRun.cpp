@@ -1,6 +1,6 @@
 // One save of the rock cube's state from a run over process boxes, started
 // by mpirun from the split-save tests:
-//   lattice_split_save_run STATE NX NY NZ STEPS OUT [fluid] [wells] [collide] [marks]
+//   lattice_split_save_run STATE NX NY NZ STEPS OUT [fluid] [wells] [collide] [marks] [events]
 // restores STATE (SplitCycleModel.h, saved by one process) on the
 // NX x NY x NZ split (1 1 1: one process, no process boxes), cycles it for
 // STEPS time steps and saves it to OUT: rank 0 writes, every rank takes
@@ -22,7 +22,9 @@
 // collide the last rank gives two of its springs one global id before the
 // save, which must then fail on every rank: each rank appends its message
 // to OUT.refused ("rank R: TEXT"). Exit code 0 when the run went as
-// asked, 1 otherwise (all ranks).
+// asked, 1 otherwise (all ranks). With events (one process) the run records
+// tension events while it cycles, and a slip event opens on every 97th
+// unbroken spring before the save (slipEvery).
 
 #include "FacadeScope.h"
 #include "SplitCycleModel.h"
@@ -42,6 +44,7 @@
 #include "cycle/LatticeInterface.h"
 #include "cycle/SimulationOptions.h"
 #include "decomposition/MPIDomainSimple.h"
+#include "events/AEContainer.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FJointGroup.h"
@@ -86,6 +89,18 @@ void collide(morvelxd::MPIDomainSimple& domain, const Lattice& lattice) {
         return;
     }
     throw std::runtime_error("the last rank owns fewer than two springs");
+}
+
+// A slip event of 1 mm over 0.01 m2 of 10 GPa rock on every 97th unbroken
+// spring of one process's lattice, at the model's time.
+void slipEvery(Lattice& lattice, double time) {
+    AEContainer& events = lattice.acousticEmission();
+    events.prepareWorkerLists(1);
+    const SpringList& springs = lattice.springs();
+    for (size_t i = 0; i < springs.size(); i += 97)
+        if (springs[i] && springs[i]->brokenState() == 0)
+            events.createSlipEvent(0, *springs[i], time, 0.01, 1e10, 1e-3);
+    events.mergeWorkerEvents();
 }
 
 // The same cluster and liner on every rank, of the springs it holds.
@@ -176,7 +191,7 @@ void groupsAround(FluidJoint& network) {
 }
 
 int run(int argc, char** argv) {
-    bool fluid = false, wells = false, collision = false, marks = false;
+    bool fluid = false, wells = false, collision = false, marks = false, events = false;
     for (int i = 7; i < argc; ++i) {
         if (std::strcmp(argv[i], "fluid") == 0)
             fluid = true;
@@ -186,10 +201,13 @@ int run(int argc, char** argv) {
             collision = true;
         else if (std::strcmp(argv[i], "marks") == 0)
             marks = true;
+        else if (std::strcmp(argv[i], "events") == 0)
+            events = true;
         else
-            throw std::runtime_error("usage: STATE NX NY NZ STEPS OUT [fluid] [wells] [collide] [marks]");
+            throw std::runtime_error("usage: STATE NX NY NZ STEPS OUT [fluid] [wells] [collide] [marks] [events]");
     }
-    if (argc < 7) throw std::runtime_error("usage: STATE NX NY NZ STEPS OUT [fluid] [wells] [collide] [marks]");
+    if (argc < 7)
+        throw std::runtime_error("usage: STATE NX NY NZ STEPS OUT [fluid] [wells] [collide] [marks] [events]");
     const int steps = std::atoi(argv[5]);
     const QString out = QString::fromLocal8Bit(argv[6]);
     facadetest::FacadeScope scope;
@@ -201,6 +219,10 @@ int run(int argc, char** argv) {
     SimulationOptions options;
     options.mechanical = true;
     options.fluid = fluid;
+    if (events) {
+        global.L()->acousticEmission().mode_ = 2;
+        global.setMicroseismicityActive(true);
+    }
     if (fluid) global.fluid().simplifiedMaxTimeStep = global.clock().computedTimeStep;
     options.duration = (double(steps) - 0.5) * global.clock().computedTimeStep;
     if (steps > 0)
@@ -209,6 +231,10 @@ int run(int argc, char** argv) {
     auto* domain = static_cast<morvelxd::MPIDomainSimple*>(scope.facade.MPIDomain());
     if (wells) wellsAround(*global.L(), global, model);
     if (wells && global.fluidNetwork()) groupsAround(*global.fluidNetwork());
+    if (events) {
+        if (domain) throw std::runtime_error("events are recorded on one process");
+        slipEvery(*global.L(), global.clock().time);
+    }
     if (marks) marksOnCountedSprings(*global.L(), scope.facade.MPIDomain());
     if (collision) {
         if (!domain) throw std::runtime_error("a collision needs process boxes");

@@ -14,7 +14,9 @@
 // and the run sums (stimulated volume and areas by layer) are the whole, not rank 0's part. And the one-process run's
 // state, restored on 2x1x1 and 2x2x1 boxes and saved again before a step, is that state's file byte for byte: every
 // element in the one-process order and numbering. A state of an older minor, so restored and saved, is the
-// one-process save of it at the current minor.
+// one-process save of it at the current minor. A dry run's tension and slip
+// events, whose springs nothing else names, come through a split save of its
+// state as one process writes them.
 
 #include "../../../common/tests/RunProgram.h"
 #include "FacadeScope.h"
@@ -32,6 +34,9 @@
 #include "core/SpringML.h"
 #include "core/StateVersion.h"
 #include "cycle/LatticeInterface.h"
+#include "events/AEContainer.h"
+#include "events/AESlipJoint.h"
+#include "events/AETensionEvent.h"
 #include "fluid/Clust.h"
 #include "fluid/FJoint.h"
 #include "fluid/FJointGroup.h"
@@ -86,6 +91,8 @@ struct Restored {
     std::vector<double> sums;
     // Fluid joint groups: their values and their members' places.
     std::set<std::pair<std::vector<double>, std::set<Place>>> groups;
+    // The springs the tension and slip events name.
+    size_t tensionEventSprings = 0, slipEventSprings = 0;
 };
 
 template <typename List> std::vector<std::pair<int64_t, int64_t>> endsOfAll(const List& springs) {
@@ -145,6 +152,10 @@ Restored restored(const QString& path, bool fluid) {
     for (const Lattice::FailureRecord& f : lattice.failures().failureLatencyList.records)
         r.latency.insert({f.spring ? endsOf(*f.spring) : std::pair<int64_t, int64_t>(-1, -1), f.time});
     r.brokenCount = lattice.statistics().brokenSpringCount.load();
+    for (const AETensionEvent* e : lattice.acousticEmission().tensionEvents_)
+        r.tensionEventSprings += size_t(e->springs_.size());
+    for (const AESlipJoint* e : lattice.acousticEmission().slipEvents_)
+        r.slipEventSprings += size_t(e->springs_.size());
     if (const SourceElement* source = lattice.runSettings().sourceElement.get())
         r.sourceNodes.insert(source->nodes.begin(), source->nodes.end());
     r.sums.push_back(lattice.statistics().stimulatedVolume);
@@ -351,4 +362,27 @@ TEST_F(SplitSave, twoSpringsUnderOneIdFailTheSaveOnEveryProcess) {
     EXPECT_TRUE(lines[1].startsWith("rank 1: Unable to save model state: saving the lattice failed on another "
                                     "process"))
         << lines[1].toStdString();
+}
+
+// Tension and slip events of a dry run name springs that nothing else in
+// the file names (no fluid joint, cluster or liner holds them): a split
+// save of that run's state keeps every one of them, the one-process file
+// byte for byte.
+TEST_F(SplitSave, eventsOfADryRunKeepTheirSpringsInASplitSave) {
+    splitcycle::saveCube(dir.path(), statePath, splitcycle::Physics::Mechanics);
+    const QString oneFile = dir.filePath("one.sav");
+    const programtest::ProgramResult one = runSplit(mpirun, runner, 1, 1, 1, 40, oneFile, {"events"});
+    ASSERT_EQ(one.exitCode, 0) << one.err;
+    const Restored events = restored(oneFile, false);
+    EXPECT_GT(events.tensionEventSprings, 4u);
+    EXPECT_GT(events.slipEventSprings, 4u);
+    const QByteArray expected = contents(oneFile);
+    statePath = oneFile;
+    for (const auto& [nx, ny] : {std::pair{2, 1}, std::pair{2, 2}}) {
+        SCOPED_TRACE(nx * ny);
+        const QString splitFile = dir.filePath(QStringLiteral("events-%1%2.sav").arg(nx).arg(ny));
+        const programtest::ProgramResult split = runSplit(mpirun, runner, nx, ny, 1, 0, splitFile, {});
+        ASSERT_EQ(split.exitCode, 0) << split.err;
+        EXPECT_EQ(contents(splitFile) == expected, true);
+    }
 }
