@@ -11,6 +11,7 @@
 //   EXPECT_TRUE(golden::matchesText(path, values, 1e-12)); // numbers within 1e-12 relative
 //   EXPECT_TRUE(golden::matchesBytes(path, stateFile));
 //   EXPECT_TRUE(golden::matchesHex(path, section)); // bytes kept as hex text
+//   EXPECT_TRUE(golden::sameText(expected, actual)); // two results of one test
 //
 // Text is compared line by line ('\n' ends a line; a final line without
 // one counts as a line). With a tolerance, two lines match when they split
@@ -120,34 +121,54 @@ inline bool prepare(const std::string& path, const std::string& actual, std::str
 
 } // namespace detail
 
+namespace detail {
+
+// actual against expected line by line; the report names what, and the
+// expected side as label ("golden") and long ("the golden file").
+inline ::testing::AssertionResult compareLines(const std::string& expected, const std::string& actual, double tolerance,
+                                               const std::string& what, const char* label, const char* longName) {
+    if (expected == actual) return ::testing::AssertionSuccess();
+    const std::vector<std::string> a = lines(actual), s = lines(expected);
+    std::size_t differing = 0, first = 0;
+    for (std::size_t i = 0; i < std::min(a.size(), s.size()); ++i)
+        if (!sameLine(a[i], s[i], tolerance) && differing++ == 0) first = i + 1;
+    if (differing == 0 && a.size() == s.size()) {
+        // Equal line by line: only a final line break differs, or numbers
+        // within the tolerance.
+        if (tolerance > 0.0 ||
+            (actual.empty() || actual.back() == '\n') == (expected.empty() || expected.back() == '\n'))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << what << ": the final line break differs";
+    }
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << what << ": " << differing << " differing line(s)";
+    if (a.size() != s.size()) failure << "; " << a.size() << " lines, " << longName << " " << s.size();
+    if (differing > 0)
+        failure << "\nfirst at line " << first << "\n  " << label << ": " << s[first - 1]
+                << "\n  actual: " << a[first - 1];
+    else
+        failure << "\nfirst at line " << std::min(a.size(), s.size()) + 1 << "\n  " << label << ": "
+                << (s.size() > a.size() ? s[a.size()] : std::string("(end)"))
+                << "\n  actual: " << (a.size() > s.size() ? a[s.size()] : std::string("(end)"));
+    return failure;
+}
+
+} // namespace detail
+
 // actual against the golden text file at path (see the head of the file).
 inline ::testing::AssertionResult matchesText(const std::string& path, const std::string& actual,
                                               double tolerance = 0.0) {
     std::string stored;
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
     if (!detail::prepare(path, actual, stored, result)) return result;
-    if (stored == actual) return result;
-    const std::vector<std::string> a = detail::lines(actual), s = detail::lines(stored);
-    std::size_t differing = 0, first = 0;
-    for (std::size_t i = 0; i < std::min(a.size(), s.size()); ++i)
-        if (!detail::sameLine(a[i], s[i], tolerance) && differing++ == 0) first = i + 1;
-    if (differing == 0 && a.size() == s.size()) {
-        // Equal line by line: only a final line break differs, or numbers
-        // within the tolerance.
-        if (tolerance > 0.0 || (actual.empty() || actual.back() == '\n') == (stored.empty() || stored.back() == '\n'))
-            return result;
-        return ::testing::AssertionFailure() << path << ": the final line break differs";
-    }
-    ::testing::AssertionResult failure = ::testing::AssertionFailure();
-    failure << path << ": " << differing << " differing line(s)";
-    if (a.size() != s.size()) failure << "; " << a.size() << " lines, the golden file " << s.size();
-    if (differing > 0)
-        failure << "\nfirst at line " << first << "\n  golden: " << s[first - 1] << "\n  actual: " << a[first - 1];
-    else
-        failure << "\nfirst at line " << std::min(a.size(), s.size()) + 1
-                << "\n  golden: " << (s.size() > a.size() ? s[a.size()] : std::string("(end)"))
-                << "\n  actual: " << (a.size() > s.size() ? a[s.size()] : std::string("(end)"));
-    return failure;
+    return detail::compareLines(stored, actual, tolerance, path, "golden", "the golden file");
+}
+
+// Two results of one test, line by line as above: for large texts, whose
+// report then shows the first differing line instead of both texts whole.
+inline ::testing::AssertionResult sameText(const std::string& expected, const std::string& actual,
+                                           double tolerance = 0.0) {
+    return detail::compareLines(expected, actual, tolerance, "text", "expected", "expected");
 }
 
 // actual against the golden binary file at path, byte for byte.

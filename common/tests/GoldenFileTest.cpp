@@ -61,6 +61,8 @@ TEST(GoldenFile, comparesTextExactlyOrItsNumbersWithinTheTolerance) {
         const ::testing::AssertionResult r = golden::matchesText(g.path, c.actual, c.tolerance);
         EXPECT_EQ(c.matches, bool(r));
         EXPECT_NE(std::string(r.message()).find(c.report), std::string::npos) << r.message();
+        // Two texts of one test compare as a text and its file do.
+        EXPECT_EQ(c.matches, bool(golden::sameText(stored, c.actual, c.tolerance)));
     }
 }
 

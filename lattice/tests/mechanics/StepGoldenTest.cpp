@@ -205,7 +205,7 @@ TEST(MechanicalStepGolden, tiledStepOfManyTilesGivesTheTwoPassesBits) {
             tiled.poolThreads = pool;
             tiled.tiled = true;
             TiledFigures figures;
-            EXPECT_EQ(runCase(tiled, &figures), expected);
+            EXPECT_TRUE(golden::sameText(expected, runCase(tiled, &figures)));
             EXPECT_GT(figures.steps, tiled.steps / 4);
             EXPECT_GT(figures.movedInRegion, 0);
         }
@@ -231,7 +231,7 @@ TEST(MechanicalStepGolden, tiledStepChecksAgainAfterAnEdit) {
     Case tiled = twoPasses;
     tiled.tiled = true;
     TiledFigures figures;
-    EXPECT_EQ(runCase(tiled, &figures), expected);
+    EXPECT_TRUE(golden::sameText(expected, runCase(tiled, &figures)));
     // Checks before steps 1 (the first plan), 20, 21 and 40; tiled: 1 to
     // 19 and 21 to 39.
     EXPECT_EQ(figures.endChecks, 4);
@@ -296,7 +296,7 @@ TEST(MechanicalStepGolden, twoPassStepsNoteTheEndsAgainAfterEachEdit) {
         notings = 0;
         Case keyed = rebuilt;
         keyed.edit = watched;
-        EXPECT_EQ(runCase(keyed), expected);
+        EXPECT_TRUE(golden::sameText(expected, runCase(keyed)));
         EXPECT_EQ(noted, (std::vector<int>{0, 1, 10, 11, 20, 21, 30, 31, 33, 34, 35, 36, 40}));
     }
 }
