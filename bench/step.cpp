@@ -12,13 +12,9 @@
 // sums), the engine's own path for a run without -acc.
 //
 // mechanicalStep runs the step as the time loop does
-// (ForcePass::forceDisplacementAndMotion). mechanicalStepTiled runs it with
-// tiled steps allowed (the spring phase and the law of motion by tiles in
-// one region as a wavefront, mechanics/StepTiles.h), mechanicalStepTwoPasses
-// with them not allowed; nodes_moved_after_region is the share of the nodes
-// moved after the spring phase's region in the last step (1 in two passes).
-// layout_bytes_per_spring is what a spring-step of the two passes moves by
-// the layouts (layoutBytesPerSpring), the slot's second read counted.
+// (ForcePass::forceDisplacementAndMotion). layout_bytes_per_spring is what
+// a spring-step moves by the layouts (layoutBytesPerSpring), the slot's
+// second read counted.
 //
 // forcePass times the force-displacement step alone (the law of motion runs
 // untimed after each pass), items the springs.
@@ -194,40 +190,25 @@ double layoutBytesPerSpring(double springsPerNode) {
     return spring + ends + motion;
 }
 
-// The time loop's step, with tiled steps allowed or not as the process
-// has it (tiles 0: not allowed, 1: allowed, -1: as they are).
-void runMechanicalStep(benchmark::State& state, int tiles) {
+// The time loop's step.
+void mechanicalStep(benchmark::State& state) {
     StepModel& m = model();
     useParticipants(state.range(0));
     Global& global = *m.setup.global;
-    const bool was = StepTiles::allowed();
-    if (tiles >= 0) StepTiles::allow(tiles == 1);
-    const StepTiles& plan = m.lattice->forcePass().stepTiles();
-    // Untimed: the tile plan of this thread count.
-    m.lattice->forcePass().forceDisplacementAndMotion(*m.lattice, global, false, false, false, false);
-    const int64_t tiledBefore = plan.tiledSteps();
     for (auto _ : state) {
         m.lattice->forcePass().forceDisplacementAndMotion(*m.lattice, global, false, false, false, false);
         benchmark::ClobberMemory();
     }
-    StepTiles::allow(was);
     const double nodes = double(m.lattice->nodeArray().size());
-    const bool tiled = plan.tiledSteps() - tiledBefore == int64_t(state.iterations());
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(nodes));
     state.counters["nodes"] = nodes;
     state.counters["springs"] = double(m.lattice->springs().size());
     state.counters["bytes_per_node_after_generation"] = m.bytesPerNode;
-    // All of them after the spring phase in the two passes.
-    state.counters["nodes_moved_after_region"] = tiled ? double(plan.nodesLeft()) / nodes : 1.0;
     state.counters["layout_bytes_per_spring"] = layoutBytesPerSpring(double(m.lattice->springs().size()) / nodes);
     state.counters["span_median"] = m.spans[0];
     state.counters["span_p90"] = m.spans[1];
     state.counters["span_p99"] = m.spans[2];
 }
-
-void mechanicalStep(benchmark::State& state) { runMechanicalStep(state, -1); }
-void mechanicalStepTiled(benchmark::State& state) { runMechanicalStep(state, 1); }
-void mechanicalStepTwoPasses(benchmark::State& state) { runMechanicalStep(state, 0); }
 
 void forcePass(benchmark::State& state) {
     StepModel& m = model();
@@ -369,8 +350,6 @@ int writeLammpsData(const std::string& path) {
 
 BENCHMARK(memoryTriad)->Apply(atThreadCounts);
 BENCHMARK(mechanicalStep)->Apply(atThreadCounts);
-BENCHMARK(mechanicalStepTiled)->Apply(atThreadCounts);
-BENCHMARK(mechanicalStepTwoPasses)->Apply(atThreadCounts);
 BENCHMARK(forcePass)->Apply(atThreadCounts);
 BENCHMARK(lawOfMotionFromSlots)->Apply(atThreadCounts);
 BENCHMARK(cycleStep)->Apply(atThreadCounts);

@@ -83,18 +83,6 @@ SpringWorkRecord freshRecord(SpringML& s, const SpringForceSettings& settings) {
     return r;
 }
 
-// Whether the latency test is on and its list holds a break: the test
-// then reads the midpoints of springs whose ends may have moved.
-bool recentBreaks(LatticeFailures& failures, const Global& model) {
-    if (!(model.mechanics().latencyRadiusMultiplier > 0.0) || !(model.mechanics().latencyStepMultiplier > 0.0))
-        return false;
-    GuardedFailures& list = failures.failureLatencyList;
-    list.lock.acquire();
-    const bool any = !list.records.isEmpty();
-    list.lock.release();
-    return any;
-}
-
 // All-gather of count {double, double} pairs per rank.
 void gatherClusterPairs(std::vector<std::pair<double, double>>& send, std::vector<std::pair<double, double>>& receive,
                         int32_t count, MPI_Datatype pairType) {
@@ -182,27 +170,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     FlatJointBreakLists& flatJointBreaks = emptied(flatJointBreaks_);
     settings.flatJoint.breaks = &flatJointBreaks;
     SpringGather& gather = gather_;
-    // Tiled: nodes move inside the pass's region, as their springs finish;
-    // the slots stay cached for them.
-    const bool tiled = motion && StepTiles::allowed() && !splitDomain() &&
-                       SpringForceWorkers::runsOwnLoops(lattice.runSettings(), settings) &&
-                       !recentBreaks(lattice.failures(), model) &&
-                       tiles_.prepare(lattice.runSettings(), lattice.motion().calibrationState(), model,
-                                      lattice.springs(), lattice.nodeArray(), incidence_, uint32_t(workers));
-    if (tiled) {
-        // The tiles move nodes inside the pass: a companion runs first.
-        if (companion) companion->run();
-        tiles_.watch(&lists, &areaSprings, &gather);
-        settings.streamSlots = false;
-        try {
-            SpringForceWorkers::runPass(lattice, model, settings, lists, &workerClusterLogs_, &tiles_);
-        } catch (...) {
-            tiles_.abandon();
-            throw;
-        }
-    } else {
-        SpringForceWorkers::runPass(lattice, model, settings, lists, &workerClusterLogs_, nullptr, companion);
-    }
+    SpringForceWorkers::runPass(lattice, model, settings, lists, &workerClusterLogs_, nullptr, companion);
     FlatJointLaw::registerBreaks(lattice, model, flatJointBreaks);
     settings.flatJoint.breaks = nullptr;
     // ---- end of flat-joint breaks ----
@@ -223,10 +191,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
             unslotted.push_back(&c);
     };
     auto finishBreakage = [&] {
-        if (tiled)
-            gather.updateDue(lattice.nodeArray(), incidence_);
-        else
-            SpringForceWorkers::finishPass(lattice.nodeArray(), *this);
+        SpringForceWorkers::finishPass(lattice.nodeArray(), *this);
         for (const SpringBreakCandidate* c : unslotted)
             SpringForceWorkers::applySpringForce(lattice.nodeArray(), lattice.statistics(), settings, c->record);
     };
@@ -459,17 +424,12 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     // The clusters' volume changes are summed beside the law of motion,
     // which reads no cluster (on one process; a split run exchanges them,
     // after the motion where its caller asked for that).
-    const bool clustersBeside = motion && !tiled && !domain;
+    const bool clustersBeside = motion && !domain;
     if (!clustersBeside && !bookLater) updateClustersAfterMechanicalStep(lattice, simplifiedRegime);
     bookingDue_ = bookLater;
     // The motion's time starts where the force pass's ends (one clock reading).
     if (!motion) {
         timer.stop();
-    } else if (tiled) {
-        // The nodes the region left, once a tile had a candidate.
-        timer.handOver(motionTime);
-        morvel::ScopedTimer motionTimer(motionTime, morvel::ScopedTimer::Running{});
-        tiles_.finish();
     } else if (clustersBeside) {
         timer.handOver(motionTime);
         struct Clusters {

@@ -25,7 +25,6 @@
 #include "mechanics/SpringForceWorkers.h"
 #include "mechanics/SpringGather.h"
 #include "mechanics/SpringIncidence.h"
-#include "mechanics/StepTiles.h"
 
 #include <mpi.h>
 
@@ -94,14 +93,11 @@ public:
     // The bookkeeping a step left for later (nothing when none is due).
     void bookStepAfterMotion(Lattice& lattice, Global& model);
     // Lattice::forceDisplacementStep, then Lattice::lawOfMotion: one
-    // mechanical step of one process, the two in one pool region by tiles
-    // where tiles are allowed and the step permits them
-    // (mechanics/StepTiles.h), with the same bits. A companion runs first
-    // on a tiled step.
+    // mechanical step, with the bits of the two one after the other. On
+    // one process the clusters' bookkeeping of the step runs on the calling
+    // thread beside the law of motion, which reads no cluster.
     void forceDisplacementAndMotion(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime,
                                     bool thermal, bool approximatePressureGradient, PassCompanion* companion = nullptr);
-    // The tiled schedule and its plan (the figures of its last step).
-    const StepTiles& stepTiles() const { return tiles_; }
     // Lattice::passesFailureLatency: true when the spring may break now, and
     // then records it in the latency list of failures (appendLatencyEntry);
     // false when a recent break is too close. nodes: the lattice's, the
@@ -201,8 +197,7 @@ public:
     void appendBufferPages(std::vector<PageSpan>& out) const override;
 
 private:
-    // The force-displacement step; with motion, the law of motion too,
-    // tiled when the step allows it.
+    // The force-displacement step; with motion, the law of motion too.
     void step(Lattice& lattice, Global& model, bool fluidFlow, bool simplifiedRegime, bool thermal,
               bool approximatePressureGradient, bool motion, PassCompanion* companion);
 
@@ -216,7 +211,6 @@ private:
     SpringGather gather_;
     std::vector<double> springValues_;
     std::vector<uint8_t> springValueUsed_;
-    StepTiles tiles_;
     // The step's lists, one per worker, and the candidates' keys: emptied
     // at the start of each step, their room kept.
     BreakCandidateLists candidates_;

@@ -12,7 +12,6 @@
 #include "core/SpringML.h"
 #include "mechanics/ForceDisplacement.h"
 #include "mechanics/LawOfMotion.h"
-#include "mechanics/StepTiles.h"
 
 #include "worrin/Accumulator.h"
 
@@ -39,7 +38,7 @@ struct Case {
     double forceLimit, momentLimit; // N, N m
     uint32_t poolThreads;
     int steps;
-    bool tiled = false;                           // the time loop's step (spring phase and law of motion by tiles)
+    bool combined = false;                        // the time loop's step (forceDisplacementAndMotion)
     double size = 2.0;                            // the cube's edge, m
     double stretch = 1.0;                         // scales the initial velocities
     std::function<void(Lattice&, int)> edit = {}; // before each step, with its number
@@ -50,12 +49,7 @@ struct Case {
 // y so that springs fail over the run; spin with a rotation field. With
 // twoRocks the nodes alternate between two rocks of different stiffness
 // and strength, the first of them anisotropic.
-// The tiled steps of a run, and the nodes its plan moves inside the region.
-struct TiledFigures {
-    int64_t steps = 0, movedInRegion = 0, endChecks = 0;
-};
-
-std::string runCase(const Case& c, TiledFigures* tiled = nullptr) {
+std::string runCase(const Case& c) {
     PoolScope::use(c.poolThreads);
     AccumulatorScope config(c.accumulatorType, c.forceLimit, c.momentLimit);
     fdtest::StretchedCube t(c.size);
@@ -87,12 +81,6 @@ std::string runCase(const Case& c, TiledFigures* tiled = nullptr) {
         }
         lattice.setMaterialTable(table);
     }
-    // Restored when the case ends, also on a failed assertion.
-    struct AllowTiles {
-        const bool was = StepTiles::allowed();
-        explicit AllowTiles(bool allowed) { StepTiles::allow(allowed); }
-        ~AllowTiles() { StepTiles::allow(was); }
-    } allowTiles(c.tiled);
     int i = 0;
     for (Node* n : lattice.nodeArray()) {
         const DVect3 p = n->pos() / res;
@@ -103,18 +91,13 @@ std::string runCase(const Case& c, TiledFigures* tiled = nullptr) {
     for (int step = 0; step < c.steps; ++step) {
         if (c.edit) c.edit(lattice, step);
         lattice.forcePass().pruneLatencyLists(lattice.failures(), global);
-        if (c.tiled) {
+        if (c.combined) {
             lattice.forcePass().forceDisplacementAndMotion(lattice, global, false, false, false, false);
         } else {
             lattice.forcePass().forceDisplacementStep(lattice, global, false, false, false, false);
             lattice.motion().lawOfMotion(lattice.nodeArray(), lattice.runSettings(), global);
         }
         global.clock().time += dt;
-    }
-    if (tiled) {
-        tiled->steps = lattice.forcePass().stepTiles().tiledSteps();
-        tiled->movedInRegion = lattice.forcePass().stepTiles().nodesMovedInRegion();
-        tiled->endChecks = lattice.forcePass().stepTiles().endChecks();
     }
     // Exact values as hexadecimal floats: nodes, then spring forces, then
     // the broken springs in break order.
@@ -162,10 +145,10 @@ TEST(MechanicalStepGolden, breakingCubeKeepsItsStoredForcesAndMotion) {
     }
 }
 
-// The time loop's step, the spring phase and the law of motion by tiles in
-// one region, gives the stored values too: at 1, 2 and 8 participants, in
-// every accumulation mode, with candidates and breaks in tiled steps.
-TEST(MechanicalStepGolden, tiledStepKeepsTheStoredForcesAndMotion) {
+// The time loop's step (the law of motion beside the clusters' bookkeeping)
+// gives the stored values too: at 1, 2 and 8 participants, in every
+// accumulation mode.
+TEST(MechanicalStepGolden, timeLoopStepKeepsTheStoredForcesAndMotion) {
     PoolScope restorePool;
     const Case cases[] = {
         {"step_one_rock", false, 0, 0.0, 0.0, 0, 300, true},
@@ -176,66 +159,10 @@ TEST(MechanicalStepGolden, tiledStepKeepsTheStoredForcesAndMotion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " pool " + std::to_string(c.poolThreads));
-        TiledFigures tiled;
-        const std::string values = runCase(c, &tiled);
+        const std::string values = runCase(c);
         const std::string path = std::string(DRAVO_MECHANICS_GOLDEN_DIR) + "/" + c.name + ".txt";
-        // Steps after a break with a recent one in the latency list run untiled.
-        EXPECT_GT(tiled.steps, c.steps / 2);
-        EXPECT_GT(tiled.movedInRegion, 0);
         EXPECT_TRUE(golden::matchesText(path, values));
     }
-}
-
-// On a cube of many tiles (8,000 nodes): the tiled step gives
-// the bits of the two passes, at 1, 2 and 8 participants and in every
-// accumulation mode, with breaks and candidates within tiled steps.
-TEST(MechanicalStepGolden, tiledStepOfManyTilesGivesTheTwoPassesBits) {
-    PoolScope restorePool;
-    struct Mode {
-        int type;
-        double forceLimit, momentLimit;
-    };
-    for (const Mode& m : {Mode{0, 0.0, 0.0}, Mode{1, 0.0, 0.0}, Mode{2, 1e8, 1e6}}) {
-        const Case twoPasses{"", false, m.type, m.forceLimit, m.momentLimit, 2, 60, false, 10.0, 5.0};
-        const std::string expected = runCase(twoPasses);
-        EXPECT_EQ(expected.find("broken\n"), std::string::npos);
-        for (const uint32_t pool : {0u, 1u, 7u}) {
-            SCOPED_TRACE("mode " + std::to_string(m.type) + " pool " + std::to_string(pool));
-            Case tiled = twoPasses;
-            tiled.poolThreads = pool;
-            tiled.tiled = true;
-            TiledFigures figures;
-            EXPECT_TRUE(golden::sameText(expected, runCase(tiled, &figures)));
-            EXPECT_GT(figures.steps, tiled.steps / 4);
-            EXPECT_GT(figures.movedInRegion, 0);
-        }
-    }
-}
-
-// An edit of a spring's end, then of a spring's kind, after the plan was
-// made: the step after each checks the ends and kinds again and runs as two
-// passes; after the ends' edit the next step plans anew and runs tiled; the
-// steps between edits check nothing. The bits are the two passes' with the
-// same edits.
-TEST(MechanicalStepGolden, tiledStepChecksAgainAfterAnEdit) {
-    PoolScope restorePool;
-    auto edit = [](Lattice& lattice, int step) {
-        // The last spring (in the last tile) to node 0 (done in the first):
-        // a stale plan would move node 0 before that spring reads it.
-        if (step == 20) lattice.springs().back()->setEnd1(0);
-        if (step == 40) lattice.springs()[81]->addFlags(Spring::SKIP_MECH);
-    };
-    Case twoPasses{"", false, 0, 0.0, 0.0, 7, 60, false, 4.0, 0.01, edit};
-    const std::string expected = runCase(twoPasses);
-    EXPECT_NE(expected.find("broken\n"), std::string::npos);
-    Case tiled = twoPasses;
-    tiled.tiled = true;
-    TiledFigures figures;
-    EXPECT_TRUE(golden::sameText(expected, runCase(tiled, &figures)));
-    // Checks before steps 1 (the first plan), 20, 21 and 40; tiled: 1 to
-    // 19 and 21 to 39.
-    EXPECT_EQ(figures.endChecks, 4);
-    EXPECT_EQ(figures.steps, 38);
 }
 
 // Two-pass steps note the springs' ends only after an edit their key
