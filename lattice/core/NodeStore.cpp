@@ -116,13 +116,6 @@ void NodeStore::deferGather(const GatherSlots& g) {
     dueActive_ = true;
 }
 
-void NodeStore::updateDueSlots(const GatherSlots& g) {
-    if (!dueActive_) return;
-    const int64_t count = due_.nodeCount;
-    due_ = g;
-    due_.nodeCount = count;
-}
-
 uint8_t NodeStore::takeDueSumsGeneral(int64_t i, double v[6]) {
     double* const f = v;
     double* const m = v + 3;

@@ -143,10 +143,6 @@ public:
     // a gather still due is completed first. The slots must stay unchanged
     // until the gather is complete.
     void deferGather(const GatherSlots& due);
-    // The open due gather's slots replaced by due (the same slot arrays,
-    // with the second moments a pass wrote after it was left due); nothing
-    // when none is open.
-    void updateDueSlots(const GatherSlots& due);
     // Whether record i still waits for the due gather.
     bool gatherDue(int64_t i) const {
         return dueActive_ && i < due_.nodeCount && __atomic_load_n(&gathered_[size_t(i)], __ATOMIC_ACQUIRE) != epoch_;

@@ -170,7 +170,7 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
     FlatJointBreakLists& flatJointBreaks = emptied(flatJointBreaks_);
     settings.flatJoint.breaks = &flatJointBreaks;
     SpringGather& gather = gather_;
-    SpringForceWorkers::runPass(lattice, model, settings, lists, &workerClusterLogs_, nullptr, companion);
+    SpringForceWorkers::runPass(lattice, model, settings, lists, &workerClusterLogs_, companion);
     FlatJointLaw::registerBreaks(lattice, model, flatJointBreaks);
     settings.flatJoint.breaks = nullptr;
     // ---- end of flat-joint breaks ----

@@ -279,9 +279,7 @@ void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const 
     storeChanged(pressureAreaScale_, settings.areaScale * settings.flatJoint.contact.plainPressureAreaScale);
     storeChanged(holdMask_, int64_t(holdBelowLimits_ ? -1 : 0));
     storeChanged(quadLanes_, quadLanesAllowed.load(std::memory_order_relaxed) && wideLanesAvailable());
-    storeChanged(streamSlots_, settings.streamSlots);
-    // full blocks stream their slots: a pass that keeps them in cache takes the lanes
-    storeChanged(fullBlocks_, quadLanes_ && !subLatticeActive_ && streamSlots_);
+    storeChanged(fullBlocks_, quadLanes_ && !subLatticeActive_);
 }
 
 void IntactPlainSprings::allowQuadLanes(bool allowed) { quadLanesAllowed.store(allowed, std::memory_order_relaxed); }
@@ -393,10 +391,9 @@ bool IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
     }
     // A block whose springs all apply writes its slots' lines whole: they are
     // streamed past the caches (the gather reads them long after, so they
-    // need not be read first), unless the pass reads them while they are
-    // still cached. Any other block stores them as usual, since its other
-    // springs write the same lines.
-    const bool stream = applied == allLanes && streamSlots_;
+    // need not be read first). Any other block stores them as usual, since
+    // its other springs write the same lines.
+    const bool stream = applied == allLanes;
     for (unsigned m = applied; m != 0; m &= m - 1) {
         const int j = __builtin_ctz(m);
         const int64_t k = k0 + j;

@@ -148,8 +148,7 @@ private:
     double pressureAreaScale_ = 0.0; // Ap / s^2: plain pressure-area scale x contact-area scale x res^2
     int64_t holdMask_ = 0;           // -1 with holdBelowLimits_
     bool quadLanes_ = false;         // the block law in 256-bit packs (AVX2)
-    bool streamSlots_ = true;        // whole slot lines past the caches
-    bool fullBlocks_ = false; // full blocks with spin filled in registers (quadLanes_, streamSlots_, no sub-lattice)
+    bool fullBlocks_ = false;        // full blocks with spin filled in registers (quadLanes_, no sub-lattice)
 };
 
 inline IntactPlainSprings::Outcome IntactPlainSprings::admit(int64_t k, SpringML& s, Ends& e) {

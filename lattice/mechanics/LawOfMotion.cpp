@@ -373,35 +373,6 @@ void LawOfMotion::lawOfMotion(NodeArray& nodes, const LatticeRunSettings& run, c
     }
 }
 
-struct MotionRanges::Pass {
-    MotionPass motion;
-    std::vector<WorkerReaction> reaction;
-};
-
-MotionRanges::MotionRanges() = default;
-MotionRanges::~MotionRanges() = default;
-
-bool MotionRanges::begin(NodeArray& nodes, const LatticeRunSettings& run, const CalibrationState& calibration,
-                         const Global& model, uint32_t workers) {
-    pass_.reset();
-    if (nodes.empty() || !calibration.nodes.empty()) return false;
-    if (const morvelxd::IMPIDomain* domain = nodes.domain(); domain && domain->isInitialized()) return false;
-    pass_ = std::make_unique<Pass>();
-    // Unread: a pass in calibration mode does not take the ranges.
-    pass_->reaction.resize(workers);
-    preparePass(nodes, run, calibration, model, pass_->motion, pass_->reaction.data());
-    return true;
-}
-
-void MotionRanges::move(int64_t first, int64_t last, uint32_t worker) const {
-    moveRange(pass_->motion, first, last, worker);
-}
-
-void MotionRanges::end() {
-    if (pass_) pass_->motion.store->gatherTaken();
-    pass_.reset();
-}
-
 void LawOfMotion::resetNodeVelocities(NodeArray& nodes) const {
     nodes.run(&resetVelocities, true, morvel::ThreadPool::global_);
 }

@@ -9,7 +9,6 @@
 #include "core/LatticeStepViews.h"
 
 #include <cstdint>
-#include <memory>
 
 namespace morvellattice {
 
@@ -63,32 +62,6 @@ public:
     // list). Collective in a split run.
     void restoreCalibration(NodeArray& nodes, const ModelData* description, Global& model);
     void applyCalibrationVelocity(NodeArray& nodes, const IGlobal* model, const DVect3& velocity) override;
-};
-
-// The law of motion of one step by node ranges, for a schedule that moves
-// each node once all its springs' forces are in their slots: every node
-// moved once through move, then end. The same arithmetic per node as
-// lawOfMotion, which a step in calibration mode (its platen reaction) or
-// of a split run (its ghost copies) takes instead: begin is false there.
-class MotionRanges {
-public:
-    MotionRanges();
-    ~MotionRanges();
-    MotionRanges(const MotionRanges&) = delete;
-    MotionRanges& operator=(const MotionRanges&) = delete;
-
-    // workers: the participants that call move (numbers 0 .. workers - 1);
-    // calibration: the law of motion's record.
-    bool begin(NodeArray& nodes, const LatticeRunSettings& run, const CalibrationState& calibration,
-               const Global& model, uint32_t workers);
-    // Moves nodes first .. last - 1, on participant worker.
-    void move(int64_t first, int64_t last, uint32_t worker) const;
-    // Every node moved: the force pass's due gather is taken.
-    void end();
-
-private:
-    struct Pass;
-    std::unique_ptr<Pass> pass_;
 };
 
 } // namespace morvellattice

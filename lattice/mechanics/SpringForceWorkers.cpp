@@ -260,14 +260,6 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
 #endif
 }
 
-// Springs first .. last - 1 of a scheduled pass.
-void forceRange(int64_t first, int64_t last, uint32_t thread, void* data) {
-    const WorkerPass& pass = *static_cast<const WorkerPass*>(data);
-    SpringList::Iterator a = pass.lattice->springs().begin() + first;
-    SpringList::Iterator b = pass.lattice->springs().begin() + last;
-    forceChunk(a, b, thread, 0, data);
-}
-
 // Springs a batch of prefetchLeftSprings fetches, a group of the later pass.
 constexpr size_t leftBatch = 16;
 
@@ -665,7 +657,7 @@ void SpringForceWorkers::finishPass(NodeArray& nodes, ForcePass& buffers) {
 
 void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
                                  BreakCandidateLists& candidates, WorkerClusterLogs* clusterLogs,
-                                 SpringPassSchedule* schedule, PassCompanion* companion) {
+                                 PassCompanion* companion) {
     morvel::ThreadPool* pool = morvel::ThreadPool::global_;
     const size_t workers = size_t(pool ? pool->getNumberOfThreads() : 0) + 1;
     if (candidates.size() < workers) candidates.resize(workers);
@@ -733,7 +725,7 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
     // any crack path moves (those springs read none); the other springs
     // once both are done. Otherwise the companion runs first, before any
     // loop takes its start.
-    const bool beside = companion && !schedule && pool && pool->getNumberOfThreads() > 0 && pass.ownSprings < 0;
+    const bool beside = companion && pool && pool->getNumberOfThreads() > 0 && pass.ownSprings < 0;
     if (companion && !beside) companion->run();
     // The loops' shared tables are made once (the plain loop's).
     IntactPlainSprings& plain = borrowed.lists.plain;
@@ -820,11 +812,7 @@ void SpringForceWorkers::runPass(Lattice& lattice, const Global& model, const Sp
             lattice.clusters(), lattice.springs(), lattice.nodeArray(), passCopy.flatJoint.contact.connectivity,
             passCopy.fluidActive, pass.ownSprings, heldJoints, laterOnPool ? &laterPass : nullptr,
             beside ? &borrowed.lists.besidePass.shares : nullptr);
-        // A schedule moves nodes as their springs finish: their gather is due from the start.
-        if (schedule) gather.defer(lattice.nodeArray(), lattice.forcePass().incidence());
-        if (schedule) {
-            schedule->run(&forceRange, &pass);
-        } else if (!beside) {
+        if (!beside) {
             const ListShares& shares = springShares(lattice.springs(), int64_t(lattice.nodeArray().size()),
                                                     pool ? pool->getNumberOfThreads() : 0, endsKey);
             runListPass(&forceRun, &pass, int64_t(lattice.springs().size()), lattice.springs().serialBelow(), pool,

@@ -70,21 +70,6 @@ struct SpringForceSettings {
     StimulatedAreaLists* areaSprings = nullptr;
     // The lattice's clusters, for the sums a pass without lists adds itself.
     const std::vector<Clust*>* clusters = nullptr;
-    // Whole lines of slots written past the caches: false for a schedule
-    // whose node phase reads them soon after.
-    bool streamSlots = true;
-};
-
-// The spring phase of a pass by index ranges, for a schedule of the pass's
-// own (mechanics/StepTiles.h): run calls springs(first, last, thread, pass)
-// once for every range of a cover of the pass's spring indices, thread the
-// caller's participant number (0 .. pool threads), the ranges of one thread
-// in its order. The pass leaves its node phase due before the first range.
-class SpringPassSchedule {
-public:
-    using Springs = void (*)(int64_t first, int64_t last, uint32_t thread, void* pass);
-    virtual ~SpringPassSchedule() = default;
-    virtual void run(Springs springs, void* pass) = 0;
 };
 
 using BreakCandidateLists = std::vector<std::vector<SpringBreakCandidate>>;
@@ -139,13 +124,11 @@ public:
     // (applySpringForce with the lattice's gather and the slot); the node
     // phase is left due in the node store (a split run's exchange gathers
     // the nodes it sends when it reads them).
-    // With schedule, the springs run in its ranges and the node phase is
-    // due before the first of them (finishPass then leaves it as it is).
     // A companion runs beside the pass as above, or first where the pass
-    // cannot run beside it (a schedule, no pool threads, a split run).
+    // cannot run beside it (no pool threads, a split run).
     static void runPass(Lattice& lattice, const Global& model, const SpringForceSettings& settings,
                         BreakCandidateLists& candidates, WorkerClusterLogs* clusterLogs = nullptr,
-                        SpringPassSchedule* schedule = nullptr, PassCompanion* companion = nullptr);
+                        PassCompanion* companion = nullptr);
     // The node phase of a pass over nodes (the lattice's) from the force
     // pass's gather and incidence (buffers).
     static void finishPass(NodeArray& nodes, ForcePass& buffers);

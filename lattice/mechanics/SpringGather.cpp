@@ -142,11 +142,6 @@ void SpringGather::gather(NodeArray& nodes, SpringIncidence& incidence, morvel::
     nodes.run(&gatherChunk, &pass, true, pool);
 }
 
-void SpringGather::updateDue(const NodeArray& nodes, const SpringIncidence& incidence) {
-    if (dueIn_ && anySecond_.load(std::memory_order_relaxed))
-        dueIn_->updateDueSlots(termsFor(incidence, int64_t(nodes.size())));
-}
-
 void SpringGather::defer(NodeArray& nodes, SpringIncidence& incidence) {
     completeDue();
     if (nodes.empty()) {

@@ -107,14 +107,6 @@ public:
     void gather(NodeArray& nodes, SpringIncidence& incidence, morvel::ThreadPool* pool);
     // The same node phase left due in the nodes' store.
     void defer(NodeArray& nodes, SpringIncidence& incidence);
-    // For a schedule that moves nodes while springs are still at work (each
-    // node only after all its springs), which leaves the node phase due
-    // before the first spring: after the last, the due gather takes the
-    // second moments the pass wrote.
-    void updateDue(const NodeArray& nodes, const SpringIncidence& incidence);
-    // Whether some spring of the pass has a second moment so far (a
-    // worker sees its own writes).
-    bool anySecondMoment() const { return anySecond_.load(std::memory_order_relaxed); }
     // Completes a due gather of this pass's slots; nothing when none is due.
     void completeDue();
     // completeDue(), and the reference on the nodes' store goes back: for

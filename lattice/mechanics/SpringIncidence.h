@@ -80,14 +80,12 @@ public:
     const uint32_t* offsets() const { return offsets_.data(); }
     const uint32_t* entries() const { return entries_.data(); }
     // Whether the list was built from the ends noted for springCount
-    // springs over nodeCount nodes, none changed since; the ends noted
-    // (end 1, end 2 of spring k at 2 k, 2 k + 1), and a number that rises
-    // with every build.
+    // springs over nodeCount nodes, none changed since, and a number that
+    // rises with every build.
     bool isCurrent(int64_t springCount, int64_t nodeCount) const {
         return !changed_.load(std::memory_order_relaxed) && nodes_ == nodeCount &&
                ends_.size() == size_t(2 * springCount);
     }
-    const int32_t* notedEnds() const { return ends_.data(); }
     uint64_t builds() const { return builds_; }
 
     // Whether a pass over every spring with the ends as stored must note

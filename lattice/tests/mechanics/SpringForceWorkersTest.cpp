@@ -82,7 +82,7 @@ struct StrainedCube {
     std::vector<DVect3> run(PassCompanion* companion = nullptr) {
         const SpringForceSettings s = unitStepSettings(lattice, cube.global);
         if (companion) {
-            SpringForceWorkers::runPass(lattice, cube.global, s, candidates, nullptr, nullptr, companion);
+            SpringForceWorkers::runPass(lattice, cube.global, s, candidates, nullptr, companion);
             SpringForceWorkers::finishPass(lattice.nodeArray(), lattice.forcePass());
         } else {
             SpringForceWorkers::run(lattice, cube.global, s, candidates);
@@ -590,7 +590,7 @@ TEST(SpringForceWorkers, onlyASampledPassListsTheSpringsOfTheAreaSums) {
         ASSERT_EQ(SpringForceWorkers::samplesArea(s), p.sampled);
         StimulatedAreaLists lists(4);
         s.areaSprings = &lists;
-        SpringForceWorkers::runPass(c.lattice, c.cube.global, s, c.candidates, nullptr, nullptr,
+        SpringForceWorkers::runPass(c.lattice, c.cube.global, s, c.candidates, nullptr,
                                     p.beside ? &companion : nullptr);
         SpringForceWorkers::finishPass(c.lattice.nodeArray(), c.lattice.forcePass());
         size_t listed = 0;
