@@ -69,10 +69,9 @@ void listRuns(const WorkerClusterLogs& logs, SpringOrderScratch& scratch);
 // visit(change) for the changes of all logs in the order of a stable sort
 // by spring of the logs joined in worker order, read from the logs where
 // they stand; returns the number of pieces they were read in. A log is a
-// few runs of ascending springs (a worker's claims or tiles, each in list
-// order): the runs are merged piece by piece, a piece as long as its run
-// stays ahead of the others, so runs that follow one another are a piece
-// each.
+// few runs of ascending springs (a worker's claims, each in list order):
+// the runs are merged piece by piece, a piece as long as its run stays
+// ahead of the others, so runs that follow one another are a piece each.
 template <class Visit>
 size_t forEachInSpringOrder(const WorkerClusterLogs& logs, SpringOrderScratch& scratch, Visit visit) {
     using Run = SpringOrderScratch::Run;
