@@ -346,7 +346,9 @@ TEST(DomainCommGhost, aClusterBeyondTheReceiversListIsRefusedInTheUnpack) {
         ASSERT_TRUE(comm.buildGhostMaps(nullptr));
         for (const auto& [g, local] : c.localOf)
             c.nodes[size_t(local)]->boreholeLink_ = c.clusters[1];
-        if (ahead) EXPECT_NO_THROW(comm.postNodeForces(IDomainInterComm::Forces));
+        if (ahead) {
+            EXPECT_NO_THROW(comm.postNodeForces(IDomainInterComm::Forces));
+        }
         EXPECT_THROW(comm.communicateNodeForces(IDomainInterComm::Forces), std::out_of_range);
     }
 }

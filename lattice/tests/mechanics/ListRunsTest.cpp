@@ -98,8 +98,11 @@ TEST(ListRuns, claimsCoverEveryElementOnceWhoeverTakesThem) {
             };
             expectEveryElementOnce(claimed, shares, row.count, std::max(row.length, row.firstLength),
                                    claims.runCount());
-            for (const Claimed& c : claimed)
-                if (c.run.first < shares.bound[1]) EXPECT_LE(c.run.last - c.run.first, lengthOf(0));
+            for (const Claimed& c : claimed) {
+                if (c.run.first < shares.bound[1]) {
+                    EXPECT_LE(c.run.last - c.run.first, lengthOf(0));
+                }
+            }
             // A participant's claims open with its own share's runs in order.
             for (uint32_t p = 0; p < shares.shares; ++p) {
                 const int64_t lo = shares.bound[p], hi = shares.bound[p + 1];
