@@ -132,8 +132,18 @@ void MPIDomainSimple::shrinkLattice(morvellattice::NodeArray& nodes, morvellatti
             if (springGhostClass[s] == 3) ends(s, false);
     // Each group in the order the nodes had: the passes over nodes and
     // springs then read them as the whole lattice's passes do (its springs
-    // keep their order too).
+    // keep their order too). The own nodes that end a spring across the
+    // cut, the nodes the neighbours hold as copies, follow the others: the
+    // node exchange and the law of motion read them in one run instead of
+    // scattered over the box's far faces.
     keptNodes.sortRange(0, ownNodes);
+    std::vector<uint8_t> endsCut(nodeCount, 0);
+    for (size_t s = 0; s < springCount; ++s)
+        if (springClass[s] == 2) {
+            endsCut[size_t(springs[s]->end1())] = 1;
+            endsCut[size_t(springs[s]->end2())] = 1;
+        }
+    keptNodes.partitionRange(0, ownNodes, [&](size_t old) { return endsCut[old] != 0; });
     keptNodes.sortRange(ownNodes, localNodes);
     keptNodes.sortRange(localNodes, keptNodes.count());
 

@@ -33,6 +33,14 @@ public:
         for (int64_t k = from; k < to; ++k)
             index_[order_[size_t(k)]] = k;
     }
+    // The kept entities at new positions from .. to - 1 with those for
+    // which last(old) holds moved behind the others, each part in the
+    // order it had.
+    template <typename Last> void partitionRange(int64_t from, int64_t to, Last last) {
+        std::stable_partition(order_.begin() + from, order_.begin() + to, [&](size_t old) { return !last(old); });
+        for (int64_t k = from; k < to; ++k)
+            index_[order_[size_t(k)]] = k;
+    }
     // Old indices of the kept entities by new position.
     const std::vector<size_t>& order() const { return order_; }
 

@@ -144,13 +144,16 @@ TEST(MPIDomainShrink, keepsOwnBoundaryAndGhostEntitiesInTheirOrder) {
         d.shrinkLattice(c.nodes, c.springs, margin, 0.0, false);
         const std::string printed = testing::internal::GetCapturedStdout();
 
-        // Nodes: own ends, the other ends of boundary springs with the
-        // flagged lonely node, then the ends of the ghost springs; each group
-        // in input order (the springs list the right boundary spring first).
+        // Nodes: own ends (those of the boundary springs last), the other
+        // ends of boundary springs with the flagged lonely node, then the
+        // ends of the ghost springs; each group and part in input order (the
+        // springs list the right boundary spring first).
         auto x = [&](int i) { return c.chainX(i); };
         std::vector<double> expected;
-        for (int i = 5 * me; i < 5 * me + 5; ++i)
-            expected.push_back(x(i));
+        const auto endsBoundary = [&](int i) { return (left && i == 5 * me) || (right && i == 5 * me + 4); };
+        for (const bool boundary : {false, true})
+            for (int i = 5 * me; i < 5 * me + 5; ++i)
+                if (endsBoundary(i) == boundary) expected.push_back(x(i));
         const int64_t own = int64_t(expected.size());
         if (left) expected.push_back(x(5 * me - 1));
         if (right) expected.push_back(x(5 * me + 5));
