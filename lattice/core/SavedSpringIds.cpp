@@ -45,7 +45,7 @@ void SavedSpringIds::start(size_t count) {
 
 void SavedSpringIds::add(int64_t id, int64_t number) {
     if (!inRange(number)) refuse(numberOutOfRange(id, number));
-    entries_.push_back({uint32_t(uint64_t(id)), uint32_t(uint64_t(id) >> 32), int32_t(number)});
+    entries_.push_back(Entry::of(id, number));
 }
 
 void SavedSpringIds::finish() {
@@ -60,7 +60,7 @@ void SavedSpringIds::insert(int64_t id, int64_t number) {
     if (it != entries_.end() && it->id() == id)
         it->number = int32_t(number);
     else
-        entries_.insert(it, {uint32_t(uint64_t(id)), uint32_t(uint64_t(id) >> 32), int32_t(number)});
+        entries_.insert(it, Entry::of(id, number));
 }
 
 void SavedSpringIds::remove(int64_t id) {

@@ -42,6 +42,9 @@ private:
         uint32_t idLow, idHigh;
         int32_t number;
         int64_t id() const { return int64_t((uint64_t(idHigh) << 32) | idLow); }
+        static Entry of(int64_t id, int64_t number) {
+            return {uint32_t(uint64_t(id)), uint32_t(uint64_t(id) >> 32), int32_t(number)};
+        }
     };
     std::vector<Entry>::const_iterator lowerBound(int64_t id) const;
     // Empties the list and throws failure.
