@@ -23,18 +23,18 @@ constexpr int lanes = IntactPlainSprings::blockSize;
 
 // A block's inputs and results, one array per value, lane j for spring j.
 struct BlockLanes {
-    alignas(32) double dx[lanes], dy[lanes], dz[lanes]; // p1 - p2
-    alignas(32) double vx[lanes], vy[lanes], vz[lanes]; // v1 - v2
-    alignas(32) double wx[lanes], wy[lanes], wz[lanes]; // w1 + w2
-    alignas(32) double fx[lanes], fy[lanes], fz[lanes]; // last total force, then the new one
-    alignas(32) double mx[lanes], my[lanes], mz[lanes]; // moment
-    alignas(32) double sf[lanes];                       // mean size factor
-    alignas(32) double knSum[lanes];                    // kn1 + kn2
-    alignas(32) double tSum[lanes];                     // T1 + T2
-    alignas(32) double pm[lanes];                       // matrix pressure
-    alignas(32) double fn[lanes];                       // Fn + pm Ap
-    alignas(32) double t[lanes];                        // strength T
-    alignas(32) int64_t hold[lanes];                    // -1 where elastic mode's hold may apply
+    alignas(64) double dx[lanes], dy[lanes], dz[lanes]; // p1 - p2
+    alignas(64) double vx[lanes], vy[lanes], vz[lanes]; // v1 - v2
+    alignas(64) double wx[lanes], wy[lanes], wz[lanes]; // w1 + w2
+    alignas(64) double fx[lanes], fy[lanes], fz[lanes]; // last total force, then the new one
+    alignas(64) double mx[lanes], my[lanes], mz[lanes]; // moment
+    alignas(64) double sf[lanes];                       // mean size factor
+    alignas(64) double knSum[lanes];                    // kn1 + kn2
+    alignas(64) double tSum[lanes];                     // T1 + T2
+    alignas(64) double pm[lanes];                       // matrix pressure
+    alignas(64) double fn[lanes];                       // Fn + pm Ap
+    alignas(64) double t[lanes];                        // strength T
+    alignas(64) int64_t hold[lanes];                    // -1 where elastic mode's hold may apply
 };
 
 using gather::loadPair;
@@ -61,14 +61,14 @@ struct FullBlock {
     const char* motion;
     size_t o1[lanes]; // the ends' offsets
     size_t o2[lanes];
-    alignas(32) double sf[lanes];
-    alignas(32) double knSum[lanes];
-    alignas(32) double tSum[lanes];
+    alignas(64) double sf[lanes];
+    alignas(64) double knSum[lanes];
+    alignas(64) double tSum[lanes];
     unsigned breakable = 0;
 };
 
-// The law on a block's lanes, pack by pack, at two widths (the same
-// operations on every lane, so the same bits at either).
+// The law on a block's lanes, pack by pack, at three widths (the same
+// operations on every lane, so the same bits at any).
 #if defined(__SSE2__)
 namespace pairs {
 using Pack = __m128d;
@@ -248,6 +248,91 @@ inline unsigned fullBlock(const FullBlock& in, const LawConstants& c, bool mayFa
 }
 } // namespace quads
 DRAVO_WIDE_LANES_END
+
+#if defined(DRAVO_WIDE512_LANES)
+DRAVO_WIDE512_LANES_BEGIN
+namespace octs {
+using Pack = __m512d;
+using Mask = __mmask8;
+constexpr int packWidth = 8;
+inline Pack load(const double* p) { return _mm512_load_pd(p); }
+inline void store(double* p, Pack v) { _mm512_store_pd(p, v); }
+inline Pack splat(double v) { return _mm512_set1_pd(v); }
+inline Pack root(Pack v) { return _mm512_sqrt_pd(v); }
+inline Pack where(Mask mask, Pack a, Pack b) { return _mm512_mask_blend_pd(mask, b, a); }
+inline Mask greater(Pack a, Pack b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OS); }
+inline Mask loadMask(const int64_t* p) {
+    const __m512i v = _mm512_load_si512(p);
+    return _mm512_test_epi64_mask(v, v);
+}
+inline Mask both(Mask a, Mask b) { return Mask(a & b); }
+#include "mechanics/IntactPlainLaw.inc"
+
+// Two 256-bit packs as one of eight lanes, and back.
+[[gnu::always_inline]] inline __m512d joined(__m256d lo, __m256d hi) {
+    return _mm512_insertf64x4(_mm512_castpd256_pd512(lo), hi, 1);
+}
+[[gnu::always_inline]] inline void split(__m512d v, __m256d& lo, __m256d& hi) {
+    lo = _mm512_castpd512_pd256(v);
+    hi = _mm512_extractf64x4_pd(v, 1);
+}
+
+// quads::fullBlock with the law on one pack of eight lanes: its lanes
+// filled and its results stored four by four as there (512-bit fills and
+// stores measured slower), each lane's operations the same, so the same bits.
+inline unsigned fullBlock(const FullBlock& in, const LawConstants& c, bool mayFail, int64_t holdMask,
+                          SpringStore::Load* loads, const double* pressures, SpringSlot* slots, BlockLanes& b) {
+    LawOut out;
+    {
+        quads::LawIn lo, hi;
+        quads::fullBlockIn(in, 0, loads, pressures, holdMask, lo);
+        quads::fullBlockIn(in, 4, loads, pressures, holdMask, hi);
+        LawIn v;
+        v.dx = joined(lo.dx, hi.dx);
+        v.dy = joined(lo.dy, hi.dy);
+        v.dz = joined(lo.dz, hi.dz);
+        v.vx = joined(lo.vx, hi.vx);
+        v.vy = joined(lo.vy, hi.vy);
+        v.vz = joined(lo.vz, hi.vz);
+        v.wx = joined(lo.wx, hi.wx);
+        v.wy = joined(lo.wy, hi.wy);
+        v.wz = joined(lo.wz, hi.wz);
+        v.fx = joined(lo.fx, hi.fx);
+        v.fy = joined(lo.fy, hi.fy);
+        v.fz = joined(lo.fz, hi.fz);
+        v.sf = joined(lo.sf, hi.sf);
+        v.knSum = joined(lo.knSum, hi.knSum);
+        v.tSum = joined(lo.tSum, hi.tSum);
+        v.pm = joined(lo.pm, hi.pm);
+        v.hold = Mask(holdMask ? in.breakable : 0u);
+        lawPack<true>(v, out, c);
+    }
+    const unsigned fail = mayFail ? unsigned(_mm512_cmp_pd_mask(out.fn, out.t, _CMP_GT_OS)) & in.breakable : 0u;
+    if (fail != 0) {
+        store(b.fn, out.fn);
+        store(b.t, out.t);
+        store(b.fx, out.tx);
+        store(b.fy, out.ty);
+        store(b.fz, out.tz);
+        store(b.mx, out.mx);
+        store(b.my, out.my);
+        store(b.mz, out.mz);
+        return fail;
+    }
+    quads::LawOut lo, hi;
+    split(out.tx, lo.tx, hi.tx);
+    split(out.ty, lo.ty, hi.ty);
+    split(out.tz, lo.tz, hi.tz);
+    split(out.mx, lo.mx, hi.mx);
+    split(out.my, lo.my, hi.my);
+    split(out.mz, lo.mz, hi.mz);
+    quads::fullBlockOut(lo, loads, &slots[0].force.x());
+    quads::fullBlockOut(hi, loads + 4, &slots[4].force.x());
+    return 0;
+}
+} // namespace octs
+DRAVO_WIDE512_LANES_END
+#endif
 #endif
 #else
 namespace pairs {
@@ -266,7 +351,7 @@ inline bool both(bool a, bool b) { return a && b; }
 } // namespace pairs
 #endif
 
-std::atomic<bool> quadLanesAllowed{true};
+std::atomic<int> widestLanesAllowed{8};
 
 } // namespace
 
@@ -278,11 +363,15 @@ void IntactPlainSprings::beginPass(Lattice& lattice, const Global& model, const 
     storeChanged(halfStiffnessMultiplier_, settings.halfStiffnessMultiplier);
     storeChanged(pressureAreaScale_, settings.areaScale * settings.flatJoint.contact.plainPressureAreaScale);
     storeChanged(holdMask_, int64_t(holdBelowLimits_ ? -1 : 0));
-    storeChanged(quadLanes_, quadLanesAllowed.load(std::memory_order_relaxed) && wideLanesAvailable());
-    storeChanged(fullBlocks_, quadLanes_ && !subLatticeActive_);
+    const int widest = widestLanesAllowed.load(std::memory_order_relaxed);
+    storeChanged(octLanes_, widest >= 8 && wide512LanesAvailable());
+    storeChanged(quadLanes_, widest >= 4 && wideLanesAvailable() && !octLanes_);
+    storeChanged(fullBlocks_, (quadLanes_ || octLanes_) && !subLatticeActive_);
 }
 
-void IntactPlainSprings::allowQuadLanes(bool allowed) { quadLanesAllowed.store(allowed, std::memory_order_relaxed); }
+void IntactPlainSprings::allowWidestLanes(int doubles) { widestLanesAllowed.store(doubles, std::memory_order_relaxed); }
+
+int IntactPlainSprings::widestLanesAvailable() { return wide512LanesAvailable() ? 8 : wideLanesAvailable() ? 4 : 2; }
 
 bool IntactPlainSprings::applyBlock(int64_t k0, int n, SpringML* const* springs, int64_t own, SpringGather& gather,
                                     Outcome* outcome, bool plain) {
@@ -369,8 +458,13 @@ bool IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
     }
 
     const LawConstants constants{pressureAreaScale_, halfStiffnessMultiplier_, dt_, shearScale_};
+#if defined(DRAVO_WIDE512_LANES)
+    if (octLanes_)
+        octs::applyLaw<Spin>(b, constants);
+    else
+#endif
 #if defined(DRAVO_WIDE_LANES)
-    if (quadLanes_)
+        if (quadLanes_)
         quads::applyLaw<Spin>(b, constants);
     else
 #endif
@@ -417,7 +511,7 @@ bool IntactPlainSprings::applyLanes(int64_t k0, int n, SpringML* const* springs,
 
 #if defined(DRAVO_WIDE_LANES)
 // applyLanes for a block of lanes springs from k0 below own, all present
-// and of kind mask 0, with spin and 256-bit packs: when all of them are
+// and of kind mask 0, with spin and 256- or 512-bit packs: when all of them are
 // admitted, the law with its lanes filled in registers; declined (and
 // nothing written but what admitEnds writes, which the caller repeats)
 // for any other block.
@@ -479,7 +573,11 @@ IntactPlainSprings::Whole IntactPlainSprings::fullBlock(int64_t k0, [[maybe_unus
         links[__builtin_ctz(low)].lowConnectivity = 1;
     const LawConstants constants{pressureAreaScale_, halfStiffnessMultiplier_, dt_, shearScale_};
     BlockLanes b;
-    const unsigned fail = quads::fullBlock(in, constants, mayFail_, holdMask_, load_ + k0, pressure_ + k0, slots, b);
+    const unsigned fail =
+#if defined(DRAVO_WIDE512_LANES)
+        octLanes_ ? octs::fullBlock(in, constants, mayFail_, holdMask_, load_ + k0, pressure_ + k0, slots, b) :
+#endif
+                  quads::fullBlock(in, constants, mayFail_, holdMask_, load_ + k0, pressure_ + k0, slots, b);
     for (int j = 0; j < lanes; ++j)
         outcome[j] = Outcome::applied;
     if (fail == 0) {

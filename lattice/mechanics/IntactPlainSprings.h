@@ -77,10 +77,12 @@ public:
     // end in the removed core).
     Outcome apply(int64_t k, SpringML& s, SpringGather& gather);
 
-    // Whether later passes may run the block law in 256-bit packs where the
-    // processor has AVX2 (the default); false keeps them to 128-bit packs.
-    // Either gives the same bits.
-    static void allowQuadLanes(bool allowed);
+    // The widest packs, in doubles (2, 4 or 8), in which later passes may
+    // run the block law where the processor has them (8, the default: 512
+    // bits with AVX-512, else 256 with AVX2); any width gives the same bits.
+    static void allowWidestLanes(int doubles);
+    // The widest packs this processor runs.
+    static int widestLanesAvailable();
 
     // Springs per block of applyBlock.
     static constexpr int blockSize = 8;
@@ -148,7 +150,8 @@ private:
     double pressureAreaScale_ = 0.0; // Ap / s^2: plain pressure-area scale x contact-area scale x res^2
     int64_t holdMask_ = 0;           // -1 with holdBelowLimits_
     bool quadLanes_ = false;         // the block law in 256-bit packs (AVX2)
-    bool fullBlocks_ = false;        // full blocks with spin filled in registers (quadLanes_, no sub-lattice)
+    bool octLanes_ = false;          // the block law in 512-bit packs (AVX-512), in place of quadLanes_
+    bool fullBlocks_ = false;        // full blocks with spin filled in registers (wide packs, no sub-lattice)
 };
 
 inline IntactPlainSprings::Outcome IntactPlainSprings::admit(int64_t k, SpringML& s, Ends& e) {

@@ -186,12 +186,12 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
              t.lattice.springs()[5]->setYoungsModulusFactor(0.75); // drawn factors are kept
          }},
     };
-    for (const bool quads : {true, false})
+    for (const int width : {8, 2})
         for (const Variant& v : variants) {
-            SCOPED_TRACE(std::string(v.name) + (quads ? ", widest packs" : ", 128-bit packs"));
-            IntactPlainSprings::allowQuadLanes(quads);
+            SCOPED_TRACE(std::string(v.name) + (width == 8 ? ", widest packs" : ", 128-bit packs"));
+            IntactPlainSprings::allowWidestLanes(width);
             const PassResult loop = onePass(v, false);
-            IntactPlainSprings::allowQuadLanes(true);
+            IntactPlainSprings::allowWidestLanes(8);
             const PassResult reference = onePass(v, true);
             ASSERT_EQ(loop.values.size(), reference.values.size());
             EXPECT_EQ(differingBits(loop.values, reference.values), 0u);
@@ -199,6 +199,73 @@ TEST(IntactPlainSprings, loopGivesTheGeneralPathsBitsUnderEverySetting) {
             EXPECT_FALSE(reference.candidates.empty() && std::string(v.name).find("elastic") == std::string::npos)
                 << "no spring failed";
         }
+}
+
+// The block law at each pack width this processor runs against 128-bit
+// packs: full blocks and blocks filled lane by lane, lanes that fail, that
+// hold and that stay, zero-length springs, and blocks with lanes left out.
+TEST(IntactPlainSprings, everyPackWidthGivesTheBitsOf128BitPacks) {
+    PoolScope restorePool;
+    PoolScope::use(1);
+    const Variant variants[] = {
+        {"stretched: full blocks with failing lanes", [](fdtest::StretchedCube&, SpringForceSettings&) {}},
+        {"elastic mode's hold among unbreakable and loose-ended springs",
+         [](fdtest::StretchedCube& t, SpringForceSettings& s) {
+             s.flatJoint.contact.elasticMode = true;
+             s.flatJoint.contact.preventMicrocracking = true;
+             s.flatJoint.contact.plainPressureAreaScale = 0.52;
+             int i = 0;
+             for (Node* n : t.lattice.nodeArray())
+                 n->connectionCount() = (i++ % 7 == 0) ? 2 : 12;
+             for (size_t k = 0; k < t.lattice.springs().size(); ++k) {
+                 if (k % 3 == 0) t.lattice.springs()[k]->addFlags(Spring::UNBREAKABLE);
+                 t.lattice.springs()[k]->matrixPressureRef() = 3e3 * double(k % 3);
+             }
+         }},
+        {"zero-length springs: one end moved onto the other",
+         [](fdtest::StretchedCube& t, SpringForceSettings&) {
+             auto& nodes = t.lattice.nodeArray();
+             for (size_t k = 0; k < t.lattice.springs().size(); k += 11) {
+                 const SpringML& s = *t.lattice.springs()[k];
+                 nodes[size_t(s.end2())]->pos() = nodes[size_t(s.end1())]->pos();
+             }
+         }},
+        {"blocks with lanes left out: skipped and inactive springs, an end in the removed core",
+         [](fdtest::StretchedCube& t, SpringForceSettings&) {
+             t.lattice.nodeArray()[5]->state() |= Node::bit(Node::InRemovedCore);
+             for (size_t k = 0; k < t.lattice.springs().size(); k += 13)
+                 t.lattice.springs()[k]->addFlags(k % 2 ? Spring::SKIP_MECH : Spring::INACTIVE);
+         }},
+        {"without spin",
+         [](fdtest::StretchedCube& t, SpringForceSettings& s) {
+             t.lattice.setSpin(false);
+             s.spin = false;
+         }},
+        {"active sub-lattice: every block filled lane by lane",
+         [](fdtest::StretchedCube& t, SpringForceSettings& s) {
+             s.flatJoint.contact.subLatticeActive = true;
+             for (size_t k = 0; k < t.lattice.springs().size(); k += 3)
+                 t.lattice.springs()[k]->addSubLatticeLink();
+         }},
+    };
+    const int widest = IntactPlainSprings::widestLanesAvailable();
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        IntactPlainSprings::allowWidestLanes(2);
+        const PassResult pairs = onePass(v, false);
+        ASSERT_GT(pairs.values.size(), 0u);
+        for (int width = 4; width <= widest; width *= 2) {
+            SCOPED_TRACE(width);
+            IntactPlainSprings::allowWidestLanes(width);
+            const PassResult wide = onePass(v, false);
+            ASSERT_EQ(wide.values.size(), pairs.values.size());
+            EXPECT_EQ(differingBits(wide.values, pairs.values), 0u);
+            EXPECT_EQ(wide.candidates, pairs.candidates);
+        }
+        IntactPlainSprings::allowWidestLanes(8);
+    }
+    fdtest::StretchedCube t;
+    EXPECT_NE(t.lattice.springs().size() % IntactPlainSprings::blockSize, 0u) << "no partial last block";
 }
 
 // A list long enough for the pool (above its serial limit) runs in runs of
