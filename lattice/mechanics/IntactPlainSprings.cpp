@@ -258,7 +258,9 @@ constexpr int packWidth = 8;
 inline Pack load(const double* p) { return _mm512_load_pd(p); }
 inline void store(double* p, Pack v) { _mm512_store_pd(p, v); }
 inline Pack splat(double v) { return _mm512_set1_pd(v); }
-inline Pack root(Pack v) { return _mm512_sqrt_pd(v); }
+// The masked root and the shuffles of joined and split below: the plain
+// intrinsics trip a false uninitialised warning in some compilers' headers.
+inline Pack root(Pack v) { return _mm512_maskz_sqrt_pd(0xFF, v); }
 inline Pack where(Mask mask, Pack a, Pack b) { return _mm512_mask_blend_pd(mask, b, a); }
 inline Mask greater(Pack a, Pack b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OS); }
 inline Mask loadMask(const int64_t* p) {
@@ -270,11 +272,11 @@ inline Mask both(Mask a, Mask b) { return Mask(a & b); }
 
 // Two 256-bit packs as one of eight lanes, and back.
 [[gnu::always_inline]] inline __m512d joined(__m256d lo, __m256d hi) {
-    return _mm512_insertf64x4(_mm512_castpd256_pd512(lo), hi, 1);
+    return __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7);
 }
 [[gnu::always_inline]] inline void split(__m512d v, __m256d& lo, __m256d& hi) {
-    lo = _mm512_castpd512_pd256(v);
-    hi = _mm512_extractf64x4_pd(v, 1);
+    lo = __builtin_shufflevector(v, v, 0, 1, 2, 3);
+    hi = __builtin_shufflevector(v, v, 4, 5, 6, 7);
 }
 
 // quads::fullBlock with the law on one pack of eight lanes: its lanes
