@@ -226,6 +226,21 @@ public:
     // that kind then only receives and unpacks (and reports a failure of
     // this part). Nothing where the exchange is not split.
     virtual void postNodeForces(MechNodeValues kind) { (void)kind; }
+    // The sums a law of motion takes of the sent nodes for the exchange:
+    // node from + j's force (N) and moment (N m) in sums[6 j .. 6 j + 5],
+    // j < to - from; taken set once the motion left them.
+    struct MotionSums {
+        int64_t from = 0;
+        int64_t to = 0;
+        double* sums = nullptr;
+        bool taken = false;
+    };
+    // For a step whose own nodes move before the node exchange: the next
+    // post of the forces packs all but the sums, the law of motion leaves
+    // them in the record returned, and the exchange sends them. Null where
+    // the sent nodes lie too far apart for that (or nothing is split): the
+    // post then packs and sends the sums itself.
+    virtual MotionSums* sumsFromMotion() { return nullptr; }
     virtual void communicateFJ() = 0;
     virtual void communicateImplicitFJ() = 0;
     virtual void communicateFJTemp() = 0;

@@ -68,7 +68,11 @@ void ModelCycle::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QEl
     bool leakoffPending = simplified && fluid && model_.fluidNetwork();
     auto iteration = [&]() {
         if (split || leakoffPending) {
+            // The sent nodes' sums as the motion takes them, where the
+            // exchange can take them so.
+            morvelxd::IDomainInterComm::MotionSums* sentSums = nullptr;
             if (split) {
+                if (morvelxd::IDomainInterComm* comm = defaultProcessCommunicator()) sentSums = comm->sumsFromMotion();
                 lattice.forcePass().sendNodeSumsEarly();
                 lattice.forcePass().bookStepLater();
             }
@@ -79,9 +83,15 @@ void ModelCycle::mechanicalStep(double& dtStep, bool mechanical, bool fluid, QEl
                 leakoffPending = false;
                 model_.fluidNetwork()->applySimplifiedLeakoff();
             }
-            // Ghost copies take their owners' force sums before they move.
-            if (split) model_.runControl().exchangeNodeSums(0);
-            lattice.motion().lawOfMotion(lattice.nodeArray(), lattice.runSettings(), model_);
+            // Ghost copies take their owners' force sums before they move,
+            // after this rank's own nodes moved.
+            if (split)
+                lattice.motion().lawOfMotionCopiesAfter(
+                    lattice.nodeArray(), lattice.runSettings(), model_,
+                    [](void* run) { static_cast<RunControl*>(run)->exchangeNodeSums(0); }, &model_.runControl(),
+                    sentSums);
+            else
+                lattice.motion().lawOfMotion(lattice.nodeArray(), lattice.runSettings(), model_);
             lattice.forcePass().bookStepAfterMotion(lattice, model_);
         } else {
             lattice.forcePass().forceDisplacementAndMotion(

@@ -23,6 +23,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <map>
 #include <stdexcept>
@@ -56,9 +57,9 @@ constexpr ptrdiff_t unpackFirstAhead = 16, unpackFarAhead = 8, unpackNearAhead =
 
 // The sums' records only for the forces; the slots of a due gather only
 // when packing them (a received node's own gather is dropped).
-template <int kind, bool packing>
+template <int kind, bool packing, bool withSums = true>
 [[gnu::always_inline]] inline void prefetchAhead(const PassData& d, const Iterator& it, const Iterator& last) {
-    constexpr bool sums = kind == IDomainInterComm::Forces;
+    constexpr bool sums = kind == IDomainInterComm::Forces && withSums;
     constexpr ptrdiff_t firstAhead = packing ? packFirstAhead : unpackFirstAhead;
     constexpr ptrdiff_t farAhead = packing ? packFarAhead : unpackFarAhead;
     constexpr ptrdiff_t nearAhead = packing ? packNearAhead : unpackNearAhead;
@@ -75,19 +76,24 @@ template <int kind, bool packing>
         if (sums && packing && d.records) d.records->prefetchIncidence(i);
     }
     if (sums && d.records && last - it > nearAhead) d.records->prefetchRecord(*(it + nearAhead), packing);
+    if (!sums && kind == IDomainInterComm::Forces && d.records && last - it > nearAhead)
+        __builtin_prefetch(&d.records->state[size_t(*(it + nearAhead))]);
 }
 
-template <int kind> void pack(Iterator& first, Iterator& last, uint32_t, uint32_t, void* data) {
+// withSums false: the forces' slots without their sums, which the law of
+// motion takes (their gather stays due).
+template <int kind, bool withSums = true> void pack(Iterator& first, Iterator& last, uint32_t, uint32_t, void* data) {
     const PassData& d = *static_cast<const PassData*>(data);
     for (auto it = first; it != last; ++it) {
-        prefetchAhead<kind, true>(d, it, last);
+        prefetchAhead<kind, true, withSums>(d, it, last);
         Slot& s = d.slot[&*it - d.first];
         const Node& n = *(*d.nodes)[size_t(*it)];
         if constexpr (kind == IDomainInterComm::Forces) {
-            for (int k = 0; k < 3; ++k) {
-                s.value[k] = n.forceSum()[k].toDouble();
-                s.value[3 + k] = n.momentSum()[k].toDouble();
-            }
+            if constexpr (withSums)
+                for (int k = 0; k < 3; ++k) {
+                    s.value[k] = n.forceSum()[k].toDouble();
+                    s.value[3 + k] = n.momentSum()[k].toDouble();
+                }
             s.count = n.loadConnectionCount();
             s.clusterFlag = n.isInCluster() ? 1 : 0;
             s.clusterId = n.boreholeLink_ ? n.boreholeLink_->id() : -1;
@@ -139,6 +145,21 @@ template <int kind> void unpack(Iterator& first, Iterator& last, uint32_t, uint3
             n.sumCount_ = s.count;
         }
     }
+}
+
+// The sums the law of motion left, into the slots packed without them.
+struct SumsData {
+    const int64_t* first;
+    Slot* slot;
+    const IDomainInterComm::MotionSums* sums;
+};
+
+void addMotionSums(Iterator& first, Iterator& last, uint32_t, uint32_t, void* data) {
+    const SumsData& d = *static_cast<const SumsData*>(data);
+    const int64_t from = d.sums->from;
+    const double* const sums = d.sums->sums;
+    for (auto it = first; it != last; ++it)
+        std::memcpy(d.slot[&*it - d.first].value, sums + 6 * (*it - from), 6 * sizeof(double));
 }
 
 template <int kind>
@@ -235,6 +256,10 @@ void DomainCommGhost::reset() {
     receiveNodes_.resetChunks();
     sendRanks_.clear();
     receiveRanks_.clear();
+    sentFrom_ = sentTo_ = 0;
+    motionSumValues_.clear();
+    motionSums_ = MotionSums();
+    sumsArmed_ = sumsPending_ = false;
 }
 
 bool DomainCommGhost::agree(const QString& own) {
@@ -347,6 +372,11 @@ bool DomainCommGhost::buildGhostMaps(const double* subLatticeMargin, const doubl
         for (; next != pairs.end() && next->first == r; ++next, ++count)
             sendNodes_.push_back(next->second);
         sendRanks_.push_back({r, count});
+    }
+    if (!sendNodes_.empty()) {
+        const auto span = std::minmax_element(sendNodes_.begin(), sendNodes_.end());
+        sentFrom_ = *span.first;
+        sentTo_ = *span.second + 1;
     }
 
     // Counts, then the ids of the listed nodes.
@@ -570,8 +600,22 @@ bool DomainCommGhost::buildFluidMaps(const double* subLatticeMargin) {
     return true;
 }
 
+DomainCommGhost::MotionSums* DomainCommGhost::sumsFromMotion() {
+    if (!split() || !nodes_ || posted_ || sendNodes_.empty()) return nullptr;
+    // A record for every index of the sent nodes' span: kept only while the
+    // span stays near their count (they follow the box's other own nodes).
+    const int64_t span = sentTo_ - sentFrom_;
+    if (sentFrom_ < 0 || sentTo_ > domain_->ownNodeCount() || span > 2 * int64_t(sendNodes_.size()) + 1024)
+        return nullptr;
+    if (motionSumValues_.size() != size_t(6 * span)) motionSumValues_.assign(size_t(6 * span), 0.0);
+    motionSums_ = MotionSums{sentFrom_, sentTo_, motionSumValues_.data(), false};
+    sumsArmed_ = true;
+    return &motionSums_;
+}
+
 void DomainCommGhost::postNodeForces(MechNodeValues kind) {
     if (!split() || !nodes_ || posted_) return;
+    const bool withoutSums = std::exchange(sumsArmed_, false) && kind == Forces;
     posted_ = true;
     postedKind_ = kind;
     postFailure_.clear();
@@ -580,7 +624,14 @@ void DomainCommGhost::postNodeForces(MechNodeValues kind) {
     PassData d{nullptr, sendBuffer_.data(), nodes_, clusters_, nodes_->isBound() ? &nodes_->store() : nullptr};
     try {
         completeSends();
-        runPassesOf(kind, sendNodes_, d, true, pool_);
+        if (withoutSums) {
+            if (!sendNodes_.empty()) {
+                d.first = sendNodes_.data();
+                sendNodes_.run(&pack<Forces, false>, &d, pool_ != nullptr, pool_);
+            }
+        } else {
+            runPassesOf(kind, sendNodes_, d, true, pool_);
+        }
     } catch (...) {
         // Reported by the exchange, where every failure of it is handled;
         // nothing was sent.
@@ -589,7 +640,15 @@ void DomainCommGhost::postNodeForces(MechNodeValues kind) {
             r = MPI_REQUEST_NULL;
         return;
     }
+    // The sums and the sends follow in the exchange.
+    if (withoutSums) {
+        sumsPending_ = true;
+        return;
+    }
+    sendPacked();
+}
 
+void DomainCommGhost::sendPacked() {
     morvel::ScopedTimer timer("MPI comm time");
     const int me = domain_->getRank();
     size_t at = 0;
@@ -611,10 +670,21 @@ void DomainCommGhost::communicateNodeForces(MechNodeValues kind) {
     // Packed and sent here unless a post did it.
     postNodeForces(kind);
     posted_ = false;
+    const bool sumsPending = std::exchange(sumsPending_, false);
     if (postError_) {
         std::exception_ptr error = nullptr;
         std::swap(error, postError_);
         std::rethrow_exception(error);
+    }
+    if (sumsPending) {
+        // A motion that left no sums fails the exchange before any send.
+        if (!motionSums_.taken)
+            throw Exception("DomainCommGhost::communicateNodeForces: the law of motion left no sums of the sent "
+                            "nodes");
+        motionSums_.taken = false;
+        SumsData d{sendNodes_.data(), sendBuffer_.data(), &motionSums_};
+        sendNodes_.run(&addMotionSums, &d, pool_ != nullptr, pool_);
+        sendPacked();
     }
 
     morvel::ScopedTimer timer("MPI comm time");

@@ -17,7 +17,10 @@
 // allocation per node, one message per neighbour and direction (tag 3335),
 // sends posted in ascending rank, receives in the same order. A post
 // (postNodeForces) packs and sends ahead of the exchange, which then only
-// receives, waits for the sends and unpacks.
+// receives, waits for the sends and unpacks. After sumsFromMotion the post
+// packs all but the sums and sends nothing; the law of motion leaves the
+// sent nodes' sums as it takes them, in node order, and the exchange adds
+// them to the slots and sends before it receives.
 //   Forces:      force and moment sums (N, N m), intact-spring count, the
 //                cluster flag (state bit InCluster, written under the
 //                node's lock) and the cluster as its id (-1: none; the
@@ -141,6 +144,7 @@ public:
     // The pack and the sends of communicateNodeForces(kind) ahead of it;
     // a second post before that exchange does nothing.
     void postNodeForces(MechNodeValues kind) override;
+    MotionSums* sumsFromMotion() override;
 
     void communicateFJ() override;
     void communicateImplicitFJ() override;
@@ -208,6 +212,18 @@ private:
     // neighbours to take its sums.
     bool sendsPending_ = false;
     void completeSends();
+    // Posts the sends of the packed buffer (failures kept for the exchange).
+    void sendPacked();
+    // The sums a law of motion leaves for the sent nodes (sumsFromMotion):
+    // the span of the sent nodes' indices, a record per node of it, and
+    // whether the next post packs without the sums (armed) and the exchange
+    // has them still to add and send (pending).
+    int64_t sentFrom_ = 0;
+    int64_t sentTo_ = 0;
+    std::vector<double> motionSumValues_;
+    MotionSums motionSums_;
+    bool sumsArmed_ = false;
+    bool sumsPending_ = false;
     QString errorMessage_;
     morvel::ThreadPool* pool_ = nullptr;
     morvellattice::NodeArray* nodes_ = nullptr;

@@ -103,11 +103,16 @@ struct MotionPass {
     bool spin = false;
     double sideForce[4] = {0.0, 0.0, 0.0, 0.0}; // +x, -x, +y, -y
     WorkerReaction* reaction = nullptr;         // one per worker
+    // The sums taken of nodes keepFrom .. keepTo - 1, six doubles a node
+    // from kept (a split run's sent nodes, for the exchange after the motion).
+    int64_t keepFrom = 0;
+    int64_t keepTo = 0;
+    double* kept = nullptr;
 };
 
-// Moves nodes begin .. last_ - 1 (ghosts among them only settled).
-void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worker) {
-    const int64_t end = std::min<int64_t>(last_, p.ownCount);
+// Moves own nodes begin .. end - 1; with keep, each node's sums as taken
+// (force, then moment, as a gather would settle them) go to p.kept.
+template <bool keep> void moveNodes(const MotionPass& p, int64_t begin, int64_t end, uint32_t worker) {
     const NodeStore::State* const states = p.state;
     uint8_t* const loose = p.loose;
     NodeStore::Motion* const motions = p.motion;
@@ -147,6 +152,13 @@ void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worke
         if (s & leftInPlace) {
             // Unmoved: its sums take the pass's slots and keep them.
             store.settleOwned(i);
+            if constexpr (keep) {
+                double* const k = p.kept + 6 * (i - p.keepFrom);
+                for (int a = 0; a < 3; ++a) {
+                    k[a] = sums[i].force[a].toDouble();
+                    k[3 + a] = sums[i].moment[a].toDouble();
+                }
+            }
             continue;
         }
         if (st.material < 0 || st.material >= p.materialCount)
@@ -161,7 +173,8 @@ void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worke
         double* const f = fm;
         double* const mo = fm + 3;
         uint8_t limits = 0;
-        if (take.isDue(i)) {
+        const bool wasDue = take.isDue(i);
+        if (wasDue) {
             limits = store.takeDueSums(take, i, fm);
         } else {
             mo[0] = mo[1] = mo[2] = 0.0; // kept without spin
@@ -174,6 +187,16 @@ void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worke
                                      : F[a].toDouble();
                 if (p.spin) mo[a] = momentRestarts ? NodeStore::restartValue(M[a], false, 0.0) : M[a].toDouble();
             }
+            if constexpr (keep)
+                if (!p.spin)
+                    for (int a = 0; a < 3; ++a)
+                        p.kept[6 * (i - p.keepFrom) + 3 + a] =
+                            momentRestarts ? NodeStore::restartValue(M[a], false, 0.0) : M[a].toDouble();
+        }
+        if constexpr (keep) {
+            double* const k = p.kept + 6 * (i - p.keepFrom);
+            std::memcpy(k, f, 3 * sizeof(double));
+            if (p.spin || wasDue) std::memcpy(k + 3, mo, 3 * sizeof(double));
         }
 
         // v += damped(F, v) dt / m on the axes not fixed; with spin
@@ -241,13 +264,38 @@ void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worke
             N[2].reset();
         }
     }
+}
+
+// Moves nodes begin .. last_ - 1 (ghosts among them only settled).
+void moveRange(const MotionPass& p, int64_t begin, int64_t last_, uint32_t worker) {
+    const int64_t end = std::min<int64_t>(last_, p.ownCount);
+    if (p.kept && begin < p.keepTo && end > p.keepFrom) {
+        const int64_t from = std::max(begin, p.keepFrom), to = std::min(end, p.keepTo);
+        if (begin < from) moveNodes<false>(p, begin, from, worker);
+        moveNodes<true>(p, from, to, worker);
+        if (to < end) moveNodes<false>(p, to, end, worker);
+    } else if (begin < end) {
+        moveNodes<false>(p, begin, end, worker);
+    }
     // Ghost nodes are not moved; their sums take the pass's slots.
+    NodeStore& store = *p.store;
     for (int64_t i = std::max(begin, end); i < last_; ++i)
         store.settleOwned(i);
 }
 
 void moveRun(int64_t first, int64_t last, uint32_t worker, uint32_t, void* data) {
     moveRange(*static_cast<const MotionPass*>(data), first, last, worker);
+}
+
+// The nodes from offset on, for a pass over the list's tail.
+struct TailPass {
+    const MotionPass* pass;
+    int64_t offset;
+};
+
+void moveTailRun(int64_t first, int64_t last, uint32_t worker, uint32_t, void* data) {
+    const TailPass& t = *static_cast<const TailPass*>(data);
+    moveRange(*t.pass, t.offset + first, t.offset + last, worker);
 }
 
 void resetVelocities(NodeIterator& first, NodeIterator& last, uint32_t, uint32_t) {
@@ -325,10 +373,27 @@ thread_local KeptMotionPass keptMotionPass;
 
 void LawOfMotion::lawOfMotion(NodeArray& nodes, const LatticeRunSettings& run, const Global& model,
                               void (*beside)(void*), void* besideData, bool timerStarted) {
-    morvel::ScopedTimer timer(motionTime, morvel::ScopedTimer::Running{});
     if (!timerStarted) motionTime.start();
+    move(nodes, run, model, beside, besideData, nullptr, nullptr, nullptr);
+}
+
+void LawOfMotion::lawOfMotionCopiesAfter(NodeArray& nodes, const LatticeRunSettings& run, const Global& model,
+                                         void (*exchange)(void*), void* exchangeData,
+                                         morvelxd::IDomainInterComm::MotionSums* sent) {
+    motionTime.start();
+    move(nodes, run, model, nullptr, nullptr, exchange, exchangeData, sent);
+}
+
+void LawOfMotion::move(NodeArray& nodes, const LatticeRunSettings& run, const Global& model, void (*beside)(void*),
+                       void* besideData, void (*exchange)(void*), void* exchangeData,
+                       morvelxd::IDomainInterComm::MotionSums* sent) {
+    morvel::ScopedTimer timer(motionTime, morvel::ScopedTimer::Running{});
     if (nodes.empty()) {
         if (beside) beside(besideData);
+        if (exchange) {
+            timer.stop();
+            exchange(exchangeData);
+        }
         return;
     }
     CalibrationState& calibration = calibrationState();
@@ -356,8 +421,23 @@ void LawOfMotion::lawOfMotion(NodeArray& nodes, const LatticeRunSettings& run, c
     // nodes whose springs it ran): a node moves alone, whatever run takes
     // it; the reactions are per worker (order-free in the deterministic modes).
     const int64_t nodeCount = int64_t(nodes.size());
-    runListPass(keptMotionPass.list, &moveRun, &pass, nodeCount, nodes.serialBelow(), pool,
-                &evenNodeShares.of(nodeCount, workers), beside, besideData);
+    // With an exchange between, the own nodes (those before the copies) first.
+    const int64_t first = exchange ? std::min(nodeCount, pass.reactionCount) : nodeCount;
+    // The sent nodes' sums as the motion takes them, for the exchange: own nodes only.
+    const bool keep = sent && sent->sums && sent->from >= 0 && sent->to <= first && sent->from < sent->to;
+    pass.keepFrom = keep ? sent->from : 0;
+    pass.keepTo = keep ? sent->to : 0;
+    pass.kept = keep ? sent->sums : nullptr;
+    runListPass(keptMotionPass.list, &moveRun, &pass, first, nodes.serialBelow(), pool,
+                &evenNodeShares.of(first, workers), beside, besideData);
+    if (exchange) {
+        if (keep) sent->taken = true;
+        timer.stop();
+        exchange(exchangeData);
+        morvel::ScopedTimer copies(motionTime);
+        TailPass tail{&pass, first};
+        runListPass(&moveTailRun, &tail, nodeCount - first, nodes.serialBelow(), pool);
+    }
     // Every node took the force pass's due gather.
     nodes.store().gatherTaken();
 

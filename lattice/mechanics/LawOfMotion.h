@@ -6,6 +6,7 @@
 // of every call; the steps in LawOfMotion.cpp, the calibration in
 // Calibration.cpp.
 
+#include "core/IMPIDomain.h"
 #include "core/LatticeStepViews.h"
 
 #include <cstdint>
@@ -45,6 +46,15 @@ public:
     // timerStarted: the caller started the motion timer, which this stops.
     void lawOfMotion(NodeArray& nodes, const LatticeRunSettings& run, const Global& model,
                      void (*beside)(void*) = nullptr, void* besideData = nullptr, bool timerStarted = false);
+    // The same for a split run whose copies take their owners' sums from
+    // exchange (exchangeData): the own nodes move first, then exchange runs
+    // (outside the motion timer) and the copies move after it. With sent,
+    // the sums taken of the own nodes sent->from .. sent->to - 1 are left
+    // there for the exchange (sent->taken set; nothing when the span is
+    // not within the own nodes).
+    void lawOfMotionCopiesAfter(NodeArray& nodes, const LatticeRunSettings& run, const Global& model,
+                                void (*exchange)(void*), void* exchangeData,
+                                morvelxd::IDomainInterComm::MotionSums* sent = nullptr);
     // Lattice::resetNodeVelocities: velocity := 0 on every node with
     // neither bit 16 nor bit 31.
     void resetNodeVelocities(NodeArray& nodes) const;
@@ -62,6 +72,12 @@ public:
     // list). Collective in a split run.
     void restoreCalibration(NodeArray& nodes, const ModelData* description, Global& model);
     void applyCalibrationVelocity(NodeArray& nodes, const IGlobal* model, const DVect3& velocity) override;
+
+private:
+    // Both motions; the caller started the motion timer, which this stops.
+    void move(NodeArray& nodes, const LatticeRunSettings& run, const Global& model, void (*beside)(void*),
+              void* besideData, void (*exchange)(void*), void* exchangeData,
+              morvelxd::IDomainInterComm::MotionSums* sent);
 };
 
 } // namespace morvellattice

@@ -161,7 +161,14 @@ void forceChunk(SpringList::Iterator& first, SpringList::Iterator& last, uint32_
         if (ForcePass::prepareSpring(*pass.nodes, *pass.run, r, *pass.model))
             SpringForceWorkers::springForce(*pass.nodes, *pass.statistics, cs, r, candidates, clusterLog, &gather, k);
     };
-    const int64_t kFirst = first - begin, kLast = last - begin;
+    const int64_t kFirst = first - begin;
+    // Ghost springs run no law: their slots are only cleared (and their
+    // ends noted), without the blocks' reads and fetches ahead.
+    const int64_t kLast = std::min<int64_t>(last - begin, std::max(kFirst, own));
+    for (int64_t k = kLast, kEnd = last - begin; k < kEnd; ++k) {
+        if (noteEnds) incidence.noteStoredEnds(k, begin[k] ? links[k].end1 : -1, begin[k] ? links[k].end2 : -1);
+        gather.clear(k);
+    }
     if (!plain) {
         for (int64_t k = kFirst; k < kLast; ++k) {
             SpringML* s = begin[k];

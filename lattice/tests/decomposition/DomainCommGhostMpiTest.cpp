@@ -303,6 +303,56 @@ TEST(DomainCommGhost, valuesSentAheadArriveAsPackedAtTheirPost) {
         EXPECT_EQ(c.node(g).forceSum()[0].toDouble(), 99.0) << g;
 }
 
+TEST(DomainCommGhost, sumsTheMotionLeavesTravelWithTheValuesPackedAtThePost) {
+    if (worldSize() < 2) GTEST_SKIP() << "a split needs two processes";
+    for (int threads : {0, 2}) {
+        SCOPED_TRACE(threads);
+        SplitLattice c;
+        DomainCommGhost comm(&c.domain, nullptr, nullptr);
+        std::unique_ptr<morvel::ThreadPool> pool;
+        if (threads) pool = std::make_unique<morvel::ThreadPool>(threads);
+        comm.setPool(pool.get());
+        comm.setLattice(&c.nodes, &c.springs, &c.clusters);
+        ASSERT_TRUE(comm.buildGhostMaps(nullptr)) << comm.errorMessage().toStdString();
+        setOwnValues(c);
+        // Sent nodes past the own ones: the post packs and sends the sums itself.
+        c.domain.setOwnNodeCount(0);
+        EXPECT_EQ(comm.sumsFromMotion(), nullptr);
+        c.domain.setOwnNodeCount(int64_t(c.nodes.size()));
+
+        IDomainInterComm::MotionSums* sums = comm.sumsFromMotion();
+        ASSERT_NE(sums, nullptr);
+        comm.postNodeForces(IDomainInterComm::Forces);
+        // What a motion leaves after the post, while the counts change.
+        for (int64_t i = sums->from; i < sums->to; ++i)
+            for (int k = 0; k < 6; ++k)
+                sums->sums[6 * (i - sums->from) + k] = 1000.0 * double(globalOf(c, i)) + k;
+        for (const auto& [g, local] : c.localOf)
+            if (c.ghosts.count(g) == 0) c.nodes[size_t(local)]->connectionCount() = 99;
+        sums->taken = true;
+        comm.communicateNodeForces(IDomainInterComm::Forces);
+        for (int64_t g : c.ghosts) {
+            SCOPED_TRACE(g);
+            const Node& n = c.node(g);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_EQ(n.forceSum()[k].toDouble(), 1000.0 * double(g) + k);
+                EXPECT_EQ(n.momentSum()[k].toDouble(), 1000.0 * double(g) + 3 + k);
+            }
+            EXPECT_EQ(n.connectionCount(), g % 7);
+            EXPECT_EQ(n.boreholeLink_, g % 3 ? nullptr : c.clusters[2]);
+        }
+
+        // A motion that left no sums fails the exchange on every rank
+        // before anything is sent; the next exchange packs everything.
+        ASSERT_NE(comm.sumsFromMotion(), nullptr);
+        comm.postNodeForces(IDomainInterComm::Forces);
+        EXPECT_THROW(comm.communicateNodeForces(IDomainInterComm::Forces), Exception);
+        comm.communicateNodeForces(IDomainInterComm::Forces);
+        for (int64_t g : c.ghosts)
+            EXPECT_EQ(c.node(g).forceSum()[0].toDouble(), double(g)) << g;
+    }
+}
+
 TEST(DomainCommGhost, aNewPackWaitsUntilTheNeighboursTookTheLastSends) {
     // Rank 0 takes its copies late: the others leave their exchange at
     // once and pack the next one meanwhile, which must not overwrite what
