@@ -165,7 +165,7 @@ public:
         else
             __atomic_fetch_and(kind, uint8_t(~bit), __ATOMIC_RELAXED);
         if (bit == Broken && on)
-            noteBreak();
+            logBreak(i);
         else if (bit != FactorsUndrawn)
             noteEdit();
     }
@@ -192,6 +192,21 @@ public:
     // broken, jointed or flat-jointed is up to date while it stands.
     void noteBreak() { broke_.note(); }
     uint64_t kindEdits() { return edits() + broke_.take(); }
+    // The records broken (Broken set) so far, counted from the store's
+    // start, and the last breakLogSize of them by number: a list made from
+    // the kinds follows breaks alone (serial and edits standing) by the
+    // records broken since its count. Read while no writer runs.
+    static constexpr size_t breakLogSize = 256;
+    uint64_t breaks() const { return breaks_.load(std::memory_order_relaxed); }
+    // Appends to out the records broken from number since on, in the order
+    // they broke; false (out as it was) when the log no longer holds them all.
+    bool brokenSince(uint64_t since, std::vector<int64_t>& out) const {
+        const uint64_t now = breaks();
+        if (since > now || now - since > breakLogSize) return false;
+        for (uint64_t b = since; b < now; ++b)
+            out.push_back(breakLog_[b % breakLogSize].load(std::memory_order_relaxed));
+        return true;
+    }
 
     // A new empty store with one reference, held by the caller.
     static SpringStore* create();
@@ -287,6 +302,14 @@ private:
     };
     NotedCount edited_;
     NotedCount broke_;
+    // Workers break records side by side: each takes its own number.
+    void logBreak(int64_t i) {
+        const uint64_t b = breaks_.fetch_add(1, std::memory_order_relaxed);
+        breakLog_[b % breakLogSize].store(i, std::memory_order_relaxed);
+        noteBreak();
+    }
+    std::atomic<uint64_t> breaks_{0};
+    std::atomic<int64_t> breakLog_[breakLogSize] = {};
     const uint64_t serial_;
     double* values_[valueKinds] = {};    // owned (malloc); null until made
     size_t valueCount_[valueKinds] = {}; // records each column covers

@@ -233,16 +233,32 @@ void forEachCrack(const SpringStore::Link* links, SpringML* const* list, const N
 struct CrackList {
     static constexpr size_t block = 65536;
     std::vector<int32_t> springs;
-    uint64_t serial = 0, edits = 0;
+    uint64_t serial = 0, edits = 0, breaks = 0;
     int64_t count = -1;
     std::vector<std::vector<int32_t>> blocks;
+    std::vector<int64_t> broken; // scratch: the records broken since the list was made
 
     // Up to date for store with count records.
     void update(SpringStore& store, int64_t records) {
-        const uint64_t nowEdits = store.kindEdits();
-        if (store.serial() == serial && nowEdits == edits && records == count) return;
+        const uint64_t nowEdits = store.edits(), nowBreaks = store.breaks();
+        if (store.serial() == serial && nowEdits == edits && records == count) {
+            if (nowBreaks == breaks) return;
+            // Breaks alone: a break only puts a spring in.
+            broken.clear();
+            if (store.brokenSince(breaks, broken)) {
+                breaks = nowBreaks;
+                const SpringStore::Link* const links = store.link.data();
+                for (const int64_t k : broken) {
+                    if (k < 0 || k >= records || !(links[k].kind & crackedKinds)) continue;
+                    const auto at = std::lower_bound(springs.begin(), springs.end(), int32_t(k));
+                    if (at == springs.end() || *at != int32_t(k)) springs.insert(at, int32_t(k));
+                }
+                return;
+            }
+        }
         serial = store.serial();
         edits = nowEdits;
+        breaks = nowBreaks;
         count = records;
         const SpringStore::Link* const links = store.link.data();
         blocks.resize((size_t(count) + block - 1) / block);

@@ -11,8 +11,8 @@
 // pass are made before its workers start, with the result of one thread
 // going crack after crack in spring order (beforeForcePass), and the spring
 // laws skip them; the result is the same at any thread count. The springs
-// of crack kinds are listed once per store and kind edits
-// (SpringStore::kindEdits). With a pool and from 64 cracks on, the
+// of crack kinds are listed once per store and edits (SpringStore::edits),
+// breaks alone adding their records (SpringStore::brokenSince). With a pool and from 64 cracks on, the
 // participants find the cracks and those whose update would change
 // anything; only from the first of these on do updates run on the model
 // thread, in spring order, for the cracks that change something or meet an

@@ -555,15 +555,31 @@ int64_t callerRunLength(int64_t length) { return std::max<int64_t>(64, length / 
 
 // The springs of the kinds that do not run beside a companion
 // (CompanionJointSprings::runsBeside), ascending; listed again on the pool
-// only when the store's kinds were edited (a break among them) or its
-// records changed, not every pass.
+// only when the store's kinds were edited (but for breaks alone, whose
+// records the store logs) or its records changed, not every pass.
 class OtherKindSprings {
 public:
     const std::vector<int64_t>& of(SpringStore& store, int64_t records) {
-        const uint64_t edits = store.kindEdits();
-        if (store.serial() == serial_ && edits == edits_ && records == count_) return springs_;
+        const uint64_t edits = store.edits(), breaks = store.breaks();
+        if (store.serial() == serial_ && edits == edits_ && records == count_) {
+            if (breaks == breaks_) return springs_;
+            // Breaks alone: a broken spring runs beside no companion, so
+            // springs only come in.
+            broken_.clear();
+            if (store.brokenSince(breaks_, broken_)) {
+                breaks_ = breaks;
+                const SpringStore::Link* const links = store.link.data();
+                for (const int64_t k : broken_) {
+                    if (k < 0 || k >= records || CompanionJointSprings::runsBeside(links[k].kind)) continue;
+                    const auto at = std::lower_bound(springs_.begin(), springs_.end(), k);
+                    if (at == springs_.end() || *at != k) springs_.insert(at, k);
+                }
+                return springs_;
+            }
+        }
         serial_ = store.serial();
         edits_ = edits;
+        breaks_ = breaks;
         count_ = records;
         const SpringStore::Link* const links = store.link.data();
         blocks_.resize(size_t((records + block - 1) / block));
@@ -584,7 +600,8 @@ private:
     static constexpr int64_t block = 16384;
     std::vector<int64_t> springs_;
     std::vector<std::vector<int64_t>> blocks_;
-    uint64_t serial_ = 0, edits_ = 0;
+    std::vector<int64_t> broken_; // scratch: the records broken since the list was made
+    uint64_t serial_ = 0, edits_ = 0, breaks_ = 0;
     int64_t count_ = -1;
 };
 

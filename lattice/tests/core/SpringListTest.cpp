@@ -413,7 +413,7 @@ TEST(SpringListStore, kindMaskFollowsTheFieldsItSummarises) {
 // serial and edits stay: every writer of an end, of a kind bit that changes
 // the law or of the sequence changes one of them; a break, drawn factors,
 // forces and flags outside the kind mask do not. The kind edits rise with
-// the edits and with a break too.
+// the edits and with a break too, and the store's log names a break's record.
 TEST(SpringListStore, storeEditsFollowEveryWriterOfEndsKindsAndSequence) {
     struct Case {
         const char* name;
@@ -460,6 +460,7 @@ TEST(SpringListStore, storeEditsFollowEveryWriterOfEndsKindsAndSequence) {
         list.bind();
         const uint64_t serial = list.store().serial(), edits = list.store().edits();
         const uint64_t kindEdits = list.store().kindEdits();
+        const uint64_t breaks = list.store().breaks();
         EXPECT_EQ(list.store().edits(), edits);
         EXPECT_EQ(list.store().kindEdits(), kindEdits);
         c.edit(list);
@@ -467,12 +468,57 @@ TEST(SpringListStore, storeEditsFollowEveryWriterOfEndsKindsAndSequence) {
         const bool sameStore = list.store().serial() == serial;
         EXPECT_EQ(!sameStore || list.store().edits() != edits, c.edits);
         EXPECT_EQ(!sameStore || list.store().kindEdits() != kindEdits, c.kindEdits);
+        if (sameStore) {
+            // Of these, only the break is one (a kind edit without an edit).
+            std::vector<int64_t> broken;
+            EXPECT_TRUE(list.store().brokenSince(breaks, broken));
+            EXPECT_EQ(broken, c.kindEdits && !c.edits ? std::vector<int64_t>{0} : std::vector<int64_t>{});
+        }
         for (SpringML* s : list)
             if (std::find(springs.begin(), springs.end(), s) == springs.end()) springs.push_back(s);
         list.clear();
         for (SpringML* s : springs)
             delete s;
     }
+}
+
+// The breaks' log names the broken records in the order they broke, each
+// once, while it holds them all; a list that counted breaks further back
+// than the log reaches is told to look again.
+TEST(SpringListStore, theBreaksLogNamesBrokenRecordsWhileItHoldsThem) {
+    constexpr int count = int(SpringStore::breakLogSize) + 8;
+    SpringList list;
+    for (int k = 0; k < count; ++k) {
+        SpringML* s = new SpringML;
+        s->setEnd1(k);
+        s->setEnd2(k + 1);
+        list.push_back(s);
+    }
+    list.bind();
+    SpringStore& store = list.store();
+    const uint64_t start = store.breaks();
+    list[5]->setBrokenState(1);
+    list[2]->setBrokenState(2);
+    list[5]->setBrokenState(3); // broken already: no new break
+    std::vector<int64_t> broken;
+    EXPECT_TRUE(store.brokenSince(start, broken));
+    EXPECT_EQ(broken, (std::vector<int64_t>{5, 2}));
+    broken.clear();
+    EXPECT_TRUE(store.brokenSince(store.breaks(), broken));
+    EXPECT_TRUE(broken.empty());
+    EXPECT_FALSE(store.brokenSince(store.breaks() + 1, broken));
+    for (int k = 0; k < count; ++k)
+        if (k != 5 && k != 2) list[k]->setBrokenState(1);
+    EXPECT_EQ(store.breaks(), start + uint64_t(count));
+    EXPECT_FALSE(store.brokenSince(start, broken));
+    EXPECT_TRUE(broken.empty());
+    EXPECT_TRUE(store.brokenSince(store.breaks() - SpringStore::breakLogSize, broken));
+    ASSERT_EQ(broken.size(), SpringStore::breakLogSize);
+    EXPECT_EQ(broken.back(), count - 1);
+    const std::vector<SpringML*> springs(list.begin(), list.end());
+    list.clear();
+    for (SpringML* s : springs)
+        delete s;
 }
 
 TEST(SpringListStore, aRestoredEndBeyond32BitsIsRefused) {

@@ -567,14 +567,17 @@ int64_t intactSpringAtThePathsEdge(CrackBlock& m) {
 } // namespace
 
 // A crack made after a pass, by each way one is made (a spring breaks, as in
-// the force pass or on a restored state; a spring is jointed; a broken spring
+// the force pass or on a restored state, alone or with more springs than
+// the store's log of breaks holds; a spring is jointed; a broken spring
 // joins the list, as a split run's unpacked springs do), is met by the next
 // pass at 1 and 8 threads: that pass gives what it gives on a block that has
 // had the crack from the start and the same paths.
 TEST(CrackConnectivity, aCrackMadeAfterAPassIsMetByTheNext) {
-    enum Way { breaks, jointed, appended };
-    const std::pair<Way, const char*> ways[] = {
-        {breaks, "a spring breaks"}, {jointed, "a spring is jointed"}, {appended, "a broken spring joins the list"}};
+    enum Way { breaks, manyBreak, jointed, appended };
+    const std::pair<Way, const char*> ways[] = {{breaks, "a spring breaks"},
+                                                {manyBreak, "a spring breaks with many others"},
+                                                {jointed, "a spring is jointed"},
+                                                {appended, "a broken spring joins the list"}};
     pooltest::PoolScope restorePool;
     for (const auto& [way, what] : ways) {
         for (const uint32_t poolThreads : {0u, 7u}) {
@@ -586,6 +589,16 @@ TEST(CrackConnectivity, aCrackMadeAfterAPassIsMetByTheNext) {
                 SpringML& s = *b.lattice->springs()[size_t(k)];
                 if (way == breaks) {
                     s.setBrokenState(1);
+                } else if (way == manyBreak) {
+                    s.setBrokenState(1);
+                    size_t more = 0;
+                    for (SpringML* other : b.lattice->springs())
+                        if (more <= SpringStore::breakLogSize && other->getBrokenState() == 0 &&
+                            !other->getJointProp()) {
+                            other->setBrokenState(1);
+                            ++more;
+                        }
+                    ASSERT_GT(more, SpringStore::breakLogSize);
                 } else if (way == jointed) {
                     s.setJointProp(&b.jointProp);
                     b.fluid.push_back(&b.jointOn(s));

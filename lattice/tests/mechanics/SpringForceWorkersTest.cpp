@@ -16,9 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <iterator>
+#include <thread>
 #include <utility>
 
 using namespace morvellattice;
@@ -273,6 +275,58 @@ TEST(SpringForceWorkers, passesInARowBesideACompanionFollowThePoolAndTheSprings)
         for (size_t i = 0; i < got[p].size(); ++i)
             for (int a = 0; a < 3; ++a)
                 ASSERT_EQ(got[p][i][a], expected[p][i][a]) << "node " << i << " axis " << a;
+    }
+}
+
+namespace {
+
+// Writes a spring's matrix pressure when it runs, late: a spring that ran
+// beside it read the pressure before.
+struct LatePressure : PassCompanion {
+    SpringML* spring = nullptr;
+    double pressure = 0.0;
+    void run() override {
+        if (!spring) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        spring->matrixPressureRef() = pressure;
+    }
+};
+
+} // namespace
+
+// A spring broken after a pass beside a companion (a break alone, in mid
+// list, the first and the last spring) is left for after the companion
+// in the next: it reads the matrix pressure the companion writes, as the
+// same pass without companion does with that pressure written before.
+TEST(SpringForceWorkers, aSpringBrokenBetweenPassesBesideACompanionRunsAfterIt) {
+    PoolScope pool;
+    enum class Which { middle, first, last };
+    for (const Which which : {Which::middle, Which::first, Which::last}) {
+        SCOPED_TRACE(int(which));
+        auto secondPass = [which](bool beside, double pressure) {
+            PoolScope::use(beside ? 7 : 0);
+            StrainedCube c(20.0);
+            SpringList& springs = c.lattice.springs();
+            for (size_t k = 3; k < springs.size(); k += 7)
+                springs[k]->setBrokenState(1);
+            LatePressure companion;
+            c.run(beside ? &companion : nullptr);
+            size_t k = which == Which::first ? 0 : which == Which::last ? springs.size() - 1 : springs.size() / 3 + 1;
+            while (springs[k]->getBrokenState() != 0)
+                --k; // the last intact one
+            springs[k]->setBrokenState(1);
+            companion.spring = springs[k];
+            companion.pressure = pressure;
+            if (!beside) springs[k]->matrixPressureRef() = pressure;
+            return c.run(beside ? &companion : nullptr);
+        };
+        const std::vector<DVect3> expected = secondPass(false, 5e7);
+        EXPECT_NE(expected, secondPass(false, 0.0)); // the pressure moves the broken spring's ends
+        const std::vector<DVect3> got = secondPass(true, 5e7);
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            for (int a = 0; a < 3; ++a)
+                ASSERT_EQ(got[i][a], expected[i][a]) << "node " << i << " axis " << a;
     }
 }
 
