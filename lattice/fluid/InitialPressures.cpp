@@ -303,6 +303,13 @@ void FluidJoint::identifySinkJoints() {
                 if (!(other->stateFlags_ & SinkRecord::sinkJointBit)) join(other, SinkRecord::sinkNeighbourBit);
             }
         }
+        // Each process marks the joints it holds: the sink is missing only
+        // when no process marked one (counts below 2^53 add exactly).
+        if (splitRun() && mpiAvailable()) {
+            double total = double(marked);
+            mpiSumInPlace(&total, 1);
+            marked = int64_t(total);
+        }
     } else if (FJoint* j = closestSinkJoint(C, 2.0 * ctx.model->fluid().fluidResolution, marked)) {
         join(j, SinkRecord::sinkJointBit);
         for (Pipe* p : j->pipes_)

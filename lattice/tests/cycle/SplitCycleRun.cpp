@@ -69,8 +69,10 @@
 #include "model/Distribution.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
+#include "morvel/IKernelOutput.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <mpi.h>
 
@@ -207,18 +209,33 @@ FluidJoint& placeSink(Global& global, ModelData& model, double pressure) {
     return network;
 }
 
+// Keeps the information lines a process is sent.
+struct Informed : morvel::IKernelOutput {
+    void information(const QString& text) override { lines << text; }
+    void warning(const QString&) override {}
+    void error(const QString&) override {}
+    void progress(int, const QString&) override {}
+    void waitNotice(const QString&) override {}
+    QStringList lines;
+};
+
 // The sink of the sink mode, watched with "sink set fixed boundary" at a
 // threshold of 1 MPa, over the joints opened at 1 MPa: this process's mean
-// sink pressure after one fluid step's watch and whether the next watch
-// opened the sink.
+// sink pressure after one fluid step's watch, whether the next watch opened
+// the sink, and how many times identifying it reported it missing.
 std::vector<int64_t> sinkMean(Global& global, ModelData& model) {
     FluidJoint& network = placeSink(global, model, 1.0);
     model.fluid.sinkFixedBoundary = true;
+    Informed out;
+    morvel::IKernelOutput* const before = global.output();
+    global.setOutput(&out);
     network.identifySinkJoints();
+    global.setOutput(before);
     network.sinkPostStep();
     const double mean = network.sink_.pressureSum / network.sink_.jointCount;
     network.sinkPostStep();
-    return {splitcycle::bitsOf(mean), network.sink_.active ? 1 : 0};
+    const int64_t missing = out.lines.filter(QStringLiteral("Unable to mark Sink")).size();
+    return {splitcycle::bitsOf(mean), network.sink_.active ? 1 : 0, missing};
 }
 
 // Point sinks (radius 0) at places about the cut at x = -0.5 m, one after

@@ -258,22 +258,26 @@ TEST_F(SplitCycle, aCalibrationRunContinuedFromItsStateKeepsItsPlatenForce) {
 
 // The sink watched for its threshold and point sinks about the cut: every
 // process of a split run sees the whole model's mean sink pressure (and
-// opens the sink as one process does), and a point sink is one joint, the
-// one-process one, on every process that holds it.
+// opens the sink as one process does), a point sink is one joint, the
+// one-process one, on every process that holds it, and no process reports
+// the sink missing, also where its box holds none of the sink's joints
+// (the lowest of four boxes stacked in z holds no fluid joint).
 TEST_F(SplitCycle, everyProcessWatchesAndPlacesTheSinkAsOneProcessDoes) {
     saveCube(splitcycle::Physics::Fluid, QStringLiteral("sink-mean"));
     const splitcycle::Outcome oneMean = cycled(1, 1, 1, 0);
-    ASSERT_EQ(oneMean.scales.size(), 2u);
+    ASSERT_EQ(oneMean.scales.size(), 3u);
+    ASSERT_EQ(oneMean.scales.at(2), 0) << "the sink marks no joint";
     mode_ = QStringLiteral("point-sink");
     const splitcycle::Outcome onePoint = cycled(1, 1, 1, 0);
     ASSERT_EQ(onePoint.cuts.size(), 17u) << "not one sink joint at each place";
-    for (const auto& [nx, ny, nz] : {std::tuple{2, 1, 1}, std::tuple{2, 2, 1}}) {
+    for (const auto& [nx, ny, nz] : {std::tuple{2, 1, 1}, std::tuple{2, 2, 1}, std::tuple{1, 1, 4}}) {
         SCOPED_TRACE(nx * 100 + ny * 10 + nz);
         mode_ = QStringLiteral("sink-mean");
         const splitcycle::Outcome mean = cycled(nx, ny, nz, 0);
-        ASSERT_EQ(mean.scales.size(), size_t(2 * nx * ny * nz));
+        ASSERT_EQ(mean.scales.size(), size_t(3 * nx * ny * nz));
+        const char* const what[] = {"mean", "opened", "reports of a missing sink"};
         for (const auto& [rank, value] : mean.scales)
-            EXPECT_EQ(value, oneMean.scales.at(rank % 2)) << (rank % 2 ? "opened" : "mean") << " on rank " << rank / 2;
+            EXPECT_EQ(value, oneMean.scales.at(rank % 3)) << what[rank % 3] << " on rank " << rank / 3;
         mode_ = QStringLiteral("point-sink");
         EXPECT_EQ(cycled(nx, ny, nz, 0).cuts, onePoint.cuts);
     }
