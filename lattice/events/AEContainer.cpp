@@ -99,6 +99,7 @@ AEContainer::AEContainer(Lattice& owner) : owner_(owner) {
 AEContainer::~AEContainer() { clear(); }
 
 void AEContainer::prepareWorkerLists(int32_t workers) {
+    applyDeferredSlips(); // those of a pass that no merge followed
     if (!active_) return;
     // Lists that hold nothing and number enough stay as they are.
     const bool more = workers > 0;
@@ -168,19 +169,28 @@ AESlipJoint* AEContainer::slipEventOf(SpringML& spring) {
 bool AEContainer::addSlip(SpringML& spring, double time, double increment) {
     AESlipJoint* e = slipEventOf(spring);
     if (!e) return false;
-    e->lock();
-    e->addSlip(time, increment);
-    e->unlock();
+    // The map's keys for an event are among its springs: with one, only
+    // this spring's worker reaches it.
+    if (e->springs_.size() <= 1) {
+        e->addSlip(time, increment);
+        return true;
+    }
+    lock_.acquire();
+    deferredSlips_.push_back({spring.id_, &spring, e, time, increment, true});
+    lock_.release();
     return true;
 }
 
 bool AEContainer::releaseInactiveSlipEvent(SpringML& spring, double now) {
     AESlipJoint* e = slipEventOf(spring);
     if (!e) return false;
-    e->lock();
-    const bool inactive = e->checkInactive(now);
-    e->unlock();
-    if (!inactive) return false;
+    if (e->springs_.size() > 1) {
+        lock_.acquire();
+        deferredSlips_.push_back({spring.id_, &spring, e, now, 0.0, false});
+        lock_.release();
+        return false;
+    }
+    if (!e->checkInactive(now)) return false;
     lock_.acquire();
     slipEventOfSpring_.remove(&spring);
     spring.setSlipMapped(false);
@@ -188,7 +198,23 @@ bool AEContainer::releaseInactiveSlipEvent(SpringML& spring, double now) {
     return true;
 }
 
+void AEContainer::applyDeferredSlips() {
+    if (deferredSlips_.empty()) return;
+    std::stable_sort(deferredSlips_.begin(), deferredSlips_.end(),
+                     [](const DeferredSlip& a, const DeferredSlip& b) { return a.springId < b.springId; });
+    for (const DeferredSlip& d : deferredSlips_) {
+        if (d.slipped) {
+            d.event->addSlip(d.time, d.increment);
+        } else if (d.event->checkInactive(d.time) && slipEventOfSpring_.value(d.spring, nullptr) == d.event) {
+            slipEventOfSpring_.remove(d.spring);
+            d.spring->setSlipMapped(false);
+        }
+    }
+    deferredSlips_.clear();
+}
+
 void AEContainer::mergeWorkerEvents(bool acrossProcesses) {
+    applyDeferredSlips();
     if (!active_) return;
     // Which worker met a spring depends on the thread count; the new events
     // are taken in an order that does not: slip events by spring id (one
@@ -619,6 +645,7 @@ void AEContainer::rebuildSlipEventMap() {
 }
 
 void AEContainer::removeSprings(const std::unordered_set<const ISpring*>& springs) {
+    applyDeferredSlips();
     for (AESlipJoint* e : slipEvents_)
         e->removeSprings(springs);
     // A split run's lists of all the springs lose the removed ones held here.
@@ -698,6 +725,7 @@ void AEContainer::clear() {
     tensionListsEmptiedAt_ = nextCreationOrder_.load();
     // The keys keep their marks: the lattice may have deleted its springs.
     slipEventOfSpring_.clear();
+    deferredSlips_.clear();
 }
 
 } // namespace morvellattice

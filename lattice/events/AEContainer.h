@@ -17,8 +17,11 @@
 // needs no lock; slipEventOfSpring_ is shared and every access while
 // workers run takes lock_, but a spring without its slip mark
 // (SpringML::slipMapped, set with every entry) is no key and is passed by
-// without it. A slip event reached through several springs is updated
-// under its own AE::lock. Everything else runs on the thread that drives
+// without it. A slip event that several springs reach takes their slips
+// and inactivity checks after the pass, in spring order (applyDeferredSlips),
+// as workers meet those springs in an order that depends on the thread
+// count; a slip event of one spring is touched only by that spring's
+// worker and takes them at once. Everything else runs on the thread that drives
 // the model; updateEvents and the purge's spring pass run chunked on
 // morvel::ThreadPool::global_, and a merge's claims run on it as the spring
 // cells list the springs near an event. Results do not depend on the
@@ -82,16 +85,20 @@ public:
     // inactive or in mode 1.
     AESlipJoint* createSlipEvent(int32_t worker, SpringML& spring, double time, const double& area,
                                  const double& shearModulus, const double& slip);
-    // The spring's slip event gets AESlipJoint::addSlip (time, increment);
-    // false when it has none (always in mode 1).
+    // The spring's slip event gets AESlipJoint::addSlip (time, increment),
+    // after the pass where several springs reach the event; false when the
+    // spring has none (always in mode 1).
     bool addSlip(SpringML& spring, double time, double increment);
     // For a spring that did not slip: when its slip event answers
     // AESlipJoint::checkInactive (now), the spring's entry is removed so its
     // next slip opens a new event, and the answer is true. False without an
-    // event (always in mode 1).
+    // event (always in mode 1), and for an event that several springs reach,
+    // whose check waits for the pass's end.
     bool releaseInactiveSlipEvent(SpringML& spring, double now);
 
-    // After the pass. New slip events (mode 0, 2) go to slipEvents_ in
+    // After the pass. The slips and checks held back for events of several
+    // springs are applied in spring-id order (each spring's own in the order
+    // made). New slip events (mode 0, 2) go to slipEvents_ in
     // spring-id order. Each new tension event (mode 1, 2), in creation order
     // (neither depends on which worker met the spring):
     // dropped when a split run puts its position in another process's box;
@@ -228,7 +235,7 @@ public:
     AETensionEventVector tensionEvents_;   // in merge order, owned
     std::vector<AESlipJoint*> slipEvents_; // in creation order, owned
     QHash<const SpringML*, AESlipJoint*> slipEventOfSpring_;
-    CheapSpinLock lock_; // guards slipEventOfSpring_ and slipEventsMade_
+    CheapSpinLock lock_; // guards slipEventOfSpring_, slipEventsMade_ and the held slips
 
 private:
     // The spring's slip event, null for none; clears a mark without entry.
@@ -264,6 +271,19 @@ private:
         AESlipJoint* event;
     };
     std::vector<KeyedSlipEvent> newSlipEvents_; // scratch of mergeWorkerEvents
+    // A slip (slipped) or an inactivity check of an event that several
+    // springs reach, held from the pass until applyDeferredSlips.
+    struct DeferredSlip {
+        int64_t springId;
+        SpringML* spring;
+        AESlipJoint* event;
+        double time;
+        double increment;
+        bool slipped;
+    };
+    std::vector<DeferredSlip> deferredSlips_; // under lock_ while workers run
+    // The held slips and checks in spring-id order (stable), then none.
+    void applyDeferredSlips();
     // Where a pass over the open events starts: the events before it are
     // closed (a closed event never opens again), the last of them kept to
     // see a list cut or replaced since.

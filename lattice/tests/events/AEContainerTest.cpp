@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <unordered_set>
+#include <vector>
 
 using namespace morvellattice;
 using eventtest::EventModel;
@@ -533,6 +536,54 @@ TEST(SlipEvents, mapFollowsTheSpringUntilItsEventGoesInactive) {
     EXPECT_FALSE(m.events().releaseInactiveSlipEvent(*last, 2.0));
     EXPECT_TRUE(m.events().addSlip(*first, 1.04, 1e-4));
     EXPECT_DOUBLE_EQ(other->slip_, 2e-4);
+}
+
+// An event that three springs reach, as after combining: one pass's slips
+// and inactivity checks of its springs come out as if met in spring order,
+// whatever order the workers meet the springs in.
+TEST(SlipEvents, anEventOfSeveralSpringsTakesAPassInSpringOrder) {
+    struct Outcome {
+        double slip, lastSlip;
+        bool active;
+        bool mapped[3];
+    };
+    // Slipped 1e-4 at 1.0; at 1.02 spring 0 does not slip (its check finds
+    // the event idle since 1.0), springs 1 and 2 slip 3e-4 and 7e-5.
+    const auto pass = [](const std::vector<int>& order) {
+        EventModel m({0.0, 1.0, 2.0}, false, 0);
+        m.events().prepareWorkerLists(2);
+        AESlipJoint* e = m.events().createSlipEvent(0, m.spring(0), 1.0, 2.0, 3e9, 1e-4);
+        m.events().mergeWorkerEvents();
+        e->springs_.append(&m.spring(1));
+        e->springs_.append(&m.spring(2));
+        m.events().updateMagnitudesAndFilter(-HUGE_VAL); // the map from the springs
+        m.events().prepareWorkerLists(2);
+        for (const int k : order) {
+            if (k == 0)
+                EXPECT_FALSE(m.events().releaseInactiveSlipEvent(m.spring(0), 1.02)) << "decided after the pass";
+            else
+                EXPECT_TRUE(m.events().addSlip(m.spring(k), 1.02, k == 1 ? 3e-4 : 7e-5));
+        }
+        m.events().mergeWorkerEvents();
+        return Outcome{e->slip_,
+                       e->lastSlipTime_,
+                       e->active_,
+                       {m.spring(0).slipMapped(), m.spring(1).slipMapped(), m.spring(2).slipMapped()}};
+    };
+    const Outcome inOrder = pass({0, 1, 2});
+    EXPECT_EQ(inOrder.slip, (1e-4 + 3e-4) + 7e-5); // 0.00046999999999999993, not 0.00047
+    EXPECT_EQ(inOrder.lastSlip, 1.02);
+    EXPECT_FALSE(inOrder.active) << "spring 0 checked before the others slipped";
+    EXPECT_FALSE(inOrder.mapped[0]);
+    EXPECT_TRUE(inOrder.mapped[1] && inOrder.mapped[2]);
+    for (const std::vector<int>& order : {std::vector<int>{2, 1, 0}, {1, 0, 2}, {2, 0, 1}}) {
+        SCOPED_TRACE(order[0] * 100 + order[1] * 10 + order[2]);
+        const Outcome o = pass(order);
+        EXPECT_EQ(std::memcmp(&o.slip, &inOrder.slip, sizeof o.slip), 0) << o.slip;
+        EXPECT_EQ(o.active, inOrder.active);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(o.mapped[k], inOrder.mapped[k]) << "spring " << k;
+    }
 }
 
 TEST(EventContainer, excavationAndCarryOverKeepEventsWithoutSprings) {

@@ -144,8 +144,10 @@ TEST(EventMagnitudes, filterDropsOnlyWeakInactiveSlipEventsAndRemapsSprings) {
     EXPECT_FALSE(map.contains(&m.spring(0)));
     EXPECT_EQ(map.value(&m.spring(1)), &loud);
     EXPECT_EQ(map.value(&m.spring(3)), &live);
-    // The rebuilt map is the one the slip updates read.
+    // The rebuilt map is the one the slip updates read (an event of two
+    // springs takes the slip at the pass's end).
     EXPECT_TRUE(m.events().addSlip(m.spring(1), 2.0, 0.5));
+    m.events().mergeWorkerEvents();
     EXPECT_EQ(loud.lastSlipTime_, 2.0);
 }
 
