@@ -42,6 +42,7 @@
 // runs with the compensated node sums of accumulation mode 1 (the state
 // saved so too).
 
+#include "../history/MessagesSupport.h"
 #include "FacadeScope.h"
 #include "SplitCycleModel.h"
 #include "SplitCycleRecords.h"
@@ -69,10 +70,8 @@
 #include "model/Distribution.h"
 #include "model/JointSetStat.h"
 #include "model/ModelData.h"
-#include "morvel/IKernelOutput.h"
 
 #include <QFileInfo>
-#include <QStringList>
 
 #include <mpi.h>
 
@@ -209,16 +208,6 @@ FluidJoint& placeSink(Global& global, ModelData& model, double pressure) {
     return network;
 }
 
-// Keeps the information lines a process is sent.
-struct Informed : morvel::IKernelOutput {
-    void information(const QString& text) override { lines << text; }
-    void warning(const QString&) override {}
-    void error(const QString&) override {}
-    void progress(int, const QString&) override {}
-    void waitNotice(const QString&) override {}
-    QStringList lines;
-};
-
 // The sink of the sink mode, watched with "sink set fixed boundary" at a
 // threshold of 1 MPa, over the joints opened at 1 MPa: this process's mean
 // sink pressure after one fluid step's watch, whether the next watch opened
@@ -226,7 +215,7 @@ struct Informed : morvel::IKernelOutput {
 std::vector<int64_t> sinkMean(Global& global, ModelData& model) {
     FluidJoint& network = placeSink(global, model, 1.0);
     model.fluid.sinkFixedBoundary = true;
-    Informed out;
+    histtest::Messages out;
     morvel::IKernelOutput* const before = global.output();
     global.setOutput(&out);
     network.identifySinkJoints();
