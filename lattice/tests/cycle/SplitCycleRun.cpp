@@ -33,7 +33,8 @@
 // calibration-built (one process) builds that model in place of the
 // restore, the uninterrupted run. sink-mean watches the sink mode's sink
 // for a 1 MPa threshold instead of cycling, and OUT holds every rank's mean
-// sink pressure and whether the sink opened; point-sink places point sinks
+// sink pressure, whether the sink opened and how many times the rank
+// reported the sink missing; point-sink places point sinks
 // about the cut instead, and OUT holds the sink joints every rank marks.
 // joints cuts the saved
 // mechanical cube with a
