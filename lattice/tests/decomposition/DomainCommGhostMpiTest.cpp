@@ -223,16 +223,28 @@ TEST(DomainCommGhost, listsAgreeByGlobalIdAndNameEachNodeOncePerNeighbour) {
     EXPECT_EQ(received, std::multiset<int64_t>(m.ghosts.begin(), m.ghosts.end()));
 }
 
-TEST(DomainCommGhost, ownersValuesArriveInTheGhostsExactly) {
-    for (int threads : {0, 2}) {
-        SCOPED_TRACE(threads);
-        SplitLattice c;
-        DomainCommGhost comm(&c.domain, nullptr, nullptr);
-        std::unique_ptr<morvel::ThreadPool> pool;
+// The split lattice's ghost exchange on a pool of `threads` (none for 0),
+// its maps built (built false when they were not).
+struct PooledExchange {
+    explicit PooledExchange(int threads) : comm(&c.domain, nullptr, nullptr) {
         if (threads) pool = std::make_unique<morvel::ThreadPool>(threads);
         comm.setPool(pool.get());
         comm.setLattice(&c.nodes, &c.springs, &c.clusters);
-        ASSERT_TRUE(comm.buildGhostMaps(nullptr)) << comm.errorMessage().toStdString();
+        built = comm.buildGhostMaps(nullptr);
+    }
+    SplitLattice c;
+    DomainCommGhost comm;
+    std::unique_ptr<morvel::ThreadPool> pool;
+    bool built = false;
+};
+
+TEST(DomainCommGhost, ownersValuesArriveInTheGhostsExactly) {
+    for (int threads : {0, 2}) {
+        SCOPED_TRACE(threads);
+        PooledExchange x(threads);
+        ASSERT_TRUE(x.built) << x.comm.errorMessage().toStdString();
+        SplitLattice& c = x.c;
+        DomainCommGhost& comm = x.comm;
         setOwnValues(c);
 
         morvel::Timer::resetAll();
@@ -307,13 +319,10 @@ TEST(DomainCommGhost, sumsTheMotionLeavesTravelWithTheValuesPackedAtThePost) {
     if (worldSize() < 2) GTEST_SKIP() << "a split needs two processes";
     for (int threads : {0, 2}) {
         SCOPED_TRACE(threads);
-        SplitLattice c;
-        DomainCommGhost comm(&c.domain, nullptr, nullptr);
-        std::unique_ptr<morvel::ThreadPool> pool;
-        if (threads) pool = std::make_unique<morvel::ThreadPool>(threads);
-        comm.setPool(pool.get());
-        comm.setLattice(&c.nodes, &c.springs, &c.clusters);
-        ASSERT_TRUE(comm.buildGhostMaps(nullptr)) << comm.errorMessage().toStdString();
+        PooledExchange x(threads);
+        ASSERT_TRUE(x.built) << x.comm.errorMessage().toStdString();
+        SplitLattice& c = x.c;
+        DomainCommGhost& comm = x.comm;
         setOwnValues(c);
         // Sent nodes past the own ones: the post packs and sends the sums itself.
         c.domain.setOwnNodeCount(0);
