@@ -118,13 +118,16 @@ double pausesPerMicrosecond() {
 // Per unit type: regions, pool threads that joined, regions that found a
 // sleeper or whose caller slept for the last pool thread, and the caller's
 // times (ns): to publish, from publishing to the first pool thread's entry
-// (regions with one), its own share, its wait for the last pool thread.
+// (regions with one), its own share, its wait for the last pool thread;
+// the pool threads' time inside the unit, summed over them, and the
+// region's time from publishing to its close.
 struct ThreadPool::PoolStats {
     struct Entry {
         uint64_t regions = 0, joined = 0, woke = 0, firstJoins = 0, closerSlept = 0;
         int64_t publishNs = 0, dispatchNs = 0, callerNs = 0, tailNs = 0;
         // Serial gaps before this unit's regions and after them.
         int64_t gapBeforeNs = 0, gapAfterNs = 0;
+        int64_t poolNs = 0, openNs = 0;
     };
     std::map<std::type_index, Entry> byType;
     // Serial gaps before a region (from the last region's end), by bucket.
@@ -141,6 +144,7 @@ struct ThreadPool::PoolStats {
     std::vector<LongGap> longest;
     std::atomic<int64_t> firstEntryNs{0};
     std::atomic<uint32_t> joined{0};
+    std::atomic<int64_t> poolNs{0};
     bool closerSlept = false;
 
     void report(uint32_t threads) const;
@@ -152,8 +156,9 @@ void ThreadPool::PoolStats::report(uint32_t threads) const {
     std::fprintf(stderr, "gaps <2us <10us <50us <200us <1ms <5ms more:");
     for (uint64_t g : gaps)
         std::fprintf(stderr, " %llu", (unsigned long long)g);
-    std::fprintf(stderr, "\n%10s %8s %8s %8s %9s %9s %9s %9s %7s %8s %8s  unit\n", "regions", "joined/r", "woke",
-                 "slept", "pub us/r", "disp us/r", "own us/r", "tail us/r", "tot s", "gapb ms", "gapa ms");
+    std::fprintf(stderr, "\n%10s %8s %8s %8s %9s %9s %9s %9s %7s %8s %8s %9s %9s  unit\n", "regions", "joined/r",
+                 "woke", "slept", "pub us/r", "disp us/r", "own us/r", "tail us/r", "tot s", "gapb ms", "gapa ms",
+                 "pool us/r", "idle us/r");
     std::map<const Entry*, std::string> names;
     for (const auto& [type, e] : byType) {
         int status = 0;
@@ -163,13 +168,17 @@ void ThreadPool::PoolStats::report(uint32_t threads) const {
         if (text.size() > 150) text = text.substr(0, 150);
         names[&e] = text.substr(0, 90);
         const double r = double(e.regions);
-        std::fprintf(stderr, "%10llu %8.2f %8llu %8llu %9.2f %9.2f %9.2f %9.2f %7.3f %8.2f %8.2f  %s\n",
+        // The pool threads' time in the unit and their time outside it while
+        // the region was open (not joined, or done and waiting for its close).
+        const double poolUs = double(e.poolNs) * 1e-3 / r;
+        const double idleUs = double(e.openNs) * 1e-3 / r * double(threads) - poolUs;
+        std::fprintf(stderr, "%10llu %8.2f %8llu %8llu %9.2f %9.2f %9.2f %9.2f %7.3f %8.2f %8.2f %9.2f %9.2f  %s\n",
                      (unsigned long long)e.regions, double(e.joined) / r, (unsigned long long)e.woke,
                      (unsigned long long)e.closerSlept, double(e.publishNs) * 1e-3 / r,
                      e.firstJoins ? double(e.dispatchNs) * 1e-3 / double(e.firstJoins) : 0.0,
                      double(e.callerNs) * 1e-3 / r, double(e.tailNs) * 1e-3 / r,
                      double(e.publishNs + e.callerNs + e.tailNs) * 1e-9, double(e.gapBeforeNs) * 1e-6,
-                     double(e.gapAfterNs) * 1e-6, text.c_str());
+                     double(e.gapAfterNs) * 1e-6, poolUs, idleUs, text.c_str());
     }
     std::fprintf(stderr, "longest gaps (at s, ms, after / before):\n");
     for (const LongGap& g : longest)
@@ -296,6 +305,7 @@ void ThreadPool::runRegion(ThreadObject& work) {
         t0 = nowNs();
         stats->firstEntryNs.store(0);
         stats->joined.store(0);
+        stats->poolNs.store(0);
         stats->closerSlept = false;
         woke = sleepers_.load() > 0;
     }
@@ -332,6 +342,8 @@ void ThreadPool::runRegion(ThreadObject& work) {
             e.dispatchNs += first - t1;
         }
         e.publishNs += t1 - t0;
+        e.poolNs += s.poolNs.load();
+        e.openNs += t3 - t1;
         e.callerNs += t2 - t1;
         e.tailNs += t3 - t2;
         if (s.firstNs == 0) {
@@ -475,9 +487,11 @@ void ThreadPool::worker(uint32_t number, uint64_t seen) {
             // the region closed or the caller waits for it.
             inside_.fetch_add(1);
             if (open_.load() == ticket) {
-                if (PoolStats* const stats = stats_.get()) {
+                PoolStats* const stats = stats_.get();
+                const int64_t entered = stats ? nowNs() : 0;
+                if (stats) {
                     int64_t none = 0;
-                    stats->firstEntryNs.compare_exchange_strong(none, nowNs());
+                    stats->firstEntryNs.compare_exchange_strong(none, entered);
                     stats->joined.fetch_add(1);
                 }
                 try {
@@ -485,6 +499,7 @@ void ThreadPool::worker(uint32_t number, uint64_t seen) {
                 } catch (...) {
                     failure = std::current_exception();
                 }
+                if (stats) stats->poolNs.fetch_add(nowNs() - entered);
                 if (failure) keepFailure(std::move(failure));
             }
             // The last thread out wakes a caller asleep in closeRegion.
