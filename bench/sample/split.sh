@@ -6,8 +6,10 @@
 # continued to the end (62 steps) on each process count in turn, each run
 # from a fresh copy. Prints per run the load, the whole run's seconds,
 # "Total cycle time", each rank's peak resident set (/usr/bin/time -v) and
-# the history's md5, which must agree between the runs.
-#   bench/sample/split.sh [BUILD_DIR] [DIR] [ROUNDS] [PROCESSES...]
+# the md5 of the history and of the saved state, which must agree between
+# the runs (the state with deterministic sums: ACC=d passes -acc d to every
+# continuation; without it the project's setting holds).
+#   [ACC=n|d|i] bench/sample/split.sh [BUILD_DIR] [DIR] [ROUNDS] [PROCESSES...]
 # PROCESSES of 1, 2, 4 or 8 (boxes 1x1x1, 2x1x1, 2x2x1, 2x2x2).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -16,6 +18,12 @@ dir="${2:-/tmp/dravo-sample-split}"
 rounds="${3:-1}"
 shift $(($# < 3 ? $# : 3))
 counts=("$@")
+acc=()
+case "${ACC:-}" in
+  "") ;;
+  n | d | i) acc=(-acc "$ACC") ;;
+  *) echo "ACC must be n, d or i" >&2; exit 2 ;;
+esac
 [ ${#counts[@]} -gt 0 ] || counts=(1 4 8)
 engine="$build/bin/dravo_cons_4.0"
 [ -x "$engine" ] || { echo "no $engine: cmake --build $build --target dravo_cons" >&2; exit 2; }
@@ -52,17 +60,18 @@ for r in $(seq 1 "$rounds"); do
     load=$(cut -d' ' -f1 /proc/loadavg)
     t0=$(date +%s.%N)
     if [ "$p" = 1 ]; then
-      (cd "$run" && /usr/bin/time -v -o time.0 "$engine" -in "$project" -procs 1 >out.txt 2>&1)
+      (cd "$run" && /usr/bin/time -v -o time.0 "$engine" -in "$project" -procs 1 "${acc[@]}" >out.txt 2>&1)
     else
       (cd "$run" && mpirun --oversubscribe --bind-to none -np "$p" sh -c \
-        "exec /usr/bin/time -v -o time.\$OMPI_COMM_WORLD_RANK '$engine' -in $project -procs 1 -doms $doms" >out.txt 2>&1)
+        "exec /usr/bin/time -v -o time.\$OMPI_COMM_WORLD_RANK '$engine' -in $project -procs 1 -doms $doms ${acc[*]}" >out.txt 2>&1)
     fi
     t1=$(date +%s.%N)
     peaks=$(for f in "$run"/time.*; do awk '/Maximum resident/ {printf "%d ", $6 / 1024}' "$f"; done)
     cycle=$(grep -m1 'Total cycle time' "$run/out.txt" | sed 's/^ *//')
     md5=$(md5sum "$run/block-well-4.3_history.csv" | cut -c1-12)
-    printf 'round %d, %d process(es), load %s: whole %.2f s; %s; peaks %sMiB; history %s\n' \
-      "$r" "$p" "$load" "$(echo "$t1 - $t0" | bc)" "$cycle" "$peaks" "$md5"
+    state=$(md5sum "$run/block-well-4.3.sav" | cut -c1-12)
+    printf 'round %d, %d process(es), load %s: whole %.2f s; %s; peaks %sMiB; history %s; state %s\n' \
+      "$r" "$p" "$load" "$(echo "$t1 - $t0" | bc)" "$cycle" "$peaks" "$md5" "$state"
   done
 done
 rm -rf "${dir:?}/run"
