@@ -110,6 +110,7 @@ void packPressure(FJointCommGhost::FJointPressureSlot& slot, morvellattice::FJoi
     slot.oldVolume = j.oldVolume_;
     slot.saturation = j.saturation_;
     slot.proppantConcentration = j.proppantConcentration_;
+    slot.springPressure = j.spring_ ? j.spring_->matrixPressureRef() : j.pressure_;
     slot.springFlagged = j.isSpringFlagged() ? 1 : 0;
     slot.pressureFree = j.pressureFree_ ? 1 : 0;
     slot.clusterId = j.cluster_ ? j.cluster_->id() : -1;
@@ -136,7 +137,7 @@ void unpackPressure(FJointCommGhost::FJointPressureSlot& slot, morvellattice::FJ
     j.saturation_ = slot.saturation;
     j.proppantConcentration_ = slot.proppantConcentration;
     if (j.spring_) {
-        j.spring_->matrixPressureRef() = slot.pressure;
+        j.spring_->matrixPressureRef() = slot.springPressure;
         if (slot.springFlagged)
             j.spring_->addFlags(morvellattice::Spring::IMPERMEABLE_JOINT);
         else

@@ -76,6 +76,10 @@ public:
         double oldVolume; // m3
         double saturation;
         double proppantConcentration;
+        // The pressure on the owner's spring's faces: the pressure its law
+        // last applied, which the joint's may have left behind since (a
+        // pressure set outside the pressure pass, a pipe joined).
+        double springPressure; // Pa
         uint8_t springFlagged;
         uint8_t pressureFree;
         uint8_t unused[2];
@@ -94,7 +98,7 @@ public:
         double pressure;   // Pa
     };
     static_assert(sizeof(FJointStateSlot) == 48, "a joint-state slot is 48 bytes");
-    static_assert(sizeof(FJointPressureSlot) == 64, "a pressure slot is 64 bytes");
+    static_assert(sizeof(FJointPressureSlot) == 72, "a pressure slot is 72 bytes");
     static_assert(sizeof(FJointTemperatureSlot) == 24, "a temperature slot is 24 bytes");
     static_assert(sizeof(FJointImplicitSlot) == 32, "an implicit slot is 32 bytes");
 

@@ -185,8 +185,7 @@ void attachPipe(FJoint& joint, Pipe& pipe) {
 
 // V = V0 = A w (A the storage area at the new mean pipe length); a joint
 // that had a volume keeps its fluid, one without keeps its pressure and
-// saturation. The pressure on its spring's faces follows its new pressure,
-// as after a pressure pass.
+// saturation.
 void setVolumeFromLength(FJoint& joint, double volumeFactor, const FluidTable& fluids, double a,
                          double cavitationPressure) {
     const double K = fluidpass::jointModulus(joint, fluids, a);
@@ -194,10 +193,7 @@ void setVolumeFromLength(FJoint& joint, double volumeFactor, const FluidTable& f
     const double c = fluidpass::heldFluid(joint, K);
     joint.volume_ = fluidpass::storageArea(joint, volumeFactor) * joint.aperture_;
     joint.oldVolume_ = joint.volume_;
-    if (V0 > 0.0 && fluidpass::keepsItsFluid(joint)) {
-        fluidpass::holdFluid(joint, c, K, cavitationPressure);
-        if (joint.spring_) joint.spring_->matrixPressureRef() = joint.pressure_;
-    }
+    if (V0 > 0.0 && fluidpass::keepsItsFluid(joint)) fluidpass::holdFluid(joint, c, K, cavitationPressure);
 }
 } // namespace
 

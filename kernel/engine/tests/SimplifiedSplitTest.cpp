@@ -1,9 +1,9 @@
 // The simplified regime (fluid flow type 1, the joints' apertures following
 // their opening) run on by mpirun from a state one process saved: on 1 1 1
 // and 2 1 1 process boxes, with integer and compensated sums, the same
-// steps, history table, broken springs and counts as the one-process run,
-// and the same fluid lines (injected, stored, unbalanced stage volume,
-// unaccounted) to round-off.
+// steps, history table, broken springs, counts and saved state as the
+// one-process run, and the same fluid lines (injected, stored, unbalanced
+// stage volume, unaccounted) to round-off.
 
 #include "../../../common/tests/RunProgram.h"
 
@@ -116,6 +116,7 @@ struct Outcome {
     std::vector<double> fluid;
     QByteArray history;
     QByteArray microcracks;
+    QByteArray state;
 };
 
 struct Split {
@@ -143,6 +144,7 @@ Outcome runOn(const QString& start, const QString& root, const Split& s) {
     o.fluid = summaryFluid(r.out);
     o.history = postProcessed(folder, "_history.csv");
     o.microcracks = postProcessed(folder, "_mc.csv");
+    o.state = readFile(folder + "/sample.sav");
     return o;
 }
 
@@ -178,6 +180,11 @@ void expectRunsAsOnOneProcess(const char* accumulation, const char* carter = nul
     EXPECT_EQ(one.history, two.history);
     // in the one-process order of the springs
     EXPECT_TRUE(one.microcracks == two.microcracks);
+    // the copies of a joint across the cut carry its spring's matrix
+    // pressure as the owner holds it, which lags the joint's pressure
+    // until the spring's law next applies it
+    ASSERT_FALSE(one.state.isEmpty());
+    EXPECT_TRUE(one.state == two.state);
     ASSERT_EQ(one.fluid.size(), two.fluid.size());
     double scale = 0.0;
     for (double v : one.fluid)

@@ -332,8 +332,9 @@ std::unique_ptr<Clust> makeCluster(int32_t id, int32_t index) {
                                    QString(), index);
 }
 
-// The pressure exchange: copies take their owners' pressure (also as their
-// spring's matrix pressure), aperture, proppant, impermeable-joint bit and
+// The pressure exchange: copies take their owners' pressure, their owners'
+// springs' matrix pressure (which lags the pressure where the spring's law
+// has not yet applied it), aperture, proppant, impermeable-joint bit and
 // pressure-free flag; an owner's cluster 1 becomes the receiver's first list
 // entry, an owner without cluster leaves the copy's own; the upstream joint
 // arrives as the receiver's joint of the same global id, none when the
@@ -374,7 +375,7 @@ TEST(FJointCommGhost, pressureExchangeCarriesPressuresClustersAndUpstreamJoints)
             j.pressureFree_ = mine ? id % 2 == 0 : id % 2 != 0;
             const bool flagged = id % 3 == 0;
             j.spring_->setFlags(Spring::CORE | ((flagged == mine) ? Spring::IMPERMEABLE_JOINT : 0u));
-            j.spring_->matrixPressureRef() = -1.0;
+            j.spring_->matrixPressureRef() = mine ? g * 1.0e3 - 0.5 : -1.0;
             if (mine) {
                 j.cluster_ = id % 2 == 0 ? clusters[0] : nullptr;
                 const int64_t u = upstreamOf(id);
@@ -395,7 +396,7 @@ TEST(FJointCommGhost, pressureExchangeCarriesPressuresClustersAndUpstreamJoints)
             const bool has = int64_t(n) != c.farJoint;
             SCOPED_TRACE(id);
             EXPECT_EQ(j.pressure_, has ? g * 1.0e3 + 0.25 : -1.0);
-            EXPECT_EQ(j.spring_->matrixPressureRef(), has && !mine ? g * 1.0e3 + 0.25 : -1.0);
+            EXPECT_EQ(j.spring_->matrixPressureRef(), mine || has ? g * 1.0e3 - 0.5 : -1.0);
             EXPECT_EQ(j.aperture_, has ? g * 1.0e-6 : -1.0);
             EXPECT_EQ(j.volume_, has ? g * 1.0e-7 : -1.0);
             EXPECT_EQ(j.oldVolume_, has ? g * 3.0e-7 : -1.0);

@@ -167,46 +167,6 @@ TEST(FJointCellSpace, aNewJointJoinsTheJointsWithinTheLargerSpringSizeInVisiting
     EXPECT_EQ(made.size(), size_t(fresh->pipeCount_));
 }
 
-// A joint joined by a new one gets a longer mean pipe length, so a larger
-// storage volume: one that keeps its fluid re-expresses it as a lower
-// pressure, which its spring's faces then carry (as after a pressure pass,
-// and as a split run's copies of the joint take it). A joint whose pressure
-// is held, or that had no volume, keeps its pressure and its spring's.
-TEST(FJointCellSpace, aJoinedJointThatKeepsItsFluidCarriesItsNewPressureOnItsSpring) {
-    const struct {
-        const char* name;
-        bool pressureFree;
-        bool hadVolume;
-        bool changes;
-    } rows[] = {
-        {"keeps its fluid", true, true, true},
-        {"pressure held", false, true, false},
-        {"no volume yet", true, false, false},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        NetworkModel m;
-        FJoint& neighbour = m.joint(DVect3(0, 0, 0), 1e-3);
-        SpringML& spring = *neighbour.spring_;
-        spring.setHydraulicStart(2e9); // the joint's bulk factor: K = 2e9 x 1e-3 = 2e6 Pa
-        const double p0 = 1e6;
-        neighbour.pressure_ = p0;
-        neighbour.saturation_ = 1.0;
-        neighbour.pressureFree_ = row.pressureFree;
-        neighbour.volume_ = row.hadVolume ? 8e-4 : 0.0;
-        spring.matrixPressureRef() = p0;
-        ASSERT_NE(nullptr, m.network->createFJoint(m.spring(DVect3(0.5, 0, 0)), m.global, *m.lattice, true, 1e-3));
-        ASSERT_EQ(1, neighbour.pipeCount_);
-        // Its fluid V s (1 + p / K) = 1.2e-3 m3 in 1e-3 m3 (a storage area of
-        // 1 m2 at the joined length): p = K (1.2 - 1).
-        if (row.changes)
-            EXPECT_NEAR(4e5, neighbour.pressure_, 1e-3);
-        else
-            EXPECT_EQ(p0, neighbour.pressure_);
-        EXPECT_EQ(neighbour.pressure_, spring.matrixPressureRef());
-    }
-}
-
 // Joining a joint enters it into its own cell as add does, from the box's
 // walk: the head of an empty cell, else the newest after the head; not
 // again when it is listed there already, but when it is listed only in
