@@ -250,14 +250,16 @@ bool BrokenSpringExchange::broadcastSelectedBreaks(const std::set<int64_t>& sele
                                                    const std::function<int64_t(int64_t)>& localSpringId,
                                                    int64_t localSpringCount, std::set<int64_t>& localSelection) {
     std::unordered_map<int64_t, int64_t> places;
+    int64_t taken = 0;
     return broadcastSelectedBreaks(std::vector<int64_t>(selection.begin(), selection.end()), localSpringId,
-                                   localSpringCount, localSelection, places);
+                                   localSpringCount, localSelection, places, taken);
 }
 
 bool BrokenSpringExchange::broadcastSelectedBreaks(const std::vector<int64_t>& selection,
                                                    const std::function<int64_t(int64_t)>& localSpringId,
                                                    int64_t localSpringCount, std::set<int64_t>& localSelection,
-                                                   std::unordered_map<int64_t, int64_t>& breakPlaces) {
+                                                   std::unordered_map<int64_t, int64_t>& breakPlaces,
+                                                   int64_t& placesTaken) {
     localSelection.clear();
     breakPlaces.clear();
     std::vector<int64_t> ids;
@@ -291,8 +293,9 @@ bool BrokenSpringExchange::broadcastSelectedBreaks(const std::vector<int64_t>& s
             throw Exception("selected broken spring %1 maps to local spring %2 outside the list of %3 springs", id,
                             local, localSpringCount);
         localSelection.insert(local);
-        breakPlaces.emplace(local, int64_t(k) + 1);
+        breakPlaces.emplace(local, placesTaken + int64_t(k) + 1);
     }
+    placesTaken += number;
     return number > 0;
 }
 

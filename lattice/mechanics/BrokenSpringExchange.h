@@ -80,13 +80,15 @@ public:
                                         std::set<int64_t>& localSelection);
     // The same for a selection in the order its springs break (inBreakOrder,
     // on rank 0), which every rank learns: breakPlaces maps the local id of
-    // each selected spring held here to its place in that order, from 1, so
-    // that a spring crossing a cut has one place on every rank that breaks
-    // it, also where it was no candidate.
+    // each selected spring held here to its place in that order, from
+    // placesTaken + 1, so that a spring crossing a cut has one place on
+    // every rank that breaks it, also where it was no candidate. placesTaken
+    // (the places of the breakages before this one at the same model time,
+    // 0 for the first) grows by the selection's size on every rank.
     static bool broadcastSelectedBreaks(const std::vector<int64_t>& selectionInBreakOrder,
                                         const std::function<int64_t(int64_t)>& localSpringId, int64_t localSpringCount,
                                         std::set<int64_t>& localSelection,
-                                        std::unordered_map<int64_t, int64_t>& breakPlaces);
+                                        std::unordered_map<int64_t, int64_t>& breakPlaces, int64_t& placesTaken);
     // Rank 0: the selected springs in the order one process breaks them, the
     // candidates' key order (largest failing force first), each once.
     static std::vector<int64_t> inBreakOrder(const GatheredBreakCandidates& gathered,

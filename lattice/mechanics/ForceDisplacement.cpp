@@ -329,9 +329,15 @@ void ForcePass::step(Lattice& lattice, Global& model, bool fluidFlow, bool simpl
             // Local spring ids stay below the lattice's id counter.
             const int64_t idBound =
                 std::max<int64_t>(int64_t(lattice.springs().size()), lattice.statistics().nextSpringId);
+            // The places count on over the passes at one model time, as
+            // one process breaks their springs one pass after the other.
+            if (!(model.clock().time == breakPlaceTime_)) {
+                breakPlaceTime_ = model.clock().time;
+                breakPlacesTaken_ = 0;
+            }
             anySelected = BrokenSpringExchange::broadcastSelectedBreaks(
                 selection, [domain](int64_t globalId) { return domain->localSpringId(globalId); }, idBound, local,
-                places);
+                places, breakPlacesTaken_);
             // What a split save orders the step's new joints, events and
             // latency entries by, as one process makes them: the break's
             // place in the step, the same on every rank that breaks it.

@@ -219,7 +219,11 @@ private:
     std::vector<CandidateKey> candidateKeys_;
     std::vector<const SpringBreakCandidate*> unslotted_; // candidates without a slot
     std::unordered_map<int64_t, int64_t> breakPlaces_;   // split run: local spring -> place in the step's breaks
-    LatencyIndex recentBreaks_{1.0};                     // the latency test's recent breaks
+    // Split run: the places given at breakPlaceTime_ (a step may break
+    // springs in several passes, one after the other at one model time).
+    double breakPlaceTime_ = -1.0;
+    int64_t breakPlacesTaken_ = 0;
+    LatencyIndex recentBreaks_{1.0}; // the latency test's recent breaks
     WorkerClusterLogs workerClusterLogs_;
     SpringOrderScratch clusterRunScratch_;    // the logs' runs, merged in spring order
     std::vector<double> clusterVolumeTotals_; // m3, per cluster list index

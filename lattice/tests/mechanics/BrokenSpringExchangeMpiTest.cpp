@@ -238,7 +238,8 @@ TEST(BrokenSpringExchangeMpi, recordUnderTheWrongSenderIsRefusedOnRankZero) {
 // Rank r's candidate, spring r, fails at force 1 + r; every rank holds every
 // spring. Each rank learns each break's place in the order one process
 // breaks them (largest force first), also for the springs that were no
-// candidate of its own.
+// candidate of its own; a second breakage at the same model time places
+// its breaks after the first's.
 TEST(BrokenSpringExchangeMpi, everyRankLearnsEachBreaksPlaceInTheStep) {
     const int rank = worldRank(), size = worldSize();
     const std::vector<BreakCandidateRecord> mine{
@@ -252,11 +253,24 @@ TEST(BrokenSpringExchangeMpi, everyRankLearnsEachBreaksPlaceInTheStep) {
             BrokenSpringExchange::inBreakOrder(gathered, BrokenSpringExchange::selectBreaks(gathered, 2, 0.0, latency));
     std::set<int64_t> local;
     std::unordered_map<int64_t, int64_t> places;
+    int64_t taken = 0;
     ASSERT_TRUE(BrokenSpringExchange::broadcastSelectedBreaks(
-        ordered, [](int64_t id) { return id + 100; }, 100 + size, local, places));
+        ordered, [](int64_t id) { return id + 100; }, 100 + size, local, places, taken));
     ASSERT_EQ(places.size(), size_t(size));
     for (int64_t k = 0; k < size; ++k)
         EXPECT_EQ(places.at(100 + k), size - k) << "spring " << k << " on rank " << rank;
+    EXPECT_EQ(size, taken);
+    // The second pass breaks the springs of the last two ranks only.
+    std::vector<int64_t> again;
+    if (rank == 0)
+        for (const int64_t id : ordered)
+            if (id >= size - 2) again.push_back(id);
+    ASSERT_TRUE(BrokenSpringExchange::broadcastSelectedBreaks(
+        again, [](int64_t id) { return id + 100; }, 100 + size, local, places, taken));
+    ASSERT_EQ(std::min<size_t>(2, size_t(size)), places.size());
+    for (int64_t k = std::max(0, size - 2); k < size; ++k)
+        EXPECT_EQ(places.at(100 + k), 2 * size - k) << "spring " << k << " on rank " << rank;
+    EXPECT_EQ(size + std::min(2, size), taken);
 }
 
 // Each rank holds the latency entries of its springs, a spring across a cut

@@ -233,7 +233,8 @@ TEST(BrokenSpringSelection, equalForcesBreakTheSmallerIdFirst) {
 }
 
 // The selection in break order: by failing force, equal forces by midpoint;
-// a spring selected without a candidate after those; each place from 1.
+// a spring selected without a candidate after those; each place from 1, or
+// after the places a breakage before at the same model time took.
 TEST(BrokenSpringSelection, breakPlacesFollowTheCandidatesKeyOrder) {
     GatheredBreakCandidates g;
     BrokenSpringExchange::gatherBreakCandidates(
@@ -244,10 +245,15 @@ TEST(BrokenSpringSelection, breakPlacesFollowTheCandidatesKeyOrder) {
     EXPECT_EQ(ordered, (std::vector<int64_t>{9, 5, 2, 40}));
     std::set<int64_t> local;
     std::unordered_map<int64_t, int64_t> places;
-    EXPECT_TRUE(BrokenSpringExchange::broadcastSelectedBreaks(
-        ordered, [](int64_t id) { return id == 5 ? int64_t(-1) : id; }, 50, local, places));
-    EXPECT_EQ(local, (std::set<int64_t>{2, 9, 40}));
-    EXPECT_EQ(places, (std::unordered_map<int64_t, int64_t>{{9, 1}, {2, 3}, {40, 4}}));
+    const auto held = [](int64_t id) { return id == 5 ? int64_t(-1) : id; };
+    for (const int64_t taken : {0, 6}) {
+        SCOPED_TRACE(taken);
+        int64_t next = taken;
+        EXPECT_TRUE(BrokenSpringExchange::broadcastSelectedBreaks(ordered, held, 50, local, places, next));
+        EXPECT_EQ(local, (std::set<int64_t>{2, 9, 40}));
+        EXPECT_EQ(places, (std::unordered_map<int64_t, int64_t>{{9, taken + 1}, {2, taken + 3}, {40, taken + 4}}));
+        EXPECT_EQ(taken + 4, next);
+    }
 }
 
 TEST(BrokenSpringExchangeSingleProcess, broadcastMapsTheSelectionToLocalSprings) {
